@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds Kestrane and starts it (`play`), or builds the checked configuration and runs every test (`test`).
+# Installs the Debian packages it needs when they are missing.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+# Every Debian package the build, the game and the tests need: the one list.
+PACKAGES=(
+    build-essential cmake ninja-build pkg-config
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libvorbis-dev
+    fonts-liberation fonts-wqy-zenhei
+    xvfb xauth clang
+)
+
+need_packages() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    else
+        echo "Kestrane needs these packages; install them and run this again:"
+        echo "sudo apt-get install ${missing[*]}"
+        exit 1
+    fi
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+case "${1:-}" in
+play)
+    need_packages
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRANE_TESTS=OFF -DKESTRANE_BENCH=OFF
+    cmake --build build/release -j "$jobs"
+    exec build/release/game/kestrane
+    ;;
+test)
+    need_packages
+    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRANE_SANITIZE=ON -DKESTRANE_BENCH=OFF
+    cmake --build build/test -j "$jobs"
+    cd build/test
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ctest --output-on-failure -j "$jobs" "${@:2}"
+    ;;
+*)
+    echo "usage: bash build.sh play | test [ctest options]" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,192 @@
+#include "foundation/Utilities.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "foundation/Random.h"
+#include "platform/Charset.h"
+#include "platform/Registry.h"
+
+int32_t Difficulty = 0;
+uint32_t GameId = 0;
+bool AdvancedMode = false;
+int32_t Respect = 0;
+float RespectProgress = 0;
+int32_t Cash = 0;
+int32_t CurrentCity = 0;
+int32_t GameDay = 0;
+float WorldLevel = 0;
+bool CheatUsed = false;
+uint32_t CrimeCounts[CrimeKindCount] = {};
+
+bool MuteSound = false;
+bool MuteMusic = false;
+int32_t SoundVolume = 0;
+int32_t MusicVolume = 0;
+bool HideSkillUsage = false;
+bool Speedup = false;
+int32_t StartsCount = 0;
+
+bool QuitRequested = false;
+bool NoAutosave = false;
+bool ActionScreenOpen = false;
+
+AnsiString AppFolder;
+
+const char SettingsKey[] = "Software\\QuarnoGames\\Kestrane\\6.0";
+
+int GetCrewSizeLimit() {
+    if (!AdvancedMode) return 2;
+    if (Respect < 10) return 1;
+    if (Respect < 20) return 2;
+    if (Respect < 30) return 3;
+    if (Respect < 40) return 4;
+    if (Respect < 50) return 5;
+    return 6;
+}
+
+int GetRespectGraceDays() {
+    if (!AdvancedMode) return 0;
+    if (Respect < 20) return 0;
+    if (Respect < 40) return 10;
+    if (Respect < 60) return 20;
+    if (Respect < 80) return 30;
+    return 40;
+}
+
+double GetDifficultyFactor() {
+    switch (Difficulty) {
+    case 1: return 0.0;
+    case 2: return 0.3333;
+    case 3: return 0.6667;
+    default: return 1.0;
+    }
+}
+
+int32_t RangeTop(int32_t n) { return 2 * n; }
+
+int32_t RandomInRange(int32_t n) {
+    // Below -1 there is no range to draw from.
+    if (n + 1 <= 0) return n;
+    return n + Random(n + 1);
+}
+
+bool Chance(double p) {
+    double scaled = p * 10000.0;
+    int32_t t;
+    if (std::isnan(scaled) || scaled <= -1e9)
+        t = -1000000000;
+    else if (scaled >= 1e9)
+        t = 1000000000;
+    else
+        t = static_cast<int32_t>(std::trunc(scaled));
+    int32_t r = Random(10001);
+    return t > r;
+}
+
+namespace detail {
+
+AnsiString PickText(std::initializer_list<AnsiString> texts) {
+    int32_t k = Random(static_cast<int32_t>(texts.size()));
+    return *(texts.begin() + k);
+}
+
+int32_t PickInt(std::initializer_list<int32_t> values) {
+    int32_t k = Random(static_cast<int32_t>(values.size()));
+    return *(values.begin() + k);
+}
+
+} // namespace detail
+
+AnsiString FormatMoney(int32_t amount) {
+    int64_t value = amount;
+    AnsiString text;
+    if (value < 0) {
+        text += "-";
+        value = -value;
+    }
+    text += "$";
+    AnsiString digits = std::to_string(value);
+    size_t l = digits.size();
+    if (l >= 7)
+        text += digits.substr(0, l - 6) + "," + digits.substr(l - 6, 3) + "," + digits.substr(l - 3);
+    else if (l >= 4)
+        text += digits.substr(0, l - 3) + "," + digits.substr(l - 3);
+    else
+        text += digits;
+    return text;
+}
+
+bool PointInRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t x, int32_t y) {
+    return left <= x && x <= right && top <= y && y < bottom;
+}
+
+char* StrCopyN(char* dest, const AnsiString& source, size_t size) {
+    if (size == 0) return dest;
+    size_t n = std::min(source.size(), size - 1);
+    if (n < source.size()) {
+        // Count whole characters up to the cut; a lead byte left alone at the end is dropped.
+        size_t i = 0;
+        while (i < n) {
+            size_t len = IsGbkLeadByte(static_cast<unsigned char>(source[i])) ? 2 : 1;
+            if (i + len > n) break;
+            i += len;
+        }
+        n = i;
+    }
+    std::memcpy(dest, source.data(), n);
+    std::memset(dest + n, 0, size - n);
+    return dest;
+}
+
+void WriteRegString(const AnsiString& name, const AnsiString& value) {
+    try {
+        TRegistry reg;
+        reg.RootKey = HKEY_CURRENT_USER;
+        if (!reg.OpenKey(SettingsKey, true)) return;
+        reg.WriteString(name, value);
+        reg.CloseKey();
+    } catch (...) {
+    }
+}
+
+void WriteRegInteger(const AnsiString& name, int32_t value) {
+    try {
+        TRegistry reg;
+        reg.RootKey = HKEY_CURRENT_USER;
+        if (!reg.OpenKey(SettingsKey, true)) return;
+        reg.WriteInteger(name, value);
+        reg.CloseKey();
+    } catch (...) {
+    }
+}
+
+AnsiString ReadRegString(const AnsiString& name) {
+    AnsiString result;
+    try {
+        TRegistry reg;
+        reg.RootKey = HKEY_CURRENT_USER;
+        if (reg.OpenKey(SettingsKey, false)) {
+            result = reg.ReadString(name);
+            reg.CloseKey();
+        }
+    } catch (...) {
+        return AnsiString();
+    }
+    return result;
+}
+
+int32_t ReadRegInteger(const AnsiString& name) {
+    int32_t result = 0;
+    try {
+        TRegistry reg;
+        reg.RootKey = HKEY_CURRENT_USER;
+        if (reg.OpenKey(SettingsKey, false)) {
+            result = reg.ReadInteger(name);
+            reg.CloseKey();
+        }
+    } catch (...) {
+        return 0;
+    }
+    return result;
+}

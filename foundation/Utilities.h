@@ -1,0 +1,104 @@
+// Small game rules and random decisions the whole program shares, the money text, a bounded string copy,
+// the settings accessors, and the plain globals the rule helpers read: game state, settings and run flags.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "platform/System.h"
+
+// ---- Game state (saved with the game, in this order, by the world's files) ----
+extern int32_t Difficulty;      // 1 easy, 2 normal, 3 hard, 4 miracle
+extern uint32_t GameId;
+extern bool AdvancedMode;       // false: the simplified mode
+extern int32_t Respect;         // -100 to 100
+extern float RespectProgress;
+extern int32_t Cash;
+extern int32_t CurrentCity;     // 1 to 7
+extern int32_t GameDay;
+extern float WorldLevel;
+extern bool CheatUsed;
+const int CrimeKindCount = 12;  // entry 0 is never counted
+extern uint32_t CrimeCounts[CrimeKindCount];
+
+// ---- Settings, mirrored from the settings store ----
+extern bool MuteSound;
+extern bool MuteMusic;
+extern int32_t SoundVolume;     // hundredths of a decibel, -7000 to 0
+extern int32_t MusicVolume;
+extern bool HideSkillUsage;
+extern bool Speedup;
+extern int32_t StartsCount;
+
+// ---- Run flags ----
+extern bool QuitRequested;      // end the program after the current modal step
+extern bool NoAutosave;         // closing must not write the autosave
+extern bool ActionScreenOpen;
+
+// The program folder, ending in '/'.
+extern AnsiString AppFolder;
+
+// ---- Game rules ----
+int GetCrewSizeLimit();
+int GetRespectGraceDays();
+double GetDifficultyFactor();
+int32_t RangeTop(int32_t n);
+int32_t RandomInRange(int32_t n);
+bool Chance(double p);
+
+namespace detail {
+AnsiString PickText(std::initializer_list<AnsiString> texts);
+int32_t PickInt(std::initializer_list<int32_t> values);
+} // namespace detail
+
+inline AnsiString RandomOf2(const AnsiString& a, const AnsiString& b) { return detail::PickText({a, b}); }
+inline AnsiString RandomOf3(const AnsiString& a, const AnsiString& b, const AnsiString& c) {
+    return detail::PickText({a, b, c});
+}
+inline AnsiString RandomOf4(const AnsiString& a, const AnsiString& b, const AnsiString& c, const AnsiString& d) {
+    return detail::PickText({a, b, c, d});
+}
+inline AnsiString RandomOf5(const AnsiString& a, const AnsiString& b, const AnsiString& c, const AnsiString& d,
+                            const AnsiString& e) {
+    return detail::PickText({a, b, c, d, e});
+}
+inline AnsiString RandomOf6(const AnsiString& a, const AnsiString& b, const AnsiString& c, const AnsiString& d,
+                            const AnsiString& e, const AnsiString& f) {
+    return detail::PickText({a, b, c, d, e, f});
+}
+inline AnsiString RandomOf7(const AnsiString& a, const AnsiString& b, const AnsiString& c, const AnsiString& d,
+                            const AnsiString& e, const AnsiString& f, const AnsiString& g) {
+    return detail::PickText({a, b, c, d, e, f, g});
+}
+inline AnsiString RandomOf8(const AnsiString& a, const AnsiString& b, const AnsiString& c, const AnsiString& d,
+                            const AnsiString& e, const AnsiString& f, const AnsiString& g, const AnsiString& h) {
+    return detail::PickText({a, b, c, d, e, f, g, h});
+}
+inline int32_t RandomIntOf2(int32_t a, int32_t b) { return detail::PickInt({a, b}); }
+inline int32_t RandomIntOf3(int32_t a, int32_t b, int32_t c) { return detail::PickInt({a, b, c}); }
+inline int32_t RandomIntOf4(int32_t a, int32_t b, int32_t c, int32_t d) { return detail::PickInt({a, b, c, d}); }
+inline int32_t RandomIntOf5(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
+    return detail::PickInt({a, b, c, d, e});
+}
+inline int32_t RandomIntOf6(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f) {
+    return detail::PickInt({a, b, c, d, e, f});
+}
+inline int32_t RandomIntOf7(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g) {
+    return detail::PickInt({a, b, c, d, e, f, g});
+}
+inline int32_t RandomIntOf8(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g, int32_t h) {
+    return detail::PickInt({a, b, c, d, e, f, g, h});
+}
+
+AnsiString FormatMoney(int32_t amount);
+// Right is inside, Bottom is not.
+bool PointInRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t x, int32_t y);
+// Copies at most size - 1 bytes and zero-fills the rest of the field; never leaves half a GBK character.
+char* StrCopyN(char* dest, const AnsiString& source, size_t size);
+
+// ---- Settings store ----
+extern const char SettingsKey[];
+void WriteRegString(const AnsiString& name, const AnsiString& value);
+void WriteRegInteger(const AnsiString& name, int32_t value);
+AnsiString ReadRegString(const AnsiString& name);
+int32_t ReadRegInteger(const AnsiString& name);

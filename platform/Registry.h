@@ -1,0 +1,52 @@
+// A per-user settings store in place of the system registry: each key is one small file under
+// $XDG_CONFIG_HOME (or ~/.config), the key path giving the file's path, and each value keeps its type.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "platform/System.h"
+
+enum TRootKey { HKEY_CURRENT_USER };
+
+class ERegistryException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TRegistry {
+public:
+    TRegistry() = default;
+
+    TRootKey RootKey = HKEY_CURRENT_USER;
+
+    // Opens a key such as "Software\Maker\Product\1.0"; with canCreate a missing key is made. False when the
+    // key is missing (and not to be made) or cannot be made.
+    bool OpenKey(const AnsiString& key, bool canCreate);
+    void CloseKey();
+
+    // A missing value reads as the empty text; a value of another type raises ERegistryException.
+    AnsiString ReadString(const AnsiString& name);
+    // A missing value or a value of another type raises ERegistryException.
+    int32_t ReadInteger(const AnsiString& name);
+    // Writes go to disk at once, through a temporary file renamed over the old one; a failure raises.
+    void WriteString(const AnsiString& name, const AnsiString& value);
+    void WriteInteger(const AnsiString& name, int32_t value);
+
+    // The file a key lives in.
+    static std::string KeyFile(const AnsiString& key);
+
+private:
+    struct Value {
+        bool isInteger = false;
+        int32_t integer = 0;
+        AnsiString text;
+    };
+    void Store();
+
+    bool open = false;
+    std::string file;
+    std::map<AnsiString, Value> values;
+};

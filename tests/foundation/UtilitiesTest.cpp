@@ -1,0 +1,201 @@
+#include <cstring>
+#include <gtest/gtest.h>
+#include <limits>
+
+#include "support/ScriptedRandom.h"
+#include "foundation/Utilities.h"
+#include "platform/Registry.h"
+#include <filesystem>
+
+namespace {
+
+class GameState : public testing::Test {
+protected:
+    void SetUp() override {
+        AdvancedMode = false;
+        Respect = 0;
+        Difficulty = 0;
+    }
+    void TearDown() override { SetUp(); }
+};
+
+TEST_F(GameState, CrewSizeLimitFollowsRespectInTheAdvancedMode) {
+    struct Case {
+        bool advanced;
+        int32_t respect;
+        int limit;
+    } cases[] = {{true, -100, 1}, {true, 9, 1},   {true, 10, 2},   {true, 19, 2},  {true, 29, 3},
+                 {true, 39, 4},   {true, 49, 5},  {true, 50, 6},   {true, 100, 6}, {false, -100, 2},
+                 {false, 9, 2},   {false, 50, 2}, {false, 100, 2}};
+    for (const Case& c : cases) {
+        AdvancedMode = c.advanced;
+        Respect = c.respect;
+        EXPECT_EQ(GetCrewSizeLimit(), c.limit) << "advanced " << c.advanced << " respect " << c.respect;
+    }
+}
+
+TEST_F(GameState, GraceDaysFollowRespectInTheAdvancedMode) {
+    struct Case {
+        bool advanced;
+        int32_t respect;
+        int days;
+    } cases[] = {{true, -5, 0},  {true, 19, 0},  {true, 20, 10}, {true, 39, 10}, {true, 40, 20},
+                 {true, 60, 30}, {true, 79, 30}, {true, 80, 40}, {false, 80, 0}, {false, 19, 0}};
+    for (const Case& c : cases) {
+        AdvancedMode = c.advanced;
+        Respect = c.respect;
+        EXPECT_EQ(GetRespectGraceDays(), c.days) << "advanced " << c.advanced << " respect " << c.respect;
+    }
+}
+
+TEST_F(GameState, DifficultyFactorUsesTheDecimalConstants) {
+    struct Case {
+        int32_t difficulty;
+        double factor;
+    } cases[] = {{1, 0.0}, {2, 0.3333}, {3, 0.6667}, {4, 1.0}, {0, 1.0}, {5, 1.0}, {-1, 1.0}};
+    for (const Case& c : cases) {
+        Difficulty = c.difficulty;
+        EXPECT_EQ(GetDifficultyFactor(), c.factor) << "difficulty " << c.difficulty;
+    }
+}
+
+TEST(RandomHelpers, ChanceComparesTruncatedScaledProbabilityWithOneDraw) {
+    struct Case {
+        const char* name;
+        double p;
+        int32_t draw;
+        bool result;
+    } cases[] = {
+        {"certain-looking fails on the top draw", 1.0, 10000, false},
+        {"one succeeds below the top draw", 1.0, 9999, true},
+        {"zero never succeeds", 0.0, 0, false},
+        {"negative never succeeds", -0.5, 0, false},
+        {"half succeeds below 5000", 0.5, 4999, true},
+        {"half fails at 5000", 0.5, 5000, false},
+        {"above one is certain", 1.0001, 10000, true},
+        {"huge is certain", 1e300, 10000, true},
+        {"hugely negative never succeeds", -1e300, 0, false},
+        {"truncation toward zero", 0.00019, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRandom script({c.draw});
+        EXPECT_EQ(Chance(c.p), c.result);
+    }
+}
+
+TEST(RandomHelpers, RandomInRangeSpansNToTwoN) {
+    {
+        ScriptedRandom script({0});
+        EXPECT_EQ(RandomInRange(0), 0);  // still one draw
+    }
+    {
+        ScriptedRandom script({5, 0});
+        EXPECT_EQ(RandomInRange(5), 10);
+        EXPECT_EQ(RandomInRange(5), 5);
+    }
+    {
+        ScriptedRandom none({});
+        EXPECT_EQ(RandomInRange(-1), -1);
+        EXPECT_EQ(RandomInRange(-7), -7);  // no draw from a negative range
+        EXPECT_EQ(RandomInRange(std::numeric_limits<int32_t>::min()), std::numeric_limits<int32_t>::min());
+    }
+    EXPECT_EQ(RangeTop(7), 14);
+}
+
+TEST(RandomHelpers, RandomOfPicksTheArgumentAtTheDraw) {
+    ScriptedRandom script({0, 1, 2, 7, 3, 6});
+    EXPECT_EQ(RandomOf2("a", "b"), "a");
+    EXPECT_EQ(RandomOf2("a", "b"), "b");
+    EXPECT_EQ(RandomOf3("a", "b", "c"), "c");
+    EXPECT_EQ(RandomOf8("1", "2", "3", "4", "5", "6", "7", "8"), "8");
+    EXPECT_EQ(RandomIntOf4(10, 20, 30, 40), 40);
+    EXPECT_EQ(RandomIntOf7(1, 2, 3, 4, 5, 6, 7), 7);
+}
+
+TEST(RandomHelpers, EveryTextOfAPickCanComeUp) {
+    RandSeed(7);
+    int seen[5] = {};
+    for (int i = 0; i < 5000; ++i) ++seen[RandomIntOf5(0, 1, 2, 3, 4)];
+    for (int k = 0; k < 5; ++k) EXPECT_GT(seen[k], 850) << k;
+}
+
+TEST(Money, FormatMoneyPutsAtMostTwoSeparators) {
+    struct Case {
+        int32_t amount;
+        const char* text;
+    } cases[] = {
+        {0, "$0"},
+        {999, "$999"},
+        {1000, "$1,000"},
+        {999999, "$999,999"},
+        {1000000, "$1,000,000"},
+        {1234567890, "$1234,567,890"},
+        {-1, "-$1"},
+        {-2500, "-$2,500"},
+        {std::numeric_limits<int32_t>::max(), "$2147,483,647"},
+        {std::numeric_limits<int32_t>::min(), "-$2147,483,648"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatMoney(c.amount), c.text) << c.amount;
+}
+
+TEST(Geometry, PointInRectIncludesRightExcludesBottom) {
+    struct Case {
+        int32_t x, y;
+        bool inside;
+    } cases[] = {{10, 10, true}, {20, 10, true}, {21, 10, false}, {10, 19, true},
+                 {10, 20, false}, {9, 15, false}, {15, 9, false}};
+    for (const Case& c : cases) EXPECT_EQ(PointInRect(10, 10, 20, 20, c.x, c.y), c.inside) << c.x << "," << c.y;
+}
+
+TEST(Strings, StrCopyNCutsAndZeroFills) {
+    struct Case {
+        const char* name;
+        std::string source;
+        size_t size;
+        std::string kept;
+    } cases[] = {
+        {"long text cut at size - 1", std::string(70, 'x'), 64, std::string(63, 'x')},
+        {"short text kept", "abc", 8, "abc"},
+        {"empty text", "", 4, ""},
+        {"exact fit", "abc", 4, "abc"},
+        {"no half character at the cut", "a警察", 5, "a警"},
+        {"whole characters before the cut", "警察局", 5, "警察"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<char> field(c.size, '#');
+        StrCopyN(field.data(), c.source, c.size);
+        EXPECT_EQ(std::string(field.data()), c.kept);
+        for (size_t i = c.kept.size(); i < c.size; ++i) EXPECT_EQ(field[i], 0) << i;
+    }
+}
+
+TEST(Strings, StrCopyNWithSizeZeroWritesNothing) {
+    char field[2] = {'#', '#'};
+    StrCopyN(field, "abc", 0);
+    EXPECT_EQ(field[0], '#');
+    EXPECT_EQ(field[1], '#');
+}
+
+TEST(Settings, ReadersGiveDefaultsAndNeverCreateTheKey) {
+    EXPECT_EQ(ReadRegString("PrevNickName"), "");
+    EXPECT_EQ(ReadRegInteger("StartsCount"), 0);
+    EXPECT_FALSE(std::filesystem::exists(TRegistry::KeyFile(SettingsKey)));
+    WriteRegInteger("StartsCount", 1);
+    EXPECT_TRUE(std::filesystem::exists(TRegistry::KeyFile(SettingsKey)));
+}
+
+TEST(Settings, ValuesRoundTripAndWrongTypesReadAsDefaults) {
+    WriteRegInteger("SoundVolume", -5000 + 2000);
+    EXPECT_EQ(ReadRegInteger("SoundVolume") - 2000, -5000);
+    WriteRegString("PrevNickName", "老王");
+    EXPECT_EQ(ReadRegString("PrevNickName"), "老王");
+    WriteRegString("FormLeft", "120");
+    EXPECT_EQ(ReadRegInteger("FormLeft"), 0);
+    WriteRegInteger("InstallPath", 3);
+    EXPECT_EQ(ReadRegString("InstallPath"), "");
+    EXPECT_EQ(ReadRegInteger("MusicVolume"), 0);
+}
+
+} // namespace
