@@ -1,21 +1,344 @@
-// The world's objects and the fixed-capacity lists that own them.
+// The world's objects and the fixed-capacity lists that own them: bag items, places, cars, persons, groups,
+// quests and debts, the only ways objects enter and leave the lists, and the queries the game asks of them.
+// Plain classes without virtual operations; a derived object is told by its kind byte (AsPerson, AsCar, ...).
 #pragma once
 
 #include <cstdint>
 
 #include "platform/System.h"
+#include "world/Records.h"
+
+class TBitmap; // the window side's picture; object pictures are drawn there, never in the world
+class GGroup;
+
+// Object kinds.
+const uint8_t KindMiscPlace = 1;
+const uint8_t KindServPlace = 2;
+const uint8_t KindCar = 3;
+const uint8_t KindPerson = 4;
+
+const int MaxItems = 32;
+const int FeatureSlotCount = 5;
+const int EvidenceSlotCount = 13;
+const int TuningSlotCount = 11;
+const int SkillCount = 6;
+
+// Texts a full world list refuses with.
+extern const char FullListCaption[]; // "Error"
+
+// One item held by a world object; owned by it.
+class GBagItem {
+public:
+    GItemInfo Info{};
+    uint32_t ItemId = 0;
+    uint8_t Section = 0;
+    AnsiString Name;
+    int32_t Count = 1; // money items hold their amount here
+
+    AnsiString GetName() const;
+    AnsiString GetDescription() const;
+    // Loads the "bagitems" strip; drawn on the window side.
+    void LoadPicture(bool small, TBitmap* bitmap, int32_t& frame) const;
+    // What a dealer pays, and asks, at the goodwill (0 to 100) of his group.
+    int32_t GetSellPrice(double goodwill) const;
+    int32_t GetBuyPrice(double goodwill) const;
+};
 
 class GGameObject {
 public:
+    uint8_t Kind = 0;
+    GBagItem* Items[MaxItems] = {};
+    int32_t ItemCount = 0;
+    GItemSection ItemSections[ItemSectionCount] = {};
+    uint32_t GroupId = 0;
+    uint32_t ObjectId = 0; // persons and cars: 1-based template or model row; places: the picture variant
     AnsiString Name;
+    AnsiString Description;
+    AnsiString PictureStrip;
+    GGameObject* Link = nullptr; // shown in this one's stead; not owned, not saved
+
+    GGameObject() = default;
+    ~GGameObject();
+    GGameObject(const GGameObject&) = delete;
+    GGameObject& operator=(const GGameObject&) = delete;
+
     AnsiString GetName() const;
+    AnsiString GetTitle() const;
+    AnsiString GetDescription() const;
+    // Drawn on the window side: draws the picture whole (frame 0) or loads the strip whose frame the caller draws.
+    void DrawPicture(bool small, TBitmap* bitmap, int32_t& frame) const;
+
+    // Item sections and item moves.
+    void SetupItemSections();
+    GBagItem* AddItem(uint32_t itemId, int32_t count);
+    bool RemoveItem(int32_t position);
+    int32_t IndexOfItem(const GBagItem* item) const;
+    GBagItem* FindItemByCategory(uint8_t category, bool preferredSectionOnly, int32_t* position = nullptr) const;
+    void RefreshSection(int32_t section);
+    // Moves item `position` of `source` into `section` of this object; a refusal leaves its message.
+    bool MoveItem(int32_t section, GGameObject* source, int32_t position, AnsiString& message);
+    // Drop test on this object.
+    bool CanTakeItem(int32_t section, GGameObject* source, const GBagItem* item) const;
+    // Drag test on this, the item's owner.
+    bool CanReleaseItem(const GBagItem* item) const;
 };
 
-class GPerson : public GGameObject {};
+// A street place: ATM, race area, house, bank, shop or gang.
+class GMiscPlace : public GGameObject {
+public:
+    uint8_t PlaceType = 0; // 1 ATM, 2 race area, 3 house, 4 bank, 5 shop, 6 gang
+    int32_t StayDays = 0;  // 999 for a permanent place
+    int32_t GangThreat = 0;
+    int32_t Wealth = 0;
+    int32_t Security = 0;
+    uint8_t DoorOpen = 0;
+    uint8_t Alarm = 0;
 
+    GMiscPlace() { Kind = KindMiscPlace; }
+    long double GetAttackChance() const;
+    void FillLoot();
+};
+
+// A place that sells a service: doctor to informer.
+class GServPlace : public GGameObject {
+public:
+    uint8_t PlaceType = 0; // 1 doctor ... 12 informer
+
+    GServPlace() { Kind = KindServPlace; }
+};
+
+class GPerson : public GGameObject {
+public:
+    GPersonTemplate Template{};
+    uint8_t Hero = 0;
+    uint8_t Caught = 0;
+    uint32_t Arrests = 0;
+    uint8_t Profession = 0; // 1 to 6, 0 for none
+    int32_t Health = 100;   // 0 dead, 1 unconscious
+    int32_t Wage = 0;
+    int32_t Share = 0;
+    uint32_t Money = 0;
+    uint32_t HireDay = 0;
+    uint8_t DisguisedToday = 0;
+    GTraceSlot FeatureSlots[FeatureSlotCount] = {}; // face, hair colour, hairstyle, eye colour, clothing
+    int32_t Leadership = 0;
+    float LeadershipProgress = 0;
+    int32_t Skills[SkillCount] = {}; // skill s in entry s - 1
+    float SkillProgress[SkillCount] = {};
+    uint32_t CrimeCounters[CrimeKindCount] = {};
+
+    GPerson() { Kind = KindPerson; }
+
+    void SetHealth(int32_t value);
+    bool IsUnconscious() const { return Health == 1; }
+    bool IsDead() const { return Health == 0; }
+    bool IsCivilian() const;
+    bool IsLawman() const;
+    bool IsGangster() const;
+    bool IsRacer() const;
+    AnsiString GetWord(int32_t form) const;
+    int32_t GetSkill(int32_t skill) const;
+    void ChangeSkill(int32_t skill, int32_t delta);
+    void RollSkills(int32_t base);
+    bool CanHaveSkill(int32_t skill) const;
+    int32_t GetEffectiveSkill(int32_t skill) const;
+    void GiveStartingItems();
+    void GiveItemIfUsable(uint32_t itemId);
+    int32_t GetSafetyIndex(int32_t& low, int32_t& high) const;
+};
+
+// A person who phones the gang and can be hired.
+class GContact : public GPerson {
+public:
+    uint8_t Hired = 0;
+    uint8_t Dead = 0;   // a crew member with his object id was killed
+    uint8_t Jailed = 0; // a crew member with his object id was jailed
+};
+
+class GCar : public GGameObject {
+public:
+    GCarModel Model{};
+    int32_t StayDays = 0; // 999 for a permanent car
+    uint8_t GangOwned = 0;
+    uint32_t Condition = 0;
+    uint8_t TunedToday = 0;
+    uint8_t DisguisedToday = 0;
+    GTuningSlot TuningSlots[TuningSlotCount] = {};
+    GTraceSlot EvidenceSlots[EvidenceSlotCount] = {};
+    GCarSecurity Security{};
+    uint8_t ActionFlags[2] = {}; // marks of one action; never saved
+
+    GCar() { Kind = KindCar; }
+
+    int32_t GetSafetyIndex(int32_t& low, int32_t& high) const;
+    int32_t GetTuning() const;
+    int32_t GetSpeedRating(int32_t* speedPart = nullptr, int32_t* conditionPart = nullptr,
+                           int32_t* tuningPart = nullptr) const;
+    int32_t GetPrice(double goodwill) const;
+    void ClearActionFlags();
+};
+
+// Movement speed in the action screen; 8 without a car or a driver.
+int32_t GetMoveSpeed(const GCar* car, const GPerson* driver, int32_t* carPart = nullptr,
+                     int32_t* driverPart = nullptr);
+
+// A set of objects at one spot of one city. Objects name it by id; it holds no pointers to them.
+class GGroup {
+public:
+    uint32_t Id = 0;
+    uint8_t Kind = 0; // group kind 1 to 22
+    AnsiString Name;
+    uint8_t EnemyGroup = 0; // its persons are in Enemies
+    int32_t SceneDistance = 0;
+    GGroupDerived Derived{}; // valid after Update
+    uint32_t City = 0;
+    int32_t PinX = 0;
+    int32_t PinY = 0;
+    uint8_t Hidden = 0;
+    uint8_t Fixed = 0;
+    int32_t Level = 0;
+    int32_t PriceBase = 0;
+    int32_t GoodwillScale = 0;
+    double Goodwill = 0;
+    uint32_t ChosenLeaderId = 0;
+    uint32_t ChosenDriverId = 0;
+
+    void AssignId();
+    void Update();
+    AnsiString GetName() const { return Name; }
+    AnsiString GetTitle() const;
+    // Loads the "mapgroups" strip; drawn on the window side.
+    void LoadMapIcon(bool small, TBitmap* bitmap, int32_t& frame) const;
+    GCar* GetCar() const;
+    GPerson* FindMember(uint32_t objectId) const;
+    GBagItem* FindItemCarrier(uint8_t category, bool preferredSectionOnly, int32_t* itemIndex = nullptr,
+                              GPerson** member = nullptr) const;
+    int32_t GetMeanSafetyIndex(int32_t& low, int32_t& high) const;
+    double GetExposureChance(double* lowest = nullptr, double* highest = nullptr) const;
+    long double GetLeaderBonus() const;
+    int32_t GetServicePrice() const;
+    int32_t GetExpandPrice() const;
+    void AddGoodwill(int32_t amount);
+    bool CanAdd(const GCar* car, int32_t persons) const;
+};
+
+class GQuest {
+public:
+    uint8_t Kind = 0; // 1 car order ... 6 GPS tracker
+    uint32_t GiverId = 0;
+    uint8_t GiverPlaceType = 0;
+    AnsiString Text;
+    int32_t Reward = 0;
+    int32_t PriceMultiplier = 0;
+    int32_t DaysLeft = 0;
+    int32_t Delivered = 0;
+    int32_t Count = 0;
+    AnsiString TargetName;
+    AnsiString ItemName;
+    int32_t MinCondition = 0;
+    uint8_t Skill = 0;
+    int32_t SkillLevel = 0;
+};
+
+class GDebt {
+public:
+    uint32_t LenderId = 0;
+    uint8_t LenderPlaceType = 0; // 8 boss, 11 lender
+    uint32_t GroupId = 0;
+    int32_t Amount = 0;
+    int32_t DaysLeft = 0;
+    double DailyRate = 0;
+    AnsiString Reason;
+};
+
+double GetGroupGoodwill(const GGameObject* object);
+bool IsInHiddenGroup(const GGameObject* object);
+
+// ---- World lists ----
+const int MaxGroups = 600;
 const int MaxPersons = 50;
-extern GPerson* Persons[MaxPersons];
+const int MaxEnemies = 100;
+const int MaxContacts = 100;
+const int MaxCars = 400;
+const int MaxMiscPlaces = 200;
+const int MaxServPlaces = 200;
+const int MaxQuests = 100;
+const int MaxDebts = 50;
+
+extern GGroup* Groups[MaxGroups];
+extern int32_t GroupCount;
+extern GPerson* Persons[MaxPersons]; // the first is the hero
 extern int32_t PersonCount;
+extern GPerson* Enemies[MaxEnemies];
+extern int32_t EnemyCount;
+extern GContact* Contacts[MaxContacts];
+extern int32_t ContactCount;
+extern GCar* Cars[MaxCars];
+extern int32_t CarCount;
+extern GMiscPlace* MiscPlaces[MaxMiscPlaces];
+extern int32_t MiscPlaceCount;
+extern GServPlace* ServPlaces[MaxServPlaces];
+extern int32_t ServPlaceCount;
+extern GQuest* Quests[MaxQuests];
+extern int32_t QuestCount;
+extern GDebt* Debts[MaxDebts];
+extern int32_t DebtCount;
+
+// Casts by kind byte; null in, or another kind, gives null.
+GMiscPlace* AsMiscPlace(GGameObject* object);
+GServPlace* AsServPlace(GGameObject* object);
+GCar* AsCar(GGameObject* object);
+GPerson* AsPerson(GGameObject* object);
+const GMiscPlace* AsMiscPlace(const GGameObject* object);
+const GServPlace* AsServPlace(const GGameObject* object);
+const GCar* AsCar(const GGameObject* object);
+const GPerson* AsPerson(const GGameObject* object);
+
+// Add operations: null, after an "Error" box, when the list is full.
+GGroup* AddGroup(uint32_t city, uint8_t groupKind);
+GContact* AddContact(uint32_t objectId, uint8_t profession);
+GPerson* AddPerson(GGroup* group, uint32_t objectId, uint8_t profession, bool hero);
+GPerson* AddEnemy(GGroup* group, uint32_t objectId, uint8_t profession);
+GCar* AddCar(GGroup* group, uint32_t objectId);
+GMiscPlace* AddMiscPlace(GGroup* group, uint8_t placeType, uint32_t variant);
+GServPlace* AddServPlace(GGroup* group, uint8_t placeType, uint32_t variant);
+GQuest* AddQuest(uint8_t questKind);
+GDebt* AddDebt();
+
+// Delete operations by list position; a position outside the list is refused with false.
+bool DeleteGroup(int32_t position);
+bool DeletePerson(int32_t position);
+bool DeleteEnemy(int32_t position);
+bool DeleteCar(int32_t position);
+bool DeleteMiscPlace(int32_t position);
+bool DeleteServPlace(int32_t position);
+bool DeleteQuest(int32_t position);
+bool DeleteDebt(int32_t position);
+// Deletes a car, misc place, service place or gang person at its position (-1: wherever it stands).
+bool DeleteWorldObject(GGameObject* object, int32_t position);
+
+// ---- Queries ----
+GGroup* FindGroup(uint32_t groupId);
+uint32_t GetGroupCity(uint32_t groupId);
+GPerson* FindPerson(uint32_t objectId);
+GMiscPlace* FindMiscPlace(uint8_t placeType, uint32_t objectId);
+GServPlace* FindServPlace(uint8_t placeType, uint32_t objectId);
+GServPlace* FindServPlaceInGroup(uint8_t placeType, uint32_t groupId);
+GServPlace* FindServPlaceInCity(uint8_t placeType, uint32_t city);
+GPerson* PickRandomMember(uint32_t groupId);
+GServPlace* PickRandomFreeServPlace(uint8_t placeType);
+GGroup* PickRandomGroup(uint8_t groupKind);
+GCar* PickRandomCarToSteal(bool racingOnly);
+GMiscPlace* PickRandomMiscPlace(uint8_t placeType);
+int32_t FindQuestOfferedBy(const GServPlace* place);
+int32_t FindQuestFor(const GGameObject* object, const GBagItem* item);
+bool FindQuestTarget(const GQuest* quest, bool gang, uint32_t city, GGameObject** object, GBagItem** item);
+int32_t FindDebt(uint8_t lenderPlaceType, uint32_t lenderId, int32_t* count = nullptr);
+int32_t FindDebtForGroup(uint32_t groupId);
+bool HasOverdueLoanInCity(uint32_t city);
+bool IsGangInCity(uint32_t city);
+bool HasCrewInCity(uint32_t city);
+void MoveToGroup(GGroup* newGroup, GGroup* oldGroup, GGameObject* object);
 
 // The hero is the first gang person; empty before a world exists.
 AnsiString GetHeroName();

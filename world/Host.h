@@ -1,0 +1,56 @@
+// What the world asks of the screen. World rules never include a window: where one must be shown something
+// (a message box, a sound, panels that lost an object, the map's selection and its events), it goes through
+// the one installed host. The main window installs itself; without one a null host keeps the rules running.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/System.h"
+
+class GGameObject;
+class GBagItem;
+class GGroup;
+class GMiscPlace;
+class GServPlace;
+
+// Message-box flags and answers in the Windows convention the game's message box takes.
+const int32_t MB_OK = 0x00;
+const int32_t MB_YESNO = 0x04;
+const int32_t MB_ICONERROR = 0x10;
+const int32_t MB_ICONQUESTION = 0x20;
+const int32_t MB_ICONWARNING = 0x30;
+const int32_t MB_ICONINFORMATION = 0x40;
+const int32_t IDOK = 1;
+const int32_t IDYES = 6;
+const int32_t IDNO = 7;
+
+class GWorldHost {
+public:
+    virtual ~GWorldHost() = default;
+
+    // A line went into the events log; the host refreshes today's view.
+    virtual void EventAdded() {}
+    // Takes an object out of the world, first letting go of the panels that show it. The null host only
+    // deletes it from its list (DeleteWorldObject).
+    virtual bool DeleteObject(GGameObject* object, int32_t index);
+    // Takes an item from its owner, first letting go of the views that show it. The null host only removes it.
+    virtual bool RemoveItem(GGameObject* owner, GBagItem* item, int32_t index);
+    virtual void RefreshPanels(bool noCity, bool clearMapSelection, bool resetItems, bool deselect) {
+        (void)noCity, (void)clearMapSelection, (void)resetItems, (void)deselect;
+    }
+    virtual void UpdateStatus() {}
+    // The game's own message box; answers IDOK, IDYES or IDNO.
+    virtual int32_t ShowMsgBox(const AnsiString& text, const AnsiString& caption, int32_t flags);
+    virtual void PlaySound(int32_t number, int32_t distance) { (void)number, (void)distance; }
+
+    // The city map: its selected group and the events the daily simulation raises.
+    virtual GGroup* GetMapSelectedGroup() { return nullptr; }
+    virtual void ClearMapSelection(bool notify) { (void)notify; }
+    virtual void Raid(int32_t city) { (void)city; }
+    virtual void GangAttack(int32_t city, GMiscPlace* gang) { (void)city, (void)gang; }
+    virtual void LenderVisit(int32_t city, GServPlace* lender) { (void)city, (void)lender; }
+};
+
+// The installed host; never null. Installing null puts the null host back.
+GWorldHost& Host();
+void SetHost(GWorldHost* host);
