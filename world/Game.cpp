@@ -1,9 +1,13 @@
 #include "world/Game.h"
 
+#include <cstring>
 #include <iterator>
 
 #include "foundation/Random.h"
 #include "foundation/Utilities.h"
+#include "world/Objects.h"
+
+GCityInfo Cities[CityCount] = {};
 
 namespace {
 
@@ -11,6 +15,9 @@ template <typename Row, size_t N> const Row* RowAt(const Row (&table)[N], int32_
     if (index < 0 || static_cast<size_t>(index) >= N) return nullptr;
     return &table[index];
 }
+
+// A record's text field, read no further than the field even when a file left it unterminated.
+template <size_t N> AnsiString FieldText(const char (&field)[N]) { return AnsiString(field, strnlen(field, N)); }
 
 template <size_t N> AnsiString TextAt(const char* const (&table)[N], int32_t index) {
     const char* const* row = RowAt(table, index);
@@ -49,6 +56,9 @@ const VehicleSounds VehicleSoundTable[2][2] = {
     {{40, 44, 15}, {41, 44, 16}},
     {{42, 0, 17}, {43, 0, 18}},
 };
+
+const uint8_t MafiaBossGroup = 14;
+const uint8_t RacingSetType = 1;
 
 const uint32_t SentenceWeights[12] = {0, 4, 6, 4, 1, 2, 4, 12, 24, 30, 20, 20};
 
@@ -311,6 +321,20 @@ static_assert(std::size(Monikers) == 164);
 
 AnsiString GetBodyStyleName(int32_t bodyStyle) { return TextAt(BodyStyleNames, bodyStyle); }
 
+bool IsMotorbikeModel(const GCarModel& model) { return model.BodyStyle >= 16 && model.BodyStyle <= 19; }
+
+bool IsTowableModel(const GCarModel& model) { return model.BodyStyle < 12 || model.BodyStyle > 15; }
+
+namespace {
+const VehicleSounds& SoundsOf(const GCarModel& model) {
+    return VehicleSoundTable[IsMotorbikeModel(model) ? 1 : 0][model.SetType == RacingSetType ? 1 : 0];
+}
+} // namespace
+
+int32_t GetVehicleStartSound(const GCarModel& model) { return SoundsOf(model).Start; }
+int32_t GetVehicleParkSound(const GCarModel& model) { return SoundsOf(model).Park; }
+int32_t GetVehicleDriveSound(const GCarModel& model) { return SoundsOf(model).Drive; }
+
 bool IsNoticeableAction(int32_t turnAction) {
     if (!AdvancedMode) return false;
     return (turnAction >= 1 && turnAction <= 8) || turnAction == 10 || turnAction == 11 || turnAction == 12;
@@ -319,6 +343,13 @@ bool IsNoticeableAction(int32_t turnAction) {
 long double SkillToChance(int32_t skill) {
     long double chance = skill * 0.8;
     return chance * 0.01L + 0.1;
+}
+
+double GetLenderDailyRate(const GGroup* group) {
+    if (group == nullptr) return 0;
+    // Single-precision constants, as the lenders have always charged.
+    const float rate = group->Kind == MafiaBossGroup ? 0.001667f : 0.003333f;
+    return (1.0 - 0.01 * group->Goodwill) * rate;
 }
 
 int32_t GetMaxLoan() { return 150000 + 1000 * Respect; }
@@ -377,6 +408,25 @@ AnsiString GetCarEvidenceText(int32_t slot) { return TextAt(CarEvidenceTexts, sl
 AnsiString GetPersonFeatureText(int32_t slot) { return TextAt(PersonFeatureTexts, slot); }
 
 AnsiString GetRetireDestinationName(int32_t destination) { return TextAt(RetireDestinations, destination); }
+
+void SetupCity(int32_t city) {
+    if (city < 1 || city > CityCount) return;
+    const CityRow& row = CityTable[city - 1];
+    GCityInfo& info = Cities[city - 1];
+    StrCopyN(info.Name, row.Name, sizeof(info.Name));
+    StrCopyN(info.Airport, row.Airport, sizeof(info.Airport));
+    StrCopyN(info.StateCode, row.StateCode, sizeof(info.StateCode));
+}
+
+AnsiString GetCityName(int32_t city) {
+    if (city < 1 || city > CityCount) return AnsiString();
+    return FieldText(Cities[city - 1].Name);
+}
+
+AnsiString GetCityAirportName(int32_t city) {
+    if (city < 1 || city > CityCount) return AnsiString();
+    return FieldText(Cities[city - 1].Airport);
+}
 
 void GetTurnActionInfo(int32_t turnAction, GTurnActionInfo& info) {
     info = GTurnActionInfo();

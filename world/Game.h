@@ -6,9 +6,13 @@
 #include <cstdint>
 
 #include "platform/System.h"
+#include "world/Records.h"
 
-struct GCarModel;
 class GGroup;
+
+const int CityCount = 7;
+// City c (1 to 7) in entry c - 1; the game file keeps the seven records as one block.
+extern GCityInfo Cities[CityCount];
 
 // A turn action as the action screen offers it: its hint and the two keys that pick it.
 struct GTurnActionInfo {

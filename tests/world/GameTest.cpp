@@ -3,6 +3,9 @@
 #include "support/ScriptedRandom.h"
 #include "foundation/Utilities.h"
 #include "world/Game.h"
+#include "world/Objects.h"
+
+#include <cstring>
 
 namespace {
 
@@ -35,7 +38,9 @@ TEST(GameTables, EveryVariantOfTheUnderworldHasAName) {
     for (int32_t v = 1; v <= 10; ++v) {
         EXPECT_NE(GetDealerName(v), "") << v;
         EXPECT_NE(GetInformerName(v), "") << v;
-        if (v <= 9) EXPECT_NE(GetBossName(v), "") << v;
+        if (v <= 9) {
+            EXPECT_NE(GetBossName(v), "") << v;
+        }
     }
 }
 
@@ -114,7 +119,9 @@ TEST(GameTables, TurnActionsHaveHintsAndShiftedKeys) {
     for (int32_t a = 0; a < 14; ++a) {
         GetTurnActionInfo(a, info);
         EXPECT_NE(info.Hint, "") << a;
-        if (a != 10 && a != 11) EXPECT_EQ(info.HotKey2, info.HotKey - 'a' + 'A') << a;
+        if (a != 10 && a != 11) {
+            EXPECT_EQ(info.HotKey2, info.HotKey - 'a' + 'A') << a;
+        }
     }
     GetTurnActionInfo(14, info);
     EXPECT_EQ(info.Hint, "");
@@ -147,6 +154,78 @@ TEST(GameTables, MonikersAreDrawnFromOneHundredSixtyFour) {
         EXPECT_FALSE(m.empty());
         for (char ch : m) EXPECT_TRUE(ch == ' ' || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) << m;
     }
+}
+
+} // namespace
+
+namespace {
+
+GCarModel Model(uint8_t bodyStyle, uint8_t setType) {
+    GCarModel m{};
+    m.BodyStyle = bodyStyle;
+    m.SetType = setType;
+    return m;
+}
+
+TEST(Vehicles, TwoWheelersAndLargeVehiclesByBodyStyle) {
+    for (uint8_t style = 0; style < 20; ++style) {
+        GCarModel m = Model(style, 0);
+        EXPECT_EQ(IsMotorbikeModel(m), style >= 16) << int(style);
+        EXPECT_EQ(IsTowableModel(m), style < 12 || style > 15) << int(style);
+    }
+}
+
+TEST(Vehicles, SoundsByTwoWheelerAndRacing) {
+    struct Case {
+        uint8_t style, setType;
+        int32_t start, park, drive;
+    } cases[] = {
+        {4, 0, 40, 44, 15}, {0, 1, 41, 44, 16}, {16, 0, 42, 0, 17}, {17, 1, 43, 0, 18}, {12, 2, 40, 44, 15},
+    };
+    for (const Case& c : cases) {
+        GCarModel m = Model(c.style, c.setType);
+        EXPECT_EQ(GetVehicleStartSound(m), c.start) << int(c.style);
+        EXPECT_EQ(GetVehicleParkSound(m), c.park) << int(c.style);
+        EXPECT_EQ(GetVehicleDriveSound(m), c.drive) << int(c.style);
+    }
+}
+
+TEST(GameRules, LenderRateFallsWithGoodwillAndIsHalvedForTheMafia) {
+    EXPECT_EQ(GetLenderDailyRate(nullptr), 0.0);
+    GGroup lender;
+    lender.Kind = 22;
+    EXPECT_DOUBLE_EQ(GetLenderDailyRate(&lender), double(0.003333f));
+    lender.Goodwill = 50;
+    EXPECT_DOUBLE_EQ(GetLenderDailyRate(&lender), 0.5 * double(0.003333f));
+    GGroup boss;
+    boss.Kind = 14;
+    EXPECT_DOUBLE_EQ(GetLenderDailyRate(&boss), double(0.001667f));
+    boss.Goodwill = 100;
+    EXPECT_EQ(GetLenderDailyRate(&boss), 0.0);
+}
+
+TEST(Cities, SetupFillsTheTextsOfEachCityOnly) {
+    for (GCityInfo& c : Cities) c = GCityInfo{};
+    SetupCity(0);
+    SetupCity(8);
+    for (const GCityInfo& c : Cities) EXPECT_EQ(c.Name[0], 0);
+    Cities[2].PoliceReadiness = 40;
+    for (int32_t c = 1; c <= 7; ++c) SetupCity(c);
+    EXPECT_EQ(Cities[2].PoliceReadiness, 40);
+    for (int32_t c = 1; c <= 7; ++c) {
+        EXPECT_NE(GetCityName(c), "") << c;
+        EXPECT_NE(GetCityAirportName(c), "") << c;
+        EXPECT_EQ(strlen(Cities[c - 1].StateCode), 2u) << c;
+        // An airport is named with its state and city in full-width parentheses.
+        EXPECT_NE(GetCityAirportName(c).find("（"), AnsiString::npos) << c;
+        EXPECT_NE(GetCityAirportName(c).find(GetCityName(c) + "）"), AnsiString::npos) << c;
+    }
+    EXPECT_EQ(GetCityName(3), "洛杉矶");
+    EXPECT_STREQ(Cities[5].StateCode, "MA");
+    EXPECT_EQ(GetCityAirportName(4), "迈阿密机场（佛罗里达，迈阿密）");
+    EXPECT_EQ(GetCityName(0), "");
+    EXPECT_EQ(GetCityName(8), "");
+    EXPECT_EQ(GetCityAirportName(-1), "");
 }
 
 } // namespace
