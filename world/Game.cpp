@@ -17,7 +17,9 @@ template <typename Row, size_t N> const Row* RowAt(const Row (&table)[N], int32_
 }
 
 // A record's text field, read no further than the field even when a file left it unterminated.
-template <size_t N> AnsiString FieldText(const char (&field)[N]) { return AnsiString(field, strnlen(field, N)); }
+template <size_t N> AnsiString FieldText(const char (&field)[N]) {
+    return AnsiString(field, strnlen(field, N));
+}
 
 template <size_t N> AnsiString TextAt(const char* const (&table)[N], int32_t index) {
     const char* const* row = RowAt(table, index);
@@ -107,24 +109,23 @@ const SkillRow Skills[] = {
 const char* const DifficultyNames[] = {"", "容易", "正常", "困难", "奇迹"};
 
 const char* const OrdinalNames[] = {
-    "",     "第一", "第二  ", "第三", "第四", "第五",
-    "第六", "第七", "第八",   "第九", "第十",
+    "", "第一", "第二  ", "第三", "第四", "第五", "第六", "第七", "第八", "第九", "第十",
 };
 
 const char* const CarEvidenceTexts[] = {
-    "侧面车窗破碎",         // 0
-    "后部车窗破碎",         // 1
-    "点火开关保护系统失灵", // 2
-    "保险杠变形",           // 3
-    "前挡泥板损坏",         // 4
-    "车体有子弹贯穿的痕迹", // 5
-    "车门门锁失灵",         // 6
-    "无法出具车辆保险证明", // 7
+    "侧面车窗破碎",          // 0
+    "后部车窗破碎",          // 1
+    "点火开关保护系统失灵",  // 2
+    "保险杠变形",            // 3
+    "前挡泥板损坏",          // 4
+    "车体有子弹贯穿的痕迹",  // 5
+    "车门门锁失灵",          // 6
+    "无法出具车辆保险证明",  // 7
     "车辆制造商及生产型号,", // 8
-    "车辆颜色,",            // 9
-    "车辆牌照号码,",        // 10
-    "车辆出厂编号,",        // 11
-    "车辆引擎编号,",        // 12
+    "车辆颜色,",             // 9
+    "车辆牌照号码,",         // 10
+    "车辆出厂编号,",         // 11
+    "车辆引擎编号,",         // 12
 };
 
 const char* const PersonFeatureTexts[] = {
@@ -178,29 +179,29 @@ const TurnActionRow TurnActions[] = {
 // Variant numbers start at 1; row 0 is no variant.
 const char* const DealerNames[] = {
     "",
-    "“快手”维克多", // 1
+    "“快手”维克多",  // 1
     "马库斯·德雷尔", // 2
     "老疤",          // 3
-    "“鼹鼠”莱尼",   // 4
+    "“鼹鼠”莱尼",    // 4
     "托比亚斯·克兰", // 5
     "阿强",          // 6
-    "“毒牙”萨尔",   // 7
+    "“毒牙”萨尔",    // 7
     "伊万·科瓦尔",   // 8
-    "“眼镜”杰瑞",   // 9
+    "“眼镜”杰瑞",    // 9
     "丹尼·奥卢克",   // 10
 };
 
 const char* const BossNames[] = {
     "",
-    "“教父”卡洛",     // 1
-    "唐·马萨里诺",     // 2
-    "“铁拳”鲁索",     // 3
-    "萨尔瓦托·布鲁诺", // 4
-    "“老狐狸”文森特", // 5
+    "“教父”卡洛",        // 1
+    "唐·马萨里诺",       // 2
+    "“铁拳”鲁索",        // 3
+    "萨尔瓦托·布鲁诺",   // 4
+    "“老狐狸”文森特",    // 5
     "多米尼克·卡拉布雷", // 6
-    "“剃刀”托尼",     // 7
-    "恩佐·维塔莱",     // 8
-    "“大块头”保罗",   // 9
+    "“剃刀”托尼",        // 7
+    "恩佐·维塔莱",       // 8
+    "“大块头”保罗",      // 9
 };
 
 const char* const InformerNames[] = {
@@ -218,12 +219,8 @@ const char* const InformerNames[] = {
 };
 
 const char* const AlarmStickers[] = {
-    "注意！自动警报器",
-    "警报已安装 － 勿扰",
-    "三思！已装报警系统",
-    "内有警铃，请勿自辱",
-    "警告！车内有电子报警系统",
-    "我有电子狗……",
+    "注意！自动警报器",   "警报已安装 － 勿扰",       "三思！已装报警系统",
+    "内有警铃，请勿自辱", "警告！车内有电子报警系统", "我有电子狗……",
 };
 
 const char* const BumperSlogans[] = {
@@ -270,39 +267,170 @@ const char* const BumperSlogans[] = {
 
 // Nicknames the street gives its regulars; a few come up twice.
 const char* const Monikers[] = {
-    "Big Mike",         "Fat Sal",         "Quick Eddie",     "Cold Steel",      "Red Dog",
-    "Iron Jaw",         "Snake Eyes",      "Two Fingers",     "Smokey",          "The Butcher",
-    "Tiny",             "Knuckles",        "Lefty",           "Ace",             "Mad Dog",
-    "Silver Fox",       "One Eye",         "Sharky",          "The Ghost",       "Doc",
-    "Slim",             "Moose",           "The Rat",         "Ratchet",         "Duke",
-    "Lucky Lou",        "Happy Hal",       "Sleepy Tom",      "Crazy Ray",       "Jumbo",
-    "Buzzsaw",          "Hammer",          "The Wolf",        "Gravel",          "Rusty",
-    "Boots",            "Dutch",           "Sonny",           "Shorty",          "Stretch",
-    "Nails",            "Chopper",         "Flash",           "Dice",            "Spider",
-    "Cobra",            "Viper",           "Tank",            "Bulldog",         "The Bishop",
-    "Deacon",           "Preacher",        "Professor",       "Pinky",           "Blue",
-    "Frosty",           "Sunny Boy",       "Candy Man",       "Cookie",          "Peanut",
-    "Meatball",         "Gold Tooth",      "Silver Tongue",   "The Hawk",        "Falcon",
-    "Crow",             "Raven",           "Jackal",          "Weasel",          "Ferret",
-    "Badger",           "Grizzly",         "Ox",              "Mule",            "Bronco",
-    "Wildcat",          "Panther",         "Lynx",            "Tiger Tom",       "Scar",
-    "Patch",            "Stitches",        "Bones",           "Skull",           "Fangs",
-    "Claw",             "Blade",           "Razor",           "Switch",          "Trigger",
-    "Hammerhead",       "Barracuda",       "Piranha",         "Eel",             "Octopus",
-    "Fast Freddie",     "Slow Pete",       "Dirty Dan",       "Sweet Sam",       "Lucky Seven",
-    "Snake Oil",        "Bad News",        "Big Trouble",     "Double Down",     "High Roller",
-    "Low Rider",        "Night Owl",       "Early Bird",      "Lone Star",       "Wild Card",
-    "Dead Eye",         "Hot Rod",         "Cool Breeze",     "Black Jack",      "Jack Of Spades",
-    "King Of Clubs",    "The Mechanic",    "The Dentist",     "The Barber",      "The Tailor",
-    "The Baker",        "The Plumber",     "The Accountant",  "The Librarian",   "The Judge",
-    "The Surgeon",      "The Banker",      "The Count",       "The Baron",       "Uncle Vic",
-    "Cousin Lou",       "Papa Joe",        "Mama Rosa",       "Granny",          "Junior",
-    "Kid Chrome",       "Johnny Sparks",   "Tommy Two Tone",  "Benny The Blade", "Frankie Fingers",
-    "Vinnie Venom",     "Sammy Sideways",  "Louie Lips",      "Jimmy Jinx",      "Charlie Chains",
-    "Nicky Nickel",     "Paulie Pockets",  "Ricky Rust",      "Danny Dimes",     "Mikey Marbles",
-    "Georgie Gloves",   "Harry Hatchet",   "Marty Mouse",     "Ollie Oil",       "Petey Pliers",
-    "Ronnie Roach",     "Stevie Socks",    "Wally Wrench",    "Zack Zipper",     "Big Mike",
-    "Ace",              "The Wolf",        "Doc",             "Lefty",
+    "Big Mike",
+    "Fat Sal",
+    "Quick Eddie",
+    "Cold Steel",
+    "Red Dog",
+    "Iron Jaw",
+    "Snake Eyes",
+    "Two Fingers",
+    "Smokey",
+    "The Butcher",
+    "Tiny",
+    "Knuckles",
+    "Lefty",
+    "Ace",
+    "Mad Dog",
+    "Silver Fox",
+    "One Eye",
+    "Sharky",
+    "The Ghost",
+    "Doc",
+    "Slim",
+    "Moose",
+    "The Rat",
+    "Ratchet",
+    "Duke",
+    "Lucky Lou",
+    "Happy Hal",
+    "Sleepy Tom",
+    "Crazy Ray",
+    "Jumbo",
+    "Buzzsaw",
+    "Hammer",
+    "The Wolf",
+    "Gravel",
+    "Rusty",
+    "Boots",
+    "Dutch",
+    "Sonny",
+    "Shorty",
+    "Stretch",
+    "Nails",
+    "Chopper",
+    "Flash",
+    "Dice",
+    "Spider",
+    "Cobra",
+    "Viper",
+    "Tank",
+    "Bulldog",
+    "The Bishop",
+    "Deacon",
+    "Preacher",
+    "Professor",
+    "Pinky",
+    "Blue",
+    "Frosty",
+    "Sunny Boy",
+    "Candy Man",
+    "Cookie",
+    "Peanut",
+    "Meatball",
+    "Gold Tooth",
+    "Silver Tongue",
+    "The Hawk",
+    "Falcon",
+    "Crow",
+    "Raven",
+    "Jackal",
+    "Weasel",
+    "Ferret",
+    "Badger",
+    "Grizzly",
+    "Ox",
+    "Mule",
+    "Bronco",
+    "Wildcat",
+    "Panther",
+    "Lynx",
+    "Tiger Tom",
+    "Scar",
+    "Patch",
+    "Stitches",
+    "Bones",
+    "Skull",
+    "Fangs",
+    "Claw",
+    "Blade",
+    "Razor",
+    "Switch",
+    "Trigger",
+    "Hammerhead",
+    "Barracuda",
+    "Piranha",
+    "Eel",
+    "Octopus",
+    "Fast Freddie",
+    "Slow Pete",
+    "Dirty Dan",
+    "Sweet Sam",
+    "Lucky Seven",
+    "Snake Oil",
+    "Bad News",
+    "Big Trouble",
+    "Double Down",
+    "High Roller",
+    "Low Rider",
+    "Night Owl",
+    "Early Bird",
+    "Lone Star",
+    "Wild Card",
+    "Dead Eye",
+    "Hot Rod",
+    "Cool Breeze",
+    "Black Jack",
+    "Jack Of Spades",
+    "King Of Clubs",
+    "The Mechanic",
+    "The Dentist",
+    "The Barber",
+    "The Tailor",
+    "The Baker",
+    "The Plumber",
+    "The Accountant",
+    "The Librarian",
+    "The Judge",
+    "The Surgeon",
+    "The Banker",
+    "The Count",
+    "The Baron",
+    "Uncle Vic",
+    "Cousin Lou",
+    "Papa Joe",
+    "Mama Rosa",
+    "Granny",
+    "Junior",
+    "Kid Chrome",
+    "Johnny Sparks",
+    "Tommy Two Tone",
+    "Benny The Blade",
+    "Frankie Fingers",
+    "Vinnie Venom",
+    "Sammy Sideways",
+    "Louie Lips",
+    "Jimmy Jinx",
+    "Charlie Chains",
+    "Nicky Nickel",
+    "Paulie Pockets",
+    "Ricky Rust",
+    "Danny Dimes",
+    "Mikey Marbles",
+    "Georgie Gloves",
+    "Harry Hatchet",
+    "Marty Mouse",
+    "Ollie Oil",
+    "Petey Pliers",
+    "Ronnie Roach",
+    "Stevie Socks",
+    "Wally Wrench",
+    "Zack Zipper",
+    "Big Mike",
+    "Ace",
+    "The Wolf",
+    "Doc",
+    "Lefty",
 };
 
 static_assert(std::size(BodyStyleNames) == 20);
@@ -319,11 +447,17 @@ static_assert(std::size(Monikers) == 164);
 
 } // namespace
 
-AnsiString GetBodyStyleName(int32_t bodyStyle) { return TextAt(BodyStyleNames, bodyStyle); }
+AnsiString GetBodyStyleName(int32_t bodyStyle) {
+    return TextAt(BodyStyleNames, bodyStyle);
+}
 
-bool IsMotorbikeModel(const GCarModel& model) { return model.BodyStyle >= 16 && model.BodyStyle <= 19; }
+bool IsMotorbikeModel(const GCarModel& model) {
+    return model.BodyStyle >= 16 && model.BodyStyle <= 19;
+}
 
-bool IsTowableModel(const GCarModel& model) { return model.BodyStyle < 12 || model.BodyStyle > 15; }
+bool IsTowableModel(const GCarModel& model) {
+    return model.BodyStyle < 12 || model.BodyStyle > 15;
+}
 
 namespace {
 const VehicleSounds& SoundsOf(const GCarModel& model) {
@@ -331,9 +465,15 @@ const VehicleSounds& SoundsOf(const GCarModel& model) {
 }
 } // namespace
 
-int32_t GetVehicleStartSound(const GCarModel& model) { return SoundsOf(model).Start; }
-int32_t GetVehicleParkSound(const GCarModel& model) { return SoundsOf(model).Park; }
-int32_t GetVehicleDriveSound(const GCarModel& model) { return SoundsOf(model).Drive; }
+int32_t GetVehicleStartSound(const GCarModel& model) {
+    return SoundsOf(model).Start;
+}
+int32_t GetVehicleParkSound(const GCarModel& model) {
+    return SoundsOf(model).Park;
+}
+int32_t GetVehicleDriveSound(const GCarModel& model) {
+    return SoundsOf(model).Drive;
+}
 
 bool IsNoticeableAction(int32_t turnAction) {
     if (!AdvancedMode) return false;
@@ -352,12 +492,15 @@ double GetLenderDailyRate(const GGroup* group) {
     return (1.0 - 0.01 * group->Goodwill) * rate;
 }
 
-int32_t GetMaxLoan() { return 150000 + 1000 * Respect; }
+int32_t GetMaxLoan() {
+    return 150000 + 1000 * Respect;
+}
 
 uint32_t GetSentenceMonths(const uint32_t* counters) {
     if (counters == nullptr) return 0;
     uint32_t months = 0;
-    for (int kind = 1; kind < 12; ++kind) months += counters[kind] * SentenceWeights[kind];
+    for (int kind = 1; kind < 12; ++kind)
+        months += counters[kind] * SentenceWeights[kind];
     return months;
 }
 
@@ -396,18 +539,26 @@ AnsiString GetSkillLevelName(int32_t skill) {
     return "大师,";
 }
 
-AnsiString GetDifficultyName(int32_t difficulty) { return TextAt(DifficultyNames, difficulty); }
+AnsiString GetDifficultyName(int32_t difficulty) {
+    return TextAt(DifficultyNames, difficulty);
+}
 
 AnsiString GetOrdinalName(int32_t n) {
     if (n >= 1 && n <= 10) return OrdinalNames[n];
     return "number" + IntToStr(n);
 }
 
-AnsiString GetCarEvidenceText(int32_t slot) { return TextAt(CarEvidenceTexts, slot); }
+AnsiString GetCarEvidenceText(int32_t slot) {
+    return TextAt(CarEvidenceTexts, slot);
+}
 
-AnsiString GetPersonFeatureText(int32_t slot) { return TextAt(PersonFeatureTexts, slot); }
+AnsiString GetPersonFeatureText(int32_t slot) {
+    return TextAt(PersonFeatureTexts, slot);
+}
 
-AnsiString GetRetireDestinationName(int32_t destination) { return TextAt(RetireDestinations, destination); }
+AnsiString GetRetireDestinationName(int32_t destination) {
+    return TextAt(RetireDestinations, destination);
+}
 
 void SetupCity(int32_t city) {
     if (city < 1 || city > CityCount) return;
@@ -437,15 +588,23 @@ void GetTurnActionInfo(int32_t turnAction, GTurnActionInfo& info) {
     info.HotKey2 = row->Key2;
 }
 
-AnsiString GetDealerName(int32_t variant) { return variant >= 1 ? TextAt(DealerNames, variant) : ""; }
+AnsiString GetDealerName(int32_t variant) {
+    return variant >= 1 ? TextAt(DealerNames, variant) : "";
+}
 
-AnsiString GetBossName(int32_t variant) { return variant >= 1 ? TextAt(BossNames, variant) : ""; }
+AnsiString GetBossName(int32_t variant) {
+    return variant >= 1 ? TextAt(BossNames, variant) : "";
+}
 
-AnsiString GetInformerName(int32_t variant) { return variant >= 1 ? TextAt(InformerNames, variant) : ""; }
+AnsiString GetInformerName(int32_t variant) {
+    return variant >= 1 ? TextAt(InformerNames, variant) : "";
+}
 
 AnsiString GetBumperStickerText(bool alarm) {
     if (alarm) return AlarmStickers[Random(static_cast<int32_t>(std::size(AlarmStickers)))];
     return BumperSlogans[Random(static_cast<int32_t>(std::size(BumperSlogans)))];
 }
 
-AnsiString GetRandomMoniker() { return Monikers[Random(static_cast<int32_t>(std::size(Monikers)))]; }
+AnsiString GetRandomMoniker() {
+    return Monikers[Random(static_cast<int32_t>(std::size(Monikers)))];
+}

@@ -1,0 +1,19 @@
+// The item table: every weapon, tool, device, loot item and section placeholder of the game, filled into
+// the item record by id, and the names an item is shown by.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/System.h"
+#include "world/Records.h"
+
+// Ids 1 to 62 and 101 to 162 (not 125, 130, 131) have an entry; any other id gives empty texts, zero
+// numbers and full effectiveness. Does nothing without a record.
+void GetItemInfo(uint32_t itemId, GItemInfo* info);
+AnsiString GetItemName(uint32_t itemId);
+// The name a new item takes: some loot comes in random wordings, photos name what they show.
+AnsiString GetItemDisplayName(uint32_t itemId, const AnsiString& name);
+// The first equipment item of the category; "" for loot and placeholder categories.
+AnsiString GetItemNameByCategory(int32_t category);
+// 0 for the bag and for any number that is no section.
+uint32_t GetSectionPlaceholderItem(int32_t section);
