@@ -1,0 +1,526 @@
+#include "platform/Graphics.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/Fonts.h"
+
+namespace {
+
+// Large enough for any picture the game shows, small enough that a wrong size cannot exhaust memory.
+constexpr int MaxSide = 16384;
+
+TRect Normalized(TRect r) {
+    if (r.Left > r.Right) std::swap(r.Left, r.Right);
+    if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);
+    return r;
+}
+
+TRect Intersect(const TRect& a, const TRect& b) {
+    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+    if (r.Right < r.Left) r.Right = r.Left;
+    if (r.Bottom < r.Top) r.Bottom = r.Top;
+    return r;
+}
+
+bool IsEmpty(const TRect& r) {
+    return r.Right <= r.Left || r.Bottom <= r.Top;
+}
+
+TRect Whole(const TBitmap& b) {
+    return Rect(0, 0, b.Width(), b.Height());
+}
+
+void PutPixel(uint8_t* p, TColor c) {
+    p[0] = static_cast<uint8_t>(GetBValue(c));
+    p[1] = static_cast<uint8_t>(GetGValue(c));
+    p[2] = static_cast<uint8_t>(GetRValue(c));
+    p[3] = 0;
+}
+
+TColor PixelColor(const uint8_t* p) {
+    return RGB(p[2], p[1], p[0]);
+}
+
+void Fill(TBitmap& b, TRect r, TColor c) {
+    r = Intersect(Normalized(r), Whole(b));
+    if (IsEmpty(r)) return;
+    uint8_t px[4];
+    PutPixel(px, c);
+    uint32_t value;
+    std::memcpy(&value, px, 4);
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        uint8_t* row = b.ScanLine(y) + static_cast<size_t>(r.Left) * 4;
+        for (int x = r.Left; x < r.Right; ++x, row += 4)
+            std::memcpy(row, &value, 4);
+    }
+}
+
+// A frame `thickness` pixels wide inside the rectangle.
+void Frame(TBitmap& b, const TRect& r, int thickness, TColor c) {
+    if (IsEmpty(r)) return;
+    int t = std::max(1, thickness);
+    if (2 * t >= r.Width() || 2 * t >= r.Height()) {
+        Fill(b, r, c);
+        return;
+    }
+    Fill(b, Rect(r.Left, r.Top, r.Right, r.Top + t), c);
+    Fill(b, Rect(r.Left, r.Bottom - t, r.Right, r.Bottom), c);
+    Fill(b, Rect(r.Left, r.Top + t, r.Left + t, r.Bottom - t), c);
+    Fill(b, Rect(r.Right - t, r.Top + t, r.Right, r.Bottom - t), c);
+}
+
+bool SameRgb(const uint8_t* p, TColor key) {
+    return p[0] == GetBValue(key) && p[1] == GetGValue(key) && p[2] == GetRValue(key);
+}
+
+// Copies source pixels onto the destination rectangle, scaled by nearest pixel; pixels that map outside
+// the source, or match the key when there is one, are left out.
+void Blit(TBitmap& dst, const TRect& dest, const TBitmap& src, const TRect& from, bool keyed, TColor key) {
+    if (dest.Width() <= 0 || dest.Height() <= 0 || from.Width() <= 0 || from.Height() <= 0) return;
+    TRect clip = Intersect(dest, Whole(dst));
+    if (IsEmpty(clip)) return;
+    // Drawing a bitmap onto itself reads from a copy, so overlapping copies come out whole.
+    const TBitmap* source = &src;
+    TBitmap snapshot;
+    if (&src == &dst) {
+        snapshot.Assign(src);
+        source = &snapshot;
+    }
+    const int64_t dw = dest.Width(), dh = dest.Height(), fw = from.Width(), fh = from.Height();
+    for (int y = clip.Top; y < clip.Bottom; ++y) {
+        int64_t sy = from.Top + (y - dest.Top) * fh / dh;
+        if (sy < 0 || sy >= source->Height()) continue;
+        const uint8_t* srow = source->ScanLine(static_cast<int>(sy));
+        uint8_t* drow = dst.ScanLine(y);
+        for (int x = clip.Left; x < clip.Right; ++x) {
+            int64_t sx = from.Left + (x - dest.Left) * fw / dw;
+            if (sx < 0 || sx >= source->Width()) continue;
+            const uint8_t* s = srow + sx * 4;
+            if (keyed && SameRgb(s, key)) continue;
+            std::memcpy(drow + static_cast<size_t>(x) * 4, s, 4);
+        }
+    }
+}
+
+// ---- Windows bitmap files ----
+
+constexpr uint32_t BiRgb = 0;
+constexpr uint32_t BiBitfields = 3;
+
+// Reads little-endian fields and remembers whether any read ran past the end.
+class ByteReader {
+public:
+    ByteReader(const std::vector<uint8_t>& data, size_t at) : data(data), pos(at) {}
+    uint32_t U32() { return static_cast<uint32_t>(Get(4)); }
+    int32_t S32() { return static_cast<int32_t>(U32()); }
+    uint16_t U16() { return static_cast<uint16_t>(Get(2)); }
+    bool Ok() const { return ok; }
+
+private:
+    uint64_t Get(int n) {
+        if (pos + n > data.size()) {
+            ok = false;
+            pos = data.size();
+            return 0;
+        }
+        uint64_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= static_cast<uint64_t>(data[pos + i]) << (8 * i);
+        pos += n;
+        return v;
+    }
+    const std::vector<uint8_t>& data;
+    size_t pos;
+    bool ok = true;
+};
+
+struct MaskField {
+    uint32_t mask = 0;
+    int shift = 0;
+    int bits = 0;
+};
+
+bool MakeField(uint32_t mask, MaskField& f) {
+    f = MaskField{};
+    f.mask = mask;
+    if (mask == 0) return true;
+    while (!((mask >> f.shift) & 1))
+        ++f.shift;
+    uint32_t m = mask >> f.shift;
+    while (m & 1) {
+        ++f.bits;
+        m >>= 1;
+    }
+    return m == 0; // the bits of a mask must be contiguous
+}
+
+uint8_t FieldValue(uint32_t v, const MaskField& f) {
+    if (f.bits == 0) return 0;
+    uint32_t x = (v & f.mask) >> f.shift;
+    if (f.bits >= 8) return static_cast<uint8_t>(x >> (f.bits - 8));
+    uint32_t max = (1u << f.bits) - 1;
+    return static_cast<uint8_t>(x * 255 / max);
+}
+
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    int bits = 0;
+    std::vector<uint8_t> pixels;
+};
+
+// Checks every field and length before it is used; false for anything the file does not hold whole.
+bool DecodeBmp(const std::vector<uint8_t>& file, Decoded& out) {
+    if (file.size() < 14 + 12 || file[0] != 'B' || file[1] != 'M') return false;
+    ByteReader head(file, 10);
+    uint32_t offBits = head.U32();
+    uint32_t infoSize = head.U32();
+    if (infoSize != 12 && infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 64 && infoSize != 108 &&
+        infoSize != 124)
+        return false;
+    if (14 + static_cast<uint64_t>(infoSize) > file.size()) return false;
+    int64_t width, height;
+    int planes, bits;
+    uint32_t compression = BiRgb, colorsUsed = 0;
+    uint32_t masks[4] = {0, 0, 0, 0};
+    bool hasMasks = false;
+    ByteReader info(file, 18);
+    if (infoSize == 12) {
+        width = info.U16();
+        height = static_cast<int16_t>(info.U16());
+        planes = info.U16();
+        bits = info.U16();
+    } else {
+        width = info.S32();
+        height = info.S32();
+        planes = info.U16();
+        bits = info.U16();
+        compression = info.U32();
+        info.U32(); // image size, often 0
+        info.S32(); // resolution
+        info.S32();
+        colorsUsed = info.U32();
+        info.U32(); // important colours
+        if (infoSize >= 52) {
+            for (int i = 0; i < (infoSize >= 56 ? 4 : 3); ++i)
+                masks[i] = info.U32();
+            hasMasks = true;
+        }
+    }
+    if (!info.Ok() || planes != 1) return false;
+    bool topDown = height < 0;
+    if (topDown) height = -height;
+    if (width < 1 || height < 1 || width > MaxSide || height > MaxSide) return false;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
+
+    size_t paletteAt = 14 + infoSize;
+    MaskField fields[4];
+    if (compression == BiBitfields) {
+        if (bits != 32) return false;
+        if (!hasMasks) {
+            // The masks follow the 40-byte header.
+            ByteReader m(file, paletteAt);
+            for (int i = 0; i < 3; ++i)
+                masks[i] = m.U32();
+            if (!m.Ok()) return false;
+            paletteAt += 12;
+        }
+        for (int i = 0; i < 4; ++i)
+            if (!MakeField(masks[i], fields[i])) return false;
+    } else if (compression != BiRgb) {
+        return false;
+    } else if (bits == 32) {
+        MakeField(0x00FF0000, fields[0]);
+        MakeField(0x0000FF00, fields[1]);
+        MakeField(0x000000FF, fields[2]);
+        MakeField(0xFF000000, fields[3]);
+    }
+
+    std::vector<TColor> palette;
+    if (bits <= 8) {
+        uint32_t maxColors = 1u << bits;
+        uint32_t count = colorsUsed == 0 ? maxColors : colorsUsed;
+        if (count > maxColors) return false;
+        size_t entry = infoSize == 12 ? 3 : 4;
+        if (paletteAt + count * entry > file.size()) return false;
+        if (offBits != 0 && paletteAt + count * entry > offBits) return false;
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint8_t* p = &file[paletteAt + i * entry];
+            palette.push_back(RGB(p[2], p[1], p[0]));
+        }
+    } else if (colorsUsed > 256) {
+        return false;
+    }
+
+    if (offBits < 14 + infoSize || offBits > file.size()) return false;
+    uint64_t stride = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
+    if (offBits + stride * static_cast<uint64_t>(height) > file.size()) return false;
+
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    out.bits = bits;
+    out.pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+    for (int64_t row = 0; row < height; ++row) {
+        const uint8_t* src = &file[offBits + stride * row];
+        int64_t y = topDown ? row : height - 1 - row;
+        uint8_t* dst = &out.pixels[static_cast<size_t>(y * width * 4)];
+        for (int64_t x = 0; x < width; ++x, dst += 4) {
+            if (bits <= 8) {
+                int perByte = 8 / bits;
+                uint8_t byte = src[x / perByte];
+                int shift = 8 - bits * (static_cast<int>(x % perByte) + 1);
+                uint32_t index = (byte >> shift) & ((1u << bits) - 1);
+                // An index beyond a short palette draws black.
+                PutPixel(dst, index < palette.size() ? palette[index] : clBlack);
+            } else if (bits == 24) {
+                const uint8_t* s = src + x * 3;
+                dst[0] = s[0];
+                dst[1] = s[1];
+                dst[2] = s[2];
+            } else {
+                const uint8_t* s = src + x * 4;
+                uint32_t v = s[0] | (s[1] << 8) | (s[2] << 16) | (static_cast<uint32_t>(s[3]) << 24);
+                dst[0] = FieldValue(v, fields[2]);
+                dst[1] = FieldValue(v, fields[1]);
+                dst[2] = FieldValue(v, fields[0]);
+                dst[3] = FieldValue(v, fields[3]);
+            }
+        }
+    }
+    return true;
+}
+
+void PutU16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+    PutU16(out, v & 0xFFFF);
+    PutU16(out, v >> 16);
+}
+
+} // namespace
+
+// ---- TFont ----
+
+int TFont::Size() const {
+    // The inverse of SetSize, rounded as the system's MulDiv rounds.
+    int h = height < 0 ? -height : height;
+    return (h * 72 + 48) / 96;
+}
+
+void TFont::SetSize(int points) {
+    int p = points < 0 ? -points : points;
+    height = -((p * 96 + 36) / 72);
+}
+
+// ---- TBitmap ----
+
+TBitmap::TBitmap() : canvas(std::make_unique<TCanvas>(this)) {}
+TBitmap::~TBitmap() = default;
+
+void TBitmap::SetSize(int w, int h) {
+    w = std::clamp(w, 0, MaxSide);
+    h = std::clamp(h, 0, MaxSide);
+    if (w == width && h == height) return;
+    std::vector<uint8_t> fresh(static_cast<size_t>(w) * h * 4, 0xFF);
+    for (size_t i = 3; i < fresh.size(); i += 4)
+        fresh[i] = 0;
+    int keepW = std::min(w, width), keepH = std::min(h, height);
+    for (int y = 0; keepW > 0 && y < keepH; ++y)
+        std::memcpy(&fresh[static_cast<size_t>(y) * w * 4], &pixels[static_cast<size_t>(y) * width * 4],
+                    static_cast<size_t>(keepW) * 4);
+    pixels.swap(fresh);
+    width = w;
+    height = h;
+}
+
+uint8_t* TBitmap::ScanLine(int y) {
+    if (y < 0 || y >= height) return nullptr;
+    return &pixels[static_cast<size_t>(y) * width * 4];
+}
+
+const uint8_t* TBitmap::ScanLine(int y) const {
+    if (y < 0 || y >= height) return nullptr;
+    return &pixels[static_cast<size_t>(y) * width * 4];
+}
+
+TColor TBitmap::TransparentColor() const {
+    if (fixedTransparentColor) return transparentColor;
+    if (Empty()) return clNone;
+    return PixelColor(ScanLine(height - 1));
+}
+
+bool TBitmap::LoadFromFile(const AnsiString& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    // A picture file beyond this size cannot be one the game shows.
+    if (size < 0 || size > (static_cast<std::streamoff>(MaxSide) * MaxSide * 4 + 65536)) return false;
+    in.seekg(0);
+    std::vector<uint8_t> file(static_cast<size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(file.data()), size)) return false;
+    Decoded d;
+    if (!DecodeBmp(file, d)) return false;
+    width = d.width;
+    height = d.height;
+    pixels.swap(d.pixels);
+    format = d.bits == 32 ? pf32bit : pf24bit;
+    return true;
+}
+
+bool TBitmap::SaveToFile(const AnsiString& fileName) const {
+    int bits = format == pf32bit ? 32 : 24;
+    uint32_t stride = ((static_cast<uint32_t>(width) * bits + 31) / 32) * 4;
+    uint32_t imageSize = stride * static_cast<uint32_t>(height);
+    std::vector<uint8_t> out;
+    out.reserve(54 + imageSize);
+    out.push_back('B');
+    out.push_back('M');
+    PutU32(out, 54 + imageSize);
+    PutU32(out, 0);
+    PutU32(out, 54);
+    PutU32(out, 40);
+    PutU32(out, static_cast<uint32_t>(width));
+    PutU32(out, static_cast<uint32_t>(height));
+    PutU16(out, 1);
+    PutU16(out, static_cast<uint32_t>(bits));
+    PutU32(out, BiRgb);
+    PutU32(out, imageSize);
+    PutU32(out, 3780); // 96 pixels per inch
+    PutU32(out, 3780);
+    PutU32(out, 0);
+    PutU32(out, 0);
+    for (int y = height - 1; y >= 0; --y) {
+        const uint8_t* row = ScanLine(y);
+        size_t start = out.size();
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = row + static_cast<size_t>(x) * 4;
+            out.insert(out.end(), p, p + (bits == 32 ? 4 : 3));
+        }
+        while (out.size() - start < stride)
+            out.push_back(0);
+    }
+    std::ofstream f(fileName, std::ios::binary | std::ios::trunc);
+    if (!f) return false;
+    f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    return static_cast<bool>(f);
+}
+
+void TBitmap::Assign(const TBitmap& other) {
+    if (&other == this) return;
+    width = other.width;
+    height = other.height;
+    pixels = other.pixels;
+    format = other.format;
+    transparent = other.transparent;
+    fixedTransparentColor = other.fixedTransparentColor;
+    transparentColor = other.transparentColor;
+}
+
+// ---- TCanvas ----
+
+void TCanvas::FillRect(const TRect& r) {
+    if (Brush.Style == bsClear) return;
+    Fill(*target, r, Brush.Color);
+}
+
+void TCanvas::FrameRect(const TRect& r) {
+    if (Brush.Style == bsClear) return;
+    Frame(*target, Normalized(r), 1, Brush.Color);
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+    TRect r = Normalized(Rect(left, top, right, bottom));
+    if (Pen.Style == psClear) {
+        // Without a pen the filled area loses its right column and bottom row, as in Windows.
+        if (Brush.Style != bsClear) Fill(*target, Rect(r.Left, r.Top, r.Right - 1, r.Bottom - 1), Brush.Color);
+        return;
+    }
+    int w = std::max(1, Pen.Width);
+    if (Brush.Style != bsClear) Fill(*target, Rect(r.Left + w, r.Top + w, r.Right - w, r.Bottom - w), Brush.Color);
+    Frame(*target, r, w, Pen.Color);
+}
+
+void TCanvas::LineTo(int x, int y) {
+    TPoint from = PenPos;
+    PenPos = Point(x, y);
+    if (Pen.Style == psClear) return;
+    int64_t dx = static_cast<int64_t>(x) - from.x, dy = static_cast<int64_t>(y) - from.y;
+    int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    int64_t n = std::max(adx, ady);
+    if (n == 0) return;
+    int w = std::max(1, Pen.Width);
+    int before = (w - 1) / 2;
+    bool xMajor = adx >= ady;
+    int64_t major0 = xMajor ? from.x : from.y;
+    int64_t majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    int64_t minorLen = xMajor ? ady : adx;
+    int64_t minor0 = xMajor ? from.y : from.x;
+    int64_t minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    // Only the steps whose major coordinate can touch the bitmap are walked, so far-off lines cost nothing.
+    int64_t limit = xMajor ? target->Width() : target->Height();
+    int64_t lo = -before - w, hi = limit + w;
+    int64_t i0 = 0, i1 = n - 1;
+    if (majorStep > 0) {
+        i0 = std::max<int64_t>(i0, lo - major0);
+        i1 = std::min<int64_t>(i1, hi - major0);
+    } else {
+        i0 = std::max<int64_t>(i0, major0 - hi);
+        i1 = std::min<int64_t>(i1, major0 - lo);
+    }
+    for (int64_t i = i0; i <= i1; ++i) {
+        int64_t major = major0 + i * majorStep;
+        int64_t minor = minor0 + ((2 * i * minorLen + n) / (2 * n)) * minorStep;
+        int64_t px = xMajor ? major : minor, py = xMajor ? minor : major;
+        if (px < -w || py < -w || px > target->Width() + w || py > target->Height() + w) continue;
+        int cx = static_cast<int>(px) - before, cy = static_cast<int>(py) - before;
+        Fill(*target, Rect(cx, cy, cx + w, cy + w), Pen.Color);
+    }
+}
+
+TColor TCanvas::Pixels(int x, int y) const {
+    if (x < 0 || y < 0 || x >= target->Width() || y >= target->Height()) return clInvalid;
+    return PixelColor(target->ScanLine(y) + static_cast<size_t>(x) * 4);
+}
+
+void TCanvas::SetPixels(int x, int y, TColor color) {
+    if (x < 0 || y < 0 || x >= target->Width() || y >= target->Height()) return;
+    PutPixel(target->ScanLine(y) + static_cast<size_t>(x) * 4, color);
+}
+
+void TCanvas::TextOut(int x, int y, const AnsiString& text) {
+    int w = FontTextWidth(Font, text);
+    if (Brush.Style != bsClear) Fill(*target, Rect(x, y, x + w, y + FontLineHeight(Font)), Brush.Color);
+    FontDrawText(*target, Font, x, y, text, Whole(*target));
+    PenPos = Point(x + w, y);
+}
+
+int TCanvas::TextWidth(const AnsiString& text) {
+    return FontTextWidth(Font, text);
+}
+
+int TCanvas::TextHeight(const AnsiString&) {
+    return FontLineHeight(Font);
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap* source) {
+    if (!source || source->Empty()) return;
+    Blit(*target, Bounds(x, y, source->Width(), source->Height()), *source, Whole(*source), source->Transparent(),
+         source->TransparentColor());
+}
+
+void TCanvas::StretchDraw(const TRect& dest, const TBitmap* source) {
+    if (!source || source->Empty()) return;
+    Blit(*target, dest, *source, Whole(*source), source->Transparent(), source->TransparentColor());
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TCanvas* source, const TRect& sourceRect) {
+    if (!source) return;
+    Blit(*target, dest, *source->Bitmap(), sourceRect, false, clNone);
+}
