@@ -1,0 +1,112 @@
+// The game's own files: saved games, the user data and the high scores, and the byte streams they are
+// written to and read from: little-endian values with no padding between them, counted strings, and raw
+// records laid out field by field at their fixed offsets. A stream remembers its first error; every read
+// after it yields zeros, so a loader may read on and check once, and a count or a length from a file is
+// never trusted beyond the bytes that are left.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#include "platform/System.h"
+
+static_assert(std::endian::native == std::endian::little, "the files are little-endian, as memory is here");
+
+// The longest counted string a file may hold; the game's own texts are far shorter.
+const uint32_t MaxStreamString = 65536;
+
+class GWriteStream {
+public:
+    void Write(const void* data, size_t size);
+    const std::vector<uint8_t>& Bytes() const { return Data; }
+
+private:
+    std::vector<uint8_t> Data;
+};
+
+class GReadStream {
+public:
+    GReadStream(const uint8_t* data, size_t size) : Data(data), Size(size) {}
+
+    // Fills dest with the next size bytes; on a short read fills zeros and fails the stream.
+    bool Read(void* dest, size_t size);
+    // A count of records that follow: refused (the stream fails) above capacity, or when even the
+    // smallest record of that kind could not fit that many times in the bytes left.
+    bool ReadCount(uint32_t& count, uint32_t capacity, size_t minRecordSize);
+    void Fail() { Failed = true; }
+    bool Ok() const { return !Failed; }
+    size_t Left() const { return Size - Pos; }
+    size_t Position() const { return Pos; }
+
+private:
+    const uint8_t* Data;
+    size_t Size;
+    size_t Pos = 0;
+    bool Failed = false;
+};
+
+void WriteByte(GWriteStream& s, uint8_t value);
+void WriteByte(GWriteStream& s, bool value);
+void WriteInt(GWriteStream& s, int32_t value);
+void WriteInt(GWriteStream& s, uint32_t value);
+void WriteFloat(GWriteStream& s, float value);
+void WriteDouble(GWriteStream& s, double value);
+void WriteString(GWriteStream& s, const AnsiString& text);
+
+bool ReadByte(GReadStream& s, uint8_t& value);
+bool ReadByte(GReadStream& s, bool& value);
+bool ReadInt(GReadStream& s, int32_t& value);
+bool ReadInt(GReadStream& s, uint32_t& value);
+bool ReadFloat(GReadStream& s, float& value);
+bool ReadDouble(GReadStream& s, double& value);
+// The text ends at its first zero byte, if any.
+bool ReadString(GReadStream& s, AnsiString& text);
+
+// ---- Raw records ----
+// A record is copied field by field into a zeroed block of its size, so padding is always written as zero
+// and never read; every character array read back ends in a NUL whatever the file held.
+
+template <class T> struct GRawFields {
+    uint8_t* Block;
+    const T* Record;
+    template <class M> GRawFields& operator()(const M& field) {
+        static_assert(std::is_trivially_copyable_v<M>);
+        size_t offset = reinterpret_cast<const uint8_t*>(&field) - reinterpret_cast<const uint8_t*>(Record);
+        std::memcpy(Block + offset, &field, sizeof(M));
+        return *this;
+    }
+};
+
+template <class T> struct GRawFieldsIn {
+    const uint8_t* Block;
+    T* Record;
+    template <class M> GRawFieldsIn& operator()(M& field) {
+        static_assert(std::is_trivially_copyable_v<M>);
+        size_t offset = reinterpret_cast<uint8_t*>(&field) - reinterpret_cast<uint8_t*>(Record);
+        std::memcpy(&field, Block + offset, sizeof(M));
+        if constexpr (std::is_array_v<M> && std::is_same_v<std::remove_extent_t<M>, char>)
+            field[std::extent_v<M> - 1] = 0;
+        return *this;
+    }
+};
+
+// Each raw record kind gives one function that names its fields:
+//     template <class F> void RawFields(F& f, R& r) { f(r.A)(r.B); }
+// The writer only reads the record it is given.
+template <class T> void WriteRaw(GWriteStream& s, const T& record) {
+    uint8_t block[sizeof(T)] = {};
+    GRawFields<T> f{block, &record};
+    RawFields(f, const_cast<T&>(record));
+    s.Write(block, sizeof(T));
+}
+
+template <class T> bool ReadRaw(GReadStream& s, T& record) {
+    uint8_t block[sizeof(T)];
+    if (!s.Read(block, sizeof(T))) return false;
+    GRawFieldsIn<T> f{block, &record};
+    RawFields(f, record);
+    return true;
+}
