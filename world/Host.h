@@ -41,6 +41,10 @@ public:
     virtual void UpdateStatus() {}
     // The game's own message box; answers IDOK, IDYES or IDNO.
     virtual int32_t ShowMsgBox(const AnsiString& text, const AnsiString& caption, int32_t flags);
+    // The system's message box, for the file errors; the null host stays silent.
+    virtual void ShowSystemMessage(const AnsiString& text, const AnsiString& caption, int32_t flags) {
+        (void)text, (void)caption, (void)flags;
+    }
     virtual void PlaySound(int32_t number, int32_t distance) { (void)number, (void)distance; }
 
     // The city map: its selected group and the events the daily simulation raises.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/System.h"
+#include "world/Records.h"
 
 static_assert(std::endian::native == std::endian::little, "the files are little-endian, as memory is here");
 
@@ -20,7 +21,10 @@ const uint32_t MaxStreamString = 65536;
 
 class GWriteStream {
 public:
-    void Write(const void* data, size_t size);
+    void Write(const void* data, size_t size) {
+        const uint8_t* p = static_cast<const uint8_t*>(data);
+        Data.insert(Data.end(), p, p + size);
+    }
     const std::vector<uint8_t>& Bytes() const { return Data; }
 
 private:
@@ -48,13 +52,16 @@ private:
     bool Failed = false;
 };
 
-void WriteByte(GWriteStream& s, uint8_t value);
-void WriteByte(GWriteStream& s, bool value);
-void WriteInt(GWriteStream& s, int32_t value);
-void WriteInt(GWriteStream& s, uint32_t value);
-void WriteFloat(GWriteStream& s, float value);
-void WriteDouble(GWriteStream& s, double value);
-void WriteString(GWriteStream& s, const AnsiString& text);
+inline void WriteByte(GWriteStream& s, uint8_t value) { s.Write(&value, 1); }
+inline void WriteByte(GWriteStream& s, bool value) { WriteByte(s, static_cast<uint8_t>(value ? 1 : 0)); }
+inline void WriteInt(GWriteStream& s, int32_t value) { s.Write(&value, 4); }
+inline void WriteInt(GWriteStream& s, uint32_t value) { s.Write(&value, 4); }
+inline void WriteFloat(GWriteStream& s, float value) { s.Write(&value, 4); }
+inline void WriteDouble(GWriteStream& s, double value) { s.Write(&value, 8); }
+inline void WriteString(GWriteStream& s, const AnsiString& text) {
+    WriteInt(s, static_cast<uint32_t>(text.size()));
+    s.Write(text.data(), text.size());
+}
 
 bool ReadByte(GReadStream& s, uint8_t& value);
 bool ReadByte(GReadStream& s, bool& value);
@@ -110,3 +117,66 @@ template <class T> bool ReadRaw(GReadStream& s, T& record) {
     RawFields(f, record);
     return true;
 }
+
+template <class F> void RawFields(F& f, GPersonTemplate& r) { f(r.Name)(r.PersonType)(r.Male)(r.PictureId); }
+template <class F> void RawFields(F& f, GCarModel& r) {
+    f(r.Name)(r.SetType)(r.BodyStyle)(r.Seats)(r.PrimeCost)(r.Engine)(r.Speed)(r.PictureId);
+}
+template <class F> void RawFields(F& f, GHighScore& r) {
+    f(r.Used)(r.GameId)(r.Name)(r.Profession)(r.Days)(r.Cash)(r.Respect)(r.CheatUsed)(r.AdvancedMode)(r.CrimeCounts);
+}
+template <class F> void RawFields(F& f, GCell& r) { f(r.X)(r.Y); }
+template <class F> void RawFields(F& f, GItemInfo& r) {
+    f(r.Name)(r.Description)(r.Price)(r.Category)(r.Skill)(r.Stats)(r.PreferredSection)(r.Placeholder);
+}
+template <class F> void RawFields(F& f, GTraceSlot& r) {
+    f(r.Changed)(r.Weight)(r.Price)(r.Trackable)(r.OnRecord)(r.RecordIsOfChange)(r.DayRecorded)(r.Witnessed);
+}
+template <class F> void RawFields(F& f, GTuningSlot& r) { f(r.Installed)(r.Points)(r.Price); }
+template <class F> void RawFields(F& f, GCarSecurity& r) {
+    f(r.PhysicalDefence)(r.ElectronicDefence)(r.DoorOpen)(r.WindowOpen)(r.KeyInIgnition)(r.ToughGlass)(r.PedalLock);
+    f(r.SteeringLock)(r.BikeLock)(r.CarAlarm)(r.AlarmLight)(r.ImmobiliserA)(r.ImmobiliserB)(r.WiresSleeved);
+    f(r.IgnitionGuardHard)(r.WiringHard)(r.DashboardHard)(r.GpsTracker)(r.RemoteKey)(r.RollingCode)(r.CodeGrabbed);
+    f(r.StickerText);
+}
+template <class F> void RawFields(F& f, GItemSection& r) { f(r.Cells)(r.Capacity)(r.Used)(r.Placeholder); }
+template <class F> void RawFields(F& f, GGroupDerived& r) {
+    f(r.Where)(r.TwoWheeler)(r.CarId)(r.LeaderId)(r.DriverId)(r.PlayerSide)(r.Cars)(r.Lawmen)(r.Gangsters);
+    f(r.Civilians)(r.Racers)(r.Members)(r.Able)(r.Objects)(r.MaxCars)(r.PersonPlaces)(r.Capacity)(r.Cells);
+}
+template <class F> void RawFields(F& f, GCityInfo& r) {
+    f(r.Name)(r.Airport)(r.StateCode)(r.PoliceReadiness)(r.MinPoliceReadiness)(r.RaidDue)(r.CrewGroupId);
+    f(r.GarageGroupId)(r.HideoutGroupId);
+}
+template <class F> void RawFields(F& f, GEventRecord& r) { f(r.Day)(r.Colour)(r.Text); }
+
+// ---- User data and high scores ----
+
+const int MaxPersonTemplates = 250;
+const int MaxCarModels = 300;
+const int HighScoreTables = 4; // one per difficulty 1 to 4
+const int HighScoresPerTable = 7;
+extern GPersonTemplate PersonTemplates[MaxPersonTemplates]; // rows addressed 1-based by object id
+extern int32_t PersonTemplateCount;
+extern GCarModel CarModels[MaxCarModels];
+extern int32_t CarModelCount;
+extern GHighScore HighScores[HighScoreTables][HighScoresPerTable];
+
+extern const char UserDataTag[];   // "userdata60"
+extern const char HighScoresTag[]; // "hiscores60"
+
+bool SaveUserData(const AnsiString& path);
+bool LoadUserData(const AnsiString& path);
+bool SaveHighScores(const AnsiString& path);
+// True also when there is no file: a first run has no high scores.
+bool LoadHighScores(const AnsiString& path);
+AnsiString GetUserDataFileName();
+AnsiString GetScoresFileName();
+AnsiString MakePictureFileName(bool small, int32_t number);
+// 0 when the name is not of the form MakePictureFileName gives.
+int32_t ParsePictureFileName(const AnsiString& name);
+uint32_t NewHighScoreId();
+
+// The loaders over a file's bytes; path only names the file in messages.
+bool ReadUserData(const uint8_t* data, size_t size, const AnsiString& path);
+bool ReadHighScores(const uint8_t* data, size_t size, const AnsiString& path);
