@@ -13,9 +13,6 @@ GCarModel CarModels[MaxCarModels] = {};
 int32_t CarModelCount = 0;
 GHighScore HighScores[HighScoreTables][HighScoresPerTable] = {};
 
-const char UserDataTag[] = "userdata60";
-const char HighScoresTag[] = "hiscores60";
-
 namespace {
 
 const char Caption[] = "Kestrane Ⅵ";

@@ -162,8 +162,8 @@ extern GCarModel CarModels[MaxCarModels];
 extern int32_t CarModelCount;
 extern GHighScore HighScores[HighScoreTables][HighScoresPerTable];
 
-extern const char UserDataTag[];   // "userdata60"
-extern const char HighScoresTag[]; // "hiscores60"
+inline constexpr char UserDataTag[] = "userdata60";
+inline constexpr char HighScoresTag[] = "hiscores60";
 
 bool SaveUserData(const AnsiString& path);
 bool LoadUserData(const AnsiString& path);
