@@ -1,0 +1,37 @@
+// The world side of the city map: the placement grid of the seven cities, where new pins may stand, and the
+// selected group. The map frame of the game's window extends it with drawing and clicks, so world generation
+// and the daily simulation run, and are tested, without a window.
+#pragma once
+
+#include <cstdint>
+
+class GGroup;
+
+const int MapCells = 20; // the city picture is 20 x 20 cells of 16 pixels
+const int MapCellPixels = 16;
+const int PinPixels = 32;
+
+// Closed ranges [x, x + w] and [y, y + h]: a shared edge counts as touching.
+bool RectsOverlap(int32_t x1, int32_t y1, int32_t w1, int32_t h1, int32_t x2, int32_t y2, int32_t w2, int32_t h2);
+
+class GCityMap {
+public:
+    // 1 = a pin may stand on the cell; city c (1 to 7) in entry c - 1.
+    uint8_t Grid[7][MapCells][MapCells];
+    GGroup* SelectedGroup = nullptr; // not owned
+
+    // Every cell free but the fixed blocked ones (water, the maps' edge art).
+    GCityMap();
+
+    // Cities and cells outside the grid are ignored.
+    void BlockCell(int32_t city, int32_t x, int32_t y);
+    bool IsCellFree(int32_t city, int32_t x, int32_t y) const;
+    // A cell whose pin touches no pin of the city's groups; x and y keep the last draw on failure. Refuses
+    // a city outside 1 to 7 without drawing.
+    bool FindFreeCell(int32_t city, bool forced, int32_t& x, int32_t& y);
+    // A new pinned group of the kind on a free cell, or null.
+    GGroup* CreateMapGroup(int32_t city, bool forced, uint8_t groupKind);
+    GGroup* FindGroupWithRoom(int32_t city, uint8_t groupKind) const;
+    // Clears the selection without telling anyone.
+    void ResetSelection() { SelectedGroup = nullptr; }
+};

@@ -1,0 +1,38 @@
+// The rules that give a new world object its starting state: a group's kind, a person from his template,
+// a car from its model with its tuning, evidence and security, the street and service places, and the
+// pickers that choose picture variants and template rows at random.
+#pragma once
+
+#include <cstdint>
+
+#include "world/Records.h"
+
+class GGroup;
+class GPerson;
+class GCar;
+class GMiscPlace;
+class GServPlace;
+
+// The user data's templates and models; rows are addressed 1-based by an object id.
+const int MaxPersonTemplates = 250;
+const int MaxCarModels = 300;
+extern GPersonTemplate PersonTemplates[MaxPersonTemplates];
+extern uint32_t PersonTemplateCount;
+extern GCarModel CarModels[MaxCarModels];
+extern uint32_t CarModelCount;
+
+void SetupGroupKind(GGroup* group);
+// Fill from row `object id` of a table of `count` rows; an id outside 1 .. count takes an empty row.
+void SetupPerson(GPerson* person, const GPersonTemplate* table, uint32_t count);
+void SetupCar(GCar* car, const GCarModel* table, uint32_t count);
+void SetupMiscPlace(GMiscPlace* place);
+void SetupServPlace(GServPlace* place);
+void SetupCarTuningSlot(int32_t slot, GCar* car);
+void SetupCarEvidenceSlot(int32_t slot, GCar* car);
+void SetupPersonFeatureSlot(int32_t slot, GPerson* person);
+
+// Each is false, drawing nothing, when there is nothing to pick from.
+bool PickMiscPlaceVariant(uint8_t placeType, uint32_t& variant);
+bool PickServPlaceVariant(uint8_t placeType, uint32_t& variant);
+bool PickPersonTemplate(uint8_t personType, uint32_t& row);
+bool PickCarModel(uint8_t setType, bool skipTwoWheelers, uint32_t& row);
