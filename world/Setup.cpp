@@ -9,11 +9,7 @@
 #include "platform/Charset.h"
 #include "world/Game.h"
 #include "world/Objects.h"
-
-GPersonTemplate PersonTemplates[MaxPersonTemplates] = {};
-uint32_t PersonTemplateCount = 0;
-GCarModel CarModels[MaxCarModels] = {};
-uint32_t CarModelCount = 0;
+#include "world/Persist.h"
 
 namespace {
 
@@ -437,18 +433,18 @@ bool PickServPlaceVariant(uint8_t placeType, uint32_t& variant) {
 
 bool PickPersonTemplate(uint8_t personType, uint32_t& row) {
     std::vector<uint32_t> rows;
-    const uint32_t count = PersonTemplateCount < MaxPersonTemplates ? PersonTemplateCount : MaxPersonTemplates;
-    for (uint32_t r = 1; r <= count; ++r)
-        if (PersonTemplates[r - 1].PersonType == personType) rows.push_back(r);
+    const int32_t count = PersonTemplateCount < MaxPersonTemplates ? PersonTemplateCount : MaxPersonTemplates;
+    for (int32_t r = 1; r <= count; ++r)
+        if (PersonTemplates[r - 1].PersonType == personType) rows.push_back(static_cast<uint32_t>(r));
     return PickRow(rows, row);
 }
 
 bool PickCarModel(uint8_t setType, bool skipTwoWheelers, uint32_t& row) {
     std::vector<uint32_t> rows;
-    const uint32_t count = CarModelCount < MaxCarModels ? CarModelCount : MaxCarModels;
-    for (uint32_t r = 1; r <= count; ++r) {
+    const int32_t count = CarModelCount < MaxCarModels ? CarModelCount : MaxCarModels;
+    for (int32_t r = 1; r <= count; ++r) {
         const GCarModel& m = CarModels[r - 1];
-        if (m.SetType == setType && !(skipTwoWheelers && IsMotorbikeModel(m))) rows.push_back(r);
+        if (m.SetType == setType && !(skipTwoWheelers && IsMotorbikeModel(m))) rows.push_back(static_cast<uint32_t>(r));
     }
     return PickRow(rows, row);
 }

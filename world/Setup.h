@@ -13,16 +13,9 @@ class GCar;
 class GMiscPlace;
 class GServPlace;
 
-// The user data's templates and models; rows are addressed 1-based by an object id.
-const int MaxPersonTemplates = 250;
-const int MaxCarModels = 300;
-extern GPersonTemplate PersonTemplates[MaxPersonTemplates];
-extern uint32_t PersonTemplateCount;
-extern GCarModel CarModels[MaxCarModels];
-extern uint32_t CarModelCount;
-
 void SetupGroupKind(GGroup* group);
-// Fill from row `object id` of a table of `count` rows; an id outside 1 .. count takes an empty row.
+// Fill from row `object id` of a table of `count` rows (PersonTemplates, CarModels); an id outside 1 .. count takes an
+// empty row.
 void SetupPerson(GPerson* person, const GPersonTemplate* table, uint32_t count);
 void SetupCar(GCar* car, const GCarModel* table, uint32_t count);
 void SetupMiscPlace(GMiscPlace* place);
