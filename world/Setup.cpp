@@ -183,9 +183,9 @@ void SetupPersonFeatureSlot(int32_t slot, GPerson* person) {
     s.Price = slot == 0 ? 0 : 20 * s.Weight;
 }
 
-void SetupPerson(GPerson* person, const GPersonTemplate* table, uint32_t count) {
+void SetupPerson(GPerson* person, const GPersonTemplate* table, int32_t count) {
     if (person == nullptr) return;
-    const bool known = table != nullptr && person->ObjectId >= 1 && person->ObjectId <= count;
+    const bool known = table != nullptr && person->ObjectId >= 1 && count >= 1 && person->ObjectId <= uint32_t(count);
     person->Template = known ? table[person->ObjectId - 1] : GPersonTemplate{};
     person->SetupItemSections();
     if (!person->Hero) person->Name = FieldText(person->Template.Name, sizeof(person->Template.Name));
@@ -239,9 +239,9 @@ void SetupCarEvidenceSlot(int32_t slot, GCar* car) {
                                     40 * s.Weight);
 }
 
-void SetupCar(GCar* car, const GCarModel* table, uint32_t count) {
+void SetupCar(GCar* car, const GCarModel* table, int32_t count) {
     if (car == nullptr) return;
-    const bool known = table != nullptr && car->ObjectId >= 1 && car->ObjectId <= count;
+    const bool known = table != nullptr && car->ObjectId >= 1 && count >= 1 && car->ObjectId <= uint32_t(count);
     car->Model = known ? table[car->ObjectId - 1] : GCarModel{};
     car->SetupItemSections();
 

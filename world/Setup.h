@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "world/Persist.h"
 #include "world/Records.h"
 
 class GGroup;
@@ -16,8 +17,8 @@ class GServPlace;
 void SetupGroupKind(GGroup* group);
 // Fill from row `object id` of a table of `count` rows (PersonTemplates, CarModels); an id outside 1 .. count takes an
 // empty row.
-void SetupPerson(GPerson* person, const GPersonTemplate* table, uint32_t count);
-void SetupCar(GCar* car, const GCarModel* table, uint32_t count);
+void SetupPerson(GPerson* person, const GPersonTemplate* table, int32_t count = PersonTemplateCount);
+void SetupCar(GCar* car, const GCarModel* table, int32_t count = CarModelCount);
 void SetupMiscPlace(GMiscPlace* place);
 void SetupServPlace(GServPlace* place);
 void SetupCarTuningSlot(int32_t slot, GCar* car);
