@@ -1,0 +1,202 @@
+#include <cstring>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "platform/Audio.h"
+
+namespace {
+
+WAVEFORMATEX Pcm(uint32_t rate, uint16_t channels, uint16_t bits = 16) {
+    WAVEFORMATEX f{};
+    f.wFormatTag = WAVE_FORMAT_PCM;
+    f.nChannels = channels;
+    f.nSamplesPerSec = rate;
+    f.wBitsPerSample = bits;
+    f.nBlockAlign = static_cast<uint16_t>(channels * bits / 8);
+    f.nAvgBytesPerSec = rate * f.nBlockAlign;
+    return f;
+}
+
+// A 16-bit buffer holding these interleaved samples.
+std::unique_ptr<TSoundBuffer> Filled(TSoundDevice& device, const WAVEFORMATEX& format,
+                                     const std::vector<int16_t>& samples) {
+    uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
+    auto b = device.CreateSoundBuffer(format, bytes);
+    if (!b) return b;
+    void* region = nullptr;
+    uint32_t regionBytes = 0;
+    if (!b->Lock(0, bytes, &region, &regionBytes)) return nullptr;
+    std::memcpy(region, samples.data(), regionBytes);
+    b->Unlock();
+    return b;
+}
+
+std::vector<int16_t> MixFrames(TSoundDevice& device, uint32_t frames) {
+    std::vector<int16_t> out(frames * device.Channels(), 12345);
+    device.Mix(out.data(), frames);
+    return out;
+}
+
+bool Playing(const TSoundBuffer& b) {
+    uint32_t status = 0;
+    EXPECT_TRUE(b.GetStatus(&status));
+    return (status & DSBSTATUS_PLAYING) != 0;
+}
+
+TEST(Mixer, VolumeLawIsTenToTheVolumeOverTwoThousand) {
+    struct Case {
+        int32_t volume;
+        int16_t expected;
+    } cases[] = {{0, 10000}, {-2000, 1000}, {-4000, 100}, {-10000, 0}};
+    auto device = TSoundDevice::CreateNull(8000, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.volume);
+        auto b = Filled(*device, Pcm(8000, 1), {10000, 10000, 10000, -10000});
+        ASSERT_TRUE(b);
+        ASSERT_TRUE(b->SetVolume(c.volume));
+        EXPECT_EQ(b->GetVolume(), c.volume);
+        ASSERT_TRUE(b->Play(0));
+        std::vector<int16_t> expected = {c.expected, c.expected, c.expected, static_cast<int16_t>(-c.expected)};
+        EXPECT_EQ(MixFrames(*device, 4), expected);
+    }
+    auto b = Filled(*device, Pcm(8000, 1), {1});
+    EXPECT_FALSE(b->SetVolume(-10001));
+    EXPECT_FALSE(b->SetVolume(1));
+    EXPECT_EQ(b->GetVolume(), 0);
+}
+
+TEST(Mixer, VoicesAreSummedAndClippedToSixteenBits) {
+    auto device = TSoundDevice::CreateNull(8000, 1);
+    auto a = Filled(*device, Pcm(8000, 1), {20000, -20000, 10000, 32767});
+    auto b = Filled(*device, Pcm(8000, 1), {20000, -20000, -3000, 0});
+    ASSERT_TRUE(a && b);
+    a->Play(0);
+    b->Play(0);
+    EXPECT_EQ(MixFrames(*device, 5), (std::vector<int16_t>{32767, -32768, 7000, 32767, 0}));
+    EXPECT_FALSE(Playing(*a));
+    EXPECT_FALSE(Playing(*b));
+    // Nothing playing mixes to silence, and a released buffer leaves the mix.
+    a->Play(0);
+    a.reset();
+    EXPECT_EQ(MixFrames(*device, 2), (std::vector<int16_t>{0, 0}));
+}
+
+TEST(Mixer, LoopingVoiceWrapsAndOnceVoiceEnds) {
+    auto device = TSoundDevice::CreateNull(8000, 1);
+    auto loop = Filled(*device, Pcm(8000, 1), {1, 2, 3, 4});
+    loop->Play(DSBPLAY_LOOPING);
+    uint32_t status = 0;
+    loop->GetStatus(&status);
+    EXPECT_EQ(status, DSBSTATUS_PLAYING | DSBSTATUS_LOOPING);
+    EXPECT_EQ(MixFrames(*device, 10), (std::vector<int16_t>{1, 2, 3, 4, 1, 2, 3, 4, 1, 2}));
+    EXPECT_TRUE(Playing(*loop));
+    EXPECT_EQ(loop->GetCurrentPosition(), 2u * 2);
+    loop->Stop();
+
+    auto once = Filled(*device, Pcm(8000, 1), {1, 2, 3, 4});
+    once->Play(0);
+    EXPECT_EQ(MixFrames(*device, 6), (std::vector<int16_t>{1, 2, 3, 4, 0, 0}));
+    EXPECT_FALSE(Playing(*once));
+}
+
+TEST(Mixer, StopKeepsThePositionAndRewindStartsAtZero) {
+    auto device = TSoundDevice::CreateNull(8000, 1);
+    auto b = Filled(*device, Pcm(8000, 1), {1, 2, 3, 4, 5, 6});
+    b->Play(0);
+    EXPECT_EQ(MixFrames(*device, 3), (std::vector<int16_t>{1, 2, 3}));
+    b->Stop();
+    EXPECT_FALSE(Playing(*b));
+    EXPECT_EQ(b->GetCurrentPosition(), 3u * 2);
+    EXPECT_EQ(MixFrames(*device, 2), (std::vector<int16_t>{0, 0}));
+    b->Play(0);
+    EXPECT_EQ(MixFrames(*device, 1), (std::vector<int16_t>{4}));
+    b->Stop();
+    ASSERT_TRUE(b->SetCurrentPosition(0));
+    b->Play(0);
+    EXPECT_EQ(MixFrames(*device, 2), (std::vector<int16_t>{1, 2}));
+    EXPECT_FALSE(b->SetCurrentPosition(6 * 2 + 1));
+}
+
+TEST(Mixer, ConvertsToTheDevicesChannelsAndRate) {
+    struct Case {
+        const char* name;
+        uint32_t deviceRate;
+        uint16_t deviceChannels;
+        WAVEFORMATEX format;
+        std::vector<int16_t> samples;
+        uint32_t frames;
+        std::vector<int16_t> expected;
+    } cases[] = {
+        {"mono into stereo", 8000, 2, Pcm(8000, 1), {100, 200}, 2, {100, 100, 200, 200}},
+        {"stereo into mono", 8000, 1, Pcm(8000, 2), {100, 300, -50, -150}, 2, {200, -100}},
+        {"stereo keeps its sides", 8000, 2, Pcm(8000, 2), {100, -100, 5, 6}, 2, {100, -100, 5, 6}},
+        {"half rate is interpolated", 8000, 1, Pcm(4000, 1), {0, 100, 200}, 6, {0, 50, 100, 150, 200, 200}},
+        {"double rate skips", 8000, 1, Pcm(16000, 1), {0, 1, 2, 3, 4, 5}, 4, {0, 2, 4, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto device = TSoundDevice::CreateNull(c.deviceRate, c.deviceChannels);
+        auto b = Filled(*device, c.format, c.samples);
+        ASSERT_TRUE(b);
+        b->Play(0);
+        EXPECT_EQ(MixFrames(*device, c.frames), c.expected);
+    }
+}
+
+TEST(Mixer, EightBitSamplesAreCentredOn128) {
+    auto device = TSoundDevice::CreateNull(8000, 1);
+    auto b = device->CreateSoundBuffer(Pcm(8000, 1, 8), 3);
+    ASSERT_TRUE(b);
+    void* region = nullptr;
+    uint32_t n = 0;
+    ASSERT_TRUE(b->Lock(0, 3, &region, &n));
+    const uint8_t bytes[] = {128, 192, 0};
+    std::memcpy(region, bytes, 3);
+    b->Unlock();
+    b->Play(0);
+    EXPECT_EQ(MixFrames(*device, 3), (std::vector<int16_t>{0, 16384, -32768}));
+}
+
+TEST(Mixer, RefusesFormatsAndRangesItCannotPlay) {
+    auto device = TSoundDevice::CreateNull(8000, 2);
+    WAVEFORMATEX notPcm = Pcm(8000, 1);
+    notPcm.wFormatTag = 3;
+    WAVEFORMATEX badAlign = Pcm(8000, 2);
+    badAlign.nBlockAlign = 2;
+    struct Case {
+        const char* name;
+        WAVEFORMATEX format;
+        uint32_t bytes;
+    } cases[] = {
+        {"not PCM", notPcm, 16},
+        {"24-bit", Pcm(8000, 1, 24), 12},
+        {"no channels", Pcm(8000, 0), 16},
+        {"nine channels", Pcm(8000, 9), 18},
+        {"no rate", Pcm(0, 1), 16},
+        {"block alignment wrong", badAlign, 16},
+        {"less than a frame", Pcm(8000, 2), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(device->CreateSoundBuffer(c.format, c.bytes), nullptr);
+    }
+
+    auto b = device->CreateSoundBuffer(Pcm(8000, 1), 8);
+    ASSERT_TRUE(b);
+    void* region = nullptr;
+    uint32_t n = 0;
+    EXPECT_FALSE(b->Lock(4, 6, &region, &n));
+    b->Play(0);
+    EXPECT_FALSE(b->Lock(0, 8, &region, &n)) << "the mixer reads a playing block";
+}
+
+TEST(Mixer, BuffersOutlivingTheirDeviceFailQuietly) {
+    auto device = TSoundDevice::CreateNull(8000, 1);
+    auto b = Filled(*device, Pcm(8000, 1), {1, 2});
+    device.reset();
+    uint32_t status = 0;
+    EXPECT_FALSE(b->Play(0));
+    EXPECT_FALSE(b->GetStatus(&status));
+}
+
+} // namespace
