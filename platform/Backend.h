@@ -1,0 +1,93 @@
+// The seam between the forms and the desktop: a back end makes the windows, shows the forms' painted surfaces,
+// and hands mouse, key and window events to the application. The SDL back end shows real windows; the headless
+// one keeps the forms as bitmaps and takes its events from a queue that the test driver fills.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "platform/Forms.h"
+
+class TBackend {
+public:
+    virtual ~TBackend() = default;
+
+    virtual void CreateWindow(TForm* f) = 0;
+    virtual void DestroyWindow(TForm* f) = 0;
+    // Brings the window in line with the form: place, size, title, border, shown or hidden.
+    virtual void SyncWindow(TForm* f) = 0;
+    virtual void RaiseWindow(TForm* f) = 0;
+    // Stacks the window above another (a modal form above the form below it); null: no parent.
+    virtual void SetModalFor(TForm*, TForm*) {}
+    virtual void MinimizeWindow(TForm* f) = 0;
+    // Copies the form's painted surface to its window.
+    virtual void Present(TForm* f) = 0;
+
+    // Takes the next event, waiting at most timeoutMs (-1: until one comes). False when none came.
+    virtual bool WaitEvent(TBackendEvent& ev, int timeoutMs) = 0;
+    // Takes the next event already there, without waiting.
+    virtual bool PollEvent(TBackendEvent& ev) = 0;
+    // True when the back end has nothing to wait for: no event will ever come by itself.
+    virtual bool Stalled() const { return false; }
+
+    virtual uint32_t Now() const = 0;
+    virtual TPoint CursorPos() const = 0;
+    virtual void SetCursor(TCursor c, HCURSOR image) = 0;
+    virtual void CaptureMouse(bool on) = 0;
+    virtual int ScreenWidth() const = 0;
+    virtual int ScreenHeight() const = 0;
+    // The system message box (texts in UTF-8); returns IDOK, IDYES, IDNO or IDCANCEL.
+    virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
+};
+
+// Null when there is no display to open windows on.
+std::unique_ptr<TBackend> CreateSdlBackend();
+// Reads back what an SDL window shows; false for another back end or a form without a window.
+bool CaptureSdlWindow(TBackend* backend, TForm* f, TBitmap& out);
+
+// The headless back end, reachable by the test driver.
+class THeadlessBackend : public TBackend {
+public:
+    THeadlessBackend();
+    void CreateWindow(TForm*) override {}
+    void DestroyWindow(TForm*) override {}
+    void SyncWindow(TForm*) override {}
+    void RaiseWindow(TForm*) override {}
+    void MinimizeWindow(TForm* f) override { Minimized = f; }
+    void Present(TForm*) override { ++Presents; }
+    bool WaitEvent(TBackendEvent& ev, int timeoutMs) override;
+    bool PollEvent(TBackendEvent& ev) override;
+    bool Stalled() const override { return stalled; }
+    uint32_t Now() const override;
+    TPoint CursorPos() const override { return Mouse; }
+    void SetCursor(TCursor c, HCURSOR) override { Cursor = c; }
+    void CaptureMouse(bool on) override { Captured = on; }
+    int ScreenWidth() const override { return ScreenW; }
+    int ScreenHeight() const override { return ScreenH; }
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+
+    void Push(const TBackendEvent& ev);
+    // With a real clock, waits block for real (the idle check); otherwise time moves only by Advance.
+    bool RealClock = false;
+    void Advance(uint32_t ms) { clock += ms; }
+
+    // Runs when a loop would wait and no event is queued: the driver answers modal forms here. It returns
+    // false when it did nothing, and the loop then stops waiting for what will never come.
+    std::function<bool()> OnWait;
+    // Answers the system message box; by default it answers OK (Yes for a yes-no box is never assumed).
+    std::function<int(const std::string& text, const std::string& caption, unsigned flags)> OnMessageBox;
+
+    std::deque<TBackendEvent> Queue;
+    TPoint Mouse;
+    TCursor Cursor = crDefault;
+    bool Captured = false;
+    TForm* Minimized = nullptr;
+    int Presents = 0;
+    int ScreenW = 1024, ScreenH = 768;
+
+private:
+    uint32_t clock = 1000;
+    uint32_t start;
+    bool stalled = false;
+};

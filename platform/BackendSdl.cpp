@@ -1,0 +1,378 @@
+// The SDL back end: one real window per shown form, the forms' surfaces copied to the window surfaces, and
+// SDL's events turned into the application's.
+#include <SDL.h>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "platform/Backend.h"
+#include "platform/Charset.h"
+
+namespace {
+
+struct Window {
+    SDL_Window* window = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;
+    bool shown = false;
+    bool bordered = false;
+    std::string title;
+};
+
+WORD KeyCode(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<WORD>('A' + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<WORD>('0' + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<WORD>(VK_F1 + (k - SDLK_F1));
+    switch (k) {
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
+    default: return 0;
+    }
+}
+
+TShiftState Shift(Uint16 mod) {
+    TShiftState s = 0;
+    if (mod & KMOD_SHIFT) s |= ssShift;
+    if (mod & KMOD_CTRL) s |= ssCtrl;
+    if (mod & KMOD_ALT) s |= ssAlt;
+    return s;
+}
+
+TMouseButton Button(Uint8 b) { return b == SDL_BUTTON_RIGHT ? mbRight : b == SDL_BUTTON_MIDDLE ? mbMiddle : mbLeft; }
+
+class TSdlBackend : public TBackend {
+public:
+    bool Start() {
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        started = true;
+        SDL_StartTextInput();
+        return true;
+    }
+
+    ~TSdlBackend() override {
+        for (auto& [form, w] : windows)
+            if (w.window) SDL_DestroyWindow(w.window);
+        for (auto& [key, c] : cursors) SDL_FreeCursor(c);
+        if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void CreateWindow(TForm* f) override { windows[f]; }
+
+    void DestroyWindow(TForm* f) override {
+        auto it = windows.find(f);
+        if (it == windows.end()) return;
+        if (it->second.window) SDL_DestroyWindow(it->second.window);
+        windows.erase(it);
+    }
+
+    void SyncWindow(TForm* f) override {
+        Window& w = windows[f];
+        bool bordered = f->BorderStyle != bsNone;
+        if (w.window && w.bordered != bordered) {
+            SDL_DestroyWindow(w.window);
+            w = Window();
+        }
+        if (!w.window) {
+            if (!f->Visible) return;
+            Uint32 flags = SDL_WINDOW_HIDDEN | (bordered ? 0 : SDL_WINDOW_BORDERLESS);
+            if (f->IsPopup) flags |= SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
+            w.title = GbkToUtf8(f->Caption);
+            w.window = SDL_CreateWindow(w.title.c_str(), f->Left, f->Top, std::max(1, f->Width),
+                                        std::max(1, f->Height), flags);
+            if (!w.window) return;
+            w.bordered = bordered;
+            w.x = f->Left, w.y = f->Top, w.w = f->Width, w.h = f->Height;
+        }
+        if (w.x != f->Left || w.y != f->Top) {
+            SDL_SetWindowPosition(w.window, f->Left, f->Top);
+            w.x = f->Left, w.y = f->Top;
+        }
+        if (w.w != f->Width || w.h != f->Height) {
+            SDL_SetWindowSize(w.window, std::max(1, f->Width), std::max(1, f->Height));
+            w.w = f->Width, w.h = f->Height;
+        }
+        std::string title = GbkToUtf8(f->Caption);
+        if (title != w.title) {
+            SDL_SetWindowTitle(w.window, title.c_str());
+            w.title = title;
+        }
+        if (f->Visible != w.shown) {
+            if (f->Visible)
+                SDL_ShowWindow(w.window);
+            else
+                SDL_HideWindow(w.window);
+            w.shown = f->Visible;
+        }
+    }
+
+    void RaiseWindow(TForm* f) override {
+        auto it = windows.find(f);
+        if (it != windows.end() && it->second.window) SDL_RaiseWindow(it->second.window);
+    }
+
+    void SetModalFor(TForm* f, TForm* parent) override {
+        SDL_Window* child = Find(f);
+        SDL_Window* above = Find(parent);
+        if (child && above) SDL_SetWindowModalFor(child, above);
+    }
+
+    void MinimizeWindow(TForm* f) override {
+        if (SDL_Window* w = Find(f)) SDL_MinimizeWindow(w);
+    }
+
+    void Present(TForm* f) override {
+        SDL_Window* w = Find(f);
+        TBitmap* bmp = f->Surface();
+        if (!w || !bmp || bmp->Empty()) return;
+        SDL_Surface* target = SDL_GetWindowSurface(w);
+        if (!target) return;
+        int pitch = bmp->Height() > 1 ? static_cast<int>(bmp->ScanLine(1) - bmp->ScanLine(0)) : bmp->Width() * 4;
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(bmp->ScanLine(0), bmp->Width(), bmp->Height(), 32,
+                                                                 pitch, SDL_PIXELFORMAT_BGRA32);
+        if (!source) return;
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(source, nullptr, target, nullptr);
+        SDL_FreeSurface(source);
+        SDL_UpdateWindowSurface(w);
+    }
+
+    bool WaitEvent(TBackendEvent& ev, int timeoutMs) override {
+        SDL_Event e;
+        int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+        return got && Translate(e, ev);
+    }
+
+    bool PollEvent(TBackendEvent& ev) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (Translate(e, ev)) return true;
+        return false;
+    }
+
+    uint32_t Now() const override { return SDL_GetTicks(); }
+
+    TPoint CursorPos() const override {
+        int x = 0, y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        return Point(x, y);
+    }
+
+    void SetCursor(TCursor c, HCURSOR image) override {
+        if (c == crNone) {
+            SDL_ShowCursor(SDL_DISABLE);
+            return;
+        }
+        SDL_ShowCursor(SDL_ENABLE);
+        SDL_Cursor* cursor = nullptr;
+        if (image && image->Width > 0) {
+            auto key = reinterpret_cast<uintptr_t>(image);
+            auto it = cursors.find(key);
+            if (it == cursors.end()) {
+                SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(image->Pixels.data(), image->Width,
+                                                                    image->Height, 32, image->Width * 4,
+                                                                    SDL_PIXELFORMAT_ARGB8888);
+                SDL_Cursor* made = s ? SDL_CreateColorCursor(s, image->HotX, image->HotY) : nullptr;
+                if (s) SDL_FreeSurface(s);
+                it = cursors.emplace(key, made).first;
+            }
+            cursor = it->second;
+        }
+        if (!cursor) cursor = System(c);
+        if (cursor) SDL_SetCursor(cursor);
+    }
+
+    void CaptureMouse(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+
+    int ScreenWidth() const override {
+        SDL_DisplayMode m;
+        return SDL_GetDesktopDisplayMode(0, &m) == 0 ? m.w : 0;
+    }
+
+    int ScreenHeight() const override {
+        SDL_DisplayMode m;
+        return SDL_GetDesktopDisplayMode(0, &m) == 0 ? m.h : 0;
+    }
+
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
+        const Uint32 onReturn = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, onEscape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        std::vector<SDL_MessageBoxButtonData> buttons;
+        unsigned kind = flags & 0x0F;
+        if (kind == MB_YESNO || kind == MB_YESNOCANCEL) {
+            buttons.push_back({onReturn, IDYES, "Yes"});
+            buttons.push_back({kind == MB_YESNO ? onEscape : 0u, IDNO, "No"});
+            if (kind == MB_YESNOCANCEL) buttons.push_back({onEscape, IDCANCEL, "Cancel"});
+        } else {
+            buttons.push_back({onReturn | (kind == MB_OKCANCEL ? 0u : onEscape), IDOK, "OK"});
+            if (kind == MB_OKCANCEL) buttons.push_back({onEscape, IDCANCEL, "Cancel"});
+        }
+        unsigned icon = flags & 0xF0;
+        Uint32 sdlFlags = icon == MB_ICONERROR     ? SDL_MESSAGEBOX_ERROR
+                          : icon == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
+                                                   : SDL_MESSAGEBOX_INFORMATION;
+        TForm* owner = Application->TopModal() ? Application->TopModal() : Application->MainForm;
+        SDL_MessageBoxData data{sdlFlags, Find(owner), caption.c_str(), text.c_str(),
+                                static_cast<int>(buttons.size()), buttons.data(), nullptr};
+        int answer = -1;
+        if (SDL_ShowMessageBox(&data, &answer) != 0)
+            // Without a box to show, the text still reaches the person running the program.
+            fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        if (answer == -1) return kind == MB_YESNO ? IDNO : kind == MB_OK ? IDOK : IDCANCEL;
+        return answer;
+    }
+
+    SDL_Window* Find(TForm* f) const {
+        auto it = windows.find(f);
+        return it == windows.end() ? nullptr : it->second.window;
+    }
+
+private:
+    std::map<TForm*, Window> windows;
+    std::map<uintptr_t, SDL_Cursor*> cursors;
+    bool started = false;
+
+    SDL_Cursor* System(TCursor c) {
+        SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+        switch (c) {
+        case crIBeam: id = SDL_SYSTEM_CURSOR_IBEAM; break;
+        case crHourGlass: id = SDL_SYSTEM_CURSOR_WAIT; break;
+        case crCross: id = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
+        case crHandPoint: id = SDL_SYSTEM_CURSOR_HAND; break;
+        case crNoDrop:
+        case crNo: id = SDL_SYSTEM_CURSOR_NO; break;
+        case crSizeNS: id = SDL_SYSTEM_CURSOR_SIZENS; break;
+        case crSizeWE: id = SDL_SYSTEM_CURSOR_SIZEWE; break;
+        default: break;
+        }
+        auto key = static_cast<uintptr_t>(id) + 1;  // system cursors share the map below any picture address
+        auto it = cursors.find(key);
+        if (it == cursors.end()) it = cursors.emplace(key, SDL_CreateSystemCursor(id)).first;
+        return it->second;
+    }
+
+    TForm* FormOf(Uint32 windowId) const {
+        SDL_Window* w = SDL_GetWindowFromID(windowId);
+        for (auto& [form, win] : windows)
+            if (win.window == w && w) return form;
+        return nullptr;
+    }
+
+    // Screen position of a window-relative point.
+    TPoint ScreenPoint(TForm* f, int x, int y) const {
+        int wx = 0, wy = 0;
+        if (SDL_Window* w = Find(f)) SDL_GetWindowPosition(w, &wx, &wy);
+        return Point(wx + x, wy + y);
+    }
+
+    bool Translate(const SDL_Event& e, TBackendEvent& ev) {
+        ev = TBackendEvent();
+        switch (e.type) {
+        case SDL_MOUSEMOTION: {
+            ev.kind = TBackendEvent::MouseMove;
+            ev.form = FormOf(e.motion.windowID);
+            TPoint p = ScreenPoint(ev.form, e.motion.x, e.motion.y);
+            if (Application->CaptureForm()) p = CursorPos();  // held outside the window: only the desktop knows
+            ev.x = p.x, ev.y = p.y;
+            ev.shift = Shift(SDL_GetModState());
+            return true;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? TBackendEvent::MouseDown : TBackendEvent::MouseUp;
+            ev.form = FormOf(e.button.windowID);
+            TPoint p = ScreenPoint(ev.form, e.button.x, e.button.y);
+            ev.x = p.x, ev.y = p.y;
+            ev.button = Button(e.button.button);
+            ev.clicks = e.button.clicks;
+            ev.shift = Shift(SDL_GetModState());
+            return true;
+        }
+        case SDL_MOUSEWHEEL: {
+            ev.kind = TBackendEvent::Wheel;
+            ev.form = FormOf(e.wheel.windowID);
+            TPoint p = CursorPos();
+            ev.x = p.x, ev.y = p.y;
+            ev.wheel = e.wheel.y;
+            return true;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            ev.kind = e.type == SDL_KEYDOWN ? TBackendEvent::KeyDown : TBackendEvent::KeyUp;
+            ev.form = FormOf(e.key.windowID);
+            ev.key = KeyCode(e.key.keysym.sym);
+            ev.shift = Shift(e.key.keysym.mod);
+            return ev.key != 0;
+        case SDL_TEXTINPUT:
+            ev.kind = TBackendEvent::Text;
+            ev.form = FormOf(e.text.windowID);
+            ev.text = Utf8ToGbk(e.text.text);
+            return !ev.text.empty();
+        case SDL_WINDOWEVENT:
+            ev.form = FormOf(e.window.windowID);
+            if (!ev.form) return false;
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: ev.kind = TBackendEvent::CloseRequest; return true;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: ev.kind = TBackendEvent::Expose; return true;
+            case SDL_WINDOWEVENT_MOVED: {
+                Window& w = windows[ev.form];
+                w.x = e.window.data1, w.y = e.window.data2;
+                ev.kind = TBackendEvent::Moved;
+                ev.x = e.window.data1, ev.y = e.window.data2;
+                return true;
+            }
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                // A pop-up closes when the desktop takes the focus away, as a click outside would.
+                if (ev.form->IsPopup && ev.form->Modal()) ev.form->ModalResult = mrCancel;
+                return false;
+            default: return false;
+            }
+        case SDL_QUIT: ev.kind = TBackendEvent::Quit; return true;
+        default: return false;
+        }
+    }
+};
+
+} // namespace
+
+std::unique_ptr<TBackend> CreateSdlBackend() {
+    auto b = std::make_unique<TSdlBackend>();
+    if (!b->Start()) return nullptr;
+    return b;
+}
+
+// The window's own pixels as the desktop shows them; false when the form has no window.
+bool CaptureSdlWindow(TBackend* backend, TForm* f, TBitmap& out) {
+    auto* sdl = dynamic_cast<TSdlBackend*>(backend);
+    SDL_Window* w = sdl ? sdl->Find(f) : nullptr;
+    SDL_Surface* s = w ? SDL_GetWindowSurface(w) : nullptr;
+    if (!s) return false;
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_BGRA32, 0);
+    if (!copy) return false;
+    out.SetSize(copy->w, copy->h);
+    for (int y = 0; y < copy->h; ++y)
+        memcpy(out.ScanLine(y), static_cast<uint8_t*>(copy->pixels) + y * copy->pitch, static_cast<size_t>(copy->w) * 4);
+    SDL_FreeSurface(copy);
+    return true;
+}

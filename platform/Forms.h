@@ -1,0 +1,526 @@
+// Our stand-in for the desktop class library's forms and frames: components with owners and names, controls
+// with parents, bounds and events, top-level forms with their own windows, modal loops, timers, hints, cursors,
+// mouse capture, keys and drag and drop, and the Application, Screen and Mouse objects that run them.
+// Everything runs on one thread; a back end (real SDL windows or headless bitmaps) feeds the same events in.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Graphics.h"
+#include "platform/System.h"
+
+class TBackend;
+class TObject;
+class TControl;
+class TDragObject;
+class TForm;
+class TFrame;
+class TTimer;
+
+using WORD = uint16_t;
+
+// The system colours the plain windows use.
+constexpr TColor clBtnFace = 0xF0F0F0;
+constexpr TColor clWindow = 0xFFFFFF;
+constexpr TColor clWindowText = 0x000000;
+constexpr TColor clHighlight = 0xD77800;
+constexpr TColor clHighlightText = 0xFFFFFF;
+constexpr TColor clBtnShadow = 0xA0A0A0;
+constexpr TColor clBtnHighlight = 0xFFFFFF;
+constexpr TColor clGrayText = 0x6D6D6D;
+constexpr TColor clInfoBk = 0xE1FFFF;
+
+// ---- Enumerations and constants under the class library's names ----
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// A set of shift-state flags, as the class library passes it to mouse and key events.
+using TShiftState = uint32_t;
+const TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64;
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TFormBorderStyle { bsNone, bsSingle, bsDialog, bsToolWindow };
+enum TBorderStyle { bsNoBorder, bsSingleBorder };
+enum TPosition { poDesigned, poScreenCenter };
+
+using TModalResult = int;
+const TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7;
+
+// Cursor numbers: 0 and the negative ones are built in; the program puts its own at 1 and above.
+using TCursor = int;
+const TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNS = -7, crSizeWE = -9,
+              crHourGlass = -11, crDrag = -12, crNoDrop = -13, crNo = -18, crHandPoint = -21;
+
+// Virtual key codes.
+const WORD VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18, VK_ESCAPE = 27,
+           VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36, VK_LEFT = 37, VK_UP = 38,
+           VK_RIGHT = 39, VK_DOWN = 40, VK_DELETE = 46, VK_F1 = 112, VK_F2 = 113, VK_F3 = 114, VK_F4 = 115,
+           VK_F5 = 116, VK_F6 = 117, VK_F7 = 118, VK_F8 = 119, VK_F9 = 120, VK_F10 = 121, VK_F11 = 122,
+           VK_F12 = 123;
+
+// The system message box's flags and answers.
+const unsigned MB_OK = 0x00, MB_OKCANCEL = 0x01, MB_YESNOCANCEL = 0x03, MB_YESNO = 0x04, MB_ICONERROR = 0x10,
+               MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40;
+const int IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;
+
+// ---- Events ----
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+
+// ---- Objects and components ----
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+// A component belongs to its owner, which deletes it; its Name is unique among its owner's components.
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* AOwner);
+    ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    AnsiString Name;
+    int Tag = 0;
+
+    TComponent* Owner() const { return owner; }
+    const std::vector<TComponent*>& Components() const { return components; }
+    // The owned component of that name, searched through the owned components' own components too.
+    TComponent* FindComponent(const AnsiString& name) const;
+
+private:
+    TComponent* owner;
+    std::vector<TComponent*> components;
+};
+
+// The object that travels with a drag; a program derives its own and hands it over in OnStartDrag.
+class TDragObject : public TObject {
+public:
+    // The cursor shown while the mouse is over a target that accepts (or refuses) the drop.
+    virtual TCursor GetDragCursor(bool Accepted, int X, int Y);
+    virtual void Finished(TObject* Target, int X, int Y, bool Accepted);
+};
+
+// The drag object made when a control starts a drag and supplies none of its own.
+class TDragControlObject : public TDragObject {
+public:
+    explicit TDragControlObject(TControl* control) : Control(control) {}
+    TControl* Control;
+};
+
+// Vertical scrolling of a frame; Position moves the frame's children, as the class library's scrolling does.
+class TControlScrollBar {
+public:
+    explicit TControlScrollBar(TFrame* frame) : frame(frame) {}
+    int Position() const { return position; }
+    void SetPosition(int value);
+    // The scrolled extent; follows the children while Range was never set.
+    int Range() const;
+    void SetRange(int value);
+    bool Visible = true;
+    int Increment = 8;
+    // The largest position: the last page shows.
+    int MaxPosition() const;
+    bool IsShown() const;
+
+private:
+    TFrame* frame;
+    int position = 0;
+    int range = -1;
+};
+
+// ---- Controls ----
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    bool Visible = true;
+    bool Enabled = true;
+    AnsiString Caption;
+    AnsiString Hint;
+    bool ShowHint = true;
+    TCursor Cursor = crDefault;
+    TColor Color = clBtnFace;
+    std::unique_ptr<TFont> Font;
+
+    TNotifyEvent OnClick, OnDblClick;
+    TMouseEvent OnMouseDown, OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TStartDragEvent OnStartDrag;
+    TEndDragEvent OnEndDrag;
+
+    TControl* Parent() const { return parent; }
+    // Puts the control into a container (form or frame); the last one put in lies on top.
+    void SetParent(TControl* AParent);
+    const std::vector<TControl*>& Controls() const { return children; }
+
+    virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    void Show() { Visible = true; Invalidate(); }
+    void Hide() { Visible = false; Invalidate(); }
+    // Visible and every parent visible.
+    bool IsShowing() const;
+    bool IsEnabled() const;
+    // Asks for the control's form to be painted again from the next loop round.
+    void Invalidate();
+    void Repaint() { Invalidate(); }
+    void Refresh() { Invalidate(); }
+    TForm* GetParentForm() const;
+    // Position of the control's top left in its form's client area.
+    TPoint FormOrigin() const;
+    TPoint ClientToScreen(TPoint p) const;
+    TPoint ScreenToClient(TPoint p) const;
+    TRect BoundsRect() const { return Rect(Left, Top, Left + Width, Top + Height); }
+    int ClientWidth() const { return Width; }
+    int ClientHeight() const { return Height; }
+    virtual TRect ClientRect() const { return Rect(0, 0, Width, Height); }
+
+    // Focus: the control that gets the keys of its form.
+    virtual bool CanFocus() const { return false; }
+    void SetFocus();
+    bool Focused() const;
+
+    // Drag and drop: starts a drag from this control at once, or once the mouse has moved Threshold pixels
+    // with the button held (-1: the default threshold).
+    void BeginDrag(bool Immediate, int Threshold = -1);
+    bool Dragging() const;
+    void EndDrag(bool Drop);
+
+    // ---- Hooks for the controls' own behaviour; each calls the matching event ----
+    virtual void Paint(TCanvas* canvas, int x, int y);
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseMove(TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void Click();
+    virtual void DblClick();
+    virtual bool MouseWheel(int delta, int x, int y);
+    virtual void MouseEnter() {}
+    virtual void MouseLeave() {}
+    virtual void KeyDown(WORD& key, TShiftState shift);
+    virtual void KeyUp(WORD& key, TShiftState shift);
+    virtual void KeyPress(char& key);
+    // A typed text (GBK), after the form has seen its single-byte characters.
+    virtual void TypeText(const AnsiString&) {}
+    virtual void FocusChanged(bool) {}
+    // The deepest visible child under a point given in this control's coordinates; null when none.
+    virtual TControl* ChildAt(int x, int y, bool enabledOnly);
+    // True for the controls that paint their children themselves in a scrolled, clipped area.
+    virtual bool ClipsChildren() const { return false; }
+
+protected:
+    void PaintChildren(TCanvas* canvas, int x, int y);
+
+private:
+    TControl* parent = nullptr;
+    std::vector<TControl*> children;
+    friend class TFrame;
+};
+
+// A child container with its own children and events; the game's panels derive from it.
+class TFrame : public TControl {
+public:
+    explicit TFrame(TComponent* AOwner);
+    std::unique_ptr<TControlScrollBar> VertScrollBar;
+
+    void Paint(TCanvas* canvas, int x, int y) override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    bool MouseWheel(int delta, int x, int y) override;
+    TControl* ChildAt(int x, int y, bool enabledOnly) override;
+    bool ClipsChildren() const override { return true; }
+    TRect ClientRect() const override;
+    // The scroll bar's place in the frame, and its thumb; empty while no bar shows.
+    TRect ScrollBarRect() const;
+    TRect ThumbRect() const;
+
+private:
+    bool draggingThumb = false;
+    int thumbGrab = 0;
+};
+
+// A top-level window of its own on the desktop.
+class TForm : public TControl {
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+
+    TFormBorderStyle BorderStyle = bsNone;
+    TPosition Position = poDesigned;
+    bool KeyPreview = false;
+    TModalResult ModalResult = mrNone;
+    // The background brush: a clear one keeps the form from erasing its background before OnPaint.
+    TBrush Brush;
+    // A borderless pop-up (menu, drop-down list) that closes when the mouse is pressed outside it.
+    bool IsPopup = false;
+
+    TNotifyEvent OnCreate, OnShow, OnHide, OnDestroy, OnPaint, OnActivate;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+    TKeyEvent OnKeyDown, OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+
+    // The form's own surface: what OnPaint draws on, then its controls in z-order.
+    TCanvas* Canvas();
+    TBitmap* Surface() { return surface.get(); }
+
+    void SetClientSize(int w, int h) { SetBounds(Left, Top, w, h); }
+    void Show();
+    void Hide();
+    void Close();
+    bool CloseQuery();
+    TModalResult ShowModal();
+    bool Modal() const { return modal; }
+    void BringToFront();
+    void CenterOnScreen();
+    void Minimize();
+    TControl* ActiveControl() const { return active; }
+    void SetActiveControl(TControl* control);
+
+    // Paints the whole form into its surface now.
+    void PaintSurface();
+    bool NeedsPaint() const { return dirty; }
+
+    TRect ClientRect() const override { return Rect(0, 0, Width, Height); }
+
+private:
+    friend class TApplication;
+    friend class TControl;
+    std::unique_ptr<TBitmap> surface;
+    bool dirty = true;
+    bool modal = false;
+    bool created = false;
+    bool shownOnce = false;
+    TControl* active = nullptr;
+    bool windowShown = false;
+    bool painting = false;
+    void DoShow();
+};
+
+// A timer fired from the loop while Enabled and Interval > 0.
+class TTimer : public TComponent {
+public:
+    explicit TTimer(TComponent* AOwner);
+    ~TTimer() override;
+    void SetEnabled(bool value);
+    bool Enabled() const { return enabled; }
+    void SetInterval(unsigned value);
+    unsigned Interval() const { return interval; }
+    TNotifyEvent OnTimer;
+
+private:
+    friend class TApplication;
+    bool enabled = true;
+    unsigned interval = 1000;
+    uint32_t due = 0;
+};
+
+// ---- Cursors ----
+
+// A cursor picture with its hot spot (RGBA pixels, top row first).
+struct TCursorImage {
+    int Width = 0, Height = 0, HotX = 0, HotY = 0;
+    std::vector<uint32_t> Pixels;  // 0xAARRGGBB
+};
+using HCURSOR = TCursorImage*;
+
+// Reads a Windows .cur file (its largest image) with its hot spot; null for a missing or bad file.
+HCURSOR LoadCursorFromFile(const AnsiString& path);
+// The same from bytes in memory.
+HCURSOR LoadCursorFromBytes(const std::string& bytes);
+
+// ---- Application, Screen and Mouse ----
+
+class TScreen {
+public:
+    TScreen();
+    int Width() const;
+    int Height() const;
+    // A screen-wide cursor such as the hourglass; crDefault lets each control show its own.
+    TCursor Cursor = crDefault;
+    // The cursor list; a number without a picture shows the default arrow.
+    std::map<TCursor, HCURSOR> Cursors;
+    // The cursor list's entry or null.
+    HCURSOR CursorImage(TCursor c) const;
+    std::vector<TForm*> Forms;
+    TForm* ActiveForm = nullptr;
+
+private:
+    std::vector<std::unique_ptr<TCursorImage>> owned;
+    friend HCURSOR LoadCursorFromBytes(const std::string& bytes);
+};
+
+class TMouse {
+public:
+    TPoint CursorPos() const;
+    int DragThreshold = 5;
+};
+
+// The event the back end hands to the application, in screen coordinates.
+struct TBackendEvent {
+    enum Kind { None, MouseDown, MouseUp, MouseMove, Wheel, KeyDown, KeyUp, Text, CloseRequest, Expose, Moved, Quit };
+    Kind kind = None;
+    TForm* form = nullptr;  // the window it came to, null when none of ours
+    int x = 0, y = 0;       // screen position of the mouse
+    TMouseButton button = mbLeft;
+    int clicks = 1;
+    WORD key = 0;
+    TShiftState shift = 0;
+    int wheel = 0;
+    AnsiString text;  // GBK
+};
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    AnsiString Title;
+    TForm* MainForm = nullptr;
+    bool Terminated = false;
+    bool ShowHint = true;
+    int HintPause = 500;
+    TNotifyEvent OnHint;
+
+    // Makes the main form (the first form made, when none was named) and others; they are owned by the
+    // application unless given another owner.
+    void Initialize() {}
+    // Shows the main form and runs the loop until it closes.
+    void Run();
+    void Terminate();
+    // One round of the loop: paints, fires due timers, waits for the next event or timer and handles it.
+    void HandleMessage();
+    // Handles what is pending once, without waiting: painting, timers and window moves. Mouse and key input
+    // that arrived meanwhile is dropped, and a close request is held until the running handler returns.
+    void ProcessMessages();
+    void Minimize();
+    // The system message box; the text and caption are GBK.
+    int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags);
+
+    const AnsiString& Hint() const { return hint; }
+    void SetHint(const AnsiString& value);
+
+    // ---- For the back ends, the controls and the test driver ----
+    TBackend* Backend() const { return backend.get(); }
+    // Replaces the back end; the forms already made get windows from the new one.
+    void SetBackend(std::unique_ptr<TBackend> b);
+    uint32_t Now() const;
+    // Handles one event; input is dropped while `dropInput` is set.
+    void Dispatch(const TBackendEvent& ev);
+    // Handles every event the back end holds now, input included, without waiting.
+    void DispatchPending();
+    // Paints the forms that asked for it, and fires the due timers.
+    void Idle();
+    void FireDueTimers();
+    // Milliseconds until the next timer (or the hint delay), -1 when nothing is due.
+    int NextWakeIn() const;
+    TForm* TopModal() const;
+    // True when input to this form would be handled now (no modal form above it).
+    bool AcceptsInput(TForm* f) const;
+    TControl* MouseControl() const { return mouseControl; }
+    TControl* CaptureControl() const { return capture; }
+    TForm* CaptureForm() const { return captureForm; }
+    TCursor CurrentCursor() const { return shownCursor; }
+    TForm* TooltipForm() const { return tooltipShown ? tooltipForm : nullptr; }
+    const AnsiString& TooltipText() const { return tooltipText; }
+    bool DragActive() const { return drag.active; }
+    TDragObject* DragObject() const { return drag.object; }
+    TControl* DragTarget() const { return drag.target; }
+    // Screen position of the mouse, as the last event left it.
+    TPoint MousePos() const { return mousePos; }
+    int ModalDepth() const { return static_cast<int>(modalStack.size()); }
+    // Number of times the modal loop gave up on a form no one would answer (headless back end only).
+    int AbandonedModals = 0;
+
+    // Called by controls and forms.
+    void FormCreated(TForm* f);
+    void FormDestroyed(TForm* f);
+    void ControlDestroyed(TControl* c);
+    void TimerCreated(TTimer* t) { timers.push_back(t); }
+    void TimerDestroyed(TTimer* t);
+    void ShowForm(TForm* f);
+    void HideForm(TForm* f);
+    void SyncWindow(TForm* f);
+    void BeginDrag(TControl* c, bool immediate, int threshold);
+    void EndDrag(bool drop);
+    void RunModal(TForm* f);
+
+private:
+    struct DragState {
+        TControl* pending = nullptr;  // BeginDrag called, threshold not yet passed
+        TControl* source = nullptr;
+        TPoint start;
+        int threshold = 5;
+        bool active = false;
+        TDragObject* object = nullptr;
+        TControl* target = nullptr;
+        bool accepted = false;
+    };
+
+    std::unique_ptr<TBackend> backend;
+    std::vector<TTimer*> timers;
+    std::vector<TForm*> modalStack;
+    std::vector<TBackendEvent> heldCloses;
+    AnsiString hint;
+    TControl* mouseControl = nullptr;
+    TControl* hintControl = nullptr;
+    TControl* capture = nullptr;
+    TForm* captureForm = nullptr;
+    TForm* mouseForm = nullptr;
+    TPoint mousePos;
+    TShiftState buttons = 0;
+    uint32_t lastClickTime = 0;
+    TPoint lastClickPos;
+    TControl* lastClickControl = nullptr;
+    bool clickArmed = false;
+    TCursor shownCursor = crDefault;
+    uint32_t hintSince = 0;
+    bool tooltipShown = false;
+    TForm* tooltipForm = nullptr;
+    AnsiString tooltipText;
+    DragState drag;
+    int processDepth = 0;
+
+    void HandleMouse(const TBackendEvent& ev);
+    void HandleKey(const TBackendEvent& ev);
+    void HandleText(const TBackendEvent& ev);
+    void HandleClose(TForm* f);
+    void UpdateMouseControl();
+    void UpdateCursor();
+    void UpdateHint();
+    void DragMove(TPoint screen);
+    void StartDrag();
+    void FinishDrag(bool drop, TPoint screen);
+    TControl* ControlAt(TForm* f, TPoint client, bool enabledOnly) const;
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;
+extern TMouse* Mouse;
+
+// Opens a file or a web or mail link with the desktop's default program, without a shell and without waiting.
+// False when the opener could not be started.
+bool ShellOpen(const AnsiString& target);
