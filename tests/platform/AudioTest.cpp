@@ -1,3 +1,5 @@
+#include <SDL.h>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
@@ -197,6 +199,43 @@ TEST(Mixer, BuffersOutlivingTheirDeviceFailQuietly) {
     uint32_t status = 0;
     EXPECT_FALSE(b->Play(0));
     EXPECT_FALSE(b->GetStatus(&status));
+}
+
+} // namespace
+
+namespace {
+
+// SDL's dummy driver runs the audio thread without any hardware, so the callback path is tested everywhere.
+class DummyAudioDriver {
+public:
+    DummyAudioDriver() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    ~DummyAudioDriver() { unsetenv("SDL_AUDIODRIVER"); }
+};
+
+TEST(SoundDevice, TheAudioThreadPlaysABufferToItsEnd) {
+    DummyAudioDriver driver;
+    TSoundDeviceError error = TSoundDeviceError::NoSetup;
+    auto device = TSoundDevice::Open(&error);
+    ASSERT_TRUE(device) << "SDL's dummy audio driver did not open";
+    EXPECT_EQ(error, TSoundDeviceError::None);
+    EXPECT_GT(device->SamplesPerSec(), 0u);
+    EXPECT_GE(device->Channels(), 1);
+
+    auto b = Filled(*device, Pcm(8000, 1), std::vector<int16_t>(800, 1000));
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(b->Play(0));
+    bool ended = false;
+    for (int i = 0; i < 300 && !ended; ++i) {
+        SDL_Delay(10);
+        ended = !Playing(*b);
+    }
+    EXPECT_TRUE(ended) << "a tenth of a second did not play out in three seconds";
+    auto looping = Filled(*device, Pcm(8000, 1), std::vector<int16_t>(80, 1000));
+    looping->Play(DSBPLAY_LOOPING);
+    SDL_Delay(50);
+    EXPECT_TRUE(Playing(*looping));
+    device.reset();
+    EXPECT_FALSE(looping->Play(0));
 }
 
 } // namespace
