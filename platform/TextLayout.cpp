@@ -1,9 +1,9 @@
-// The Windows text layout call over our fonts, with the line breaking Chinese text needs.
 #include <algorithm>
 #include <cstring>
 
+#include "platform/TextLayout.h"
+
 #include "platform/Fonts.h"
-#include "platform/Graphics.h"
 
 namespace {
 
@@ -117,15 +117,30 @@ std::vector<Line> LayOut(const std::vector<TextChar>& chars, int maxWidth, unsig
 
 } // namespace
 
+std::vector<TextLine> LayOutText(const TFont& font, const AnsiString& text, int width, unsigned format) {
+    std::vector<TextChar> chars = FontLayoutChars(font, text);
+    std::vector<TextLine> out;
+    for (const Line& l : LayOut(chars, width, format)) {
+        TextLine line;
+        line.width = l.width;
+        size_t last = l.last;
+        while (last > l.first && IsSpace(chars[last - 1]))
+            --last;
+        for (size_t i = l.first; i < last; ++i)
+            if (!IsBreak(chars[i])) line.text.append(text, chars[i].offset, chars[i].bytes);
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
 int DrawText(TCanvas* canvas, const AnsiString& text, TRect& rect, unsigned format) {
     if (!canvas) return 0;
     const TFont& font = canvas->Font;
-    std::vector<TextChar> chars = FontLayoutChars(font, text);
-    std::vector<Line> lines = LayOut(chars, rect.Width(), format);
+    std::vector<TextLine> lines = LayOutText(font, text, rect.Width(), format);
     int lineHeight = FontLineHeight(font);
     int height = static_cast<int>(lines.size()) * lineHeight;
     int widest = 0;
-    for (const Line& l : lines)
+    for (const TextLine& l : lines)
         widest = std::max(widest, l.width);
 
     if (format & DT_CALCRECT) {
@@ -152,25 +167,18 @@ int DrawText(TCanvas* canvas, const AnsiString& text, TRect& rect, unsigned form
         else if (format & DT_BOTTOM)
             y = rect.Bottom - lineHeight;
     }
-    for (const Line& l : lines) {
+    for (const TextLine& l : lines) {
         int x = rect.Left;
         if (format & DT_CENTER)
             x = rect.Left + (rect.Width() - l.width) / 2;
         else if (format & DT_RIGHT)
             x = rect.Right - l.width;
-        AnsiString part;
-        for (size_t i = l.first; i < l.last; ++i)
-            if (!IsBreak(chars[i])) part.append(text, chars[i].offset, chars[i].bytes);
         if (canvas->Brush.Style != bsClear && l.width > 0) {
             TRect back = Rect(std::max(x, clip.Left), std::max(y, clip.Top), std::min(x + l.width, clip.Right),
                               std::min(y + lineHeight, clip.Bottom));
-            if (back.Right > back.Left && back.Bottom > back.Top) {
-                TBrush saved = canvas->Brush;
-                canvas->FillRect(back);
-                canvas->Brush = saved;
-            }
+            if (back.Right > back.Left && back.Bottom > back.Top) canvas->FillRect(back);
         }
-        FontDrawText(target, font, x, y, part, clip);
+        FontDrawText(target, font, x, y, l.text, clip);
         y += lineHeight;
     }
     return height;
