@@ -342,3 +342,21 @@ void MoveToGroup(GGroup* newGroup, GGroup* oldGroup, GGameObject* object);
 
 // The hero is the first gang person; empty before a world exists.
 AnsiString GetHeroName();
+
+// Visits, in list order, every entry that was in the list when the walk began and is still in it when its turn
+// comes, with its present position. Whatever the visitor deletes meanwhile (itself through the host, or an
+// earlier or later entry), no entry is skipped or visited twice; entries added during the walk are not visited.
+template <class T, class Visit> void WalkList(T* const* list, const int32_t& count, Visit visit) {
+    T* snapshot[MaxGroups > MaxCars ? MaxGroups : MaxCars];
+    int32_t n = 0;
+    const int32_t capacity = static_cast<int32_t>(sizeof(snapshot) / sizeof(snapshot[0]));
+    for (int32_t i = 0; i < count && n < capacity; ++i) snapshot[n++] = list[i];
+    for (int32_t k = 0; k < n; ++k) {
+        for (int32_t i = 0; i < count; ++i) {
+            if (list[i] == snapshot[k]) {
+                visit(snapshot[k], i);
+                break;
+            }
+        }
+    }
+}
