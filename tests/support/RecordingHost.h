@@ -1,0 +1,36 @@
+// A host that records what the world asked of the screen, and can act back on the world while it is asked.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "world/Host.h"
+
+class RecordingHost : public GWorldHost {
+public:
+    struct MsgBox {
+        AnsiString Text;
+        AnsiString Caption;
+        int32_t Flags;
+    };
+    std::vector<MsgBox> MsgBoxes;
+    int EventsAdded = 0;
+    int PanelRefreshes = 0;
+    int StatusUpdates = 0;
+    std::vector<int32_t> Sounds;
+    int32_t Answer = IDOK;
+    // Runs inside EventAdded, as a main window's handler that changes the world would.
+    std::function<void()> OnEventAdded;
+
+    void EventAdded() override {
+        ++EventsAdded;
+        if (OnEventAdded) OnEventAdded();
+    }
+    void RefreshPanels(bool, bool, bool, bool) override { ++PanelRefreshes; }
+    void UpdateStatus() override { ++StatusUpdates; }
+    int32_t ShowMsgBox(const AnsiString& text, const AnsiString& caption, int32_t flags) override {
+        MsgBoxes.push_back({text, caption, flags});
+        return Answer;
+    }
+    void PlaySound(int32_t number, int32_t) override { Sounds.push_back(number); }
+};
