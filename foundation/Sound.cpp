@@ -12,6 +12,7 @@
 #include "foundation/SoundTable.h"
 #include "foundation/Utilities.h"
 #include "platform/Charset.h"
+#include "platform/Forms.h"
 #include "platform/Ogg.h"
 
 GSoundManager* SoundManager = nullptr;
@@ -85,8 +86,8 @@ bool GAnySound::IsPlaying() const {
 
 // ---- GSoundManager ----
 
-GSoundManager::GSoundManager(TTimer* timer, void* windowHandle) : Timer(timer) {
-    (void)windowHandle;  // SDL audio needs no window to share the device
+GSoundManager::GSoundManager(TTimer* timer, TForm* window) : Timer(timer) {
+    (void)window;  // SDL audio shares the device without a window
     std::memset(Rows, 0, sizeof(Rows));
     SetDefaultSeams();
     TSoundDeviceError error = TSoundDeviceError::None;
@@ -110,6 +111,7 @@ GSoundManager::GSoundManager(TTimer* timer, std::unique_ptr<TSoundDevice> device
 }
 
 GSoundManager::~GSoundManager() {
+    if (Timer && Application) Timer->SetEnabled(false);
     LoadOggFile = nullptr;
     if (Device) {
         for (int i = 0; i < SoundCount; ++i) {
@@ -123,11 +125,17 @@ GSoundManager::~GSoundManager() {
 }
 
 void GSoundManager::SetDefaultSeams() {
-    OnProcessMessages = [] {};
+    OnProcessMessages = [] {
+        if (Application) Application->ProcessMessages();
+    };
     OnSleep = [](uint32_t ms) { ::Sleep(ms); };
     OnGetTickCount = [] { return ::GetTickCount(); };
     OnShowMessage = [](const AnsiString& text, const AnsiString& caption) {
-        std::fprintf(stderr, "%s: %s\n", GbkToUtf8(caption).c_str(), GbkToUtf8(text).c_str());
+        // Before the first window there is no back end to show a box; the text still reaches the player.
+        if (Application && Application->Backend())
+            Application->MessageBox(text, caption, MB_OK);
+        else
+            std::fprintf(stderr, "%s: %s\n", GbkToUtf8(caption).c_str(), GbkToUtf8(text).c_str());
     };
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Audio.h"
 #include "platform/System.h"
 
+class TForm;
 class TTimer;
 
 const int MaxSoundRows = 150;
@@ -45,7 +46,7 @@ using OggLoadFileProc = int (*)(const char* path, uint32_t* size, WAVEFORMATEX* 
 class GSoundManager {
 public:
     // Opens the default sound device; when it cannot be opened says so once and stays silent for the run.
-    GSoundManager(TTimer* timer, void* windowHandle);
+    GSoundManager(TTimer* timer, TForm* window);
     // With the given device, or silent with none; says nothing. Tests and benchmarks use it with a null device.
     GSoundManager(TTimer* timer, std::unique_ptr<TSoundDevice> device);
     ~GSoundManager();

@@ -10,6 +10,9 @@
 #include "foundation/Sound.h"
 #include "foundation/SoundTable.h"
 #include "foundation/Utilities.h"
+#include "platform/Backend.h"
+#include "platform/Forms.h"
+#include "platform/Charset.h"
 #include "platform/Ogg.h"
 #include "support/OggSine.h"
 #include "support/ScriptedRandom.h"
@@ -401,6 +404,47 @@ TEST_F(Player, ARealOggFilePlaysThroughTheMixer) {
     int16_t peak = *std::max_element(out.begin(), out.end());
     EXPECT_NEAR(peak, 16384, 2000);
     EXPECT_FALSE(Plays(*p, 23)) << "half a second has played out";
+}
+
+TEST_F(Player, ByDefaultTheWaitPumpsTheApplicationAndMessagesGoToItsMessageBox) {
+    auto headless = std::make_unique<THeadlessBackend>();
+    THeadlessBackend* backend = headless.get();
+    std::vector<std::string> boxes;
+    backend->OnMessageBox = [&boxes](const std::string& text, const std::string& caption, unsigned flags) {
+        boxes.push_back(caption + ": " + text + " / " + std::to_string(flags));
+        return IDOK;
+    };
+    Application->SetBackend(std::move(headless));
+    {
+        TTimer kept(nullptr);
+        kept.SetInterval(100000);
+        TTimer tick(nullptr);
+        tick.SetInterval(10);
+        int ticks = 0;
+        tick.OnTimer = [&ticks](TObject*) { ++ticks; };
+        backend->Advance(20);
+
+        auto p = std::make_unique<GSoundManager>(&kept, TSoundDevice::CreateNull(8000, 1));
+        p->LoadOggFile = &FakeOggLoadFile;
+        p->OnSleep = [this](uint32_t ms) { now += ms; };
+        p->OnGetTickCount = [this] { return now; };
+        {
+            ScriptedRandom script({0});
+            p->Play(66, 0);
+        }
+        EXPECT_EQ(ticks, 1) << "one pass of the application's loop before the wait";
+        EXPECT_TRUE(kept.Enabled()) << "the player never touches its timer while it runs";
+
+        const int16_t pcm[2] = {1, 2};
+        WAVEFORMATEX format{WAVE_FORMAT_PCM, 1, 8000, 16000, 2, 16, 0};
+        while (p->SoundCount < MaxSoundRows) p->CreateSound(p->Rows[0], format, 4, pcm);
+        EXPECT_EQ(p->CreateSound(p->Rows[0], format, 4, pcm), nullptr);
+        EXPECT_EQ(boxes, (std::vector<std::string>{"Error: " + GbkToUtf8(SoundMsgTooManySounds) + " / 0"}));
+
+        p.reset();
+        EXPECT_FALSE(kept.Enabled()) << "the player's end disables the timer it kept";
+    }
+    Application->SetBackend(nullptr);
 }
 
 } // namespace
