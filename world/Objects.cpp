@@ -54,7 +54,9 @@ AnsiString LowerAscii(const AnsiString& text) {
     return result;
 }
 
-bool ValidSection(int32_t section) { return section >= 0 && section < ItemSectionCount; }
+bool ValidSection(int32_t section) {
+    return section >= 0 && section < ItemSectionCount;
+}
 
 // The trace slots of a person or a car give the true safety index and the range the player is shown.
 int32_t SafetyIndexOf(const GTraceSlot* slots, int count, int32_t& low, int32_t& high) {
@@ -89,7 +91,9 @@ bool IsGangCar(const GGameObject* object) {
     return car != nullptr && car->GangOwned != 0;
 }
 
-bool NameMatches(const AnsiString& wanted, const AnsiString& name) { return !wanted.empty() && wanted == name; }
+bool NameMatches(const AnsiString& wanted, const AnsiString& name) {
+    return !wanted.empty() && wanted == name;
+}
 
 bool HoldsQuestItem(const GGameObject* object) {
     return object->FindItemByCategory(CategoryQuestItem, false) != nullptr;
@@ -102,7 +106,8 @@ bool RefuseFullList(const char* text) {
 
 // Closes the gap at `position` of a packed list.
 template <class T> void CloseGap(T** list, int32_t& count, int32_t position) {
-    for (int32_t i = position; i + 1 < count; ++i) list[i] = list[i + 1];
+    for (int32_t i = position; i + 1 < count; ++i)
+        list[i] = list[i + 1];
     list[--count] = nullptr;
 }
 
@@ -129,9 +134,13 @@ template <class T> bool DeleteRecord(T** list, int32_t& count, int32_t position)
     return true;
 }
 
-template <class T> T* PickFrom(T** candidates, int32_t n) { return n > 0 ? candidates[Random(n)] : nullptr; }
+template <class T> T* PickFrom(T** candidates, int32_t n) {
+    return n > 0 ? candidates[Random(n)] : nullptr;
+}
 
-bool InCity(const GGameObject* object, uint32_t city) { return city == 0 || GetGroupCity(object->GroupId) == city; }
+bool InCity(const GGameObject* object, uint32_t city) {
+    return city == 0 || GetGroupCity(object->GroupId) == city;
+}
 
 // The first item of the holder named as the quest asks.
 GBagItem* FindQuestItem(const GGameObject* holder, const GQuest* quest) {
@@ -154,33 +163,50 @@ bool FindHolderOfQuestItem(T* const* list, int32_t count, bool (*accept)(const T
     return false;
 }
 
-bool StreetPlaceIn(const GMiscPlace* place, uint32_t city) { return InCity(place, city); }
-bool StreetCarIn(const GCar* car, uint32_t city) { return !car->GangOwned && InCity(car, city); }
-bool GangCarIn(const GCar* car, uint32_t city) { return car->GangOwned && InCity(car, city); }
-bool CrewMemberIn(const GPerson* person, uint32_t city) { return InCity(person, city); }
+bool StreetPlaceIn(const GMiscPlace* place, uint32_t city) {
+    return InCity(place, city);
+}
+bool StreetCarIn(const GCar* car, uint32_t city) {
+    return !car->GangOwned && InCity(car, city);
+}
+bool GangCarIn(const GCar* car, uint32_t city) {
+    return car->GangOwned && InCity(car, city);
+}
+bool CrewMemberIn(const GPerson* person, uint32_t city) {
+    return InCity(person, city);
+}
 
 } // namespace
 
 // ---- Bag items ----
 
-AnsiString GBagItem::GetName() const { return Name; }
+AnsiString GBagItem::GetName() const {
+    return Name;
+}
 
 AnsiString GBagItem::GetDescription() const {
     AnsiString text = Info.Placeholder ? "空空的" + Name : Name;
     return text + ".\n" + AnsiString(Info.Description);
 }
 
-int32_t GBagItem::GetSellPrice(double goodwill) const { return DealerPrice(*this, 0.51 + 0.25 * (0.01 * goodwill)); }
+int32_t GBagItem::GetSellPrice(double goodwill) const {
+    return DealerPrice(*this, 0.51 + 0.25 * (0.01 * goodwill));
+}
 
-int32_t GBagItem::GetBuyPrice(double goodwill) const { return DealerPrice(*this, 1.01 - 0.25 * (0.01 * goodwill)); }
+int32_t GBagItem::GetBuyPrice(double goodwill) const {
+    return DealerPrice(*this, 1.01 - 0.25 * (0.01 * goodwill));
+}
 
 // ---- Game objects ----
 
 GGameObject::~GGameObject() {
-    for (int32_t i = 0; i < ItemCount; ++i) delete Items[i];
+    for (int32_t i = 0; i < ItemCount; ++i)
+        delete Items[i];
 }
 
-AnsiString GGameObject::GetName() const { return Link != nullptr ? Link->GetName() : Name; }
+AnsiString GGameObject::GetName() const {
+    return Link != nullptr ? Link->GetName() : Name;
+}
 
 AnsiString GGameObject::GetTitle() const {
     if (Link != nullptr) return Link->GetTitle();
@@ -214,20 +240,25 @@ AnsiString GGameObject::GetTitle() const {
     return n;
 }
 
-AnsiString GGameObject::GetDescription() const { return Description; }
+AnsiString GGameObject::GetDescription() const {
+    return Description;
+}
 
 void GGameObject::SetupItemSections() {
-    for (GItemSection& section : ItemSections) section = GItemSection{};
+    for (GItemSection& section : ItemSections)
+        section = GItemSection{};
     auto grid = [this](int32_t s, int columns, const int32_t* xs, const int32_t* ys, int rows) {
         GItemSection& section = ItemSections[s];
         section.Capacity = columns * rows;
         for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < columns; ++c) section.Cells[r * columns + c] = GCell{xs[c], ys[r]};
+            for (int c = 0; c < columns; ++c)
+                section.Cells[r * columns + c] = GCell{xs[c], ys[r]};
     };
     auto slots = [this](int32_t s, std::initializer_list<GCell> cells) {
         GItemSection& section = ItemSections[s];
         int i = 0;
-        for (const GCell& cell : cells) section.Cells[i++] = cell;
+        for (const GCell& cell : cells)
+            section.Cells[i++] = cell;
         section.Capacity = i;
         section.Placeholder = GetSectionPlaceholderItem(s);
     };
@@ -275,7 +306,8 @@ void GGameObject::RefreshSection(int32_t section) {
         ++i;
     }
     if (record.Placeholder == 0) return;
-    for (int32_t k = record.Used; k < record.Capacity; ++k) AddItem(record.Placeholder, 1);
+    for (int32_t k = record.Used; k < record.Capacity; ++k)
+        AddItem(record.Placeholder, 1);
 }
 
 GBagItem* GGameObject::AddItem(uint32_t itemId, int32_t count) {
@@ -418,7 +450,9 @@ bool GGameObject::CanTakeItem(int32_t section, GGameObject* source, const GBagIt
 
 // ---- Places ----
 
-long double GMiscPlace::GetAttackChance() const { return GangThreat * 0.001L; }
+long double GMiscPlace::GetAttackChance() const {
+    return GangThreat * 0.001L;
+}
 
 void GMiscPlace::FillLoot() {
     auto give = [this](uint32_t itemId, int32_t count) { AddItem(itemId, count); };
@@ -460,10 +494,18 @@ void GPerson::SetHealth(int32_t value) {
     if (GGroup* group = FindGroup(GroupId)) group->Update();
 }
 
-bool GPerson::IsCivilian() const { return Template.PersonType >= 1 && Template.PersonType <= 3; }
-bool GPerson::IsLawman() const { return Template.PersonType >= 4 && Template.PersonType <= 6; }
-bool GPerson::IsGangster() const { return Template.PersonType == 7 || Template.PersonType == 8; }
-bool GPerson::IsRacer() const { return Template.PersonType == 9; }
+bool GPerson::IsCivilian() const {
+    return Template.PersonType >= 1 && Template.PersonType <= 3;
+}
+bool GPerson::IsLawman() const {
+    return Template.PersonType >= 4 && Template.PersonType <= 6;
+}
+bool GPerson::IsGangster() const {
+    return Template.PersonType == 7 || Template.PersonType == 8;
+}
+bool GPerson::IsRacer() const {
+    return Template.PersonType == 9;
+}
 
 AnsiString GPerson::GetWord(int32_t form) const {
     bool hero = Hero != 0;
@@ -558,7 +600,8 @@ void GPerson::GiveStartingItems() {
     case 5:
     case 6:
         if (type == 0) {
-            for (uint32_t id : {55u, 54u, 35u, 34u}) GiveItemIfUsable(id);
+            for (uint32_t id : {55u, 54u, 35u, 34u})
+                GiveItemIfUsable(id);
             GiveItemIfUsable(RandomIntOf2(22, 44));
         }
         break;
@@ -603,8 +646,8 @@ int32_t GCar::GetPrice(double goodwill) const {
     long double condition = Condition;
     long double safety = GetSafetyIndex(low, high);
     long double tuning = GetTuning();
-    long double factor = 0.1 + 0.2 * (0.01 * g) + 0.2 * (0.01 * condition) + 0.2 * (0.01 * safety) +
-                         0.2 * (0.01 * tuning);
+    long double factor =
+        0.1 + 0.2 * (0.01 * g) + 0.2 * (0.01 * condition) + 0.2 * (0.01 * safety) + 0.2 * (0.01 * tuning);
     int64_t price = static_cast<int64_t>(std::trunc(Model.PrimeCost * factor));
     return static_cast<int32_t>(price / 100 * 100);
 }
@@ -654,7 +697,8 @@ void GGroup::Update() {
     static const GCell StandardCells[] = {{3, 3}, {37, 3}, {71, 3}, {3, 37}, {37, 37}, {71, 37}};
     auto layout = [&d](int32_t capacity, const GCell* cells, int n) {
         d.Capacity = capacity;
-        for (int i = 0; i < n; ++i) d.Cells[i] = cells[i];
+        for (int i = 0; i < n; ++i)
+            d.Cells[i] = cells[i];
     };
     switch (Kind) {
     case 3:
@@ -888,14 +932,24 @@ GMiscPlace* AsMiscPlace(GGameObject* o) {
 GServPlace* AsServPlace(GGameObject* o) {
     return o != nullptr && o->Kind == KindServPlace ? static_cast<GServPlace*>(o) : nullptr;
 }
-GCar* AsCar(GGameObject* o) { return o != nullptr && o->Kind == KindCar ? static_cast<GCar*>(o) : nullptr; }
+GCar* AsCar(GGameObject* o) {
+    return o != nullptr && o->Kind == KindCar ? static_cast<GCar*>(o) : nullptr;
+}
 GPerson* AsPerson(GGameObject* o) {
     return o != nullptr && o->Kind == KindPerson ? static_cast<GPerson*>(o) : nullptr;
 }
-const GMiscPlace* AsMiscPlace(const GGameObject* o) { return AsMiscPlace(const_cast<GGameObject*>(o)); }
-const GServPlace* AsServPlace(const GGameObject* o) { return AsServPlace(const_cast<GGameObject*>(o)); }
-const GCar* AsCar(const GGameObject* o) { return AsCar(const_cast<GGameObject*>(o)); }
-const GPerson* AsPerson(const GGameObject* o) { return AsPerson(const_cast<GGameObject*>(o)); }
+const GMiscPlace* AsMiscPlace(const GGameObject* o) {
+    return AsMiscPlace(const_cast<GGameObject*>(o));
+}
+const GServPlace* AsServPlace(const GGameObject* o) {
+    return AsServPlace(const_cast<GGameObject*>(o));
+}
+const GCar* AsCar(const GGameObject* o) {
+    return AsCar(const_cast<GGameObject*>(o));
+}
+const GPerson* AsPerson(const GGameObject* o) {
+    return AsPerson(const_cast<GGameObject*>(o));
+}
 
 // ---- Add and delete ----
 
@@ -941,13 +995,11 @@ GPerson* AddPersonTo(GPerson** list, int32_t& count, int32_t capacity, const cha
 } // namespace
 
 GPerson* AddPerson(GGroup* group, uint32_t objectId, uint8_t profession, bool hero) {
-    return AddPersonTo(Persons, PersonCount, MaxPersons, "Cannot add more persons.", group, objectId, profession,
-                       hero);
+    return AddPersonTo(Persons, PersonCount, MaxPersons, "Cannot add more persons.", group, objectId, profession, hero);
 }
 
 GPerson* AddEnemy(GGroup* group, uint32_t objectId, uint8_t profession) {
-    return AddPersonTo(Enemies, EnemyCount, MaxEnemies, "Cannot add more enemies.", group, objectId, profession,
-                       false);
+    return AddPersonTo(Enemies, EnemyCount, MaxEnemies, "Cannot add more enemies.", group, objectId, profession, false);
 }
 
 GCar* AddCar(GGroup* group, uint32_t objectId) {
@@ -1002,14 +1054,30 @@ GDebt* AddDebt() {
     return debt;
 }
 
-bool DeleteGroup(int32_t position) { return DeleteRecord(Groups, GroupCount, position); }
-bool DeletePerson(int32_t position) { return DeleteGroupedObject(Persons, PersonCount, position); }
-bool DeleteEnemy(int32_t position) { return DeleteGroupedObject(Enemies, EnemyCount, position); }
-bool DeleteCar(int32_t position) { return DeleteGroupedObject(Cars, CarCount, position); }
-bool DeleteMiscPlace(int32_t position) { return DeleteGroupedObject(MiscPlaces, MiscPlaceCount, position); }
-bool DeleteServPlace(int32_t position) { return DeleteGroupedObject(ServPlaces, ServPlaceCount, position); }
-bool DeleteQuest(int32_t position) { return DeleteRecord(Quests, QuestCount, position); }
-bool DeleteDebt(int32_t position) { return DeleteRecord(Debts, DebtCount, position); }
+bool DeleteGroup(int32_t position) {
+    return DeleteRecord(Groups, GroupCount, position);
+}
+bool DeletePerson(int32_t position) {
+    return DeleteGroupedObject(Persons, PersonCount, position);
+}
+bool DeleteEnemy(int32_t position) {
+    return DeleteGroupedObject(Enemies, EnemyCount, position);
+}
+bool DeleteCar(int32_t position) {
+    return DeleteGroupedObject(Cars, CarCount, position);
+}
+bool DeleteMiscPlace(int32_t position) {
+    return DeleteGroupedObject(MiscPlaces, MiscPlaceCount, position);
+}
+bool DeleteServPlace(int32_t position) {
+    return DeleteGroupedObject(ServPlaces, ServPlaceCount, position);
+}
+bool DeleteQuest(int32_t position) {
+    return DeleteRecord(Quests, QuestCount, position);
+}
+bool DeleteDebt(int32_t position) {
+    return DeleteRecord(Debts, DebtCount, position);
+}
 
 bool DeleteWorldObject(GGameObject* object, int32_t position) {
     // A position that does not hold the object would delete another one: the object's own position counts.
@@ -1188,9 +1256,9 @@ bool FindQuestTarget(const GQuest* quest, bool gang, uint32_t city, GGameObject*
                                               &foundItem) ||
                         FindHolderOfQuestItem(Cars, CarCount, StreetCarIn, city, quest, &foundObject, &foundItem);
             else
-                found = FindHolderOfQuestItem(Cars, CarCount, GangCarIn, city, quest, &foundObject, &foundItem) ||
-                        FindHolderOfQuestItem(Persons, PersonCount, CrewMemberIn, city, quest, &foundObject,
-                                              &foundItem);
+                found =
+                    FindHolderOfQuestItem(Cars, CarCount, GangCarIn, city, quest, &foundObject, &foundItem) ||
+                    FindHolderOfQuestItem(Persons, PersonCount, CrewMemberIn, city, quest, &foundObject, &foundItem);
             break;
         case 3:
         case 4:
@@ -1198,7 +1266,8 @@ bool FindQuestTarget(const GQuest* quest, bool gang, uint32_t city, GGameObject*
                 if (quest->Kind == 3) {
                     for (int32_t i = 0; i < MiscPlaceCount && !found; ++i) {
                         GMiscPlace* place = MiscPlaces[i];
-                        if (place != nullptr && InCity(place, city) && NameMatches(quest->TargetName, place->GetName())) {
+                        if (place != nullptr && InCity(place, city) &&
+                            NameMatches(quest->TargetName, place->GetName())) {
                             foundObject = place;
                             found = true;
                         }
@@ -1206,16 +1275,17 @@ bool FindQuestTarget(const GQuest* quest, bool gang, uint32_t city, GGameObject*
                 } else {
                     for (int32_t i = 0; i < CarCount && !found; ++i) {
                         GCar* car = Cars[i];
-                        if (car != nullptr && StreetCarIn(car, city) && NameMatches(quest->TargetName, car->GetName())) {
+                        if (car != nullptr && StreetCarIn(car, city) &&
+                            NameMatches(quest->TargetName, car->GetName())) {
                             foundObject = car;
                             found = true;
                         }
                     }
                 }
             } else {
-                found = FindHolderOfQuestItem(Cars, CarCount, GangCarIn, city, quest, &foundObject, &foundItem) ||
-                        FindHolderOfQuestItem(Persons, PersonCount, CrewMemberIn, city, quest, &foundObject,
-                                              &foundItem);
+                found =
+                    FindHolderOfQuestItem(Cars, CarCount, GangCarIn, city, quest, &foundObject, &foundItem) ||
+                    FindHolderOfQuestItem(Persons, PersonCount, CrewMemberIn, city, quest, &foundObject, &foundItem);
             }
             break;
         case 6: {

@@ -179,8 +179,7 @@ public:
 };
 
 // Movement speed in the action screen; 8 without a car or a driver.
-int32_t GetMoveSpeed(const GCar* car, const GPerson* driver, int32_t* carPart = nullptr,
-                     int32_t* driverPart = nullptr);
+int32_t GetMoveSpeed(const GCar* car, const GPerson* driver, int32_t* carPart = nullptr, int32_t* driverPart = nullptr);
 
 // A set of objects at one spot of one city. Objects name it by id; it holds no pointers to them.
 class GGroup {
@@ -350,7 +349,8 @@ template <class T, class Visit> void WalkList(T* const* list, const int32_t& cou
     T* snapshot[MaxGroups > MaxCars ? MaxGroups : MaxCars];
     int32_t n = 0;
     const int32_t capacity = static_cast<int32_t>(sizeof(snapshot) / sizeof(snapshot[0]));
-    for (int32_t i = 0; i < count && n < capacity; ++i) snapshot[n++] = list[i];
+    for (int32_t i = 0; i < count && n < capacity; ++i)
+        snapshot[n++] = list[i];
     for (int32_t k = 0; k < n; ++k) {
         for (int32_t i = 0; i < count; ++i) {
             if (list[i] == snapshot[k]) {

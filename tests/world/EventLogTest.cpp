@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "support/WorldFixture.h"
 #include "foundation/Utilities.h"
+#include "support/WorldFixture.h"
 #include "world/EventLog.h"
 
 namespace {
@@ -18,7 +18,8 @@ protected:
 
 TEST_F(EventLogTest, FullLogDropsItsOldestLine) {
     GameDay = 3;
-    for (int i = 0; i < 129; ++i) AddEvent("line " + IntToStr(i), 0, false);
+    for (int i = 0; i < 129; ++i)
+        AddEvent("line " + IntToStr(i), 0, false);
     EXPECT_EQ(EventCount, 128);
     EXPECT_STREQ(EventLog[0].Text, "line 1");
     EXPECT_STREQ(EventLog[127].Text, "line 128");

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "foundation/Utilities.h"
 #include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
-#include "foundation/Utilities.h"
 #include "world/Game.h"
 #include "world/Items.h"
 #include "world/Objects.h"
@@ -12,16 +12,16 @@
 namespace {
 
 // Item ids used below, from the item table.
-const uint32_t Beretta = 1;       // firearm, hands, no skill needed
-const uint32_t Walther = 2;       // firearm, hands
-const uint32_t Remington = 4;     // firearm, hands, needs shooting 40
-const uint32_t Navigator = 5;     // GPS navigator, GPS unit
-const uint32_t RadioScanner = 7;  // police radio scanner
-const uint32_t Vest = 16;         // body
-const uint32_t NightVision = 33;  // stealth +10 in the pocket, needs stealth 70
-const uint32_t Jammer = 40;       // GPS jammer
-const uint32_t Tracker = 49;      // GPS tracker
-const uint32_t Jewels = 115;      // loot, bag
+const uint32_t Beretta = 1;      // firearm, hands, no skill needed
+const uint32_t Walther = 2;      // firearm, hands
+const uint32_t Remington = 4;    // firearm, hands, needs shooting 40
+const uint32_t Navigator = 5;    // GPS navigator, GPS unit
+const uint32_t RadioScanner = 7; // police radio scanner
+const uint32_t Vest = 16;        // body
+const uint32_t NightVision = 33; // stealth +10 in the pocket, needs stealth 70
+const uint32_t Jammer = 40;      // GPS jammer
+const uint32_t Tracker = 49;     // GPS tracker
+const uint32_t Jewels = 115;     // loot, bag
 
 int CountInSection(const GGameObject& o, int section, bool placeholders) {
     int n = 0;
@@ -46,7 +46,7 @@ TEST(BagItem, DealerPricesRoundDownToFives) {
     } cases[] = {
         {1000, 1, 0, 510, 1010},
         {1000, 1, 100, 760, 760},
-        {7, 1, 0, 0, 5},     // 3.57 sells for nothing
+        {7, 1, 0, 0, 5}, // 3.57 sells for nothing
         {300, 3, 50, 570, 795},
     };
     for (const Case& c : cases) {
@@ -68,7 +68,8 @@ TEST(BagItem, PlaceholderDescriptionSaysEmptyBeforeTheName) {
 }
 
 TEST(ObjectTitle, PlacesAndPersonsByKind) {
-    const AnsiString gbkWithUpperTrail = "\x81" "A"; // a Chinese character whose second byte reads as 'A'
+    const AnsiString gbkWithUpperTrail = "\x81"
+                                         "A"; // a Chinese character whose second byte reads as 'A'
     GMiscPlace gang;
     gang.Name = "Red";
     gang.PlaceType = 6;
@@ -82,10 +83,14 @@ TEST(ObjectTitle, PlacesAndPersonsByKind) {
         uint8_t placeType;
         AnsiString title;
     } cases[] = {
-        {1, "dr. " + gbkWithUpperTrail + "wu"}, {2, "dr. " + gbkWithUpperTrail + "wu"},
-        {9, "dr. " + gbkWithUpperTrail + "wu"}, {7, "Dr. " + gbkWithUpperTrail + "WU，黑店老板"},
-        {8, "Dr. " + gbkWithUpperTrail + "WU，黑手党头目"}, {11, "Dr. " + gbkWithUpperTrail + "WU，高利贷商人"},
-        {12, "Dr. " + gbkWithUpperTrail + "WU，一名线人"}, {5, "Dr. " + gbkWithUpperTrail + "WU"},
+        {1, "dr. " + gbkWithUpperTrail + "wu"},
+        {2, "dr. " + gbkWithUpperTrail + "wu"},
+        {9, "dr. " + gbkWithUpperTrail + "wu"},
+        {7, "Dr. " + gbkWithUpperTrail + "WU，黑店老板"},
+        {8, "Dr. " + gbkWithUpperTrail + "WU，黑手党头目"},
+        {11, "Dr. " + gbkWithUpperTrail + "WU，高利贷商人"},
+        {12, "Dr. " + gbkWithUpperTrail + "WU，一名线人"},
+        {5, "Dr. " + gbkWithUpperTrail + "WU"},
     };
     for (const Case& c : cases) {
         GServPlace place;
@@ -201,10 +206,12 @@ TEST_F(Items, AddRefusesScannersInTheSimplifiedModeAndAFullList) {
 
     GServPlace store;
     store.SetupItemSections();
-    for (int i = 0; i < 15; ++i) ASSERT_NE(store.AddItem(Jewels, 1), nullptr);
+    for (int i = 0; i < 15; ++i)
+        ASSERT_NE(store.AddItem(Jewels, 1), nullptr);
     EXPECT_EQ(store.AddItem(Jewels, 1), nullptr) << "a full bag";
     int real = 0;
-    while (ann->AddItem(Jewels, 1) != nullptr) ++real;
+    while (ann->AddItem(Jewels, 1) != nullptr)
+        ++real;
     EXPECT_EQ(real, 9) << "loot goes only into the bag";
 }
 
@@ -217,7 +224,8 @@ TEST_F(Items, WeaponBeyondTheSkillGoesToTheBagAndCannotBeEquippedFromIt) {
 
     AnsiString message;
     EXPECT_FALSE(ann->MoveItem(1, ann, ann->IndexOfItem(shotgun), message));
-    EXPECT_EQ(message, "Ann只具备了10点" + GetSkillName(2) + "技能。" + shotgun->GetName() + "此工具需要相关技能达到40点才能使用。");
+    EXPECT_EQ(message, "Ann只具备了10点" + GetSkillName(2) + "技能。" + shotgun->GetName() +
+                           "此工具需要相关技能达到40点才能使用。");
     EXPECT_EQ(shotgun->Section, 0);
 
     // Straight from another person onto her hands it lands in her bag without a word.
@@ -274,7 +282,8 @@ TEST_F(Items, MoveRefusals) {
 
 TEST_F(Items, FullBagRefusesWithTheOwnersName) {
     bob->Name = "Bob";
-    for (int i = 0; i < 9; ++i) ASSERT_NE(bob->AddItem(Jewels, 1), nullptr);
+    for (int i = 0; i < 9; ++i)
+        ASSERT_NE(bob->AddItem(Jewels, 1), nullptr);
     GBagItem* jewel = ann->AddItem(Jewels, 1);
     AnsiString message;
     EXPECT_FALSE(bob->MoveItem(0, ann, ann->IndexOfItem(jewel), message));
@@ -326,7 +335,8 @@ TEST_F(Items, DragAndDropTests) {
         int section;
         bool ok;
     } own[] = {{1, false} /* where it lies */, {0, true}, {2, false} /* not its section */, {9, false}};
-    for (const Case& c : own) EXPECT_EQ(ann->CanTakeItem(c.section, ann, gun), c.ok) << c.section;
+    for (const Case& c : own)
+        EXPECT_EQ(ann->CanTakeItem(c.section, ann, gun), c.ok) << c.section;
     EXPECT_TRUE(bob->CanTakeItem(2, ann, gun)) << "another object's section is not checked here";
 }
 
@@ -340,7 +350,8 @@ TEST_F(PersonRules, HealthClampsAndTheGroupCountsAtOnce) {
     struct Case {
         int32_t set, health, able;
         bool unconscious, dead;
-    } cases[] = {{150, 100, 1, false, false}, {1, 1, 0, true, false}, {-5, 0, 0, false, true}, {40, 40, 1, false, false}};
+    } cases[] = {
+        {150, 100, 1, false, false}, {1, 1, 0, true, false}, {-5, 0, 0, false, true}, {40, 40, 1, false, false}};
     for (const Case& c : cases) {
         p->SetHealth(c.set);
         EXPECT_EQ(p->Health, c.health);
@@ -385,6 +396,20 @@ TEST_F(PersonRules, ItemIfUsableSkipsALackingSkillAndAHeldCategory) {
     EXPECT_NE(IndexOfId(*p, Vest), -1);
 }
 
+TEST_F(PersonRules, StartingWeaponsSkipACategoryAlreadyHeld) {
+    GGroup* crew = MakeGroup(2);
+    GPerson* p = MakePerson(crew, 1);
+    p->Profession = 2;
+    p->Skills[1] = 50;
+    ScriptedRandom draws({1, 0}); // 28 of 3 or 28; 12 of five close-combat weapons
+    p->GiveStartingItems();
+    EXPECT_NE(IndexOfId(*p, 28), -1);
+    EXPECT_EQ(IndexOfId(*p, Walther), -1) << "a second firearm is not given";
+    ASSERT_NE(IndexOfId(*p, 12), -1);
+    EXPECT_EQ(p->Items[IndexOfId(*p, 12)]->Section, 1);
+    EXPECT_EQ(p->ItemSections[1].Used, 2);
+}
+
 TEST(Person, SkillsRollAroundTheBudgetWithTheProfessionAhead) {
     GPerson p;
     p.Profession = 2;
@@ -392,7 +417,8 @@ TEST(Person, SkillsRollAroundTheBudgetWithTheProfessionAhead) {
     p.RollSkills(100);
     // Draws 100, 300 (+200 profession), 200, 100, 100, 100: sum 900.
     int32_t expected[] = {11, 33, 22, 11, 11, 11};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(p.Skills[i], expected[i]) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(p.Skills[i], expected[i]) << i;
 }
 
 TEST(Person, ChangeSkillClampsAndIgnoresSkillZero) {
@@ -424,10 +450,11 @@ TEST(Person, NarrativeWords) {
         int form;
         AnsiString word;
     } cases[] = {
-        {&hero, 1, "你"}, {&hero, 4, "你"}, {&hero, 8, "开始"}, {&owner, 2, "那个mr. x"}, {&owner, 3, "她"},
-        {&owner, 8, "正"}, {&gangster, 1, "Vic"}, {&gangster, 6, "他"}, {&gangster, 9, ""}, {&hero, 0, ""},
+        {&hero, 1, "你"},  {&hero, 4, "你"},      {&hero, 8, "开始"},   {&owner, 2, "那个mr. x"}, {&owner, 3, "她"},
+        {&owner, 8, "正"}, {&gangster, 1, "Vic"}, {&gangster, 6, "他"}, {&gangster, 9, ""},       {&hero, 0, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.p->GetWord(c.form), c.word) << c.form;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.p->GetWord(c.form), c.word) << c.form;
     ScriptedRandom draws({1});
     EXPECT_EQ(owner.GetWord(7), "已经");
 }
@@ -518,11 +545,9 @@ TEST(CarRules, PriceAtBoundaries) {
         int32_t safety, tuning, price;
     } cases[] = {
         {10000, 100, 100, 100, 100, 9000}, // the best a car can fetch: 90 %
-        {10000, 0, 0, 0, 0, 1000},
-        {10000, 100, 0, 0, 0, 3000},
-        {10000, 50, 50, 0, 0, 3000},
-        {123456, 100, 100, 100, 100, 111100},
-        {12345, 30, 70, 0, 0, 3700},       // 3703.5 rounds down to hundreds
+        {10000, 0, 0, 0, 0, 1000},          {10000, 100, 0, 0, 0, 3000},
+        {10000, 50, 50, 0, 0, 3000},        {123456, 100, 100, 100, 100, 111100},
+        {12345, 30, 70, 0, 0, 3700}, // 3703.5 rounds down to hundreds
         {99999, 100, 100, 100, 100, 89900},
     };
     for (const Case& c : cases) {
@@ -588,13 +613,30 @@ TEST_F(Groups_, CrewCapacityAndCellsFollowTheCarsSeats) {
     EXPECT_EQ(d.TwoWheeler, 1);
 }
 
+TEST_F(Groups_, CrewAtAPlaceIsNotInItsCar) {
+    GGroup* crew = MakeGroup(2);
+    MakeCar(crew, 1, 2);
+    EXPECT_EQ(crew->Derived.Where, 3);
+    GServPlace* doctor = new GServPlace;
+    doctor->GroupId = crew->Id;
+    ServPlaces[ServPlaceCount++] = doctor;
+    MakePerson(crew, 1);
+    const GGroupDerived& d = crew->Derived;
+    EXPECT_EQ(d.Where, 2);
+    EXPECT_EQ(d.CarId, 0u);
+    EXPECT_EQ(crew->GetCar(), nullptr);
+    EXPECT_EQ(d.Capacity, 6);
+    EXPECT_EQ(d.Objects, 3);
+    EXPECT_EQ(d.Cars, 1);
+}
+
 TEST_F(Groups_, CapacityByKind) {
     struct Case {
         uint8_t kind;
         int32_t level, priceBase, capacity, maxCars, personPlaces;
     } cases[] = {
-        {3, 0, 0, 2, 6, 0}, {15, 0, 100, 5, 0, 6}, {18, 0, 100, 5, 6, 0}, {16, 0, 100, 4, 0, 6},
-        {4, 0, 100, 0, 6, 0}, {4, 5, 100, 5, 6, 0}, {5, 2, 100, 2, 0, 6}, {7, 0, 0, 6, 6, 6},
+        {3, 0, 0, 2, 6, 0},   {15, 0, 100, 5, 0, 6}, {18, 0, 100, 5, 6, 0}, {16, 0, 100, 4, 0, 6},
+        {4, 0, 100, 0, 6, 0}, {4, 5, 100, 5, 6, 0},  {5, 2, 100, 2, 0, 6},  {7, 0, 0, 6, 6, 6},
     };
     for (const Case& c : cases) {
         GGroup* g = MakeGroup(c.kind);
@@ -644,7 +686,8 @@ TEST_F(Groups_, LeaderAndDriverChoice) {
 TEST_F(Groups_, EnemyGroupCountsItsPersonsByType) {
     GGroup* scene = MakeGroup(1);
     scene->EnemyGroup = 1;
-    for (uint8_t type : {1, 2, 4, 6, 7, 9, 9}) MakePerson(scene, type, type);
+    for (uint8_t type : {1, 2, 4, 6, 7, 9, 9})
+        MakePerson(scene, type, type);
     const GGroupDerived& d = scene->Derived;
     EXPECT_EQ(EnemyCount, 7);
     EXPECT_EQ(d.Civilians, 2);
@@ -789,16 +832,16 @@ TEST(Places, HouseLootWithScriptedDraws) {
     house.Wealth = 100;
     house.SetupItemSections();
     // Every chance succeeds (draw 0) except where a draw of 10000 fails it.
-    ScriptedRandom draws({0, 1234,      // cash 103: (1234 + 200) / 100 * 100 = 1400
-                          10000,        // no 102
-                          0, 2, 99,     // 108, (99 + 200) -> 200
-                          0, 5, 449,    // 105, (449 + 100) / 50 * 50 = 500
-                          10000,        // no jewels
-                          10000,        // no tool
-                          0, 1,         // 120
-                          10000,        // no 121/122
-                          10000,        // no 133-135
-                          0, 10000});   // 123, no 124
+    ScriptedRandom draws({0, 1234,    // cash 103: (1234 + 200) / 100 * 100 = 1400
+                          10000,      // no 102
+                          0, 2, 99,   // 108, (99 + 200) -> 200
+                          0, 5, 449,  // 105, (449 + 100) / 50 * 50 = 500
+                          10000,      // no jewels
+                          10000,      // no tool
+                          0, 1,       // 120
+                          10000,      // no 121/122
+                          10000,      // no 133-135
+                          0, 10000}); // 123, no 124
     house.FillLoot();
     struct Expect {
         uint32_t id;
@@ -823,9 +866,11 @@ TEST_F(Lists, AFullListRefusesInAnErrorBox) {
     }
     EXPECT_EQ(AddGroup(1, 2), nullptr);
     EXPECT_EQ(GroupCount, MaxGroups);
-    for (int i = 0; i < MaxDebts; ++i) ASSERT_NE(AddDebt(), nullptr);
+    for (int i = 0; i < MaxDebts; ++i)
+        ASSERT_NE(AddDebt(), nullptr);
     EXPECT_EQ(AddDebt(), nullptr);
-    for (int i = 0; i < MaxQuests; ++i) ASSERT_NE(AddQuest(1), nullptr);
+    for (int i = 0; i < MaxQuests; ++i)
+        ASSERT_NE(AddQuest(1), nullptr);
     EXPECT_EQ(AddQuest(1), nullptr);
     ASSERT_EQ(host.MsgBoxes.size(), 3u);
     const char* texts[] = {"Cannot add more groups.", "Cannot enter more debts.", "Cannot add more quests."};
@@ -839,13 +884,15 @@ TEST_F(Lists, AFullListRefusesInAnErrorBox) {
 
 TEST_F(Lists, DeletesCloseTheGapInOrderAndRefuseBadPositions) {
     GQuest* q[3];
-    for (auto& quest : q) quest = AddQuest(2);
+    for (auto& quest : q)
+        quest = AddQuest(2);
     ASSERT_TRUE(DeleteQuest(0));
     EXPECT_EQ(QuestCount, 2);
     EXPECT_EQ(Quests[0], q[1]);
     EXPECT_EQ(Quests[1], q[2]);
     EXPECT_EQ(Quests[2], nullptr);
-    for (int32_t bad : {-1, 2, 99}) EXPECT_FALSE(DeleteQuest(bad)) << bad;
+    for (int32_t bad : {-1, 2, 99})
+        EXPECT_FALSE(DeleteQuest(bad)) << bad;
     EXPECT_FALSE(DeleteCar(0));
     EXPECT_FALSE(DeleteGroup(-1));
 
@@ -945,7 +992,8 @@ TEST_F(Lists, CanAddHonoursCapacityCarsAndSeats) {
         {"a third person in a two-seater", nullptr, 1, false},
         {"a second car", &other, 0, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(crew->CanAdd(c.car, c.persons), c.ok) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(crew->CanAdd(c.car, c.persons), c.ok) << c.name;
     EXPECT_EQ(crew->Derived.Capacity, 3);
 
     GGroup* onFoot = MakeGroup(2);
@@ -1000,6 +1048,56 @@ TEST_F(Lists, QuestMatchingLooksAtTheShownObject) {
     EXPECT_EQ(PickRandomCarToSteal(false), nullptr) << "the wanted car and the scene car are both taken";
 }
 
+TEST_F(Lists, TrackerQuestPrefersTheCarThatCarriesATracker) {
+    ActionScreenOpen = true;
+    GGroup* street = MakeGroup(7);
+    GCar* first = MakeCar(street, 1, 4, 0, false);
+    GCar* second = MakeCar(street, 2, 4, 0, false);
+    first->Name = second->Name = "Falcon";
+    GQuest* quest = AddQuest(6);
+    quest->TargetName = "Falcon";
+    GGameObject* object = nullptr;
+    GBagItem* item = nullptr;
+    EXPECT_TRUE(FindQuestTarget(quest, false, 0, &object, &item));
+    EXPECT_EQ(object, first);
+    EXPECT_EQ(item, nullptr);
+    GBagItem* tracker = second->AddItem(Tracker, 1);
+    ASSERT_EQ(tracker->Section, 5);
+    EXPECT_TRUE(FindQuestTarget(quest, false, 0, &object, &item));
+    EXPECT_EQ(object, second);
+    EXPECT_EQ(item, tracker);
+    EXPECT_FALSE(FindQuestTarget(quest, true, 0, &object, &item)) << "no gang car of that name";
+    ActionScreenOpen = false;
+}
+
+TEST_F(Lists, AddOperationsFillTheGivenFieldsAndUpdateTheGroup) {
+    RandSeed(11);
+    GGroup* crew = AddGroup(3, 2);
+    ASSERT_NE(crew, nullptr);
+    EXPECT_EQ(crew->Id, 1u);
+    EXPECT_EQ(crew->City, 3u);
+    GPerson* loner = AddPerson(nullptr, 1, 4, false);
+    ASSERT_NE(loner, nullptr);
+    EXPECT_EQ(loner->GroupId, 0u);
+    EXPECT_EQ(loner->Profession, 4);
+    GPerson* hero = AddPerson(crew, 1, 2, true);
+    EXPECT_EQ(hero->Hero, 1);
+    EXPECT_EQ(hero->GroupId, crew->Id);
+    EXPECT_EQ(crew->Derived.Members, 1);
+    GCar* car = AddCar(crew, 1);
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(crew->Derived.Cars, 1);
+    GContact* contact = AddContact(2, 5);
+    EXPECT_EQ(contact->GroupId, 0u);
+    EXPECT_EQ(ContactCount, 1);
+    GGroup* town = AddGroup(3, 11);
+    GMiscPlace* bank = AddMiscPlace(town, 4, 1);
+    EXPECT_EQ(bank->ObjectId, 1u);
+    EXPECT_EQ(town->Derived.Objects, 1);
+    EXPECT_EQ(town->Id, 2u);
+    EXPECT_TRUE(host.MsgBoxes.empty());
+}
+
 TEST_F(Lists, CityQueries) {
     GGroup* crew = MakeGroup(2, 2);
     GGroup* garage = MakeGroup(4, 5);
@@ -1031,7 +1129,8 @@ TEST_F(Lists, CityQueries) {
 
 TEST_F(Lists, AWalkSurvivesAHostThatDeletesDuringIt) {
     GGroup* street = MakeGroup(7);
-    for (uint32_t id = 1; id <= 5; ++id) MakeCar(street, id, 4, 0, false);
+    for (uint32_t id = 1; id <= 5; ++id)
+        MakeCar(street, id, 4, 0, false);
     std::vector<uint32_t> visited;
     GCar* current = nullptr;
     host.OnEventAdded = [&current]() {
