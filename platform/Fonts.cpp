@@ -76,6 +76,33 @@ struct Glyph {
     std::vector<uint8_t> coverage;
 };
 
+// Cuts a glyph's box down to its ink, so drawing walks no empty pixels.
+void Crop(Glyph& g) {
+    int x0 = g.width, y0 = g.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            if (g.coverage[static_cast<size_t>(y) * g.width + x]) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0) {
+        g.width = g.height = 0;
+        g.coverage.clear();
+        return;
+    }
+    int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    std::vector<uint8_t> ink(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&g.coverage[static_cast<size_t>(y + y0) * g.width + x0], w, &ink[static_cast<size_t>(y) * w]);
+    g.coverage.swap(ink);
+    g.left += x0;
+    g.top += y0;
+    g.width = w;
+    g.height = h;
+}
+
 // One opened face at one pixel size.
 class Face {
 public:
@@ -114,6 +141,7 @@ public:
                     g.coverage[static_cast<size_t>(y) * g.width + x] = static_cast<uint8_t>(row[x] >> 24);
             }
             SDL_UnlockSurface(argb);
+            Crop(g);
             if (argb != s) SDL_FreeSurface(argb);
         }
         SDL_FreeSurface(s);

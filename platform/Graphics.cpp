@@ -52,11 +52,13 @@ void Fill(TBitmap& b, TRect r, TColor c) {
     PutPixel(px, c);
     uint32_t value;
     std::memcpy(&value, px, 4);
-    for (int y = r.Top; y < r.Bottom; ++y) {
-        uint8_t* row = b.ScanLine(y) + static_cast<size_t>(r.Left) * 4;
-        for (int x = r.Left; x < r.Right; ++x, row += 4)
-            std::memcpy(row, &value, 4);
-    }
+    // One row pixel by pixel, the others copied from it.
+    uint8_t* first = b.ScanLine(r.Top) + static_cast<size_t>(r.Left) * 4;
+    size_t bytes = static_cast<size_t>(r.Width()) * 4;
+    for (size_t i = 0; i < bytes; i += 4)
+        std::memcpy(first + i, &value, 4);
+    for (int y = r.Top + 1; y < r.Bottom; ++y)
+        std::memcpy(b.ScanLine(y) + static_cast<size_t>(r.Left) * 4, first, bytes);
 }
 
 // A frame `thickness` pixels wide inside the rectangle.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -106,6 +109,70 @@ TEST(Fonts, MixedLineDrawsEveryCharacterFromAFaceThatHasIt) {
         EXPECT_NE(ink, box);
         EXPECT_GT(c.advance, 0);
     }
+}
+
+TEST(Fonts, PositiveHeightIsTheCellHeight) {
+    for (int cell : {13, 16, 24}) {
+        TFont f;
+        f.SetHeight(cell);
+        EXPECT_NEAR(FontLineHeight(f), cell, 1) << cell;
+        EXPECT_LT(FontEmPixels(f), cell);
+    }
+}
+
+TEST(Fonts, StylesChangeTheDrawnText) {
+    auto styled = [](TFontStyles style) {
+        TBitmap b;
+        Blank(b, 200, 40);
+        b.Canvas()->Font = Arial(10);
+        b.Canvas()->Font.Style = style;
+        b.Canvas()->Brush.Style = bsClear;
+        b.Canvas()->TextOut(4, 4, "Kestrane 警察");
+        return InkOf(b);
+    };
+    Ink plain = styled(0), bold = styled(fsBold), italic = styled(fsItalic), underline = styled(fsUnderline);
+    EXPECT_NE(bold, plain);
+    EXPECT_NE(italic, plain);
+    EXPECT_NE(underline, plain);
+    // The underline is a row inked across the whole text.
+    auto fullRows = [](const Ink& ink) {
+        int rows = 0;
+        for (int y = 0; y < ink.height; ++y) {
+            bool full = true;
+            for (int x = 0; x < ink.width; ++x)
+                full = full && ink.pixels[y * ink.width + x] != clWhite;
+            rows += full;
+        }
+        return rows;
+    };
+    EXPECT_EQ(fullRows(plain), 0);
+    EXPECT_GE(fullRows(underline), 1);
+    TFont b = Arial(10);
+    b.Style = fsBold;
+    EXPECT_GT(FontTextWidth(b, "Kestrane"), FontTextWidth(Arial(10), "Kestrane"));
+}
+
+TEST(Fonts, WithoutAChineseFontTheMessageNamesThePackage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::string conf = testing::TempDir() + "kestrane-nofonts.conf";
+    {
+        std::ofstream f(conf);
+        f << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    }
+    EXPECT_EXIT(
+        {
+            setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+            std::string message = MissingFontMessage();
+            // Drawing and measuring go on without a face, and draw nothing.
+            TBitmap b;
+            b.SetSize(50, 20);
+            b.Canvas()->TextOut(0, 0, "警察");
+            TRect r = Rect(0, 0, 50, 0);
+            DrawText(b.Canvas(), "警察 Kestrane", r, DT_WORDBREAK | DT_CALCRECT);
+            std::exit(message.find("fonts-wqy-zenhei") != std::string::npos ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "fonts-wqy-zenhei");
+    std::remove(conf.c_str());
 }
 
 TEST(Fonts, TextOutFillsItsBackgroundUnlessTheBrushIsClear) {
