@@ -57,8 +57,8 @@ public:
         for (const Run& run : runs) {
             if (run.iterations == 0) continue;
             double perBlock = run.real_accumulated_time / static_cast<double>(run.iterations);
-            GetOutputStream() << "  " << run.benchmark_name() << ": one callback takes " << 100.0 * perBlock / blockSeconds
-                              << " % of real time\n";
+            GetOutputStream() << "  " << run.benchmark_name() << ": one callback takes "
+                              << 100.0 * perBlock / blockSeconds << " % of real time\n";
         }
     }
 };

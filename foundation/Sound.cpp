@@ -87,16 +87,22 @@ bool GAnySound::IsPlaying() const {
 // ---- GSoundManager ----
 
 GSoundManager::GSoundManager(TTimer* timer, TForm* window) : Timer(timer) {
-    (void)window;  // SDL audio shares the device without a window
+    (void)window; // SDL audio shares the device without a window
     std::memset(Rows, 0, sizeof(Rows));
     SetDefaultSeams();
     TSoundDeviceError error = TSoundDeviceError::None;
     Device = TSoundDevice::Open(&error);
     if (!Device) {
         switch (error) {
-        case TSoundDeviceError::Allocated: OnShowMessage(SoundMsgDeviceAllocated, ErrorCaption); break;
-        case TSoundDeviceError::NoSetup: OnShowMessage(SoundMsgNoCooperativeLevel, ErrorCaption); break;
-        default: OnShowMessage(SoundMsgNoInterface, ErrorCaption); break;
+        case TSoundDeviceError::Allocated:
+            OnShowMessage(SoundMsgDeviceAllocated, ErrorCaption);
+            break;
+        case TSoundDeviceError::NoSetup:
+            OnShowMessage(SoundMsgNoCooperativeLevel, ErrorCaption);
+            break;
+        default:
+            OnShowMessage(SoundMsgNoInterface, ErrorCaption);
+            break;
         }
         return;
     }
@@ -240,9 +246,10 @@ void GSoundManager::Play(uint8_t number, int32_t distance) {
 
     if (row.WaitMin != 0 || row.WaitMax != 0) {
         OnProcessMessages();
-        uint32_t wait = row.WaitMax < row.WaitMin
-                            ? row.WaitMin
-                            : row.WaitMin + static_cast<uint32_t>(Random(static_cast<int32_t>(row.WaitMax - row.WaitMin + 1)));
+        uint32_t wait =
+            row.WaitMax < row.WaitMin
+                ? row.WaitMin
+                : row.WaitMin + static_cast<uint32_t>(Random(static_cast<int32_t>(row.WaitMax - row.WaitMin + 1)));
         if (Speedup) wait /= 4;
         Wait(wait);
     }

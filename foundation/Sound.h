@@ -17,22 +17,22 @@ const int MaxSoundRows = 150;
 
 // One row of the sound table.
 struct GSoundInfo {
-    uint32_t Index;         // the row's own position in the table
+    uint32_t Index; // the row's own position in the table
     uint8_t Number;
     char FileName[32];
-    int32_t Volume;         // percent of the maximum volume
-    bool Music;             // loads from "Music" and obeys MusicVolume and MuteMusic
+    int32_t Volume; // percent of the maximum volume
+    bool Music;     // loads from "Music" and obeys MusicVolume and MuteMusic
     bool Loop;
-    uint32_t WaitMin;       // milliseconds
+    uint32_t WaitMin; // milliseconds
     uint32_t WaitMax;
 };
 
 // One loaded row: its decoded PCM in a buffer of the device.
 class GAnySound {
 public:
-    int32_t Volume = 0;     // 0 until first started, 100 from then on
+    int32_t Volume = 0; // 0 until first started, 100 from then on
     std::unique_ptr<TSoundBuffer> Buffer;
-    int32_t Distance = 0;   // absolute distance of the last play
+    int32_t Distance = 0; // absolute distance of the last play
     GSoundInfo Row{};
 
     // Sets the buffer's attenuation from the volume (0 to 100), the row's volume, the distance and the
@@ -72,14 +72,14 @@ public:
     int32_t RowCount = 0;
     std::unique_ptr<GAnySound> Sounds[MaxSoundRows];
     int32_t SoundCount = 0;
-    std::unique_ptr<TSoundDevice> Device;   // none: silent for the whole run
-    OggLoadFileProc LoadOggFile = nullptr;  // none: nothing can be loaded
+    std::unique_ptr<TSoundDevice> Device;  // none: silent for the whole run
+    OggLoadFileProc LoadOggFile = nullptr; // none: nothing can be loaded
 
     // Seams of the blocking wait and of the messages, replaceable by tests.
-    std::function<void()> OnProcessMessages;        // one pass of the application's message processing
-    std::function<void(uint32_t)> OnSleep;          // milliseconds
-    std::function<uint32_t()> OnGetTickCount;       // milliseconds
-    std::function<void(const AnsiString& text, const AnsiString& caption)> OnShowMessage;  // system message box
+    std::function<void()> OnProcessMessages;  // one pass of the application's message processing
+    std::function<void(uint32_t)> OnSleep;    // milliseconds
+    std::function<uint32_t()> OnGetTickCount; // milliseconds
+    std::function<void(const AnsiString& text, const AnsiString& caption)> OnShowMessage; // system message box
 
 private:
     void SetDefaultSeams();

@@ -81,9 +81,9 @@ private:
 
 enum class TSoundDeviceError {
     None,
-    Allocated,     // another program holds the device
-    NoInterface,   // the audio system cannot be started or no device opens
-    NoSetup,       // a device opened but cannot be used for 16-bit output
+    Allocated,   // another program holds the device
+    NoInterface, // the audio system cannot be started or no device opens
+    NoSetup,     // a device opened but cannot be used for 16-bit output
 };
 
 // The mixer: every playing buffer at its own gain, summed, clipped to 16 bits, at the device's rate and

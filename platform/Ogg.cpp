@@ -120,4 +120,6 @@ int OggLoadFile(const char* path, uint32_t* size, WAVEFORMATEX* format, void** d
     return 1;
 }
 
-void GlobalFree(void* block) { std::free(block); }
+void GlobalFree(void* block) {
+    std::free(block);
+}

@@ -11,8 +11,8 @@
 #include "foundation/SoundTable.h"
 #include "foundation/Utilities.h"
 #include "platform/Backend.h"
-#include "platform/Forms.h"
 #include "platform/Charset.h"
+#include "platform/Forms.h"
 #include "platform/Ogg.h"
 #include "support/OggSine.h"
 #include "support/ScriptedRandom.h"
@@ -31,7 +31,8 @@ int FakeOggLoadFile(const char* path, uint32_t* size, WAVEFORMATEX* format, void
     if (DecoderFails) return 0;
     const uint32_t frames = 800;
     auto* pcm = static_cast<int16_t*>(std::malloc(frames * 2));
-    for (uint32_t i = 0; i < frames; ++i) pcm[i] = 1000;
+    for (uint32_t i = 0; i < frames; ++i)
+        pcm[i] = 1000;
     *format = WAVEFORMATEX{WAVE_FORMAT_PCM, 1, 8000, 16000, 2, 16, 0};
     *size = frames * 2;
     *data = pcm;
@@ -104,8 +105,8 @@ TEST_F(Player, TableHoldsTheFixedRowsThenFittingMusicFilesInNameOrder) {
     AddMusicFile(".hidden.ogg");
     AddMusicFile("notes.txt");
     std::filesystem::create_directories(dir / "Music" / "folder.ogg");
-    std::string fits = "d" + std::string(26, 'x') + ".ogg";      // 31 bytes
-    std::string tooLong = "e" + std::string(27, 'x') + ".ogg";   // 32 bytes: would be cut and never found
+    std::string fits = "d" + std::string(26, 'x') + ".ogg";    // 31 bytes
+    std::string tooLong = "e" + std::string(27, 'x') + ".ogg"; // 32 bytes: would be cut and never found
     AddMusicFile(fits);
     AddMusicFile(tooLong);
 
@@ -138,7 +139,8 @@ TEST_F(Player, TableHoldsTheFixedRowsThenFittingMusicFilesInNameOrder) {
 }
 
 TEST_F(Player, FortySixMusicFilesEnterAndEveryOneCanBePicked) {
-    for (int i = 0; i < 50; ++i) AddMusicFile("m" + std::to_string(100 + i) + ".ogg");
+    for (int i = 0; i < 50; ++i)
+        AddMusicFile("m" + std::to_string(100 + i) + ".ogg");
     auto p = MakePlayer();
     EXPECT_EQ(p->RowCount, MaxSoundRows);
     ScriptedRandom script({45, 0});
@@ -175,7 +177,7 @@ TEST_F(Player, WaitsPumpOnceThenSleepTheirTime) {
         const char* name;
         uint8_t number;
         bool speedup;
-        std::vector<int32_t> draws;  // the row pick, then the wait when it is a range
+        std::vector<int32_t> draws; // the row pick, then the wait when it is a range
         uint32_t wait;
     } cases[] = {
         {"66 waits exactly 300", 66, false, {0}, 300},
@@ -349,9 +351,9 @@ TEST_F(Player, AFileThatFailsToLoadIsSilentAndTriedAgainNextTime) {
         p->Play(1, 0);
     }
     EXPECT_EQ(p->SoundCount, 2);
-    EXPECT_EQ(DecodedPaths, (std::vector<std::string>{AppFolder + "Sounds/breakwindow1.ogg",
-                                                       AppFolder + "Sounds/breakwindow1.ogg",
-                                                       AppFolder + "Music/theme.ogg"}));
+    EXPECT_EQ(DecodedPaths,
+              (std::vector<std::string>{AppFolder + "Sounds/breakwindow1.ogg", AppFolder + "Sounds/breakwindow1.ogg",
+                                        AppFolder + "Music/theme.ogg"}));
     p->Stop(36);
     {
         ScriptedRandom script({0, 0});
@@ -365,7 +367,8 @@ TEST_F(Player, StopLoopsSparesTheSilenceLoopAndOneShots) {
     auto p = MakePlayer();
     {
         ScriptedRandom script({0, 0, 0, 0, 0});
-        for (uint8_t n : {2, 59, 60, 1, 23}) p->Play(n, 0);
+        for (uint8_t n : {2, 59, 60, 1, 23})
+            p->Play(n, 0);
     }
     p->StopLoops();
     EXPECT_TRUE(Plays(*p, 2));
@@ -381,7 +384,8 @@ TEST_F(Player, TheHundredAndFiftyFirstSoundIsRefusedWithAMessage) {
     auto p = MakePlayer();
     const int16_t pcm[4] = {1, 2, 3, 4};
     WAVEFORMATEX format{WAVE_FORMAT_PCM, 1, 8000, 16000, 2, 16, 0};
-    for (int i = 0; i < MaxSoundRows; ++i) ASSERT_NE(p->CreateSound(p->Rows[i % 104], format, 8, pcm), nullptr);
+    for (int i = 0; i < MaxSoundRows; ++i)
+        ASSERT_NE(p->CreateSound(p->Rows[i % 104], format, 8, pcm), nullptr);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(p->CreateSound(p->Rows[0], format, 8, pcm), nullptr);
     EXPECT_EQ(messages, (std::vector<std::string>{std::string("Error: ") + SoundMsgTooManySounds}));
@@ -437,7 +441,8 @@ TEST_F(Player, ByDefaultTheWaitPumpsTheApplicationAndMessagesGoToItsMessageBox) 
 
         const int16_t pcm[2] = {1, 2};
         WAVEFORMATEX format{WAVE_FORMAT_PCM, 1, 8000, 16000, 2, 16, 0};
-        while (p->SoundCount < MaxSoundRows) p->CreateSound(p->Rows[0], format, 4, pcm);
+        while (p->SoundCount < MaxSoundRows)
+            p->CreateSound(p->Rows[0], format, 4, pcm);
         EXPECT_EQ(p->CreateSound(p->Rows[0], format, 4, pcm), nullptr);
         EXPECT_EQ(boxes, (std::vector<std::string>{"Error: " + GbkToUtf8(SoundMsgTooManySounds) + " / 0"}));
 
