@@ -82,7 +82,10 @@ bool SameRgb(const uint8_t* p, TColor key) {
 // Copies source pixels onto the destination rectangle, scaled by nearest pixel; pixels that map outside
 // the source, or match the key when there is one, are left out.
 void Blit(TBitmap& dst, const TRect& dest, const TBitmap& src, const TRect& from, bool keyed, TColor key) {
-    if (dest.Width() <= 0 || dest.Height() <= 0 || from.Width() <= 0 || from.Height() <= 0) return;
+    // Sizes in 64 bits: rectangles from far-off coordinates must not overflow.
+    const int64_t dw = static_cast<int64_t>(dest.Right) - dest.Left, dh = static_cast<int64_t>(dest.Bottom) - dest.Top;
+    const int64_t fw = static_cast<int64_t>(from.Right) - from.Left, fh = static_cast<int64_t>(from.Bottom) - from.Top;
+    if (dw <= 0 || dh <= 0 || fw <= 0 || fh <= 0) return;
     TRect clip = Intersect(dest, Whole(dst));
     if (IsEmpty(clip)) return;
     // Drawing a bitmap onto itself reads from a copy, so overlapping copies come out whole.
@@ -92,14 +95,13 @@ void Blit(TBitmap& dst, const TRect& dest, const TBitmap& src, const TRect& from
         snapshot.Assign(src);
         source = &snapshot;
     }
-    const int64_t dw = dest.Width(), dh = dest.Height(), fw = from.Width(), fh = from.Height();
     for (int y = clip.Top; y < clip.Bottom; ++y) {
-        int64_t sy = from.Top + (y - dest.Top) * fh / dh;
+        int64_t sy = from.Top + (static_cast<int64_t>(y) - dest.Top) * fh / dh;
         if (sy < 0 || sy >= source->Height()) continue;
         const uint8_t* srow = source->ScanLine(static_cast<int>(sy));
         uint8_t* drow = dst.ScanLine(y);
         for (int x = clip.Left; x < clip.Right; ++x) {
-            int64_t sx = from.Left + (x - dest.Left) * fw / dw;
+            int64_t sx = from.Left + (static_cast<int64_t>(x) - dest.Left) * fw / dw;
             if (sx < 0 || sx >= source->Width()) continue;
             const uint8_t* s = srow + sx * 4;
             if (keyed && SameRgb(s, key)) continue;
@@ -478,7 +480,9 @@ void TCanvas::LineTo(int x, int y) {
     }
     for (int64_t i = i0; i <= i1; ++i) {
         int64_t major = major0 + i * majorStep;
-        int64_t minor = minor0 + ((2 * i * minorLen + n) / (2 * n)) * minorStep;
+        // 128 bits: a line between the ends of the integer range has products beyond 64.
+        __int128 step = (static_cast<__int128>(2) * i * minorLen + n) / (static_cast<__int128>(2) * n);
+        int64_t minor = minor0 + static_cast<int64_t>(step) * minorStep;
         int64_t px = xMajor ? major : minor, py = xMajor ? minor : major;
         if (px < -w || py < -w || px > target->Width() + w || py > target->Height() + w) continue;
         int cx = static_cast<int>(px) - before, cy = static_cast<int>(py) - before;
@@ -498,6 +502,11 @@ void TCanvas::SetPixels(int x, int y, TColor color) {
 
 void TCanvas::TextOut(int x, int y, const AnsiString& text) {
     int w = FontTextWidth(Font, text);
+    // Past the right or bottom edge nothing shows, and the text's far edges could overflow.
+    if (x >= target->Width() || y >= target->Height()) {
+        PenPos = Point(static_cast<int>(std::min<int64_t>(static_cast<int64_t>(x) + w, INT32_MAX)), y);
+        return;
+    }
     if (Brush.Style != bsClear) Fill(*target, Rect(x, y, x + w, y + FontLineHeight(Font)), Brush.Color);
     FontDrawText(*target, Font, x, y, text, Whole(*target));
     PenPos = Point(x + w, y);
@@ -512,7 +521,7 @@ int TCanvas::TextHeight(const AnsiString&) {
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap* source) {
-    if (!source || source->Empty()) return;
+    if (!source || source->Empty() || x >= target->Width() || y >= target->Height()) return;
     Blit(*target, Bounds(x, y, source->Width(), source->Height()), *source, Whole(*source), source->Transparent(),
          source->TransparentColor());
 }

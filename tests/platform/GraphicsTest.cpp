@@ -198,6 +198,18 @@ TEST(Canvas, DrawAndStretchDrawClipAtEveryEdge) {
     big.Canvas()->StretchDraw(Rect(-2, 2, 100002, 100006), &src);
     EXPECT_EQ(Picture(big), "....|....|####|####");
 
+    // Coordinates at the ends of the integer range draw nothing and overflow nothing.
+    Blank(dst, 3, 3);
+    dst.Canvas()->Draw(INT32_MAX, INT32_MAX, &src);
+    dst.Canvas()->Draw(INT32_MIN, INT32_MIN, &src);
+    dst.Canvas()->StretchDraw(Rect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX), &src);
+    dst.Canvas()->CopyRect(Rect(0, 0, 3, 3), src.Canvas(), Rect(INT32_MIN, 0, INT32_MAX, 2));
+    dst.Canvas()->MoveTo(INT32_MIN, INT32_MIN);
+    dst.Canvas()->LineTo(INT32_MAX, INT32_MAX);
+    dst.Canvas()->TextOut(INT32_MAX, 0, "Kestrane");
+    dst.Canvas()->TextOut(INT32_MIN, 0, "Kestrane");
+    EXPECT_EQ(dst.Width(), 3);
+
     TBitmap keyed;
     Paint(keyed, "#r|bg");
     keyed.SetTransparent(true);
