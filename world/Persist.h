@@ -180,3 +180,28 @@ uint32_t NewHighScoreId();
 // The loaders over a file's bytes; path only names the file in messages.
 bool ReadUserData(const uint8_t* data, size_t size, const AnsiString& path);
 bool ReadHighScores(const uint8_t* data, size_t size, const AnsiString& path);
+
+// ---- Saved games ----
+
+inline constexpr char GameFileTag[] = "kestrane61";
+
+// What became of a load: the old world is still whole when the file was refused before it was freed
+// (missing, unreadable, another tag); past that a refusal leaves the world empty, and it must not be saved.
+enum class GLoadResult { Loaded, RefusedWorldIntact, RefusedWorldFreed };
+
+bool SaveGame(const AnsiString& path);
+GLoadResult LoadGame(const AnsiString& path);
+// Empties the world lists and the city table without freeing anything; Enemies are left alone.
+void ClearWorld();
+// Deletes every object of the saved lists; Cities and Enemies are left alone.
+void FreeWorld();
+AnsiString GetAutosaveFileName();
+void DeleteAutosave();
+
+// The game file over bytes: the writer of SaveGame, and the loader of LoadGame after the file was read.
+void WriteGame(GWriteStream& s);
+GLoadResult ReadGame(const uint8_t* data, size_t size, const AnsiString& path);
+
+class GGameObject;
+void WriteItems(GWriteStream& s, const GGameObject& object);
+bool ReadItems(GReadStream& s, GGameObject& object);

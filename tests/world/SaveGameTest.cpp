@@ -1,0 +1,595 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <sys/stat.h>
+
+#include "foundation/Utilities.h"
+#include "support/FileHelpers.h"
+#include "support/MessageRecorder.h"
+#include "support/TempFolder.h"
+#include "world/EventLog.h"
+#include "world/Game.h"
+#include "world/Items.h"
+#include "world/Objects.h"
+#include "world/Persist.h"
+
+namespace {
+
+const size_t HeaderSize = 14 + 34 + 48; // tag, game state, crime counts
+
+void FillItems(GGameObject& o, int n, uint32_t firstId) {
+    for (int i = 0; i < n; ++i) {
+        auto* item = new GBagItem;
+        GetItemInfo(firstId + i, &item->Info);
+        item->ItemId = firstId + i;
+        item->Section = static_cast<uint8_t>(i % ItemSectionCount);
+        item->Name = "物品" + std::to_string(i);
+        item->Count = 3 + i;
+        o.Items[o.ItemCount++] = item;
+    }
+    for (int s = 0; s < ItemSectionCount; ++s) {
+        o.ItemSections[s].Capacity = s + 1;
+        o.ItemSections[s].Used = s;
+        o.ItemSections[s].Placeholder = 100 + s;
+        o.ItemSections[s].Cells[s] = {s * 7, -s};
+    }
+}
+
+void FillObject(GGameObject& o, uint32_t group, uint32_t objectId, const char* name) {
+    o.GroupId = group;
+    o.ObjectId = objectId;
+    o.Name = name;
+    o.Description = AnsiString("说明，") + name;
+    o.PictureStrip = "strip";
+}
+
+void FillPerson(GPerson& p, uint32_t group, int seed) {
+    StrCopyN(p.Template.Name, "模板" + std::to_string(seed), sizeof(p.Template.Name));
+    p.Template.PersonType = static_cast<uint8_t>(seed % 10);
+    p.Template.Male = 1;
+    p.Template.PictureId = 40 + seed;
+    p.Hero = seed == 0;
+    p.Caught = 1;
+    p.Arrests = 2;
+    p.Profession = 4;
+    p.Health = 77;
+    p.Wage = -12;
+    p.Share = 15;
+    p.Money = 900;
+    p.HireDay = 11;
+    p.DisguisedToday = 1;
+    for (int i = 0; i < FeatureSlotCount; ++i) p.FeatureSlots[i] = {1, {}, 40 - i, 20 * i, 1, 0, 1, {}, 9 + i, 1, {}};
+    p.Leadership = -3;
+    p.LeadershipProgress = 0.25f;
+    for (int i = 0; i < SkillCount; ++i) {
+        p.Skills[i] = 10 * i + seed;
+        p.SkillProgress[i] = 0.125f * i;
+    }
+    p.CrimeCounters[1] = 3;
+    p.CrimeCounters[11] = 4;
+    FillItems(p, 2, 3);
+    FillObject(p, group, 5 + seed, seed == 0 ? "英雄" : "队员");
+}
+
+void FillGroup(GGroup& g, uint32_t id, uint8_t kind, uint32_t city) {
+    g.Id = id;
+    g.Kind = kind;
+    g.Name = "组";
+    g.EnemyGroup = 0;
+    g.SceneDistance = 2;
+    g.Derived.Where = 3;
+    g.Derived.CarId = 8;
+    g.Derived.LeaderId = 5;
+    g.Derived.DriverId = 6;
+    g.Derived.Members = 2;
+    g.Derived.Cells[5] = {-1, 64};
+    g.City = city;
+    g.PinX = static_cast<int32_t>(id % 20);
+    g.PinY = 19;
+    g.Hidden = 1;
+    g.Fixed = 1;
+    g.Level = 1;
+    g.PriceBase = 14;
+    g.GoodwillScale = 175000;
+    g.Goodwill = 37.5;
+    g.ChosenLeaderId = 5;
+    g.ChosenDriverId = 6;
+}
+
+// Every city with its crew, garage and hideout, and the game state at values that show in the file.
+void MakeBaseWorld() {
+    FreeWorld();
+    ClearWorld();
+    Difficulty = 2;
+    GameId = 0x1234;
+    AdvancedMode = true;
+    Respect = -3;
+    RespectProgress = 0.5f;
+    Cash = 100000;
+    CurrentCity = 3;
+    GameDay = 17;
+    WorldLevel = 2.0f;
+    CheatUsed = false;
+    std::memset(CrimeCounts, 0, sizeof(CrimeCounts));
+    CrimeCounts[1] = 5;
+    for (uint32_t c = 1; c <= CityCount; ++c) {
+        SetupCity(static_cast<int32_t>(c));
+        Cities[c - 1].PoliceReadiness = 15;
+        Cities[c - 1].MinPoliceReadiness = 10;
+        Cities[c - 1].RaidDue = 1;
+        const uint8_t kinds[3] = {2, 4, 5};
+        uint32_t* ids[3] = {&Cities[c - 1].CrewGroupId, &Cities[c - 1].GarageGroupId, &Cities[c - 1].HideoutGroupId};
+        for (int k = 0; k < 3; ++k) {
+            auto* g = new GGroup;
+            FillGroup(*g, static_cast<uint32_t>(GroupCount + 1), kinds[k], c);
+            *ids[k] = g->Id;
+            Groups[GroupCount++] = g;
+        }
+    }
+}
+
+// One object of every kind that the file keeps, with its items.
+void MakeFullWorld() {
+    MakeBaseWorld();
+    AddEvent("第一天", 0x008000, false);
+    AddEvent(AnsiString(600, 'x'), 0x000080, true);
+
+    auto* hero = new GPerson;
+    FillPerson(*hero, Cities[2].CrewGroupId, 0);
+    Persons[PersonCount++] = hero;
+    auto* member = new GPerson;
+    FillPerson(*member, Cities[2].CrewGroupId, 1);
+    Persons[PersonCount++] = member;
+
+    auto* contact = new GContact;
+    FillPerson(*contact, 0, 2);
+    contact->Hired = 1;
+    contact->Dead = 0;
+    contact->Jailed = 1;
+    Contacts[ContactCount++] = contact;
+
+    auto* quest = new GQuest;
+    quest->Kind = 2;
+    quest->GiverId = 4;
+    quest->GiverPlaceType = 7;
+    quest->Text = "偷一幅画";
+    quest->Reward = 5000;
+    quest->PriceMultiplier = 3;
+    quest->DaysLeft = 9;
+    quest->Delivered = 1;
+    quest->Count = 2;
+    quest->TargetName = "目标";
+    quest->ItemName = "画";
+    quest->MinCondition = 60;
+    quest->Skill = 5;
+    quest->SkillLevel = 40;
+    Quests[QuestCount++] = quest;
+
+    auto* debt = new GDebt;
+    debt->LenderId = 3;
+    debt->LenderPlaceType = 8;
+    debt->GroupId = 22;
+    debt->Amount = 32100;
+    debt->DaysLeft = 120;
+    debt->DailyRate = 0.015;
+    debt->Reason = "，因为我的公司倒闭了";
+    Debts[DebtCount++] = debt;
+
+    auto* street = new GGroup;
+    FillGroup(*street, 22, 9, 3);
+    street->Hidden = 0;
+    street->Fixed = 0;
+    Groups[GroupCount++] = street;
+
+    auto* car = new GCar;
+    StrCopyN(car->Model.Name, "Caldor Mistral", sizeof(car->Model.Name));
+    StrCopyN(car->Model.Engine, "2.0升", sizeof(car->Model.Engine));
+    car->Model.SetType = 1;
+    car->Model.BodyStyle = 17;
+    car->Model.Seats = 2;
+    car->Model.PrimeCost = 14000;
+    car->Model.Speed = 45;
+    car->StayDays = 999;
+    car->GangOwned = 1;
+    car->Condition = 88;
+    car->TunedToday = 1;
+    car->DisguisedToday = 1;
+    for (int i = 0; i < TuningSlotCount; ++i) car->TuningSlots[i] = {static_cast<uint8_t>(i % 2), {}, 5 * i, 100 * i};
+    for (int i = 0; i < EvidenceSlotCount; ++i) car->EvidenceSlots[i] = {1, {}, i, 2 * i, 0, 1, 0, {}, 3, 1, {}};
+    car->Security.PhysicalDefence = 44;
+    car->Security.ElectronicDefence = 55;
+    car->Security.CarAlarm = 1;
+    car->Security.CodeGrabbed = 1;
+    StrCopyN(car->Security.StickerText, "注意！自动警报器", sizeof(car->Security.StickerText));
+    car->ActionFlags[0] = 1; // never saved
+    FillItems(*car, 3, 51);
+    FillObject(*car, 22, 4, "Caldor Mistral");
+    Cars[CarCount++] = car;
+
+    auto* house = new GMiscPlace;
+    house->PlaceType = 3;
+    house->StayDays = 24;
+    house->GangThreat = 7;
+    house->Wealth = 61;
+    house->Security = 33;
+    house->DoorOpen = 1;
+    house->Alarm = 1;
+    FillItems(*house, 1, 117);
+    FillObject(*house, 22, 12, "奢豪宅邸");
+    MiscPlaces[MiscPlaceCount++] = house;
+
+    auto* boss = new GServPlace;
+    boss->PlaceType = 8;
+    FillObject(*boss, 22, 3, "老大");
+    ServPlaces[ServPlaceCount++] = boss;
+}
+
+std::vector<uint8_t> SaveToBytes() {
+    GWriteStream s;
+    WriteGame(s);
+    return s.Bytes();
+}
+
+class GameFile : public ::testing::Test {
+protected:
+    void TearDown() override {
+        FreeWorld();
+        ClearWorld();
+        for (int i = 0; i < EnemyCount; ++i) delete Enemies[i];
+        EnemyCount = 0;
+    }
+    TempFolder Folder;
+    MessageRecorder Recorder;
+};
+
+TEST_F(GameFile, EmptyWorldHasTheLaidOutSizeAndHeader) {
+    FreeWorld();
+    ClearWorld();
+    MakeBaseWorld();
+    for (int i = 0; i < GroupCount; ++i) delete Groups[i];
+    GroupCount = 0;
+    std::string path = Folder.Path + "Save/empty.sav"; // the folder is made when missing
+    ASSERT_TRUE(SaveGame(path));
+    EXPECT_EQ(Recorder.Take(), "");
+    std::vector<uint8_t> b = ReadFileBytes(path);
+    ASSERT_EQ(b.size(), HeaderSize + 3 * 4 + 7 * 280 + 6 * 4);
+    const uint8_t golden[] = {
+        10, 0, 0, 0, 'k', 'e', 's', 't', 'r', 'a', 'n', 'e', '6', '1', // tag
+        2, 0, 0, 0,                                                    // Difficulty
+        0x34, 0x12, 0, 0,                                              // GameId
+        1,                                                             // AdvancedMode
+        0xFD, 0xFF, 0xFF, 0xFF,                                        // Respect -3
+        0, 0, 0, 0x3F,                                                 // RespectProgress 0.5
+        0xA0, 0x86, 0x01, 0,                                           // Cash 100000
+        3, 0, 0, 0,                                                    // CurrentCity
+        17, 0, 0, 0,                                                   // GameDay
+        0, 0, 0, 0x40,                                                 // WorldLevel 2.0
+        0,                                                             // CheatUsed
+        0, 0, 0, 0, 5, 0, 0, 0,                                        // CrimeCounts 0 and 1
+    };
+    EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + sizeof(golden)),
+              std::vector<uint8_t>(golden, golden + sizeof(golden)));
+    EXPECT_EQ(U32At(b, HeaderSize), 0u); // no events
+    size_t cities = HeaderSize + 12;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[cities])), std::string(Cities[0].Name));
+    EXPECT_EQ(U32At(b, cities + 2 * 280 + 256), 15u); // city 3's police readiness
+    EXPECT_EQ(b[cities + 264], 1);                    // raid due
+    EXPECT_EQ(b[cities + 265], 0);                    // padding written as zero
+    EXPECT_FALSE(FileExists(path + ".tmp"));
+}
+
+TEST_F(GameFile, WorldWithEveryRecordKindRoundTripsToIdenticalBytes) {
+    MakeFullWorld();
+    auto* enemy = new GPerson;
+    enemy->Name = "敌人";
+    Enemies[EnemyCount++] = enemy;
+    GGameObject linked;
+    Cars[0]->Link = &linked;
+
+    std::string path = Folder.Path + "game.sav";
+    ASSERT_TRUE(SaveGame(path));
+    std::vector<uint8_t> first = ReadFileBytes(path);
+    GGroupDerived derived = Groups[21]->Derived;
+    FreeWorld();
+    ClearWorld();
+    Cash = 0;
+    ASSERT_EQ(LoadGame(path), GLoadResult::Loaded);
+    EXPECT_EQ(Recorder.Take(), "");
+
+    EXPECT_EQ(Cash, 100000);
+    EXPECT_EQ(CurrentCity, 3);
+    EXPECT_EQ(EventCount, 2);
+    EXPECT_EQ(std::string(EventLog[1].Text), std::string(511, 'x'));
+    ASSERT_EQ(PersonCount, 2);
+    EXPECT_EQ(Persons[0]->Name, "英雄");
+    EXPECT_EQ(Persons[1]->Skills[5], 51);
+    ASSERT_EQ(ContactCount, 1);
+    EXPECT_EQ(Contacts[0]->Jailed, 1);
+    EXPECT_EQ(Contacts[0]->DisguisedToday, 1);
+    ASSERT_EQ(GroupCount, 22);
+    EXPECT_EQ(std::memcmp(&Groups[21]->Derived, &derived, sizeof(derived)), 0);
+    EXPECT_EQ(Cities[2].CrewGroupId, 7u);
+    ASSERT_EQ(CarCount, 1);
+    EXPECT_EQ(Cars[0]->Link, nullptr);
+    EXPECT_EQ(Cars[0]->ActionFlags[0], 0);
+    ASSERT_EQ(Cars[0]->ItemCount, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Cars[0]->Items[i]->ItemId, 51u + i) << "item order";
+    EXPECT_STREQ(Cars[0]->Security.StickerText, "注意！自动警报器");
+    EXPECT_EQ(MiscPlaces[0]->Wealth, 61);
+    EXPECT_EQ(ServPlaces[0]->PlaceType, 8);
+    EXPECT_EQ(Debts[0]->DailyRate, 0.015);
+    EXPECT_EQ(Quests[0]->ItemName, "画");
+    ASSERT_EQ(EnemyCount, 1);
+    EXPECT_EQ(Enemies[0], enemy);
+
+    ASSERT_TRUE(SaveGame(path));
+    EXPECT_EQ(ReadFileBytes(path), first);
+}
+
+TEST_F(GameFile, RefusalsSayWhetherTheOldWorldWasFreed) {
+    MakeFullWorld();
+    const std::vector<uint8_t> good = SaveToBytes();
+    std::string path = Folder.Path + "game.sav";
+    std::vector<uint8_t> capitals = good;
+    std::memcpy(&capitals[4], "KESTRANE61", 10);
+    std::vector<uint8_t> older = good;
+    older[13] = '0';
+    std::vector<uint8_t> badCity = good;
+    PutU32At(badCity, 14 + 4 + 4 + 1 + 4 + 4 + 4, 8);
+    std::vector<uint8_t> badDifficulty = good;
+    PutU32At(badDifficulty, 14, 5);
+    const std::string notOurs = path + " is not a valid game file, or saved with an older version of Kestrane.";
+    const std::string unreadable = "Cannot read from " + path + ".";
+    struct Case {
+        const char* name;
+        bool write;
+        std::vector<uint8_t> bytes;
+        std::string message;
+        GLoadResult result;
+    };
+    const Case cases[] = {
+        {"missing file", false, {}, path + " does not exist.", GLoadResult::RefusedWorldIntact},
+        {"older tag", true, older, notOurs, GLoadResult::RefusedWorldIntact},
+        {"empty file", true, {}, notOurs, GLoadResult::RefusedWorldIntact},
+        {"tag in capitals", true, capitals, "", GLoadResult::Loaded},
+        {"current city 8", true, badCity, unreadable, GLoadResult::RefusedWorldFreed},
+        {"difficulty 5", true, badDifficulty, unreadable, GLoadResult::RefusedWorldFreed},
+        {"cut in the last record", true, std::vector<uint8_t>(good.begin(), good.end() - 3), unreadable,
+         GLoadResult::RefusedWorldFreed},
+    };
+    for (const Case& c : cases) {
+        MakeFullWorld();
+        Cash = 4242;
+        std::remove(path.c_str());
+        if (c.write) WriteFileBytes(path, c.bytes);
+        EXPECT_EQ(LoadGame(path), c.result) << c.name;
+        if (!Recorder.Messages.empty()) {
+            EXPECT_EQ(Recorder.Messages[0].Caption, "Kestrane Ⅵ") << c.name;
+            EXPECT_EQ(Recorder.Messages[0].Flags, MB_ICONERROR) << c.name;
+        }
+        EXPECT_EQ(Recorder.Take(), c.message) << c.name;
+        switch (c.result) {
+        case GLoadResult::RefusedWorldIntact: // the running game exactly as it was
+            EXPECT_EQ(Cash, 4242) << c.name;
+            EXPECT_EQ(PersonCount, 2) << c.name;
+            EXPECT_EQ(GroupCount, 22) << c.name;
+            EXPECT_EQ(EventCount, 2) << c.name;
+            EXPECT_EQ(SaveToBytes().size(), good.size()) << c.name;
+            break;
+        case GLoadResult::RefusedWorldFreed: // nothing half-read stays behind
+            EXPECT_EQ(PersonCount + ContactCount + GroupCount + CarCount + EventCount, 0) << c.name;
+            break;
+        case GLoadResult::Loaded: EXPECT_EQ(Cash, 100000) << c.name; break;
+        }
+    }
+}
+
+TEST_F(GameFile, EveryCutOfASmallSavedWorldIsRefusedCleanly) {
+    MakeFullWorld();
+    const std::vector<uint8_t> bytes = SaveToBytes();
+    for (size_t size = 0; size < bytes.size(); ++size) {
+        GLoadResult result = ReadGame(bytes.data(), size, "cut.sav");
+        GLoadResult expected = size < 14 ? GLoadResult::RefusedWorldIntact : GLoadResult::RefusedWorldFreed;
+        ASSERT_EQ(result, expected) << "cut at " << size;
+        ASSERT_EQ(Recorder.Take(), size < 14 ? "cut.sav is not a valid game file, or saved with an older version of "
+                                               "Kestrane."
+                                             : "Cannot read from cut.sav.")
+            << "cut at " << size;
+        if (size >= 14) {
+            ASSERT_EQ(PersonCount + GroupCount + CarCount + ServPlaceCount, 0);
+        }
+    }
+    EXPECT_EQ(ReadGame(bytes.data(), bytes.size(), "whole.sav"), GLoadResult::Loaded);
+}
+
+// A file whose list holds one record more than the list can: made from a world with the list full by
+// repeating its first record, so nothing but the count is wrong.
+TEST_F(GameFile, EachCountAtItsCapacityPlusOneIsRefused) {
+    struct Case {
+        const char* name;
+        int capacity;
+        std::function<void(int)> fill; // brings the list to n entries over the base world
+    };
+    auto persons = [](int n) {
+        while (PersonCount < n) {
+            auto* p = new GPerson;
+            FillPerson(*p, 1, 1);
+            Persons[PersonCount++] = p;
+        }
+    };
+    const Case cases[] = {
+        {"events", MaxEvents, [](int n) { while (EventCount < n) AddEvent("事", 0, false); }},
+        {"persons", MaxPersons, persons},
+        {"contacts", MaxContacts,
+         [](int n) {
+             while (ContactCount < n) {
+                 auto* c = new GContact;
+                 FillPerson(*c, 0, 2);
+                 Contacts[ContactCount++] = c;
+             }
+         }},
+        {"quests", MaxQuests,
+         [](int n) {
+             while (QuestCount < n) {
+                 auto* q = new GQuest;
+                 q->Kind = 1;
+                 Quests[QuestCount++] = q;
+             }
+         }},
+        {"debts", MaxDebts, [](int n) { while (DebtCount < n) Debts[DebtCount++] = new GDebt{}; }},
+        {"groups", MaxGroups,
+         [](int n) {
+             while (GroupCount < n) {
+                 auto* g = new GGroup;
+                 FillGroup(*g, static_cast<uint32_t>(GroupCount + 1), 9, 1);
+                 Groups[GroupCount++] = g;
+             }
+         }},
+        {"cars", MaxCars,
+         [](int n) {
+             while (CarCount < n) {
+                 auto* c = new GCar;
+                 c->Model.Seats = 2;
+                 Cars[CarCount++] = c;
+             }
+         }},
+        {"misc places", MaxMiscPlaces,
+         [](int n) {
+             while (MiscPlaceCount < n) {
+                 auto* m = new GMiscPlace;
+                 m->PlaceType = 1;
+                 MiscPlaces[MiscPlaceCount++] = m;
+             }
+         }},
+        {"service places", MaxServPlaces,
+         [](int n) {
+             while (ServPlaceCount < n) {
+                 auto* s = new GServPlace;
+                 s->PlaceType = 10;
+                 ServPlaces[ServPlaceCount++] = s;
+             }
+         }},
+        {"items of one object", MaxItems,
+         [&persons](int n) {
+             persons(1);
+             GPerson& p = *Persons[0];
+             while (p.ItemCount > 0) p.RemoveItem(0);
+             FillItems(p, n, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        // Where the list's count lies, and how long one record is: the first byte that differs when the
+        // list grows from one short of capacity to capacity is the low byte of its count.
+        MakeBaseWorld();
+        c.fill(c.capacity - 1);
+        std::vector<uint8_t> before = SaveToBytes();
+        c.fill(c.capacity);
+        std::vector<uint8_t> full = SaveToBytes();
+        size_t at = 0;
+        while (at < before.size() && before[at] == full[at]) ++at;
+        size_t record = full.size() - before.size();
+        ASSERT_EQ(U32At(full, at), static_cast<uint32_t>(c.capacity)) << c.name;
+
+        EXPECT_EQ(ReadGame(full.data(), full.size(), "full.sav"), GLoadResult::Loaded) << c.name;
+        std::vector<uint8_t> over = full;
+        PutU32At(over, at, static_cast<uint32_t>(c.capacity + 1));
+        over.insert(over.begin() + at + 4, full.begin() + at + 4, full.begin() + at + 4 + record);
+        EXPECT_EQ(ReadGame(over.data(), over.size(), "over.sav"), GLoadResult::RefusedWorldFreed) << c.name;
+        EXPECT_EQ(Recorder.Take(), "Cannot read from over.sav.") << c.name;
+    }
+}
+
+TEST_F(GameFile, ValuesThatIndexTablesAreRangeChecked) {
+    // Each row breaks one value of a saved world in place; the loader must refuse it.
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt;
+    };
+    const Case cases[] = {
+        {"item section 9", [] { Cars[0]->Items[0]->Section = 9; }},
+        {"section capacity 16", [] { Persons[0]->ItemSections[0].Capacity = 16; }},
+        {"group kind 23", [] { Groups[21]->Kind = 23; }},
+        {"group city 8", [] { Groups[21]->City = 8; }},
+        {"pin off the grid", [] { Groups[21]->PinX = 20; }},
+        {"crew group of another city", [] { Cities[0].CrewGroupId = Cities[1].CrewGroupId; }},
+        {"crew group that does not exist", [] { Cities[6].HideoutGroupId = 999; }},
+        {"misc place type 7", [] { MiscPlaces[0]->PlaceType = 7; }},
+        {"service place type 13", [] { ServPlaces[0]->PlaceType = 13; }},
+        {"profession 7", [] { Persons[1]->Profession = 7; }},
+        {"car body style 20", [] { Cars[0]->Model.BodyStyle = 20; }},
+        {"car without seats", [] { Cars[0]->Model.Seats = 0; }},
+        {"goodwill not a number", [] { Groups[0]->Goodwill = std::nan(""); }},
+        {"quest kind 0", [] { Quests[0]->Kind = 0; }},
+    };
+    for (const Case& c : cases) {
+        MakeFullWorld();
+        c.breakIt();
+        std::vector<uint8_t> bytes = SaveToBytes();
+        EXPECT_EQ(ReadGame(bytes.data(), bytes.size(), "bad.sav"), GLoadResult::RefusedWorldFreed) << c.name;
+        EXPECT_EQ(Recorder.Take(), "Cannot read from bad.sav.") << c.name;
+    }
+}
+
+TEST_F(GameFile, FailedSaveKeepsThePreviousFileAndSaysSo) {
+    MakeFullWorld();
+    std::string path = Folder.Path + "autosave.sav";
+    ASSERT_TRUE(SaveGame(path));
+    std::vector<uint8_t> before = ReadFileBytes(path);
+    ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0777), 0);
+    Cash = 1;
+    EXPECT_FALSE(SaveGame(path));
+    EXPECT_EQ(Recorder.Take(), "Cannot create " + path + ".");
+    EXPECT_EQ(ReadFileBytes(path), before);
+
+    std::string folder = Folder.Path + "taken.sav";
+    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+    EXPECT_FALSE(SaveGame(folder));
+    EXPECT_EQ(Recorder.Take(), "Cannot write game data to " + folder + ".");
+}
+
+TEST_F(GameFile, AutosaveLivesInTheSaveFolderAndGoesQuietly) {
+    AnsiString saved = AppFolder;
+    AppFolder = Folder.Path;
+    EXPECT_EQ(GetAutosaveFileName(), Folder.Path + "Save/autosave.sav");
+    DeleteAutosave(); // no file: nothing to say
+    MakeFullWorld();
+    ASSERT_TRUE(SaveGame(GetAutosaveFileName()));
+    EXPECT_TRUE(FileExists(GetAutosaveFileName()));
+    DeleteAutosave();
+    EXPECT_FALSE(FileExists(GetAutosaveFileName()));
+    EXPECT_EQ(Recorder.Take(), "");
+    AppFolder = saved;
+}
+
+TEST_F(GameFile, ClearWorldEmptiesWithoutFreeingAndFreeWorldKeepsCitiesAndEnemies) {
+    MakeFullWorld();
+    auto* enemy = new GPerson;
+    Enemies[EnemyCount++] = enemy;
+    GPerson* hero = Persons[0];
+    std::vector<GGroup*> groups(Groups, Groups + GroupCount);
+    ClearWorld();
+    EXPECT_EQ(PersonCount + GroupCount + EventCount + CarCount, 0);
+    EXPECT_EQ(Cities[2].CrewGroupId, 0u);
+    EXPECT_EQ(hero->Name, "英雄"); // still alive: ClearWorld frees nothing
+    delete hero;
+    delete Persons[1];
+    for (GGroup* g : groups) delete g;
+    delete Contacts[0];
+    delete Quests[0];
+    delete Debts[0];
+    delete Cars[0];
+    delete MiscPlaces[0];
+    delete ServPlaces[0];
+
+    MakeFullWorld();
+    FreeWorld();
+    EXPECT_EQ(PersonCount + ContactCount + QuestCount + DebtCount + GroupCount + CarCount + MiscPlaceCount +
+                  ServPlaceCount + EventCount,
+              0);
+    EXPECT_EQ(Cities[2].CrewGroupId, 7u);
+    EXPECT_EQ(EnemyCount, 1);
+}
+
+} // namespace
