@@ -657,22 +657,28 @@ bool ReadWorld(GReadStream& s) {
     if (!s.Ok()) return false;
     EventCount = static_cast<int32_t>(events);
 
-    ReadList(s, Persons, PersonCount, SmallestRecord<GPerson>([](GWriteStream& w, const GPerson& p) {
-                 WritePerson(w, p, nullptr);
-             }),
-             [](GReadStream& r, GPerson& p) { ReadPerson(r, p, nullptr); });
-    ReadList(s, Contacts, ContactCount, SmallestRecord<GContact>([](GWriteStream& w, const GContact& c) {
-                 WritePerson(w, c, &c);
-             }),
-             [](GReadStream& r, GContact& c) { ReadPerson(r, c, &c); });
+    // The smallest record of each kind, worked out once: the lists' counts are checked against them.
+    static const size_t smallestPerson =
+        SmallestRecord<GPerson>([](GWriteStream& w, const GPerson& p) { WritePerson(w, p, nullptr); });
+    static const size_t smallestContact =
+        SmallestRecord<GContact>([](GWriteStream& w, const GContact& c) { WritePerson(w, c, &c); });
+    static const size_t smallestQuest = SmallestRecord<GQuest>(WriteQuest);
+    static const size_t smallestDebt = SmallestRecord<GDebt>(WriteDebt);
+    static const size_t smallestGroup = SmallestRecord<GGroup>(WriteGroup);
+    static const size_t smallestCar = SmallestRecord<GCar>(WriteCar);
+    static const size_t smallestMiscPlace = SmallestRecord<GMiscPlace>(WriteMiscPlace);
+    static const size_t smallestServPlace = SmallestRecord<GServPlace>(WriteServPlace);
+
+    ReadList(s, Persons, PersonCount, smallestPerson, [](GReadStream& r, GPerson& p) { ReadPerson(r, p, nullptr); });
+    ReadList(s, Contacts, ContactCount, smallestContact, [](GReadStream& r, GContact& c) { ReadPerson(r, c, &c); });
     GCityInfo cities[CityCount] = {};
     ReadRawArray(s, cities);
-    ReadList(s, Quests, QuestCount, SmallestRecord<GQuest>(WriteQuest), ReadQuest);
-    ReadList(s, Debts, DebtCount, SmallestRecord<GDebt>(WriteDebt), ReadDebt);
-    ReadList(s, Groups, GroupCount, SmallestRecord<GGroup>(WriteGroup), ReadGroup);
-    ReadList(s, Cars, CarCount, SmallestRecord<GCar>(WriteCar), ReadCar);
-    ReadList(s, MiscPlaces, MiscPlaceCount, SmallestRecord<GMiscPlace>(WriteMiscPlace), ReadMiscPlace);
-    ReadList(s, ServPlaces, ServPlaceCount, SmallestRecord<GServPlace>(WriteServPlace), ReadServPlace);
+    ReadList(s, Quests, QuestCount, smallestQuest, ReadQuest);
+    ReadList(s, Debts, DebtCount, smallestDebt, ReadDebt);
+    ReadList(s, Groups, GroupCount, smallestGroup, ReadGroup);
+    ReadList(s, Cars, CarCount, smallestCar, ReadCar);
+    ReadList(s, MiscPlaces, MiscPlaceCount, smallestMiscPlace, ReadMiscPlace);
+    ReadList(s, ServPlaces, ServPlaceCount, smallestServPlace, ReadServPlace);
     if (!s.Ok()) return false;
 
     // Every city's crew, garage and hideout must be groups of that city.

@@ -475,7 +475,8 @@ TEST_F(GameFile, EachCountAtItsCapacityPlusOneIsRefused) {
          [&persons](int n) {
              persons(1);
              GPerson& p = *Persons[0];
-             while (p.ItemCount > 0) p.RemoveItem(0);
+             for (int i = 0; i < p.ItemCount; ++i) delete p.Items[i];
+             p.ItemCount = 0;
              FillItems(p, n, 1);
          }},
     };
