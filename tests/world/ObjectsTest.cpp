@@ -478,8 +478,8 @@ TEST(SafetyIndex, TrueValueAndShownRange) {
         int32_t safety, low, high;
     } cases[] = {
         {"all unchanged", {{0, 0, 0, 0, 0, 40}, {0, 0, 0, 0, 0, 60}}, 0, 0, 0},
-        {"changed, untrackable", {{1, 0, 0, 0, 0, 40}}, 40, 40, 40},
-        {"trackable, never witnessed", {{0, 1, 0, 0, 0, 15}}, 0, 15, 15},
+        {"simplified mode: nothing trackable, the range is the truth", {{1, 0, 0, 0, 0, 40}}, 40, 40, 40},
+        {"advanced mode: trackable, never witnessed", {{0, 1, 0, 0, 0, 15}}, 0, 15, 15},
         {"witnessed, not on record", {{1, 1, 1, 0, 0, 20}}, 20, 0, 20},
         {"witnessed, on record of the old state", {{1, 1, 1, 1, 0, 20}}, 20, 0, 0},
         {"witnessed, on record of the change", {{1, 1, 1, 1, 1, 20}}, 20, 0, 20},
