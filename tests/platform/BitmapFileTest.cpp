@@ -88,7 +88,9 @@ TEST_F(BitmapFile, TwentyFourAndThirtyTwoBitFilesRoundTrip) {
         EXPECT_EQ(in.Height(), 3);
         EXPECT_EQ(in.PixelFormat(), format);
         EXPECT_EQ(Colours(in), Colours(out));
-        if (format == pf32bit) EXPECT_EQ(in.ScanLine(1)[4 * 2 + 3], 0x7F);
+        if (format == pf32bit) {
+            EXPECT_EQ(in.ScanLine(1)[4 * 2 + 3], 0x7F);
+        }
     }
 }
 
@@ -195,6 +197,46 @@ TEST_F(BitmapFile, BrokenFilesAreRefusedAndLeaveTheBitmapAsItWas) {
     // The good file itself loads, so each refusal above is the fault it names.
     Write(good);
     EXPECT_TRUE(b.LoadFromFile(path));
+}
+
+TEST_F(BitmapFile, BitfieldMasksPlaceTheColours) {
+    // 2 x 1, 32 bits, masks after the header: red in the low byte, blue in the third.
+    Bytes f = BmpFile(2, 1, 32, {}, {0x11, 0x22, 0x33, 0, 0xFF, 0, 0, 0});
+    Bytes masks(12, 0);
+    Put32(masks, 0, 0x000000FF);
+    Put32(masks, 4, 0x0000FF00);
+    Put32(masks, 8, 0x00FF0000);
+    f.insert(f.begin() + 54, masks.begin(), masks.end());
+    Put32(f, 10, 66);
+    Put32(f, 30, 3);
+    Write(f);
+    TBitmap b;
+    ASSERT_TRUE(b.LoadFromFile(path));
+    EXPECT_EQ(b.Canvas()->Pixels(0, 0), RGB(0x11, 0x22, 0x33));
+    EXPECT_EQ(b.Canvas()->Pixels(1, 0), clRed);
+    // Masks whose bits are not contiguous are refused.
+    Put32(f, 54, 0x000000F5);
+    Write(f);
+    EXPECT_FALSE(b.LoadFromFile(path));
+}
+
+TEST_F(BitmapFile, AnyDamagedHeaderByteLoadsOrIsRefusedWithoutHarm) {
+    const Bytes good = BmpFile(3, 2, 8, {clRed, clLime, clBlue}, {2, 1, 0, 0, 0, 0, 1, 0});
+    for (size_t at = 0; at < 66; ++at)
+        for (uint8_t value : {uint8_t{0x00}, uint8_t{0x7F}, uint8_t{0xFF}}) {
+            Bytes bad = good;
+            bad[at] = value;
+            Write(bad);
+            TBitmap b;
+            b.SetSize(1, 1);
+            b.Canvas()->SetPixels(0, 0, clNavy);
+            if (!b.LoadFromFile(path)) {
+                EXPECT_EQ(b.Width(), 1) << at;
+                EXPECT_EQ(b.Canvas()->Pixels(0, 0), clNavy) << at;
+            } else {
+                EXPECT_GT(b.Width() * b.Height(), 0) << at;
+            }
+        }
 }
 
 } // namespace
