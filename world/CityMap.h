@@ -6,6 +6,9 @@
 #include <cstdint>
 
 class GGroup;
+class GPerson;
+class GMiscPlace;
+class GServPlace;
 
 const int MapCells = 20; // the city picture is 20 x 20 cells of 16 pixels
 const int MapCellPixels = 16;
@@ -34,4 +37,17 @@ public:
     GGroup* FindGroupWithRoom(int32_t city, uint8_t groupKind) const;
     // Clears the selection without telling anyone.
     void ResetSelection() { SelectedGroup = nullptr; }
+
+    // A new game's world: the cities with their fixed groups, the pinned places, the bosses' starting debts,
+    // a head start in goodwill and ten days of street life. The hero joins the start city's crew.
+    void GenerateWorld(GPerson* hero);
+    // A pinned group with its service place (and a second one of another type, 0 for none); the first
+    // place, or null when none could be made.
+    GServPlace* CreateServPlaceGroup(int32_t city, bool forced, uint8_t groupKind, uint8_t placeType,
+                                     uint8_t secondPlaceType);
+    // The same for street places, which stay for good.
+    GMiscPlace* CreateMiscPlaceGroup(int32_t city, bool forced, uint8_t groupKind, uint8_t placeType,
+                                     uint8_t secondPlaceType);
+    // The arrivals of `days` days in every city; comes with the daily simulation.
+    void SpawnStreetLife(int32_t days);
 };
