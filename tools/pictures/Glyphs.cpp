@@ -90,11 +90,13 @@ void Face(TBitmap& b, int x, int y, int w, int h, bool enabled, uint32_t seed) {
 // The caption centred on the face, shrunk until it fits.
 void Caption(TBitmap& b, int x, int y, int w, int h, const char* text, int pixels, bool enabled) {
     Painter p(b);
-    while (pixels > 9 && p.TextWidth(text, "Arial", pixels, fsBold) > w - 8) --pixels;
+    while (pixels > 9 && p.TextWidth(text, "Arial", pixels, fsBold) > w - 6) --pixels;
     Rgb shadow = enabled ? Rgb{40, 22, 10} : Rgb{220, 214, 204};
     Rgb c = enabled ? Cream : Rgb{120, 112, 102};
+    // Below 13 pixels the hand-tuned bitmap strikes of the Chinese face stay sharp where outlines blur.
+    const char* font = pixels <= 12 ? "WenQuanYi Zen Hei Sharp" : "Arial";
     Painter at(b, x, y, 1);
-    at.TextCentred(w / 2.0, h / 2.0, text, "Arial", pixels, c, fsBold, &shadow);
+    at.TextCentred(w / 2.0, h / 2.0, text, font, pixels, c, fsBold, &shadow);
 }
 
 void Sheet(const std::string& dir, const char* name, int w, int h, int rows, int pixels) {

@@ -168,7 +168,7 @@ void Title(Painter& p) {
     p.Rect(28, 92, 122, 96, Rgb{180, 120, 60});
     Rgb shadow = {0, 0, 0};
     p.TextCentred(75, 128, "KESTRANE", "Arial", 20, Rgb{240, 200, 120}, fsBold, &shadow);
-    p.TextCentred(75, 108, "Ⅵ", "Arial", 13, Rgb{240, 200, 120}, fsBold, &shadow);
+    p.TextCentred(75, 108, "Ⅵ", "Arial", 16, Rgb{240, 200, 120}, fsBold, &shadow);
 }
 
 }  // namespace
