@@ -254,9 +254,17 @@ void TControl::DblClick() {
 
 bool TControl::MouseWheel(int, int, int) { return false; }
 
-void TControl::KeyDown(WORD&, TShiftState) {}
-void TControl::KeyUp(WORD&, TShiftState) {}
-void TControl::KeyPress(char&) {}
+void TControl::KeyDown(WORD& key, TShiftState shift) {
+    if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+
+void TControl::KeyUp(WORD& key, TShiftState shift) {
+    if (OnKeyUp) OnKeyUp(this, key, shift);
+}
+
+void TControl::KeyPress(char& key) {
+    if (OnKeyPress) OnKeyPress(this, key);
+}
 
 TControl* TControl::ChildAt(int x, int y, bool enabledOnly) {
     for (auto it = children.rbegin(); it != children.rend(); ++it) {

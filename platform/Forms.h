@@ -47,7 +47,6 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TFormBorderStyle { bsNone, bsSingle, bsDialog, bsToolWindow };
-enum TBorderStyle { bsNoBorder, bsSingleBorder };
 enum TPosition { poDesigned, poScreenCenter };
 
 using TModalResult = int;
@@ -172,6 +171,9 @@ public:
     TDragDropEvent OnDragDrop;
     TStartDragEvent OnStartDrag;
     TEndDragEvent OnEndDrag;
+    // Keys reach a focused control, and a form (first, with KeyPreview, or when nothing has the focus).
+    TKeyEvent OnKeyDown, OnKeyUp;
+    TKeyPressEvent OnKeyPress;
 
     TControl* Parent() const { return parent; }
     // Puts the control into a container (form or frame); the last one put in lies on top.
@@ -219,6 +221,7 @@ public:
     virtual bool MouseWheel(int delta, int x, int y);
     virtual void MouseEnter() {}
     virtual void MouseLeave() {}
+    // Each calls its event first; a key the event clears goes no further.
     virtual void KeyDown(WORD& key, TShiftState shift);
     virtual void KeyUp(WORD& key, TShiftState shift);
     virtual void KeyPress(char& key);
@@ -280,8 +283,6 @@ public:
     TNotifyEvent OnCreate, OnShow, OnHide, OnDestroy, OnPaint, OnActivate;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
-    TKeyEvent OnKeyDown, OnKeyUp;
-    TKeyPressEvent OnKeyPress;
 
     // The form's own surface: what OnPaint draws on, then its controls in z-order.
     TCanvas* Canvas();
