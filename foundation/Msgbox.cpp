@@ -1,0 +1,170 @@
+#include "foundation/Msgbox.h"
+
+#include "foundation/Skin.h"
+#include "foundation/Sound.h"
+
+TfrmMsgBox* frmMsgBox = nullptr;
+
+namespace {
+
+void PlaySound(uint8_t number) {
+    if (SoundManager) SoundManager->Play(number, 0);
+}
+
+TSpeedButton* MakeButton(TfrmMsgBox* form, const char* name, int left, const char* glyph) {
+    auto* b = new TSpeedButton(form);
+    b->Name = name;
+    b->SetBounds(left, 159, 100, 26);
+    b->Flat = true;
+    b->Font->Name = "MS Sans Serif";
+    b->Font->Color = clNavy;
+    b->Font->Style = fsBold;
+    b->Font->SetHeight(-13);
+    LoadImage(b->Glyph(), glyph);
+    return b;
+}
+
+} // namespace
+
+TfrmMsgBox::TfrmMsgBox(TComponent* AOwner) : TForm(AOwner), background(new TBitmap) {
+    Name = "frmMsgBox";
+    BorderStyle = bsNone;
+    SetBounds(Left, Top, 421, 189);
+    Color = RGB(218, 185, 132);
+    Font->Name = "Arial";
+    Font->SetHeight(-13);
+    ShowHint = true;
+    KeyPreview = true;
+
+    imgIcon = new TImage(this);
+    imgIcon->Name = "imgIcon";
+    imgIcon->SetBounds(40, 66, 50, 50);
+    imgIcon->AutoSize = true;
+    imgIcon->Transparent = true;
+    btnOk = MakeButton(this, "btnOk", 317, "glyph_ok");
+    btnYes = MakeButton(this, "btnYes", 217, "glyph_yes");
+    btnNo = MakeButton(this, "btnNo", 317, "glyph_no");
+    btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
+    btnYes->OnClick = [this](TObject* s) { btnYesClick(s); };
+    btnNo->OnClick = [this](TObject* s) { btnNoClick(s); };
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
+    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
+    OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
+    OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
+    OnPaint = [this](TObject* s) { FormPaint(s); };
+
+    MakeFormBackground(background, "background", Width, true, Height);
+    Cursor = 3;
+    CenterOnMainForm(this);
+    FormCreate(this);
+}
+
+TfrmMsgBox::~TfrmMsgBox() { delete background; }
+
+void TfrmMsgBox::FormCreate(TObject*) { Brush.Style = bsClear; }
+
+void TfrmMsgBox::Setup(const AnsiString& text, const AnsiString& caption, unsigned flags) {
+    Caption = caption;
+    message = text;
+    answer = 0;
+    unsigned buttons = flags & 0x0F;
+    if (buttons == MB_YESNO) {
+        btnOk->Hide();
+        btnYes->Show();
+        btnNo->Show();
+    } else if (buttons == MB_OK) {
+        btnOk->Show();
+        btnYes->Hide();
+        btnNo->Hide();
+    }
+    const char* icon = nullptr;
+    switch (flags & 0xF0) {
+    case MB_ICONQUESTION: icon = "msgboxq"; break;
+    case MB_ICONWARNING: icon = "msgboxe"; break;
+    case MB_ICONERROR:
+    case MB_ICONINFORMATION: icon = "msgboxi"; break;
+    }
+    if (icon) {
+        LoadImage(imgIcon->Picture->Bitmap(), icon);
+        TBitmap* picture = imgIcon->Picture->Bitmap();
+        picture->SetTransparent(true);
+        if (!picture->Empty()) imgIcon->SetBounds(imgIcon->Left, imgIcon->Top, picture->Width(), picture->Height());
+    }
+    Invalidate();
+}
+
+void TfrmMsgBox::FormKeyPress(TObject*, char& Key) {
+    if (Key == 27) {
+        Key = 0;
+        ModalResult = mrOk;
+    }
+}
+
+void TfrmMsgBox::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    WindowDragMouseDown(this, Button == mbLeft, X, Y);
+}
+
+void TfrmMsgBox::FormMouseMove(TObject*, TShiftState Shift, int X, int Y) {
+    WindowDragMouseMove(this, (Shift & ssLeft) != 0, X, Y);
+}
+
+void TfrmMsgBox::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) { WindowDragMouseUp(); }
+
+void TfrmMsgBox::FormPaint(TObject*) {
+    TBitmap picture;
+    picture.SetSize(Width, Height);
+    TCanvas* canvas = picture.Canvas();
+    canvas->Draw(0, 0, background);
+    canvas->Brush.Style = bsClear;
+    canvas->Font.Name = "Arial";
+    canvas->Font.SetSize(9);
+    canvas->Font.Color = clWhite;
+    canvas->Font.Style = 0;
+    canvas->TextOut(6, 5, Caption);
+    canvas->Font.SetSize(10);
+    canvas->Font.Color = clBlack;
+    int h = GetTextHeight(canvas, message, 300);
+    DrawTextInRect(canvas, message, 108, 90 - h / 2, 300, 0);
+    PaintButtonGlyph(canvas, btnYes);
+    PaintButtonGlyph(canvas, btnNo);
+    PaintButtonGlyph(canvas, btnOk);
+    Canvas()->Draw(0, 0, &picture);
+}
+
+void TfrmMsgBox::btnOkClick(TObject*) {
+    PlaySound(23);
+    answer = IDOK;
+    ModalResult = mrOk;
+}
+
+void TfrmMsgBox::btnYesClick(TObject*) {
+    PlaySound(23);
+    answer = IDYES;
+    ModalResult = mrOk;
+}
+
+void TfrmMsgBox::btnNoClick(TObject*) {
+    PlaySound(24);
+    answer = IDNO;
+    ModalResult = mrOk;
+}
+
+int ShowMsgBox(const AnsiString& text, const AnsiString& caption, unsigned flags) {
+    if (flags & 0x40)
+        PlaySound(23);
+    else if ((flags & 0x30) == 0x30)
+        PlaySound(27);
+    else if (flags & 0x20)
+        PlaySound(26);
+    auto* box = new TfrmMsgBox(nullptr);
+    frmMsgBox = box;
+    box->Setup(text, caption, flags);
+    box->ShowModal();
+    int answer = IDOK;
+    if ((flags & 0x0F) == MB_YESNO) answer = box->Answer() == IDYES ? IDYES : IDNO;
+    delete box;
+    frmMsgBox = nullptr;
+    return answer;
+}

@@ -1,0 +1,312 @@
+#include "foundation/Skin.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "foundation/Random.h"
+#include "foundation/Utilities.h"
+#include "platform/Controls.h"
+#include "platform/Forms.h"
+
+bool WindowDragging = false;
+int WindowDragX = 0;
+int WindowDragY = 0;
+
+namespace {
+
+AnsiString Formatted(const char* format, const AnsiString& text, int n) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof(buffer), format, n);
+    return text + buffer;
+}
+
+bool LoadPictureFile(TBitmap* bitmap, const AnsiString& path) {
+    if (bitmap == nullptr) return false;
+    if (!bitmap->LoadFromFile(path)) return false;
+    bitmap->SetPixelFormat(pf32bit);
+    return true;
+}
+
+struct ButtonSheet {
+    const char* file;
+    int cellWidth;
+    int cellHeight;
+    int glyphs;
+};
+
+const ButtonSheet Sheets[] = {
+    {"buttons.bmp", 98, 24, 1},
+    {"buttons2.bmp", 53, 24, 1},
+    {"buttons3.bmp", 106, 38, 1},
+    {"buttons4.bmp", 32, 16, 2},
+};
+
+void SetupButtonFromSheet(const ButtonSheet& sheet, TSpeedButton* button, int index, const AnsiString& hint) {
+    if (button == nullptr) return;
+    button->Tag = index;
+    if (index == 0) {
+        button->Hide();
+        return;
+    }
+    TBitmap picture;
+    if (LoadPictureFile(&picture, AppFolder + "Images/" + sheet.file)) {
+        TBitmap* glyph = button->Glyph();
+        glyph->SetSize(sheet.cellWidth, sheet.cellHeight);
+        glyph->SetPixelFormat(pf32bit);
+        glyph->Canvas()->CopyRect(Rect(0, 0, sheet.cellWidth, sheet.cellHeight), picture.Canvas(),
+                                  Rect(0, (index - 1) * sheet.cellHeight, sheet.cellWidth, index * sheet.cellHeight));
+        button->NumGlyphs = sheet.glyphs;
+    }
+    button->Hint = hint;
+    button->Show();
+}
+
+struct GaugeStyle {
+    TColor value;
+    TColor second;
+    TColor rest;
+    enum Form { Range, Plus, Signed, None } form;
+};
+
+const GaugeStyle GaugeStyles[] = {
+    {RGB(0, 0, 0), RGB(255, 255, 255), RGB(218, 185, 132), GaugeStyle::Range},     // 0
+    {RGB(255, 199, 0), RGB(255, 229, 136), RGB(218, 185, 132), GaugeStyle::Plus},  // 1
+    {RGB(0, 190, 213), RGB(142, 233, 244), RGB(218, 185, 132), GaugeStyle::Range}, // 2
+    {RGB(0, 190, 213), RGB(142, 233, 244), RGB(218, 185, 132), GaugeStyle::Plus},  // 3
+    {RGB(214, 0, 0), RGB(245, 104, 18), RGB(218, 185, 132), GaugeStyle::Plus},     // 4
+    {RGB(214, 0, 0), RGB(245, 104, 18), RGB(218, 185, 132), GaugeStyle::Plus},     // 5
+    {RGB(28, 195, 0), RGB(101, 195, 0), RGB(31, 25, 16), GaugeStyle::Range},       // 6
+    {RGB(28, 195, 0), RGB(101, 195, 0), RGB(218, 185, 132), GaugeStyle::Range},    // 7
+    {clWhite, RGB(128, 128, 128), RGB(218, 185, 132), GaugeStyle::Signed},         // 8
+    {clWhite, RGB(128, 128, 128), RGB(218, 185, 132), GaugeStyle::Signed},         // 9
+    {clWhite, RGB(128, 128, 128), RGB(218, 185, 132), GaugeStyle::Signed},         // 10
+    {clWhite, RGB(128, 128, 128), RGB(218, 185, 132), GaugeStyle::None},           // 11
+};
+
+// Bar lengths are the original's scaled products, truncated toward zero.
+int BarLength(int value, int width) { return static_cast<int>(std::trunc(value * width * static_cast<long double>(0.01))); }
+
+} // namespace
+
+void LoadImage(TBitmap* bitmap, const AnsiString& name) { LoadPictureFile(bitmap, AppFolder + "Images/" + name + ".bmp"); }
+
+void LoadNumberedImage(TBitmap* bitmap, const AnsiString& prefix, int n) {
+    LoadImage(bitmap, Formatted("%02d", prefix, n));
+}
+
+void LoadImageStrip(bool small, TBitmap* bitmap, const AnsiString& prefix, int& frame, int k) {
+    int strip = (k - 1) / 10 + 1;
+    frame = (k - 1) % 10;
+    LoadImage(bitmap, Formatted(small ? "%02ds" : "%02d", prefix, strip));
+}
+
+void LoadUserPicture(bool small, TBitmap* bitmap, int id) {
+    LoadPictureFile(bitmap, AppFolder + "UserData/" + Formatted(small ? "%04ds.bmp" : "%04d.bmp", "", id));
+}
+
+void MakeFormBackground(TBitmap* bitmap, const AnsiString& texture, int w, bool caption, int h) {
+    TBitmap picture;
+    LoadImage(&picture, texture);
+    int dx = picture.Width() > w ? Random(picture.Width() - w) : 0;
+    int dy = picture.Height() > h ? Random(picture.Height() - h) : 0;
+    bitmap->SetSize(w, h);
+    bitmap->SetPixelFormat(pf32bit);
+    TCanvas* canvas = bitmap->Canvas();
+    if (!picture.Empty()) canvas->CopyRect(Rect(0, 0, w, h), picture.Canvas(), Rect(dx, dy, dx + w, dy + h));
+    if (caption) {
+        TBitmap strip;
+        LoadImage(&strip, "background_caption");
+        if (!strip.Empty()) canvas->CopyRect(Rect(0, 1, w, 21), strip.Canvas(), Rect(0, 0, w, 20));
+        canvas->Pen.Style = psSolid;
+        canvas->Pen.Color = clBlack;
+        canvas->Pen.Width = 1;
+        canvas->MoveTo(0, 1);
+        canvas->LineTo(w, 1);
+        canvas->MoveTo(0, 21);
+        canvas->LineTo(w, 21);
+    }
+    canvas->Brush.Style = bsSolid;
+    canvas->Brush.Color = clBlack;
+    canvas->FrameRect(Rect(0, 0, w, h));
+}
+
+void SetupButton(TSpeedButton* button, int index, const AnsiString& hint) {
+    SetupButtonFromSheet(Sheets[0], button, index, hint);
+}
+void SetupButton2(TSpeedButton* button, int index, const AnsiString& hint) {
+    SetupButtonFromSheet(Sheets[1], button, index, hint);
+}
+void SetupButton3(TSpeedButton* button, int index, const AnsiString& hint) {
+    SetupButtonFromSheet(Sheets[2], button, index, hint);
+}
+void SetupButton4(TSpeedButton* button, int index, const AnsiString& hint) {
+    SetupButtonFromSheet(Sheets[3], button, index, hint);
+}
+
+void CenterOnMainForm(TControl* control) {
+    TForm* main = Application ? Application->MainForm : nullptr;
+    if (control == nullptr || main == nullptr || static_cast<TControl*>(main) == control) return;
+    int left = main->Left + (main->Width - control->Width) / 2;
+    int top = main->Top + (main->Height - control->Height) / 2;
+    control->SetBounds(left, top, control->Width, control->Height);
+}
+
+void WindowDragMouseDown(TForm* form, bool leftButton, int x, int y) {
+    if (form == nullptr || !leftButton || y >= 21) return;
+    TPoint p = form->ClientToScreen(Point(x, y));
+    WindowDragX = p.x;
+    WindowDragY = p.y;
+    WindowDragging = true;
+}
+
+void WindowDragMouseMove(TForm* form, bool leftHeld, int x, int y) {
+    if (form == nullptr || !WindowDragging || !leftHeld) return;
+    TPoint p = form->ClientToScreen(Point(x, y));
+    form->SetBounds(form->Left + p.x - WindowDragX, form->Top + p.y - WindowDragY, form->Width, form->Height);
+    WindowDragX = p.x;
+    WindowDragY = p.y;
+}
+
+void WindowDragMouseUp() { WindowDragging = false; }
+
+int DrawTextInRect(TCanvas* canvas, const AnsiString& text, int x, int y, int w, int h) {
+    canvas->Brush.Style = bsClear;
+    int bottom = y + h;
+    if (h == 0) {
+        TRect measure = Rect(x, y, x + w, y);
+        bottom = y + DrawText(canvas, text, measure, DT_WORDBREAK | DT_CALCRECT);
+    }
+    TRect r = Rect(x, y, x + w, bottom);
+    return DrawText(canvas, text, r, DT_WORDBREAK);
+}
+
+int GetTextHeight(TCanvas* canvas, const AnsiString& text, int w) {
+    canvas->Brush.Style = bsClear;
+    TRect r = Rect(0, 0, w, 0);
+    return DrawText(canvas, text, r, DT_WORDBREAK | DT_CALCRECT);
+}
+
+void DrawGauge(TCanvas* canvas, int x, int y, int s, int v, const AnsiString& label, int style) {
+    const GaugeStyle& look = GaugeStyles[style >= 0 && style <= 11 ? style : 0];
+    int width = style == 8 || style == 9 ? 64 : style == 11 ? 106 : 150;
+    bool signedStyle = style >= 8 && style <= 11;
+    bool behind = false;
+    if (signedStyle) {
+        behind = v < 0;
+        v = std::abs(v);
+        s = std::abs(s);
+        if (style == 11 && v <= 10) return;
+    }
+    v = std::clamp(v, 0, 100);
+    s = std::clamp(s, 0, 100);
+    if (s == 0) s = v;
+
+    AnsiString text = IntToStr(v);
+    switch (look.form) {
+    case GaugeStyle::Plus:
+        if (s != v) text += "+" + IntToStr(s - v);
+        break;
+    case GaugeStyle::Range:
+        if (s != v) text += "～" + IntToStr(s);
+        break;
+    case GaugeStyle::Signed:
+        if (v != 0) text = (behind ? "-" : "+") + text;
+        if (style == 10) {
+            if (v >= 100)
+                text += behind ? " (后方远处)" : " (前方远处)";
+            else if (v >= 11)
+                text += behind ? " (后面)" : " (前面)";
+            else
+                text += " (近在咫尺)";
+        }
+        break;
+    case GaugeStyle::None:
+        break;
+    }
+
+    TColor valueColour = signedStyle ? (behind ? clBlack : clWhite) : look.value;
+    int w1 = BarLength(v, width);
+    int w2 = BarLength(s, width);
+    canvas->Pen.Style = psSolid;
+    canvas->Pen.Width = 1;
+    canvas->Pen.Color = style == 5 ? RGB(52, 52, 52) : RGB(146, 99, 61);
+    canvas->Brush.Style = bsSolid;
+    canvas->Brush.Color = valueColour;
+    canvas->Rectangle(x, y + 11, x + w1, y + 16);
+    if (w2 != w1) {
+        canvas->Brush.Color = look.second;
+        canvas->Rectangle(w1 == 0 ? x : x + w1 - 1, y + 11, x + w2, y + 16);
+    }
+    canvas->Brush.Color = look.rest;
+    canvas->Rectangle(w2 == 0 ? x : x + w2 - 1, y + 11, x + width, y + 16);
+
+    canvas->Font.Color = style == 5 ? clWhite : clBlack;
+    if (style == 11) return;
+    canvas->Brush.Style = bsClear;
+    canvas->Font.Name = "Arial";
+    canvas->Font.SetSize(8);
+    canvas->Font.Style = 0;
+    canvas->TextOut(x + width - 3 - canvas->TextWidth(text), y - 3, text);
+    if (style == 8 || style == 9) {
+        TBitmap icons;
+        LoadImage(&icons, "assorted");
+        int sx = style == 8 ? 0 : 12;
+        if (!icons.Empty()) canvas->CopyRect(Rect(x + 5, y - 3, x + 17, y + 9), icons.Canvas(), Rect(sx, 0, sx + 12, 12));
+    } else {
+        canvas->TextOut(x + 5, y - 3, label);
+    }
+}
+
+void PaintButtonGlyph(TCanvas* canvas, TSpeedButton* button) {
+    if (button == nullptr || !button->Visible) return;
+    TBitmap* glyph = button->Glyph();
+    if (glyph == nullptr || glyph->Empty()) return;
+    if (button->NumGlyphs < 2) {
+        canvas->Draw(button->Left + 1, button->Top + 1, glyph);
+        return;
+    }
+    int size = glyph->Height();
+    int sx = button->Enabled ? 0 : size;
+    canvas->CopyRect(Rect(button->Left + 1, button->Top + 1, button->Left + 1 + size, button->Top + 1 + size),
+                     glyph->Canvas(), Rect(sx, 0, sx + size, size));
+}
+
+bool AlphaBlendBitmap(TBitmap* dest, int x, int y, int alpha, const TBitmap* mask, int h, int w, int sy, int sx,
+                      TColor colour, const TBitmap* source) {
+    if (dest == nullptr || dest->PixelFormat() != pf32bit) return false;
+    if (source != nullptr && source->PixelFormat() != pf32bit) return false;
+    if (mask != nullptr && mask->PixelFormat() != pf32bit) return false;
+    // Clip to the destination, then keep the source and mask reads inside their pictures too.
+    auto clip = [&](int& pos, int& size, int& other, int limit) {
+        if (pos < 0) {
+            size += pos;
+            other -= pos;
+            pos = 0;
+        }
+        if (pos + size > limit) size = limit - pos;
+    };
+    clip(x, w, sx, dest->Width());
+    clip(y, h, sy, dest->Height());
+    for (const TBitmap* read : {source, mask}) {
+        if (read == nullptr) continue;
+        clip(sx, w, x, read->Width());
+        clip(sy, h, y, read->Height());
+    }
+    if (w < 1 || h < 1) return false;
+    alpha = std::clamp(alpha, 0, 255);
+    const uint8_t plain[3] = {static_cast<uint8_t>(GetBValue(colour)), static_cast<uint8_t>(GetGValue(colour)),
+                              static_cast<uint8_t>(GetRValue(colour))};
+    for (int r = 0; r < h; ++r) {
+        uint8_t* d = dest->ScanLine(y + r) + 4 * x;
+        const uint8_t* s = source ? source->ScanLine(sy + r) + 4 * sx : nullptr;
+        const uint8_t* m = mask ? mask->ScanLine(sy + r) + 4 * sx : nullptr;
+        for (int c = 0; c < w; ++c) {
+            int a = alpha;
+            if (m) a = alpha == 255 ? m[4 * c] : m[4 * c] * alpha / 255;
+            const uint8_t* src = s ? s + 4 * c : plain;
+            for (int k = 0; k < 3; ++k) d[4 * c + k] = static_cast<uint8_t>((src[k] * a + d[4 * c + k] * (255 - a)) / 255);
+        }
+    }
+    return true;
+}

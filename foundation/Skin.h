@@ -1,0 +1,57 @@
+// The game's look: pictures loaded from the program's folders, skinned window backgrounds with their
+// caption strips, button glyphs cut from the skin sheets, and the canvas helpers the windows paint with
+// (wrapped text, gauges, button glyphs, alpha blends).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Graphics.h"
+#include "platform/System.h"
+
+class TControl;
+class TForm;
+class TSpeedButton;
+
+// ---- Pictures ----
+// A missing or unreadable file leaves the bitmap as it was; a loaded one is made 32 bits a pixel.
+void LoadImage(TBitmap* bitmap, const AnsiString& name);
+void LoadNumberedImage(TBitmap* bitmap, const AnsiString& prefix, int n);
+// Loads the strip file holding picture k (1-based, ten a file) and gives the picture's frame in it.
+void LoadImageStrip(bool small, TBitmap* bitmap, const AnsiString& prefix, int& frame, int k);
+void LoadUserPicture(bool small, TBitmap* bitmap, int id);
+
+// ---- Skinned windows ----
+// Sizes the bitmap to w x h and paints a random crop of the texture, the caption strip when asked, and a
+// black frame.
+void MakeFormBackground(TBitmap* bitmap, const AnsiString& texture, int w, bool caption, int h);
+// Skins the button with row `index` of a sheet and gives it the hint; index 0 hides it. The Tag takes the
+// index either way.
+void SetupButton(TSpeedButton* button, int index, const AnsiString& hint);
+void SetupButton2(TSpeedButton* button, int index, const AnsiString& hint);
+void SetupButton3(TSpeedButton* button, int index, const AnsiString& hint);
+void SetupButton4(TSpeedButton* button, int index, const AnsiString& hint);
+// Centres the control over the main window.
+void CenterOnMainForm(TControl* control);
+
+// The drag of a window by its caption strip, shared by every draggable window.
+extern bool WindowDragging;
+extern int WindowDragX;
+extern int WindowDragY;
+// Helpers for a form's mouse handlers: a left press above y 21 starts the drag, a move while it runs moves
+// the form, a release ends it.
+void WindowDragMouseDown(TForm* form, bool leftButton, int x, int y);
+void WindowDragMouseMove(TForm* form, bool leftHeld, int x, int y);
+void WindowDragMouseUp();
+
+// ---- Canvas helpers ----
+// Word-wrapped text in the rectangle (x, y, x + w, y + h); h 0 measures it first. Returns the height drawn.
+int DrawTextInRect(TCanvas* canvas, const AnsiString& text, int x, int y, int w, int h);
+int GetTextHeight(TCanvas* canvas, const AnsiString& text, int w);
+// The labelled bar of readiness, goodwill, skills, ratings and distances, in one of twelve styles.
+void DrawGauge(TCanvas* canvas, int x, int y, int s, int v, const AnsiString& label, int style);
+void PaintButtonGlyph(TCanvas* canvas, TSpeedButton* button);
+// Blends the source picture (or the colour, without one) into the 32-bit destination, through the mask's
+// blue byte when a mask is given. Clipped to the destination, the source and the mask; false when nothing
+// was blended or a bitmap is not 32 bits a pixel.
+bool AlphaBlendBitmap(TBitmap* dest, int x, int y, int alpha, const TBitmap* mask, int h, int w, int sy, int sx,
+                      TColor colour, const TBitmap* source);
