@@ -204,3 +204,154 @@ TEST(CenterOnMainForm, CentresAndGoesNegativeForWiderDialogs) {
 }
 
 } // namespace
+
+namespace {
+
+const TColor Pen = RGB(146, 99, 61);
+const TColor Rest = RGB(218, 185, 132);
+
+// Draws one gauge at (2, 5) on white and checks the text rows against the expected text drawn alone.
+struct Gauge {
+    TBitmap picture;
+    Gauge(int s, int v, int style, const AnsiString& label = "") {
+        picture.SetSize(160, 25);
+        DrawGauge(picture.Canvas(), 2, 5, s, v, label, style);
+    }
+    TColor At(int x, int y) { return picture.Canvas()->Pixels(x, y); }
+    bool ShowsNumber(const AnsiString& text, int width = 150) {
+        TBitmap expected;
+        expected.SetSize(160, 25);
+        TCanvas* c = expected.Canvas();
+        c->Brush.Style = bsClear;
+        c->Font.Name = "Arial";
+        c->Font.SetSize(8);
+        c->Font.Color = clBlack;
+        c->TextOut(2 + width - 3 - c->TextWidth(text), 2, text);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 2 + width / 2; x < 160; ++x)
+                if (expected.Canvas()->Pixels(x, y) != picture.Canvas()->Pixels(x, y)) return false;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(DrawGauge, BarsShareTheirBorderColumns) {
+    Gauge one(0, 40, 1);
+    EXPECT_EQ(one.At(2, 17), Pen);                 // outline of the value part
+    EXPECT_EQ(one.At(30, 18), RGB(255, 199, 0));   // value, w1 = 60
+    EXPECT_EQ(one.At(61, 18), Pen);                // shared column x + w1 - 1
+    EXPECT_EQ(one.At(100, 18), Rest);
+    EXPECT_EQ(one.At(151, 18), Pen);
+    EXPECT_EQ(one.At(152, 18), clWhite);
+    EXPECT_TRUE(one.ShowsNumber("40"));
+    EXPECT_FALSE(one.ShowsNumber("41"));
+
+    Gauge two(60, 40, 1);
+    EXPECT_EQ(two.At(75, 18), RGB(255, 229, 136));  // second part from 59 to 90
+    EXPECT_EQ(two.At(61, 18), Pen);
+    EXPECT_EQ(two.At(91, 18), Pen);
+    EXPECT_EQ(two.At(100, 18), Rest);
+    EXPECT_TRUE(two.ShowsNumber("40+20"));
+
+    Gauge range(60, 40, 2);
+    EXPECT_TRUE(range.ShowsNumber("40～60"));
+    Gauge clamped(500, 300, 7);
+    EXPECT_EQ(clamped.At(140, 18), RGB(28, 195, 0));
+    EXPECT_TRUE(clamped.ShowsNumber("100"));
+    Gauge low(0, -20, 3);
+    EXPECT_EQ(low.At(50, 18), Rest);
+    EXPECT_TRUE(low.ShowsNumber("0"));
+}
+
+TEST(DrawGauge, SignedDistancesNameHowFar) {
+    struct Case {
+        int v;
+        const char* text;
+        TColor bar;
+    } cases[] = {{-100, "-100 (后方远处)", clBlack}, {100, "+100 (前方远处)", clWhite},
+                 {-50, "-50 (后面)", clBlack},     {5, "+5 (近在咫尺)", clWhite},
+                 {0, "0 (近在咫尺)", clWhite}};
+    for (const Case& c : cases) {
+        Gauge g(0, c.v, 10);
+        EXPECT_TRUE(g.ShowsNumber(c.text)) << c.text;
+        if (c.v != 0) EXPECT_EQ(g.At(2 + 1, 18), c.bar) << c.text;
+    }
+    Gauge full(0, -100, 10);
+    EXPECT_EQ(full.At(140, 18), clBlack);
+}
+
+TEST(DrawGauge, StyleElevenDrawsOnlyBarsBeyondTen) {
+    for (int v : {10, -10, 0}) {
+        Gauge g(0, v, 11);
+        for (int y = 0; y < 25; ++y)
+            for (int x = 0; x < 160; ++x) ASSERT_EQ(g.At(x, y), clWhite) << v;
+    }
+    Gauge g(0, 11, 11);
+    EXPECT_EQ(g.At(7, 18), clWhite);   // 106 x 0.11 = 11 pixels of value
+    EXPECT_EQ(g.At(12, 18), Pen);      // shared column x + 10
+    EXPECT_EQ(g.At(50, 18), Rest);
+    EXPECT_EQ(g.At(107, 18), Pen);
+    EXPECT_EQ(g.At(108, 18), clWhite);
+    for (int x = 0; x < 160; ++x) EXPECT_EQ(g.At(x, 5), clWhite);  // no text
+}
+
+namespace {
+
+TBitmap* Filled(TBitmap& b, int w, int h, TColor c, TPixelFormat f = pf32bit) {
+    b.SetSize(w, h);
+    b.SetPixelFormat(f);
+    b.Canvas()->Brush.Color = c;
+    b.Canvas()->FillRect(Rect(0, 0, w, h));
+    return &b;
+}
+
+} // namespace
+
+TEST(AlphaBlend, ClipsToTheDestinationAndShiftsTheSource) {
+    TBitmap dest, source;
+    Filled(dest, 40, 10, clWhite);
+    source.SetSize(40, 10);
+    source.SetPixelFormat(pf32bit);
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 10; ++y) source.Canvas()->SetPixels(x, y, RGB(x, 0, 0));
+    EXPECT_TRUE(AlphaBlendBitmap(&dest, -10, 0, 255, nullptr, 10, 30, 0, 0, 0, &source));
+    EXPECT_EQ(dest.Canvas()->Pixels(0, 0), RGB(10, 0, 0));
+    EXPECT_EQ(dest.Canvas()->Pixels(19, 5), RGB(29, 0, 0));
+    EXPECT_EQ(dest.Canvas()->Pixels(20, 5), clWhite);
+}
+
+TEST(AlphaBlend, RefusesWhatItCannotBlendAndLeavesItAlone) {
+    TBitmap dest, flat, source;
+    Filled(dest, 10, 10, clWhite);
+    Filled(source, 4, 4, clRed);
+    EXPECT_FALSE(AlphaBlendBitmap(&dest, 10, 0, 255, nullptr, 5, 5, 0, 0, clRed, nullptr));
+    EXPECT_FALSE(AlphaBlendBitmap(&dest, -5, -5, 255, nullptr, 5, 5, 0, 0, clRed, nullptr));
+    EXPECT_FALSE(AlphaBlendBitmap(Filled(flat, 10, 10, clWhite, pf24bit), 0, 0, 255, nullptr, 5, 5, 0, 0, clRed, nullptr));
+    EXPECT_EQ(flat.Canvas()->Pixels(1, 1), clWhite);
+    // A rectangle reaching past the source is cut to the source.
+    EXPECT_TRUE(AlphaBlendBitmap(&dest, 0, 0, 255, nullptr, 10, 10, 2, 2, 0, &source));
+    EXPECT_EQ(dest.Canvas()->Pixels(1, 1), clRed);
+    EXPECT_EQ(dest.Canvas()->Pixels(2, 2), clWhite);
+    EXPECT_FALSE(AlphaBlendBitmap(&dest, 0, 0, 255, nullptr, 5, 5, 4, 4, 0, &source));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            if (x >= 2 || y >= 2) EXPECT_EQ(dest.Canvas()->Pixels(x, y), clWhite) << x << "," << y;
+}
+
+TEST(AlphaBlend, MaskWeightsTheColour) {
+    struct Case {
+        int maskByte;
+        int alpha;
+        int red;  // blend of red 255 over white: green and blue become 255 - a
+    } cases[] = {{0, 255, 255}, {255, 255, 255}, {255, 127, 255}, {128, 255, 255}, {100, 204, 255}};
+    for (const Case& c : cases) {
+        TBitmap dest, mask;
+        Filled(dest, 2, 2, clWhite);
+        Filled(mask, 2, 2, RGB(0, 0, c.maskByte));
+        ASSERT_TRUE(AlphaBlendBitmap(&dest, 0, 0, c.alpha, &mask, 2, 2, 0, 0, clRed, nullptr));
+        int a = c.alpha == 255 ? c.maskByte : c.maskByte * c.alpha / 255;
+        int other = (0 * a + 255 * (255 - a)) / 255;
+        EXPECT_EQ(dest.Canvas()->Pixels(1, 1), RGB(c.red, other, other)) << c.maskByte << "/" << c.alpha;
+    }
+}
