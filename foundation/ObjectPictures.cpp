@@ -1,0 +1,91 @@
+// The pictures of world objects: the world names them, the window side draws them.
+#include <memory>
+
+#include "foundation/Skin.h"
+#include "world/Objects.h"
+
+namespace {
+
+const TColor TanField = 8698330; // behind a person's large picture
+const TColor CarField = 4023186; // behind a car's small picture
+const int PersonFrameWidth = 52; // the large person strip: 52 x 100 frames side by side
+const int PersonFrameHeight = 100;
+const int CarSmallFrameWidth = 32;
+
+void Fill(TBitmap* bitmap, TColor colour) {
+    TCanvas* canvas = bitmap->Canvas();
+    canvas->Brush.Color = colour;
+    canvas->Brush.Style = bsSolid;
+    canvas->FillRect(Rect(0, 0, bitmap->Width(), bitmap->Height()));
+}
+
+// A person without a user picture: always cut from the large strip, so both sizes show the same person.
+void DrawPersonFromStrip(const GGameObject& person, bool small, TBitmap* bitmap) {
+    auto strip = std::make_unique<TBitmap>();
+    int frame = 0;
+    LoadImageStrip(false, strip.get(), person.PictureStrip, frame, static_cast<int>(person.ObjectId));
+    int left = PersonFrameWidth * frame;
+    if (small) {
+        bitmap->SetSize(32, 32);
+        bitmap->Canvas()->CopyRect(Rect(0, 0, 32, 32), strip->Canvas(), Bounds(10 + left, 4, 32, 32));
+        return;
+    }
+    auto figure = std::make_unique<TBitmap>();
+    figure->SetSize(PersonFrameWidth, PersonFrameHeight);
+    figure->Canvas()->CopyRect(Rect(0, 0, PersonFrameWidth, PersonFrameHeight), strip->Canvas(),
+                               Bounds(left, 0, PersonFrameWidth, PersonFrameHeight));
+    figure->SetTransparent(true);
+    bitmap->SetSize(100, 100);
+    Fill(bitmap, TanField);
+    bitmap->Canvas()->Draw(26, 0, figure.get());
+}
+
+void DrawSmallCarFromStrip(const GGameObject& car, TBitmap* bitmap) {
+    auto strip = std::make_unique<TBitmap>();
+    int frame = 0;
+    LoadImageStrip(true, strip.get(), car.PictureStrip, frame, static_cast<int>(car.ObjectId));
+    bitmap->SetSize(32, 32);
+    Fill(bitmap, CarField);
+    int h = strip->Height();
+    // One pixel lower than the strip, on the dark field.
+    bitmap->Canvas()->CopyRect(Rect(0, 1, CarSmallFrameWidth, 1 + h), strip->Canvas(),
+                               Bounds(CarSmallFrameWidth * frame, 0, CarSmallFrameWidth, h));
+}
+
+} // namespace
+
+void GBagItem::LoadPicture(bool small, TBitmap* bitmap, int32_t& frame) const {
+    LoadImageStrip(small, bitmap, "bagitems", frame, static_cast<int>(ItemId));
+}
+
+void GGroup::LoadMapIcon(bool small, TBitmap* bitmap, int32_t& frame) const {
+    LoadImageStrip(small, bitmap, "mapgroups", frame, Kind);
+}
+
+void GGameObject::DrawPicture(bool small, TBitmap* bitmap, int32_t& frame) const {
+    if (Link != nullptr) {
+        Link->DrawPicture(small, bitmap, frame);
+        return;
+    }
+    if (const GPerson* person = AsPerson(this)) {
+        frame = 0;
+        if (person->Template.PictureId != 0)
+            LoadUserPicture(small, bitmap, static_cast<int>(person->Template.PictureId));
+        else
+            DrawPersonFromStrip(*this, small, bitmap);
+        return;
+    }
+    if (const GCar* car = AsCar(this)) {
+        if (car->Model.PictureId != 0) {
+            frame = 0;
+            LoadUserPicture(small, bitmap, static_cast<int>(car->Model.PictureId));
+            return;
+        }
+        if (small) {
+            frame = 0;
+            DrawSmallCarFromStrip(*this, bitmap);
+            return;
+        }
+    }
+    LoadImageStrip(small, bitmap, PictureStrip, frame, static_cast<int>(ObjectId));
+}

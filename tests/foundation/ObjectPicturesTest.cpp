@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "foundation/Skin.h"
+#include "foundation/Utilities.h"
+#include "platform/Graphics.h"
+#include "support/TempFolder.h"
+#include "world/Objects.h"
+
+namespace {
+
+const TColor Tan = 8698330;
+const TColor Dark = 4023186;
+const TColor Figure = clRed;
+const TColor Face = clBlue;
+const TColor Key = clLime; // the strip's bottom-left pixel: left out when the figure is drawn
+
+void Save(const std::string& path, int w, int h, TColor colour) {
+    TBitmap b;
+    b.SetSize(w, h);
+    b.Canvas()->Brush.Color = colour;
+    b.Canvas()->FillRect(Rect(0, 0, w, h));
+    ASSERT_TRUE(b.SaveToFile(path));
+}
+
+class ObjectPictures : public ::testing::Test {
+protected:
+    TempFolder folder;
+    AnsiString savedFolder;
+    void SetUp() override {
+        savedFolder = AppFolder;
+        AppFolder = folder.Path;
+        std::filesystem::create_directories(folder.Path + "Images");
+        std::filesystem::create_directories(folder.Path + "UserData");
+        // Person strip: frame 2 (picture 3) holds a red figure with a blue face pixel and a keyed corner.
+        TBitmap strip;
+        strip.SetSize(520, 100);
+        strip.Canvas()->Brush.Color = clWhite;
+        strip.Canvas()->FillRect(Rect(0, 0, 520, 100));
+        strip.Canvas()->Brush.Color = Figure;
+        strip.Canvas()->FillRect(Rect(104, 0, 156, 100));
+        strip.Canvas()->SetPixels(104 + 10, 4, Face);
+        strip.Canvas()->SetPixels(104, 99, Key);
+        ASSERT_TRUE(strip.SaveToFile(folder.Path + "Images/people01.bmp"));
+        Save(folder.Path + "Images/people01s.bmp", 320, 32, clPurple); // must never be used
+        // Small car strip: frame 1 (picture 2) is yellow, 20 pixels high.
+        TBitmap cars;
+        cars.SetSize(320, 20);
+        cars.Canvas()->Brush.Color = clWhite;
+        cars.Canvas()->FillRect(Rect(0, 0, 320, 20));
+        cars.Canvas()->Brush.Color = clYellow;
+        cars.Canvas()->FillRect(Rect(32, 0, 64, 20));
+        ASSERT_TRUE(cars.SaveToFile(folder.Path + "Images/autos01s.bmp"));
+        Save(folder.Path + "Images/banks02.bmp", 300, 60, clTeal);
+        Save(folder.Path + "UserData/0007.bmp", 100, 100, clOlive);
+        Save(folder.Path + "UserData/0007s.bmp", 32, 32, clOlive);
+    }
+    void TearDown() override { AppFolder = savedFolder; }
+};
+
+TEST_F(ObjectPictures, PersonWithoutUserPictureIsCutFromTheLargeStripInBothSizes) {
+    GPerson p;
+    p.PictureStrip = "people";
+    p.ObjectId = 3;
+    TBitmap small;
+    int32_t frame = -1;
+    p.DrawPicture(true, &small, frame);
+    EXPECT_EQ(frame, 0);
+    ASSERT_EQ(small.Width(), 32);
+    ASSERT_EQ(small.Height(), 32);
+    EXPECT_EQ(small.Canvas()->Pixels(0, 0), Face) << "the face square starts at (10, 4) of the frame";
+    EXPECT_EQ(small.Canvas()->Pixels(5, 5), Figure);
+
+    TBitmap large;
+    p.DrawPicture(false, &large, frame);
+    EXPECT_EQ(frame, 0);
+    ASSERT_EQ(large.Width(), 100);
+    ASSERT_EQ(large.Height(), 100);
+    EXPECT_EQ(large.Canvas()->Pixels(0, 0), Tan);
+    EXPECT_EQ(large.Canvas()->Pixels(25, 50), Tan);
+    EXPECT_EQ(large.Canvas()->Pixels(26, 50), Figure);
+    EXPECT_EQ(large.Canvas()->Pixels(77, 50), Figure);
+    EXPECT_EQ(large.Canvas()->Pixels(78, 50), Tan);
+    EXPECT_EQ(large.Canvas()->Pixels(26, 99), Tan) << "the key colour is left out";
+}
+
+TEST_F(ObjectPictures, UserPicturesAndLinksAreDrawnWhole) {
+    GCar car;
+    car.Model.PictureId = 7;
+    GPerson stand;
+    stand.Link = &car;
+    for (bool small : {true, false}) {
+        TBitmap b;
+        int32_t frame = -1;
+        stand.DrawPicture(small, &b, frame);
+        EXPECT_EQ(frame, 0);
+        EXPECT_EQ(b.Width(), small ? 32 : 100);
+        EXPECT_EQ(b.Canvas()->Pixels(3, 3), clOlive);
+    }
+    GPerson p;
+    p.Template.PictureId = 7;
+    TBitmap b;
+    int32_t frame = -1;
+    p.DrawPicture(true, &b, frame);
+    EXPECT_EQ(b.Width(), 32);
+    EXPECT_EQ(b.Canvas()->Pixels(3, 3), clOlive);
+}
+
+TEST_F(ObjectPictures, SmallCarSitsOnePixelLowOnTheDarkField) {
+    GCar car;
+    car.PictureStrip = "autos";
+    car.ObjectId = 2;
+    TBitmap b;
+    int32_t frame = -1;
+    car.DrawPicture(true, &b, frame);
+    EXPECT_EQ(frame, 0);
+    ASSERT_EQ(b.Width(), 32);
+    EXPECT_EQ(b.Canvas()->Pixels(0, 0), Dark);
+    EXPECT_EQ(b.Canvas()->Pixels(0, 1), clYellow);
+    EXPECT_EQ(b.Canvas()->Pixels(31, 20), clYellow);
+    EXPECT_EQ(b.Canvas()->Pixels(0, 21), Dark);
+}
+
+TEST_F(ObjectPictures, OtherObjectsLoadTheirStripForTheCallerToCut) {
+    GMiscPlace bank;
+    bank.PictureStrip = "banks";
+    bank.ObjectId = 12;
+    TBitmap b;
+    int32_t frame = -1;
+    bank.DrawPicture(true, &b, frame); // no small strip: the bitmap stays as it was
+    EXPECT_EQ(frame, 1);
+    bank.DrawPicture(false, &b, frame);
+    EXPECT_EQ(frame, 1);
+    EXPECT_EQ(b.Width(), 300);
+    EXPECT_EQ(b.Canvas()->Pixels(0, 0), clTeal);
+}
+
+} // namespace
