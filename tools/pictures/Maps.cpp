@@ -72,6 +72,31 @@ void CityMap(TBitmap& b, int city, const GCityLook& look) {
             int x1 = x0 + 32 - 2, y1 = y0 + 32 - 2;
             x0 += wl;
             y0 += wt;
+            // What each city has that the others lack: the desert round the gambling town and its casinos
+            // along the middle avenue, the hills by the ocean, the big park of the plains city.
+            bool edge = bx == 0 || by == 0 || bx == 11 || by == 11;
+            if ((city == 1 && edge && rng.Chance(0.8)) || (city == 3 && bx < 2 && by < 4)) {
+                Rgb sand = city == 1 ? Rgb{222, 196, 150} : Rgb{150, 150, 96};
+                p.Rect(x0 - wl, y0 - wt, x1 + 2, y1 + 2, sand);
+                for (int t = 0; t < 6; ++t)
+                    p.Disc(x0 + rng.Int(28), y0 + rng.Int(28), city == 1 ? 1.2 : 3, city == 1 ? Rgb{150, 140, 90} : Rgb{110, 120, 70});
+                rng.Next();
+                continue;
+            }
+            if (city == 1 && (bx == 5 || bx == 6) && by > 1 && by < 10) {
+                static const Rgb casino[] = {{230, 190, 60}, {200, 50, 60}, {150, 70, 170}, {240, 240, 230}};
+                Rgb c = casino[(bx + by) % 4];
+                p.Rect(x0, y0, x1, y1, Shade(c, 0.7));
+                p.Rect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, c);
+                p.Rect(x0 + 4, y0 + 4, x1 - 4, y0 + 8, Shade(c, 1.3));
+                if (by % 3 == 0) p.Ellipse((x0 + x1) / 2.0, y1 - 6, 6, 3, Rgb{80, 180, 230});
+                continue;
+            }
+            if (city == 7 && bx >= 7 && bx <= 8 && by >= 6 && by <= 8) {
+                p.Rect(x0 - wl, y0 - wt, x1 + 2, y1 + 2, look.Park);
+                for (int t = 0; t < 6; ++t) p.Disc(x0 + rng.Int(28), y0 + rng.Int(28), 3, Shade(look.Park, 1.15));
+                continue;
+            }
             if (rng.Chance(look.Parks)) {
                 p.Rect(x0, y0, x1, y1, look.Park);
                 for (int t = 0; t < 5; ++t) {
@@ -112,6 +137,12 @@ void CityMap(TBitmap& b, int city, const GCityLook& look) {
         p.Line(look.River[i].first, look.River[i].second, look.River[i + 1].first, look.River[i + 1].second, 5, Water);
     }
     // The picture lies one pixel right of and below the map's corner: cell (cx, cy) starts at 16 cx - 1.
+    // A beach round the sea and the bay.
+    if (city == 3 || city == 4)
+        for (auto [cx, cy] : look.Water) {
+            double x = 16 * cx - 1, y = 16 * cy - 1;
+            p.Rect(x - 5, y - 5, x + 21, y + 21, Rgb{236, 214, 160});
+        }
     for (auto [cx, cy] : look.Water) {
         double x = 16 * cx - 1, y = 16 * cy - 1;
         p.Rect(x - 1, y - 1, x + 17, y + 17, Shade(Water, 0.8));
@@ -134,11 +165,13 @@ void CountryMap(TBitmap& b) {
                                 162, 180, 152, 190, 148, 198, 138, 188, 128, 172, 116, 158, 104, 158, 96, 150, 70, 148,
                                 40, 146, 30, 140, 24, 126, 18, 108, 14, 86, 14, 60, 18, 36};
     p.Poly(land, Rgb{226, 214, 170});
-    // State lines, roughly.
-    const Rgb line = {190, 170, 130};
-    for (double x : {60.0, 100.0, 140.0, 180.0}) p.Line(x, 14, x, 150, 0.8, line);
-    for (double y : {50.0, 90.0, 120.0}) p.Line(16, y, 260, y, 0.8, line);
-    p.Line(210, 40, 230, 150, 0.8, line);
+    // The mountains of the west, the great river down the middle.
+    for (int i = 0; i < 9; ++i) {
+        double x = 52 + (i % 3) * 12 + (i / 3) * 6, y = 40 + (i / 3) * 28;
+        p.Poly({x - 6, y + 6, x, y - 4, x + 6, y + 6}, Rgb{196, 176, 130});
+    }
+    p.PolyLine({186, 20, 182, 50, 188, 80, 184, 110, 190, 140, 186, 170}, 1.6, Water);
+    p.PolyLine({130, 60, 150, 90, 184, 110}, 1.2, Water);
     p.PolyLine(land, 1.6, Rgb{110, 80, 50}, true);
     // The Great Lakes.
     p.Ellipse(200, 30, 12, 4, Water);

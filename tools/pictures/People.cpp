@@ -54,7 +54,12 @@ void DrawHead(Painter& p, const GFace& f, double cx, double cy, double r) {
     Rgb skinLine = Shade(f.Skin, 0.62);
     Rgb hairLine = Shade(f.Hair, 0.6);
     double w = r * 0.09;
-    if (f.HairStyle == 1) p.EllipseO(cx, cy + r * 0.45, r * 1.28, r * 1.55, f.Hair, hairLine, w);
+    // Long hair falls behind the head and down both sides, never under the chin.
+    if (f.HairStyle == 1) {
+        p.EllipseO(cx, cy - r * 0.05, r * 1.25, r * 1.3, f.Hair, hairLine, w);
+        p.EllipseO(cx - r * 0.95, cy + r * 0.75, r * 0.38, r * 0.95, f.Hair, hairLine, w);
+        p.EllipseO(cx + r * 0.95, cy + r * 0.75, r * 0.38, r * 0.95, f.Hair, hairLine, w);
+    }
     if (f.HairStyle == 4) p.EllipseO(cx + r * 0.9, cy + r * 0.6, r * 0.35, r * 0.75, f.Hair, hairLine, w);
     // Ears, face.
     p.DiscO(cx - r * 0.98, cy + r * 0.1, r * 0.22, f.Skin, skinLine, w);
@@ -331,9 +336,11 @@ void Backdrop(Painter& p, const char* trade, int v) {
         p.Rect(0, 0, 100, 100, Rgb{96, 96, 100});
         for (int y = 0; y < 100; y += 10)
             for (int x = (y / 10) % 2 * 10; x < 100; x += 20) p.Rect(x, y, x + 19, y + 9, Rgb{118, 116, 118});
+        // Tags in the top corners, clear of the head.
         Rgb paint = rng.Pick(Casual);
-        p.PolyLine({6, 40, 16, 18, 26, 36, 34, 14}, 5, paint);
-        p.PolyLine({70, 30, 80, 12, 92, 34}, 5, Shade(paint, 1.4));
+        p.PolyLine({3, 16, 7, 6, 10, 14, 14, 5, 17, 13, 21, 7}, 2.5, paint);
+        p.PolyLine({78, 12, 82, 4, 86, 12, 90, 6, 96, 10}, 2.5, Shade(paint, 1.4));
+        p.Line(2, 20, 22, 18, 1.5, Shade(paint, 0.8));
     }
 }
 
@@ -439,7 +446,6 @@ void DrawTradePicture(Painter& p, const std::string& t, int v) {
         p.Disc(79, 60, 2, Rgb{240, 120, 40});
     }
     if (t == "lenders") p.BoxO(66, 78, 94, 92, 2, Rgb{110, 170, 100}, Rgb{40, 80, 40}, 1.5);
-    if (t == "gangs") p.Line(30, 86, 40, 78, 3, Rgb{40, 40, 40});
 }
 
 }  // namespace

@@ -245,7 +245,7 @@ void DrawSkins(const std::string& dir) {
     TBitmap b;
     PaperTexture(b, 800, 620, Paper, 1, 1.0, false);
     Save(b, dir + "background.bmp");
-    PaperTexture(b, 820, 580, Rgb{168, 136, 98}, 2, 1.6, true);
+    PaperTexture(b, 820, 580, Rgb{150, 116, 80}, 2, 1.8, true);
     Save(b, dir + "background_crime.bmp");
     Caption(b, 800);
     Save(b, dir + "background_caption.bmp");
