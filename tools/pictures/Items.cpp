@@ -670,10 +670,27 @@ void DrawActivity(Painter& p, int k) {
         p.Line(40, 34, 60, 34, 6, Ink);
         p.TextCentred(50, 64, "$", "Arial", std::max(8, static_cast<int>(34 * p.Scale())), Rgb{250, 230, 120}, fsBold);
         break;
-    case 3: Tracker(p, false); break;
-    case 4: Jammer(p, 2); break;
-    case 5: Spycam(p, true); break;
-    case 6: Camera(p, Rgb{40, 40, 44}, true); break;
+    // The fitting actions show their device larger than its slot picture, to read at 36 pixels.
+    case 3: {
+        Painter z = p.Zoomed(1.5, 50, 50);
+        Tracker(z, false);
+        break;
+    }
+    case 4: {
+        Painter z = p.Zoomed(1.2, 50, 47);
+        Jammer(z, 2);
+        break;
+    }
+    case 5: {
+        Painter z = p.Zoomed(1.3, 52, 46);
+        Spycam(z, true);
+        break;
+    }
+    case 6: {
+        Painter z = p.Zoomed(1.2, 50, 56);
+        Camera(z, Rgb{40, 40, 44}, true);
+        break;
+    }
     case 7:
         Card(p, Rgb{60, 110, 170}, Rgb{40, 40, 40});
         p.Line(70, 86, 90, 86, 4, Rgb{40, 120, 40});

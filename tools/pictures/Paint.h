@@ -100,6 +100,13 @@ public:
     void TextCentred(double cx, double cy, const AnsiString& text, const char* font, int pixels, Rgb c,
                      TFontStyles style = 0, const Rgb* shadow = nullptr);
 
+    // The same pixels and clip with the drawing enlarged f times about the design point (cx, cy).
+    Painter Zoomed(double f, double cx, double cy) const {
+        Painter z(bmp, clip, PX(cx) - cx * s * f, PY(cy) - cy * s * f, s * f);
+        z.Hard = Hard;
+        return z;
+    }
+
     double PX(double u) const { return ox + u * s; }
     double PY(double v) const { return oy + v * s; }
 
