@@ -48,6 +48,23 @@ public:
     // The same for street places, which stay for good.
     GMiscPlace* CreateMiscPlaceGroup(int32_t city, bool forced, uint8_t groupKind, uint8_t placeType,
                                      uint8_t secondPlaceType);
-    // The arrivals of `days` days in every city; comes with the daily simulation.
-    void SpawnStreetLife(int32_t days);
+
+    // The daily world simulation. n days of stays running out, gangs calming down, stores selling, hidden
+    // places coming to light and police readiness easing; then once each of quests, street life, debts, police
+    // news and gang attacks, and last the removal of groups left empty. Raids, gang attacks and lender visits
+    // go to the host as they happen, and the walks go on with the lists as its handlers leave them; once a
+    // quit has been asked for, no further such event is raised.
+    void AdvanceDays(int32_t n);
+    // Readiness of the city up by n to 2n (at most 100), and every gang of the city more dangerous.
+    void RaisePoliceReadiness(int32_t city, int32_t n);
+    // The chance of a raid being set for the next day; 0 for no city.
+    long double RaidChance(int32_t city) const;
+    void GeneratePoliceNews();
+    void CheckGangAttacks();
+    // Quests counted down and dropped, and new offers made, for n days.
+    void GenerateQuests(int32_t n);
+    // Stores restocked and three arrivals in every city, for n days.
+    void SpawnStreetLife(int32_t n);
+    // Debts run on for n days: grace, interest, penalties, reminders, and the bosses who follow the gang.
+    void ProcessDebts(int32_t n);
 };

@@ -159,8 +159,3 @@ void GCityMap::GenerateWorld(GPerson* hero) {
 
     SpawnStreetLife(10);
 }
-
-// The streets fill with the daily simulation's arrivals; until it comes, a new world starts with empty streets.
-void GCityMap::SpawnStreetLife(int32_t days) {
-    (void)days;
-}

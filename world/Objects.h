@@ -145,6 +145,10 @@ public:
     void GiveStartingItems();
     void GiveItemIfUsable(uint32_t itemId);
     int32_t GetSafetyIndex(int32_t& low, int32_t& high) const;
+    // Use of skill 1 to 6 by a crew member; true when the text is worth showing. Nothing for null.
+    static bool PracticeSkill(GPerson* person, int32_t skill, AnsiString& text);
+    // A crew member's deeds as a leader; true, with the text, when leadership changed. Nothing for null.
+    static bool AddLeadership(GPerson* person, int32_t points, AnsiString& text);
 };
 
 // A person who phones the gang and can be hired.

@@ -1,0 +1,173 @@
+// The daily world simulation of the city map's world part: what happens between two game days by itself,
+// police news and raids, gang attacks, and the removal of groups that emptied.
+#include <algorithm>
+#include <vector>
+
+#include "foundation/Random.h"
+#include "foundation/Utilities.h"
+#include "world/CityMap.h"
+#include "world/EventLog.h"
+#include "world/Game.h"
+#include "world/Host.h"
+#include "world/Objects.h"
+#include "world/Rules.h"
+
+namespace {
+
+const uint32_t Black = 0;
+const uint32_t Navy = 8388608;
+const uint32_t Maroon = 128;
+const int32_t Permanent = 999;
+
+bool ValidCity(int32_t city) {
+    return city >= 1 && city <= CityCount;
+}
+
+template <class T> bool IsListed(T* const* list, int32_t count, const void* entry) {
+    for (int32_t i = 0; i < count; ++i)
+        if (list[i] == entry) return true;
+    return false;
+}
+
+// A stay runs down by a day unless it is permanent; never wraps at the bottom of its range.
+void CountDownStay(int32_t& stay) {
+    if (stay != Permanent && stay > INT32_MIN) --stay;
+}
+
+void RevealHiddenGroups() {
+    WalkList(Groups, GroupCount, [](GGroup* group, int32_t) {
+        if (!group->Hidden || group->Fixed) return;
+        if (!Chance(1.0 / 300.0) || !HasCrewInCity(group->City)) return;
+        group->Hidden = 0;
+        const AnsiString n = group->GetName();
+        const AnsiString c = GetCityName(static_cast<int32_t>(group->City));
+        // The log's handlers may change the world: the group is not touched after this.
+        AddEvent(RandomOf4("一天在外闲逛时，你竟然发现，有个 " + n + "就在" + c + ".\n",
+                           "最近，你非常偶然地得知有个 " + n + "就在" + c + ".\n",
+                           "最近听说有个 " + n + "就在" + c + ".\n", "你在路上结识了本地的 " + n + "，在" + c + ".\n"),
+                 Black, false);
+    });
+}
+
+// Every item of every store may be sold today.
+void SellStoreGoods() {
+    WalkList(ServPlaces, ServPlaceCount, [](GServPlace* store, int32_t) {
+        if (store->PlaceType != 6) return;
+        WalkList(store->Items, store->ItemCount, [store](GBagItem* item, int32_t position) {
+            // A handler that took the store away ends its sale.
+            if (!IsListed(ServPlaces, ServPlaceCount, store) || item->Info.Placeholder) return;
+            if (Chance(0.075)) Host().RemoveItem(store, item, position);
+        });
+    });
+}
+
+} // namespace
+
+void GCityMap::AdvanceDays(int32_t n) {
+    for (int32_t day = 0; day < n; ++day) {
+        WalkList(Cars, CarCount, [](GCar* car, int32_t position) {
+            car->TunedToday = 0;
+            car->DisguisedToday = 0;
+            CountDownStay(car->StayDays);
+            if (car->StayDays <= 0 && !car->GangOwned) Host().DeleteObject(car, position);
+        });
+        WalkList(MiscPlaces, MiscPlaceCount, [](GMiscPlace* place, int32_t position) {
+            if (place->GangThreat > 0) place->GangThreat = std::max(place->GangThreat - RandomInRange(3) / 2, 0);
+            CountDownStay(place->StayDays);
+            if (place->StayDays <= 0) Host().DeleteObject(place, position);
+        });
+        SellStoreGoods();
+        RevealHiddenGroups();
+        for (GCityInfo& city : Cities) {
+            city.PoliceReadiness = static_cast<int32_t>(
+                std::max<int64_t>(int64_t(city.PoliceReadiness) - RandomInRange(3), city.MinPoliceReadiness));
+        }
+    }
+    GenerateQuests(n);
+    SpawnStreetLife(n);
+    ProcessDebts(n);
+    GeneratePoliceNews();
+    CheckGangAttacks();
+    WalkList(Groups, GroupCount, [this](GGroup* group, int32_t) {
+        if (group->Derived.Objects != 0 || group->Fixed) return;
+        if (group == SelectedGroup || group == Host().GetMapSelectedGroup()) {
+            Host().ClearMapSelection(true);
+            ResetSelection();
+        }
+        // The selection's handlers may have moved the list or filled the group.
+        for (int32_t i = 0; i < GroupCount; ++i) {
+            if (Groups[i] != group) continue;
+            if (group->Derived.Objects == 0 && !group->Fixed) DeleteGroup(i);
+            break;
+        }
+    });
+}
+
+void GCityMap::RaisePoliceReadiness(int32_t city, int32_t n) {
+    if (!ValidCity(city)) return;
+    GCityInfo& info = Cities[city - 1];
+    info.PoliceReadiness = static_cast<int32_t>(std::min<int64_t>(int64_t(info.PoliceReadiness) + RandomInRange(n), 100));
+    for (int32_t g = 0; g < GroupCount; ++g) {
+        const GGroup* group = Groups[g];
+        if (group == nullptr || group->Kind != 13 || group->City != static_cast<uint32_t>(city)) continue;
+        for (int32_t i = 0; i < MiscPlaceCount; ++i) {
+            GMiscPlace* place = MiscPlaces[i];
+            if (place == nullptr || place->GroupId != group->Id || place->PlaceType != 6) continue;
+            place->GangThreat =
+                static_cast<int32_t>(std::min<int64_t>(int64_t(place->GangThreat) + RandomInRange(n) / 2, 100));
+        }
+    }
+}
+
+long double GCityMap::RaidChance(int32_t city) const {
+    if (!ValidCity(city)) return 0;
+    return Cities[city - 1].PoliceReadiness * 0.005L;
+}
+
+void GCityMap::GeneratePoliceNews() {
+    for (int32_t c = 1; c <= CityCount; ++c) {
+        GCityInfo& info = Cities[c - 1];
+        if (info.RaidDue) {
+            info.RaidDue = 0;
+            if (!QuitRequested) Host().Raid(c);
+            continue;
+        }
+        if (info.PoliceReadiness >= 80 && Chance(0.2)) {
+            AnsiString headline =
+                "热辣新闻！来自" + GetCityName(c) + ": " +
+                RandomOf4("城中四下贴出告示，凡能相助警方捉你归案者，定有重赏。", "警方已将你的名字列入最高通缉名单。",
+                          "你的通缉照片甚至上了晚间档新闻。", "警方告知市民，一旦发现你的任何踪迹，立即报警。");
+            std::vector<AnsiString> findings;
+            AnsiString text = RunPoliceInvestigation(headline, findings, 0.5f);
+            AddEvent(text, Black, false);
+            for (const AnsiString& line : findings)
+                AddEvent(line, Navy, false);
+        }
+        if (!Chance(static_cast<double>(RaidChance(c))) || !IsGangInCity(static_cast<uint32_t>(c))) continue;
+        if (const GServPlace* official = FindServPlaceInCity(9, static_cast<uint32_t>(c));
+            official != nullptr && Chance(GetGroupGoodwill(official) * 0.01)) {
+            AnsiString text =
+                "警探从" + GetCityName(c) +
+                RandomOf7("发来消息: 明天我们将在市区采取搜查行动，打击非法移民。你最好避一避风头。\n",
+                          "发来消息: 如果明天你还留在本市，很可能会有危险。我们将采取一次非常庞大的行动。\n",
+                          "给你打来了电话：我们即将展开一场反扒大围捕。不用谢我，这是我欠你的。\n",
+                          "给你打来了电话：你有藏身处么？明天最好躲一躲，警方有行动。\n",
+                          "给你留言: 平日你待我不薄，我也不能亏待了你。告诉你一声，警长将在明天实施搜查行动。\n",
+                          "给你留言: 你给我好处，我给你情报。明天副警长会带人搜查你所在的地区。\n",
+                          "给你留言: 明天本市将有突击搜查行动，当心点。\n");
+            AddEvent(text, Maroon, false);
+            Host().PlaySound(25, 0);
+        }
+        Cities[c - 1].RaidDue = 1;
+        break; // at most one new raid a day
+    }
+}
+
+void GCityMap::CheckGangAttacks() {
+    WalkList(MiscPlaces, MiscPlaceCount, [](GMiscPlace* place, int32_t) {
+        if (place->PlaceType != 6) return;
+        if (!Chance(static_cast<double>(place->GetAttackChance())) || QuitRequested) return;
+        // A won fight deletes the gang: nothing of it is touched after the event.
+        Host().GangAttack(static_cast<int32_t>(GetGroupCity(place->GroupId)), place);
+    });
+}

@@ -1,0 +1,97 @@
+// Street life: stores restock, and every city receives its daily arrivals, mostly parked cars with things
+// left inside, sometimes an ATM, a house, a bank, a shop or a gang, each staying a limited number of days.
+#include "foundation/Random.h"
+#include "foundation/Utilities.h"
+#include "world/CityMap.h"
+#include "world/Game.h"
+#include "world/Objects.h"
+#include "world/Setup.h"
+
+namespace {
+
+const uint8_t RacePlaceKind = 8;
+
+struct Arrival {
+    uint8_t PlaceType; // 0 for a street car
+    uint8_t GroupKind;
+    int32_t BaseStay;
+};
+
+// By random(10).
+const Arrival PlaceArrivals[] = {
+    {6, 13, 72}, {1, 0, 24}, {1, 0, 24}, {1, 0, 24}, {3, 10, 24},
+    {3, 10, 24}, {3, 10, 24}, {4, 11, 64}, {5, 12, 32}, {5, 12, 32},
+};
+
+Arrival ChooseArrival() {
+    if (Chance(0.9)) return {0, static_cast<uint8_t>(RandomIntOf5(6, 7, 8, 10, 9)), 8};
+    Arrival arrival = PlaceArrivals[Random(10)];
+    if (arrival.PlaceType == 1) arrival.GroupKind = static_cast<uint8_t>(RandomIntOf3(9, 10, 12));
+    return arrival;
+}
+
+// Things left in a parked civilian car.
+void LeaveThingsInside(GCar* car) {
+    if (!IsMotorbikeModel(car->Model)) {
+        if (Chance(0.1)) car->AddItem(RandomIntOf7(14, 15, 31, 28, 3, 2, 1), 1);
+        if (Chance(0.5)) car->AddItem(RandomIntOf2(117, 118), 1);
+        if (Chance(0.2)) car->AddItem(RandomIntOf5(119, 120, 133, 135, 134), 1);
+        if (Chance(0.2)) car->AddItem(RandomIntOf2(121, 122), 1);
+    }
+    if (Chance(0.2)) {
+        uint32_t money = RandomIntOf6(104, 105, 108, 112, 111, 109);
+        car->AddItem(money, (Random(2000) + 200) / 100 * 100);
+    }
+}
+
+void ParkCar(GGroup* group, int32_t stay) {
+    bool racePlace = group->Kind == RacePlaceKind;
+    bool police = AdvancedMode && Chance(0.02);
+    uint32_t row = 0;
+    bool found = police ? PickCarModel(2, true, row) : PickCarModel(racePlace ? 1 : 0, false, row);
+    if (!found) return;
+    GCar* car = AddCar(group, row);
+    if (car == nullptr) return;
+    car->StayDays = stay;
+    car->Condition = static_cast<uint32_t>(Random(101));
+    if (!police && !racePlace) LeaveThingsInside(car);
+}
+
+void OpenPlace(GGroup* group, uint8_t placeType, int32_t stay) {
+    uint32_t variant = 0;
+    if (!PickMiscPlaceVariant(placeType, variant)) return;
+    GMiscPlace* place = AddMiscPlace(group, placeType, variant);
+    if (place != nullptr) place->StayDays = stay;
+}
+
+} // namespace
+
+void GCityMap::SpawnStreetLife(int32_t n) {
+    for (int32_t day = 0; day < n; ++day) {
+        for (int32_t i = 0; i < ServPlaceCount; ++i) {
+            GServPlace* store = ServPlaces[i];
+            if (store == nullptr || store->PlaceType != 6 || !Chance(0.9)) continue;
+            uint32_t itemId = static_cast<uint32_t>(Random(62) + 1);
+            bool held = false;
+            for (int32_t k = 0; k < store->ItemCount && !held; ++k)
+                held = store->Items[k]->ItemId == itemId;
+            if (!held) store->AddItem(itemId, 1);
+        }
+        for (int32_t city = 1; city <= CityCount; ++city) {
+            for (int arrivalNo = 0; arrivalNo < 3; ++arrivalNo) {
+                const Arrival arrival = ChooseArrival();
+                GGroup* group = FindGroupWithRoom(city, arrival.GroupKind);
+                // Race places are part of a city's make; street life never opens one.
+                if (group == nullptr && arrival.GroupKind != RacePlaceKind)
+                    group = CreateMapGroup(city, false, arrival.GroupKind);
+                if (group == nullptr) continue;
+                const int32_t base = arrival.BaseStay;
+                const int32_t stay = Random(base + 1) + base - base / 2;
+                if (arrival.PlaceType == 0)
+                    ParkCar(group, stay);
+                else
+                    OpenPlace(group, arrival.PlaceType, stay);
+            }
+        }
+    }
+}
