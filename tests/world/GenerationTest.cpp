@@ -166,7 +166,8 @@ TEST_F(Generation, InvariantsHoldOverManySeedsAndEveryDifficulty) {
                 EXPECT_EQ(started, visible > 0 ? 1 : 0) << where << ", kind " << int(kind);
             }
 
-            // Schools are named after their training; street places stay for good.
+            // Schools are named after their training; pinned street places stay for good, the arrivals of the
+            // first ten days of street life for their limited stays.
             for (int32_t i = 0; i < GroupCount; ++i) {
                 const GGroup* g = Groups[i];
                 if (g->Kind != 16) continue;
@@ -174,7 +175,10 @@ TEST_F(Generation, InvariantsHoldOverManySeedsAndEveryDifficulty) {
                 ASSERT_NE(trainer, nullptr) << where;
                 EXPECT_EQ(g->Name, GetTrainingName(static_cast<int32_t>(trainer->ObjectId))) << where;
             }
-            for (int32_t i = 0; i < MiscPlaceCount; ++i) EXPECT_EQ(MiscPlaces[i]->StayDays, 999) << where;
+            for (int32_t i = 0; i < MiscPlaceCount; ++i) {
+                const int32_t stay = MiscPlaces[i]->StayDays;
+                EXPECT_TRUE(stay == 999 || (stay >= 1 && stay <= 108)) << where << ", stay " << stay;
+            }
         }
     }
 }
