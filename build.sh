@@ -32,6 +32,24 @@ need_packages() {
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# The loaders of the saved-game, user-data and high-score files, fuzzed for a few seconds each with clang's
+# libFuzzer, starting from the seed files in build/test/fuzz-corpus.
+fuzz_loaders() {
+    CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRANE_FUZZ=ON \
+        -DKESTRANE_TESTS=OFF -DKESTRANE_BENCH=OFF > /dev/null
+    cmake --build build/fuzz -j "$jobs" --target fuzz_savegame fuzz_userdata fuzz_scores
+    for target in savegame userdata scores; do
+        rm -rf "build/fuzz/work/$target"
+        mkdir -p "build/fuzz/work/$target"
+        cp build/test/fuzz-corpus/$target/* "build/fuzz/work/$target/"
+        echo "fuzzing the $target loader"
+        build/fuzz/fuzz/fuzz_$target -max_total_time=5 -rss_limit_mb=2048 -print_final_stats=1 \
+            "build/fuzz/work/$target" 2> "build/fuzz/work/$target.log" ||
+            { tail -40 "build/fuzz/work/$target.log"; exit 1; }
+        grep -h 'stat::number_of_executed_units' "build/fuzz/work/$target.log" || true
+    done
+}
+
 case "${1:-}" in
 play)
     need_packages
@@ -47,6 +65,11 @@ test)
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --output-on-failure -j "$jobs" "${@:2}"
+    # A short fuzz run of each file loader over the good files the tests just wrote (a whole run only).
+    if [ $# -le 1 ]; then
+        cd ../..
+        fuzz_loaders
+    fi
     ;;
 *)
     echo "usage: bash build.sh play | test [ctest options]" >&2

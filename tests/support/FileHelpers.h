@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 inline std::vector<uint8_t> ReadFileBytes(const std::string& path) {
@@ -26,4 +27,14 @@ inline uint32_t U32At(const std::vector<uint8_t>& bytes, size_t offset) {
 
 inline void PutU32At(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// Seeds for the fuzz targets of the file loaders: the tests' own good files, kept beside the game folder
+// the tests run in (build/test/fuzz-corpus/<target>/).
+inline void WriteFuzzSeed(const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::string folder = "../fuzz-corpus";
+    ::mkdir(folder.c_str(), 0777);
+    folder += "/" + target;
+    ::mkdir(folder.c_str(), 0777);
+    WriteFileBytes(folder + "/" + name, bytes);
 }

@@ -218,6 +218,7 @@ TEST_F(UserDataFiles, UserDataFileHoldsBothWholeTablesAndTheirCounts) {
     EXPECT_STREQ(CarModels[0].Engine, "1.0升");
     ASSERT_TRUE(SaveUserData(path));
     EXPECT_EQ(ReadFileBytes(path), saved);
+    WriteFuzzSeed("userdata", "two-templates-one-model.dat", saved);
 }
 
 TEST_F(UserDataFiles, UserDataRefusals) {
@@ -309,6 +310,7 @@ TEST_F(UserDataFiles, HighScoreFileRoundTripsAndRefusesWhatItCannotTrust) {
     EXPECT_STREQ(HighScores[1][0].Name, "托尼");
     EXPECT_EQ(HighScores[3][6].CrimeCounts[11], 3u);
     EXPECT_EQ(Recorder.Take(), "");
+    WriteFuzzSeed("scores", "two-records.dat", good);
 
     std::vector<uint8_t> oldTag = good;
     std::memcpy(&oldTag[4], "hiscores50", 10);

@@ -326,6 +326,9 @@ TEST_F(GameFile, WorldWithEveryRecordKindRoundTripsToIdenticalBytes) {
 
     ASSERT_TRUE(SaveGame(path));
     EXPECT_EQ(ReadFileBytes(path), first);
+    WriteFuzzSeed("savegame", "every-record-kind.sav", first);
+    MakeBaseWorld();
+    WriteFuzzSeed("savegame", "cities-only.sav", SaveToBytes());
 }
 
 TEST_F(GameFile, RefusalsSayWhetherTheOldWorldWasFreed) {
