@@ -29,7 +29,8 @@ TEST_F(DefaultUserData, EveryPersonTypeHasSeveralTemplatesAndCrewOfBothSexes) {
         EXPECT_NE(std::string(t.Name), "") << i;
         EXPECT_TRUE(names.insert(t.Name).second) << "twice: " << t.Name;
     }
-    for (int type = 0; type < 10; ++type) EXPECT_GE(byType[type], 2) << "person type " << type;
+    for (int type = 0; type < 10; ++type)
+        EXPECT_GE(byType[type], 2) << "person type " << type;
     EXPECT_GE(crewBySex[0], 4);
     EXPECT_GE(crewBySex[1], 4);
 }
@@ -37,7 +38,7 @@ TEST_F(DefaultUserData, EveryPersonTypeHasSeveralTemplatesAndCrewOfBothSexes) {
 TEST_F(DefaultUserData, CarModelsCoverEverySetTypeBodyStyleSeatCountAndPriceRange) {
     std::set<int> civilianStyles;
     std::set<uint32_t> seats;
-    int carsBySet[4] = {};    // not two-wheelers: police cars and street cars are picked among these
+    int carsBySet[4] = {}; // not two-wheelers: police cars and street cars are picked among these
     bool towTruck = false, cheap = false, dear = false, racingBike = false;
     for (int i = 0; i < CarModelCount; ++i) {
         const GCarModel& m = CarModels[i];
@@ -57,7 +58,8 @@ TEST_F(DefaultUserData, CarModelsCoverEverySetTypeBodyStyleSeatCountAndPriceRang
         dear = dear || m.PrimeCost >= 2000000;
         seats.insert(m.Seats);
     }
-    for (int set = 0; set < 4; ++set) EXPECT_GE(carsBySet[set], 2) << "set type " << set;
+    for (int set = 0; set < 4; ++set)
+        EXPECT_GE(carsBySet[set], 2) << "set type " << set;
     EXPECT_EQ(civilianStyles.size(), 20u);
     EXPECT_EQ(seats, (std::set<uint32_t>{1, 2, 3, 4, 5}));
     EXPECT_TRUE(towTruck);

@@ -6,17 +6,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/Utilities.h"
 #include "support/FileHelpers.h"
 #include "support/MessageRecorder.h"
 #include "support/TempFolder.h"
-#include "foundation/Utilities.h"
 #include "world/Persist.h"
 
 namespace {
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
     std::vector<uint8_t> out;
-    for (int v : values) out.push_back(static_cast<uint8_t>(v));
+    for (int v : values)
+        out.push_back(static_cast<uint8_t>(v));
     return out;
 }
 
@@ -30,7 +31,7 @@ TEST(Stream, ValuesAreLittleEndianWithNoPaddingBetween) {
     WriteDouble(w, 2.0);
     WriteString(w, "ab");
     EXPECT_EQ(w.Bytes(), Bytes({0xAB, 0xFE, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01, 0x01, 0x00, 0x00, 0x80, 0x3F,
-                                0, 0, 0, 0, 0, 0, 0, 0x40, 0x02, 0, 0, 0, 'a', 'b'}));
+                                0,    0,    0,    0,    0,    0,    0,    0x40, 0x02, 0,    0,    0,    'a',  'b'}));
 
     GReadStream r(w.Bytes().data(), w.Bytes().size());
     uint8_t b = 0;
@@ -95,10 +96,8 @@ TEST(Stream, CountIsRefusedAboveCapacityOrBeyondTheBytesLeft) {
         bool accepted;
     };
     const Case cases[] = {
-        {"at capacity, enough bytes", 50, 50 * 8, true},
-        {"capacity + 1", 51, 51 * 8, false},
-        {"one record too few bytes", 3, 3 * 8 - 1, false},
-        {"zero with nothing after", 0, 0, true},
+        {"at capacity, enough bytes", 50, 50 * 8, true},   {"capacity + 1", 51, 51 * 8, false},
+        {"one record too few bytes", 3, 3 * 8 - 1, false}, {"zero with nothing after", 0, 0, true},
         {"all bits set", 0xFFFFFFFFu, 64, false},
     };
     for (const Case& c : cases) {
@@ -123,7 +122,9 @@ struct Sample {
     char Text[8];
 };
 
-template <class F> void RawFields(F& f, Sample& r) { f(r.Flag)(r.Value)(r.Text); }
+template <class F> void RawFields(F& f, Sample& r) {
+    f(r.Flag)(r.Value)(r.Text);
+}
 
 TEST(Stream, RawRecordWritesPaddingAsZeroAndEndsTextsInNul) {
     Sample s;
@@ -197,13 +198,13 @@ TEST_F(UserDataFiles, UserDataFileHoldsBothWholeTablesAndTheirCounts) {
     ASSERT_EQ(bytes.size(), UserDataSize);
     EXPECT_EQ(U32At(bytes, 0), 10u);
     EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 14), "userdata60");
-    EXPECT_EQ(bytes[14 + 72 + 64], 9);                       // second template's person type
-    EXPECT_EQ(U32At(bytes, 14 + 72 + 68), 12u);              // and its picture id
-    EXPECT_EQ(U32At(bytes, 14 + 18000), 2u);                 // PersonTemplateCount
+    EXPECT_EQ(bytes[14 + 72 + 64], 9);          // second template's person type
+    EXPECT_EQ(U32At(bytes, 14 + 72 + 68), 12u); // and its picture id
+    EXPECT_EQ(U32At(bytes, 14 + 18000), 2u);    // PersonTemplateCount
     EXPECT_EQ(std::string(reinterpret_cast<char*>(&bytes[18018])), "Brennic Pico");
-    EXPECT_EQ(bytes[18018 + 65], 12);                        // body style
-    EXPECT_EQ(U32At(bytes, 18018 + 72), 35000u);             // prime cost
-    EXPECT_EQ(U32At(bytes, 18018 + 44400), 1u);              // CarModelCount
+    EXPECT_EQ(bytes[18018 + 65], 12);            // body style
+    EXPECT_EQ(U32At(bytes, 18018 + 72), 35000u); // prime cost
+    EXPECT_EQ(U32At(bytes, 18018 + 44400), 1u);  // CarModelCount
     EXPECT_FALSE(FileExists(path + ".tmp"));
     EXPECT_EQ(Recorder.Take(), "");
 
@@ -231,7 +232,8 @@ TEST_F(UserDataFiles, UserDataRefusals) {
         return b;
     };
     auto capitals = good;
-    for (size_t i = 4; i < 14; ++i) capitals[i] = static_cast<uint8_t>(std::toupper(capitals[i]));
+    for (size_t i = 4; i < 14; ++i)
+        capitals[i] = static_cast<uint8_t>(std::toupper(capitals[i]));
     std::vector<uint8_t> wrongTag = good;
     wrongTag[4] = 'x';
     struct Case {
@@ -247,8 +249,13 @@ TEST_F(UserDataFiles, UserDataRefusals) {
         {"tag in capitals", true, capitals, "", true, 2, 1},
         {"wrong tag leaves the tables", true, wrongTag,
          path + " is not a valid user data file, or saved with an older version of Kestrane.", false, 2, 1},
-        {"empty file", true, {}, path + " is not a valid user data file, or saved with an older version of Kestrane.",
-         false, 2, 1},
+        {"empty file",
+         true,
+         {},
+         path + " is not a valid user data file, or saved with an older version of Kestrane.",
+         false,
+         2,
+         1},
         {"cut inside the car table", true, std::vector<uint8_t>(good.begin(), good.begin() + 30000),
          "Cannot read from " + path + ".", false, 0, 0},
         {"cut before the last count", true, std::vector<uint8_t>(good.begin(), good.end() - 1),
@@ -263,8 +270,7 @@ TEST_F(UserDataFiles, UserDataRefusals) {
         PersonTemplateCount = 2;
         CarModelCount = 1;
         EXPECT_EQ(LoadUserData(path), c.result) << c.name;
-        EXPECT_EQ(Recorder.Messages.empty() ? "" : Recorder.Messages[0].Caption,
-                  c.message.empty() ? "" : "Kestrane Ⅵ")
+        EXPECT_EQ(Recorder.Messages.empty() ? "" : Recorder.Messages[0].Caption, c.message.empty() ? "" : "Kestrane Ⅵ")
             << c.name;
         if (!Recorder.Messages.empty()) {
             EXPECT_EQ(Recorder.Messages[0].Flags, MB_ICONERROR) << c.name;
@@ -278,8 +284,8 @@ TEST_F(UserDataFiles, UserDataRefusals) {
 TEST_F(UserDataFiles, TextFieldsReadFromAFileAlwaysEndInNul) {
     std::string path = Folder.Path + "userdata.dat";
     std::vector<uint8_t> bytes = Tagged("userdata60", UserDataSize - TagSize);
-    std::memset(&bytes[TagSize], 'A', 72);                    // a template name with no terminator
-    std::memset(&bytes[TagSize + 18004], 'B', 148);           // a whole car model of letters
+    std::memset(&bytes[TagSize], 'A', 72);          // a template name with no terminator
+    std::memset(&bytes[TagSize + 18004], 'B', 148); // a whole car model of letters
     PutU32At(bytes, TagSize + 18000, 1);
     PutU32At(bytes, UserDataSize - 4, 1);
     WriteFileBytes(path, bytes);
@@ -300,7 +306,7 @@ TEST_F(UserDataFiles, HighScoreFileRoundTripsAndRefusesWhatItCannotTrust) {
     std::vector<uint8_t> good = ReadFileBytes(path);
     ASSERT_EQ(good.size(), ScoresSize);
     EXPECT_EQ(std::string(good.begin() + 4, good.begin() + 14), "hiscores60");
-    EXPECT_EQ(U32At(good, TagSize + 7 * 140 + 4), 7u);       // difficulty 2, first record, game id
+    EXPECT_EQ(U32At(good, TagSize + 7 * 140 + 4), 7u); // difficulty 2, first record, game id
     EXPECT_EQ(U32At(good, TagSize + 7 * 140 + 80), 0xFFFFFFFBu);
     EXPECT_EQ(U32At(good, ScoresSize - 4), 3u);
 
@@ -329,8 +335,8 @@ TEST_F(UserDataFiles, HighScoreFileRoundTripsAndRefusesWhatItCannotTrust) {
         {"tag in capitals", true, capitals, "", true, true},
         {"older tag", true, oldTag,
          "The high scores table is reset because it was saved with an older version of the game.", false, false},
-        {"cut short", true, std::vector<uint8_t>(good.begin(), good.end() - 1), "Cannot read from " + path + ".",
-         false, false},
+        {"cut short", true, std::vector<uint8_t>(good.begin(), good.end() - 1), "Cannot read from " + path + ".", false,
+         false},
     };
     for (const Case& c : cases) {
         std::remove(path.c_str());
@@ -377,7 +383,8 @@ TEST(UserPictures, FileNamesAndTheirNumbers) {
         {"12ab.bmp", 12},  {"ab12.bmp", 0},  {"0012x.bmp", 0},  {"00123.bmp", 0},  {"0012.", 0},
         {"0012s.b", 0},    {"0012.txt", 12}, {"0012s.abc", 12},
     };
-    for (const Case& c : cases) EXPECT_EQ(ParsePictureFileName(c.name), c.number) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(ParsePictureFileName(c.name), c.number) << c.name;
 }
 
 TEST(HighScoreIds, NewGameTakesTheSmallestIdNoUsedRecordCarries) {
