@@ -45,6 +45,8 @@ public:
 std::unique_ptr<TBackend> CreateSdlBackend();
 // Reads back what an SDL window shows; false for another back end or a form without a window.
 bool CaptureSdlWindow(TBackend* backend, TForm* f, TBitmap& out);
+// The SDL id of a form's window, 0 when it has none.
+uint32_t SdlWindowId(TBackend* backend, TForm* f);
 
 // The headless back end, reachable by the test driver.
 class THeadlessBackend : public TBackend {

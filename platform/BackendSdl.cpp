@@ -64,8 +64,7 @@ public:
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        started = true;
+        if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         SDL_StartTextInput();
         return true;
     }
@@ -74,7 +73,8 @@ public:
         for (auto& [form, w] : windows)
             if (w.window) SDL_DestroyWindow(w.window);
         for (auto& [key, c] : cursors) SDL_FreeCursor(c);
-        if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The video subsystem stays up until the process ends: shutting it down unloads the desktop's
+        // libraries while they still hold what they were given, and a later back end reuses it.
     }
 
     void CreateWindow(TForm* f) override { windows[f]; }
@@ -249,7 +249,6 @@ public:
 private:
     std::map<TForm*, Window> windows;
     std::map<uintptr_t, SDL_Cursor*> cursors;
-    bool started = false;
 
     SDL_Cursor* System(TCursor c) {
         SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
@@ -375,4 +374,10 @@ bool CaptureSdlWindow(TBackend* backend, TForm* f, TBitmap& out) {
         memcpy(out.ScanLine(y), static_cast<uint8_t*>(copy->pixels) + y * copy->pitch, static_cast<size_t>(copy->w) * 4);
     SDL_FreeSurface(copy);
     return true;
+}
+
+uint32_t SdlWindowId(TBackend* backend, TForm* f) {
+    auto* sdl = dynamic_cast<TSdlBackend*>(backend);
+    SDL_Window* w = sdl ? sdl->Find(f) : nullptr;
+    return w ? SDL_GetWindowID(w) : 0;
 }

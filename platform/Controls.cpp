@@ -87,6 +87,7 @@ const AnsiString& TStrings::Strings(int index) const {
 // ---------------------------------------------------------------------------------------------------------------
 
 TSpeedButton::TSpeedButton(TComponent* AOwner) : TControl(AOwner), glyph(std::make_unique<TBitmap>()) {
+    UseParentColor();
     Width = 23;
     Height = 22;
 }
@@ -148,6 +149,7 @@ void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 // ---------------------------------------------------------------------------------------------------------------
 
 TLabel::TLabel(TComponent* AOwner) : TControl(AOwner) {
+    UseParentColor();
     Width = 65;
     Height = 13;
 }
@@ -622,6 +624,7 @@ void TComboBox::Paint(TCanvas* canvas, int x, int y) {
 // ---------------------------------------------------------------------------------------------------------------
 
 TCheckBox::TCheckBox(TComponent* AOwner) : TControl(AOwner) {
+    UseParentColor();
     Width = 97;
     Height = 17;
 }
@@ -666,6 +669,7 @@ void TCheckBox::Paint(TCanvas* canvas, int x, int y) {
 // ---------------------------------------------------------------------------------------------------------------
 
 TTrackBar::TTrackBar(TComponent* AOwner) : TControl(AOwner) {
+    UseParentColor();
     Width = 150;
     Height = 45;
 }

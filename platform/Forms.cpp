@@ -148,6 +148,7 @@ void TControl::SetParent(TControl* AParent) {
     if (parent) {
         parent->children.push_back(this);
         *Font = *parent->Font;
+        if (ParentColor) Color = parent->Color;
         Invalidate();
     }
 }
@@ -282,6 +283,7 @@ TControl* TControl::ChildAt(int x, int y, bool enabledOnly) {
 // Frames
 
 TFrame::TFrame(TComponent* AOwner) : TControl(AOwner), VertScrollBar(std::make_unique<TControlScrollBar>(this)) {
+    UseParentColor();
     Width = 320;
     Height = 240;
 }
@@ -779,7 +781,7 @@ int TApplication::NextWakeIn() const {
     return static_cast<int>(best);
 }
 
-void TApplication::FireDueTimers() {
+bool TApplication::FireDueTimers() {
     uint32_t now = Now();
     std::vector<TTimer*> due;
     for (TTimer* t : timers)
@@ -795,11 +797,12 @@ void TApplication::FireDueTimers() {
         for (TForm* f : Screen->Forms)
             if (f->Visible) f->dirty = true;
     }
+    return !due.empty();
 }
 
-void TApplication::Idle() {
+bool TApplication::Idle() {
     ReapOpeners();
-    FireDueTimers();
+    bool fired = FireDueTimers();
     for (size_t i = 0; i < Screen->Forms.size(); ++i) SyncWindow(Screen->Forms[i]);
     UpdateHint();
     UpdateCursor();
@@ -810,20 +813,26 @@ void TApplication::Idle() {
             if (backend) backend->Present(f);
         }
     }
+    return fired;
+}
+
+void TApplication::DeliverHeldCloses() {
+    if (heldCloses.empty() || processDepth > 0) return;
+    std::vector<TBackendEvent> held;
+    held.swap(heldCloses);
+    for (const TBackendEvent& e : held) {
+        TForm* f = e.kind == TBackendEvent::Quit ? (TopModal() ? TopModal() : MainForm) : e.form;
+        if (AcceptsInput(f))
+            HandleClose(f);
+        else if (f && f->Visible)
+            heldCloses.push_back(e);
+    }
 }
 
 void TApplication::HandleMessage() {
-    if (!heldCloses.empty()) {
-        std::vector<TBackendEvent> held;
-        held.swap(heldCloses);
-        for (const TBackendEvent& e : held) {
-            if (AcceptsInput(e.form))
-                HandleClose(e.form);
-            else if (e.form && e.form->Visible)
-                heldCloses.push_back(e);
-        }
-    }
-    Idle();
+    DeliverHeldCloses();
+    // A timer's handler may have ended the loop that called: it looks again before anything waits.
+    if (Idle() || Terminated) return;
     if (!backend) return;
     TBackendEvent ev;
     if (backend->WaitEvent(ev, NextWakeIn())) Dispatch(ev);
@@ -833,6 +842,7 @@ void TApplication::DispatchPending() {
     if (!backend) return;
     TBackendEvent ev;
     while (backend->PollEvent(ev)) Dispatch(ev);
+    DeliverHeldCloses();
     Idle();
 }
 

@@ -162,6 +162,8 @@ public:
     bool ShowHint = true;
     TCursor Cursor = crDefault;
     TColor Color = clBtnFace;
+    // Takes the parent's colour when put into it (labels, check boxes, frames and the like).
+    bool ParentColor = false;
     std::unique_ptr<TFont> Font;
 
     TNotifyEvent OnClick, OnDblClick;
@@ -235,6 +237,10 @@ public:
 
 protected:
     void PaintChildren(TCanvas* canvas, int x, int y);
+    void UseParentColor() {
+        ParentColor = true;
+        if (parent) Color = parent->Color;
+    }
 
 private:
     TControl* parent = nullptr;
@@ -433,9 +439,9 @@ public:
     void Dispatch(const TBackendEvent& ev);
     // Handles every event the back end holds now, input included, without waiting.
     void DispatchPending();
-    // Paints the forms that asked for it, and fires the due timers.
-    void Idle();
-    void FireDueTimers();
+    // Fires the due timers and paints the forms that asked for it; true when a timer fired.
+    bool Idle();
+    bool FireDueTimers();
     // Milliseconds until the next timer (or the hint delay), -1 when nothing is due.
     int NextWakeIn() const;
     TForm* TopModal() const;
@@ -509,6 +515,7 @@ private:
     void HandleKey(const TBackendEvent& ev);
     void HandleText(const TBackendEvent& ev);
     void HandleClose(TForm* f);
+    void DeliverHeldCloses();
     void UpdateMouseControl();
     void UpdateCursor();
     void UpdateHint();

@@ -1,0 +1,175 @@
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include "support/Driver.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+void Put16(std::string& b, uint32_t v) {
+    b += static_cast<char>(v & 0xFF);
+    b += static_cast<char>((v >> 8) & 0xFF);
+}
+void Put32(std::string& b, uint32_t v) {
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+
+// A cursor file of one image: `bpp` 1 (black and white with a mask) or 32 (with alpha), `w` x `w` pixels.
+// Pixel (x, y) is set when x == y; in the 1-bit picture the mask leaves the right half transparent.
+std::string CursorFile(int w, int bpp, int hotX, int hotY) {
+    std::string dib;
+    Put32(dib, 40);
+    Put32(dib, static_cast<uint32_t>(w));
+    Put32(dib, static_cast<uint32_t>(w * 2));
+    Put16(dib, 1);
+    Put16(dib, static_cast<uint32_t>(bpp));
+    for (int i = 0; i < 6; ++i) Put32(dib, 0);
+    if (bpp == 1) {
+        Put32(dib, 0x000000);
+        Put32(dib, 0xFFFFFF);
+    }
+    int xorRow = ((w * bpp + 31) / 32) * 4, andRow = ((w + 31) / 32) * 4;
+    for (int row = w - 1; row >= 0; --row) {  // bottom-up
+        std::string line(static_cast<size_t>(xorRow), '\0');
+        for (int x = 0; x < w; ++x) {
+            bool set = x == row;
+            if (bpp == 1 && set) line[static_cast<size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+            if (bpp == 32) {
+                uint32_t px = set ? 0xFF112233u : 0x00000000u;
+                for (int k = 0; k < 4; ++k) line[static_cast<size_t>(x * 4 + k)] = static_cast<char>(px >> (8 * k));
+            }
+        }
+        dib += line;
+    }
+    for (int row = w - 1; row >= 0; --row) {
+        std::string mask(static_cast<size_t>(andRow), '\0');
+        for (int x = w / 2; x < w; ++x) mask[static_cast<size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+        dib += mask;
+    }
+    std::string f;
+    Put16(f, 0);
+    Put16(f, 2);
+    Put16(f, 1);
+    f += static_cast<char>(w);
+    f += static_cast<char>(w);
+    f += '\0';
+    f += '\0';
+    Put16(f, static_cast<uint32_t>(hotX));
+    Put16(f, static_cast<uint32_t>(hotY));
+    Put32(f, static_cast<uint32_t>(dib.size()));
+    Put32(f, 22);
+    return f + dib;
+}
+
+TEST(Cursors, CursorFilesLoadWithTheirHotSpot) {
+    HCURSOR mono = LoadCursorFromBytes(CursorFile(32, 1, 5, 7));
+    ASSERT_NE(mono, nullptr);
+    EXPECT_EQ(mono->Width, 32);
+    EXPECT_EQ(mono->HotX, 5);
+    EXPECT_EQ(mono->HotY, 7);
+    EXPECT_EQ(mono->Pixels[0], 0xFFFFFFFFu) << "top left: set and opaque";
+    EXPECT_EQ(mono->Pixels[1], 0xFF000000u) << "unset: black";
+    EXPECT_EQ(mono->Pixels[20 * 32 + 20] >> 24, 0u) << "the mask makes the right half transparent";
+    HCURSOR alpha = LoadCursorFromBytes(CursorFile(4, 32, 1, 1));
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_EQ(alpha->Pixels[5], 0xFF112233u);
+    EXPECT_EQ(alpha->Pixels[1], 0u) << "a 32-bit picture keeps its own alpha";
+}
+
+TEST(Cursors, MissingOrBadFilesGiveNoCursor) {
+    std::string good = CursorFile(32, 1, 0, 0);
+    std::string wrongType = good, noImages = good, pastEnd = good, badDepth = good;
+    wrongType[2] = 9;
+    noImages[4] = 0;
+    pastEnd[18] = static_cast<char>(0xF0);
+    badDepth[22 + 14] = 16;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"wrong type", wrongType},
+        {"no images", noImages},
+        {"image past the end", pastEnd},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"16-bit picture", badDepth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LoadCursorFromBytes(c.bytes), nullptr);
+    }
+    EXPECT_EQ(LoadCursorFromFile("/nonexistent/crmain.cur"), nullptr);
+    TempFolder dir;
+    std::ofstream(dir.Path + "crmain.cur", std::ios::binary) << good;
+    EXPECT_NE(LoadCursorFromFile(dir.Path + "crmain.cur"), nullptr);
+}
+
+TEST(Cursors, AProgramCursorShowsItsPictureAndAMissingOneTheArrow) {
+    TDriver d;
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 100, 100);
+    form.Show();
+    Screen->Cursors[3] = LoadCursorFromBytes(CursorFile(32, 1, 0, 0));
+    Screen->Cursors.erase(4);
+    form.Cursor = 3;
+    d.MoveTo(&form, 10, 10);
+    EXPECT_EQ(d.Backend->Cursor, 3);
+    EXPECT_NE(Screen->CursorImage(3), nullptr);
+    EXPECT_EQ(Screen->CursorImage(4), nullptr) << "a number without a picture falls back to the arrow";
+    Screen->Cursors.erase(3);
+}
+
+TEST(Links, OpenerGetsThePathAsOneArgumentWithoutAShell) {
+    TempFolder dir;
+    std::string log = dir.Path + "args";
+    {
+        std::ofstream s(dir.Path + "xdg-open");
+        s << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << log << ".tmp'\nmv '" << log << ".tmp' '" << log
+          << "'\n";
+    }
+    std::string chmod = "chmod +x '" + dir.Path + "xdg-open'";
+    ASSERT_EQ(std::system(chmod.c_str()), 0);
+    std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (dir.Path + ":" + oldPath).c_str(), 1);
+    AnsiString target = dir.Path + "Help/index page; rm -rf x.html";
+    EXPECT_TRUE(ShellOpen(target));
+    setenv("PATH", oldPath.c_str(), 1);
+    std::string got;
+    for (int i = 0; i < 200 && got.empty(); ++i) {
+        Sleep(10);
+        std::ifstream in(log);
+        got.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_EQ(got, "1\n" + target + "\n");
+}
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+TEST(Idle, AnOpenFormWithNothingHappeningUsesNoCpu) {
+    TDriver d;
+    d.Backend->RealClock = true;
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 100);
+    TTimer closer(&form);
+    closer.SetInterval(3000);
+    closer.OnTimer = [&](TObject*) { form.Close(); };
+    Application->MainForm = &form;
+    form.Show();
+    Application->Idle();
+    double cpu = CpuSeconds();
+    uint32_t start = GetTickCount();
+    Application->Run();
+    uint32_t wall = GetTickCount() - start;
+    double used = CpuSeconds() - cpu;
+    Application->MainForm = nullptr;
+    EXPECT_GE(wall, 2900u);
+    EXPECT_LT(used, 0.05) << "the loop waits for the next timer instead of spinning";
+}
+
+} // namespace

@@ -1,0 +1,536 @@
+#include <gtest/gtest.h>
+
+#include "platform/Charset.h"
+#include "support/Driver.h"
+
+namespace {
+
+// A sample window holding one of every control, with counters for what its events saw.
+struct SampleForm {
+    TForm* form;
+    TSpeedButton* btnGo;
+    TSpeedButton* btnOff;
+    TLabel* lblLink;
+    TImage* img;
+    TEdit* edName;
+    TComboBox* combo;
+    TCheckBox* cb;
+    TTrackBar* tb;
+    TShape* shape;
+    TBevel* bevel;
+    TPopupMenu* menu;
+    TTimer* timer;
+    TFrame* frame;
+    TLabel* lblInFrame;
+    int goClicks = 0, offClicks = 0, linkClicks = 0, imgClicks = 0, imgDbl = 0, rightDowns = 0, comboChanges = 0,
+        editChanges = 0, cbClicks = 0, tbChanges = 0, ticks = 0;
+    std::vector<AnsiString> chosen;
+
+    SampleForm() {
+        form = new TForm(Application);
+        form->Name = "frmSample";
+        form->Caption = "样本";
+        form->SetBounds(100, 50, 400, 300);
+        form->ShowHint = true;
+        btnGo = Make<TSpeedButton>("btnGo", 10, 10, 40, 24);
+        btnGo->Hint = "出发";
+        btnGo->OnClick = [this](TObject*) { ++goClicks; };
+        btnOff = Make<TSpeedButton>("btnOff", 60, 10, 40, 24);
+        btnOff->Enabled = false;
+        btnOff->OnClick = [this](TObject*) { ++offClicks; };
+        lblLink = Make<TLabel>("lblLink", 110, 10, 0, 0);
+        lblLink->Caption = "www.example.com";
+        lblLink->Cursor = crHandPoint;
+        lblLink->OnClick = [this](TObject*) { ++linkClicks; };
+        img = Make<TImage>("img", 10, 40, 50, 50);
+        img->Hint = "图片";
+        img->OnClick = [this](TObject*) { ++imgClicks; };
+        img->OnDblClick = [this](TObject*) { ++imgDbl; };
+        img->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int, int) { rightDowns += b == mbRight; };
+        edName = Make<TEdit>("edName", 70, 40, 120, 20);
+        edName->MaxLength = 6;
+        edName->OnChange = [this](TObject*) { ++editChanges; };
+        combo = Make<TComboBox>("combo", 70, 70, 120, 20);
+        for (const char* s : {"轿车", "跑车", "卡车", "摩托"}) combo->Items.Add(s);
+        combo->ItemIndex = 0;
+        combo->OnChange = [this](TObject*) { ++comboChanges; };
+        cb = Make<TCheckBox>("cb", 200, 40, 100, 17);
+        cb->Caption = "静音";
+        cb->OnClick = [this](TObject*) { ++cbClicks; };
+        tb = Make<TTrackBar>("tb", 200, 70, 150, 37);
+        tb->Min = -7;
+        tb->Max = 0;
+        tb->PageSize = 1;
+        tb->SetPosition(-2);
+        tb->OnChange = [this](TObject*) { ++tbChanges; };
+        shape = Make<TShape>("shape", 4, 120, 200, 60);
+        shape->Pen.Color = 4023186;
+        shape->Brush.Style = bsClear;
+        bevel = Make<TBevel>("bevel", 0, 0, 400, 1);
+        bevel->Shape = bsTopLine;
+        frame = Make<TFrame>("frame", 220, 120, 150, 100);
+        frame->Hint = "面板";
+        lblInFrame = new TLabel(frame);
+        lblInFrame->Name = "lblInFrame";
+        lblInFrame->SetBounds(5, 5, 40, 14);
+        lblInFrame->Caption = "内";
+        menu = new TPopupMenu(form);
+        menu->Name = "menu";
+        for (const char* spec : {"(&H)帮助|PopupHelp", "-|N1", "(&N)重新开始|PopupNew", "(&L)读取|PopupLoad",
+                                 "退出|PopupExit"}) {
+            AnsiString s = spec;
+            size_t bar = s.find('|');
+            TMenuItem* item = menu->Add(s.substr(bar + 1), s.substr(0, bar));
+            item->OnClick = [this, item](TObject*) { chosen.push_back(item->Name); };
+        }
+        menu->Items[0]->ShortCut = ShortCut(VK_F1, 0);
+        menu->Items[3]->Enabled = false;
+        timer = new TTimer(form);
+        timer->SetInterval(500);
+        timer->OnTimer = [this](TObject*) { ++ticks; };
+        form->Show();
+    }
+    ~SampleForm() { delete form; }
+
+    template <class T> T* Make(const char* name, int x, int y, int w, int h) {
+        T* c = new T(form);
+        c->Name = name;
+        c->SetBounds(x, y, w, h);
+        return c;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+
+TEST(Forms, ClicksReachEnabledControlsOnly) {
+    TDriver d;
+    SampleForm s;
+    d.Click(d.Find<TSpeedButton>(s.form, "btnGo"));
+    d.Click(s.btnOff);
+    d.Click(s.lblLink);
+    d.Click(s.img);
+    d.RightClick(s.img);
+    d.DoubleClick(s.img, 5, 5);
+    EXPECT_EQ(s.goClicks, 1);
+    EXPECT_EQ(s.offClicks, 0) << "a disabled button takes no click";
+    EXPECT_EQ(s.linkClicks, 1) << "the label sized itself to its caption and took the click";
+    // The double click's first press clicks; its second raises OnDblClick; the right button never clicks.
+    EXPECT_EQ(s.imgClicks, 2);
+    EXPECT_EQ(s.imgDbl, 1);
+    EXPECT_EQ(s.rightDowns, 1);
+}
+
+TEST(Forms, AReleaseOutsideThePressedButtonDoesNotClick) {
+    TDriver d;
+    SampleForm s;
+    d.Press(s.btnGo, 5, 5);
+    d.MoveTo(s.btnGo, 200, 200);
+    EXPECT_FALSE(s.btnGo->Hot());
+    d.Release(s.btnGo, 200, 200);
+    EXPECT_EQ(s.goClicks, 0);
+}
+
+TEST(Forms, EditTakesTypingUpToMaxLengthInGbkBytes) {
+    struct Case {
+        const char* name;
+        int maxLength;
+        const char* typed;
+        const char* text;
+    } cases[] = {
+        {"ascii cut at the limit", 6, "abcdefgh", "abcdef"},
+        {"a double-byte character that would be split is refused", 5, "ab中文字", "ab中"},
+        {"no limit", 0, "一二三四五六七八", "一二三四五六七八"},
+    };
+    TDriver d;
+    SampleForm s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.edName->SetText("");
+        s.edName->MaxLength = c.maxLength;
+        d.Click(s.edName);
+        for (const char* p = c.typed; *p;) {
+            size_t n = IsGbkLeadByte(static_cast<unsigned char>(*p)) ? 2 : 1;
+            d.Type(AnsiString(p, n));
+            p += n;
+        }
+        EXPECT_EQ(s.edName->Text, c.text);
+    }
+}
+
+TEST(Forms, EditIsModifiedOnlyByTyping) {
+    TDriver d;
+    SampleForm s;
+    s.edName->SetText("张三");
+    EXPECT_FALSE(s.edName->Modified);
+    EXPECT_EQ(s.editChanges, 1);
+    d.Click(s.edName);
+    d.Key(VK_END);
+    d.Key(VK_BACK);
+    EXPECT_EQ(s.edName->Text, "张") << "backspace takes the whole double-byte character";
+    EXPECT_TRUE(s.edName->Modified);
+    s.edName->OnKeyPress = [](TObject*, char& k) {
+        if (k == 'x') k = 0;
+    };
+    d.Type("xy");
+    EXPECT_EQ(s.edName->Text, "张y") << "a key its handler cleared is not typed";
+    d.Key(VK_HOME);
+    d.Key(VK_RIGHT, ssShift);
+    d.Type("李");
+    EXPECT_EQ(s.edName->Text, "李y") << "typing replaces the selection";
+}
+
+TEST(Forms, ComboIsChosenByMouseAndByKeys) {
+    TDriver d;
+    SampleForm s;
+    d.OnModal = [&](TForm* list) {
+        ASSERT_TRUE(s.combo->DroppedDown());
+        TRect r = s.combo->ItemBounds(2);
+        d.MoveTo(list, r.Left + 5, r.Top + 3);
+        d.Click(list, r.Left + 5, r.Top + 3);
+    };
+    d.Click(s.combo);
+    EXPECT_EQ(s.combo->ItemIndex, 2);
+    EXPECT_EQ(s.combo->Text(), "卡车");
+    EXPECT_FALSE(s.combo->DroppedDown());
+    d.OnModal = [&](TForm*) {
+        d.Key(VK_DOWN);
+        d.Key(VK_RETURN);
+    };
+    d.Click(s.combo);
+    EXPECT_EQ(s.combo->ItemIndex, 3);
+    d.OnModal = [&](TForm*) {
+        d.Key(VK_UP);
+        d.Key(VK_ESCAPE);
+    };
+    d.Click(s.combo);
+    EXPECT_EQ(s.combo->ItemIndex, 3) << "Esc closes the list without a choice";
+    d.OnModal = [&](TForm*) { d.Click(s.form, 5, 290); };
+    d.Click(s.combo);
+    EXPECT_EQ(s.combo->ItemIndex, 3) << "a press outside closes the list";
+    EXPECT_FALSE(s.combo->DroppedDown());
+    d.Key(VK_UP);
+    EXPECT_EQ(s.combo->ItemIndex, 2) << "the closed box steps with the arrows";
+    EXPECT_EQ(s.comboChanges, 3);
+}
+
+TEST(Forms, MenuIsChosenByMouseKeysAndAccelerators) {
+    struct Case {
+        const char* name;
+        std::function<void(TDriver&, TPopupMenu*)> act;
+        std::vector<AnsiString> chosen;
+    } cases[] = {
+        {"click", [](TDriver& d, TPopupMenu* m) {
+             TRect r = m->ItemBounds(m->Items[2]);
+             d.Click(m->Window(), r.Left + 10, r.Top + 5);
+         }, {"PopupNew"}},
+        {"arrows skip the separator and the disabled item", [](TDriver& d, TPopupMenu*) {
+             d.Key(VK_DOWN);
+             d.Key(VK_DOWN);
+             d.Key(VK_DOWN);
+             d.Key(VK_RETURN);
+         }, {"PopupExit"}},
+        {"accelerator letter", [](TDriver& d, TPopupMenu*) { d.Type("n"); }, {"PopupNew"}},
+        {"accelerator of a disabled item", [](TDriver& d, TPopupMenu*) {
+             d.Type("l");
+             d.Key(VK_ESCAPE);
+         }, {}},
+        {"click on the separator then outside", [](TDriver& d, TPopupMenu* m) {
+             TRect r = m->ItemBounds(m->Items[1]);
+             d.Click(m->Window(), r.Left + 10, r.Top + 3);
+             d.Click(static_cast<TForm*>(m->Owner()), 1, 1);
+         }, {}},
+    };
+    TDriver d;
+    SampleForm s;
+    s.menu->Alignment = paRight;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.chosen.clear();
+        d.OnModal = [&](TForm*) { c.act(d, s.menu); };
+        s.menu->Popup(400, 100);
+        EXPECT_EQ(s.chosen, c.chosen);
+        EXPECT_EQ(s.menu->Window(), nullptr);
+    }
+    EXPECT_EQ(ShortCutToText(s.menu->Items[0]->ShortCut), "F1");
+}
+
+TEST(Forms, ModalOpenedFromModalIsAnsweredAndOnlyTheTopTakesInput) {
+    TDriver d;
+    SampleForm s;
+    TForm* outer = new TForm(s.form);
+    outer->Name = "frmOuter";
+    auto* btnOpen = new TSpeedButton(outer);
+    btnOpen->Name = "btnOpen";
+    btnOpen->SetBounds(10, 10, 50, 20);
+    auto* btnOk = new TSpeedButton(outer);
+    btnOk->SetBounds(70, 10, 50, 20);
+    btnOk->OnClick = [&](TObject*) { outer->ModalResult = mrOk; };
+    std::vector<AnsiString> log;
+    int innerDepth = 0;
+    btnOpen->OnClick = [&](TObject*) {
+        TForm inner(nullptr);  // no owner, as the message box is made
+        inner.Name = "frmInner";
+        auto* yes = new TSpeedButton(&inner);
+        yes->SetBounds(0, 0, 30, 20);
+        yes->OnClick = [&](TObject*) { inner.ModalResult = mrYes; };
+        log.push_back("inner " + std::to_string(inner.ShowModal()));
+    };
+    d.OnModal = [&](TForm* top) {
+        log.push_back(top->Name);
+        if (top->Name == "frmInner") {
+            innerDepth = Application->ModalDepth();
+            d.Click(btnOk);  // the outer form lies below: this click is dropped
+            d.Click(top->Controls()[0]);
+        } else if (log.size() == 1) {
+            d.Click(btnOpen);
+        } else {
+            d.Click(btnOk);
+        }
+    };
+    EXPECT_EQ(outer->ShowModal(), mrOk);
+    EXPECT_EQ(innerDepth, 2);
+    EXPECT_EQ(log, (std::vector<AnsiString>{"frmOuter", "frmInner", "inner 6", "frmOuter"}));
+    EXPECT_FALSE(outer->Visible);
+    EXPECT_EQ(Application->ModalDepth(), 0);
+}
+
+TEST(Forms, ModalCloseQueryCanKeepTheFormOpen) {
+    TDriver d;
+    SampleForm s;
+    TForm* dlg = new TForm(s.form);
+    int asked = 0;
+    dlg->OnCloseQuery = [&](TObject*, bool& canClose) { canClose = ++asked > 1; };
+    d.OnModal = [&](TForm* f) { d.Key(VK_ESCAPE), f->Close(); };
+    EXPECT_EQ(dlg->ShowModal(), mrCancel);
+    EXPECT_EQ(asked, 2);
+}
+
+TEST(Forms, AnUnansweredModalIsGivenUp) {
+    TDriver d;
+    SampleForm s;
+    TForm* dlg = new TForm(s.form);
+    EXPECT_EQ(dlg->ShowModal(), mrCancel);
+    EXPECT_EQ(Application->AbandonedModals, 1);
+}
+
+TEST(Forms, TimersFireFromTheLoopAsTimeMoves) {
+    TDriver d;
+    SampleForm s;
+    d.Advance(499);
+    EXPECT_EQ(s.ticks, 0);
+    d.Advance(1001);
+    EXPECT_EQ(s.ticks, 3);
+    s.timer->SetEnabled(false);
+    d.Advance(5000);
+    EXPECT_EQ(s.ticks, 3);
+    // A timer that deletes itself from its own handler.
+    TTimer* once = new TTimer(s.form);
+    once->SetInterval(100);
+    int fired = 0;
+    once->OnTimer = [&](TObject*) { ++fired, delete once; };
+    d.Advance(1000);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(Forms, HintFollowsTheMouseAndTheTooltipWaits) {
+    TDriver d;
+    SampleForm s;
+    std::vector<AnsiString> hints;
+    Application->OnHint = [&](TObject*) { hints.push_back(Application->Hint()); };
+    d.MoveTo(s.btnGo, 5, 5);
+    d.MoveTo(s.btnGo, 6, 6);
+    d.MoveTo(s.lblInFrame, 2, 2);
+    d.MoveTo(s.form, 390, 290);
+    d.MoveTo(s.img, 3, 3);
+    // The label has no hint of its own, so its frame's shows.
+    EXPECT_EQ(hints, (std::vector<AnsiString>{"出发", "面板", "", "图片"}));
+    EXPECT_EQ(Application->TooltipForm(), nullptr);
+    d.Advance(Application->HintPause + 10);
+    EXPECT_EQ(Application->TooltipForm(), s.form);
+    EXPECT_EQ(Application->TooltipText(), "图片");
+    // A hint changed by the control under the mouse shows at once.
+    s.img->Hint = "另一张";
+    d.MoveTo(s.img, 4, 4);
+    EXPECT_EQ(Application->Hint(), "另一张");
+    d.Click(s.img);
+    EXPECT_EQ(Application->TooltipForm(), nullptr) << "a press hides the tooltip";
+}
+
+TEST(Forms, InputArrivingWhileAHandlerPumpsIsDroppedButTimersAndPaintingGoOn) {
+    TDriver d;
+    SampleForm s;
+    int ticksInside = -1;
+    s.btnGo->OnClick = [&](TObject*) {
+        ++s.goClicks;
+        d.QueueClick(s.btnGo);
+        d.QueueClick(s.cb);
+        d.QueueType("abc");
+        TBackendEvent close;
+        close.kind = TBackendEvent::CloseRequest;
+        close.form = s.form;
+        d.Backend->Push(close);
+        s.form->Invalidate();
+        int presents = d.Backend->Presents;
+        d.Backend->Advance(600);
+        Application->ProcessMessages();
+        ticksInside = s.ticks;
+        EXPECT_GT(d.Backend->Presents, presents) << "painting goes on while the handler pumps";
+        EXPECT_TRUE(s.form->Visible) << "the close waits for the handler";
+    };
+    s.edName->SetFocus();
+    d.Click(s.btnGo);
+    EXPECT_EQ(s.goClicks, 1) << "no second click ran inside the first";
+    EXPECT_EQ(s.cbClicks, 0);
+    EXPECT_EQ(s.edName->Text, "");
+    EXPECT_EQ(ticksInside, 1);
+    EXPECT_FALSE(s.form->Visible) << "the held close came after the handler";
+}
+
+TEST(Forms, KeyPreviewLetsTheFormSeeAndSwallowKeysFirst) {
+    TDriver d;
+    SampleForm s;
+    std::vector<int> downs;
+    std::vector<int> presses;
+    s.form->KeyPreview = true;
+    s.form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+        downs.push_back(key);
+        if (key == VK_F5) key = 0;
+    };
+    s.form->OnKeyPress = [&](TObject*, char& key) {
+        presses.push_back(key);
+        if (key == 'q') key = 0;
+    };
+    d.Click(s.edName);
+    d.Key(VK_F5);
+    d.Key(VK_ESCAPE);
+    d.Type("qw");
+    EXPECT_EQ(downs, (std::vector<int>{VK_F5, VK_ESCAPE}));
+    EXPECT_EQ(presses, (std::vector<int>{27, 'q', 'w'}));
+    EXPECT_EQ(s.edName->Text, "w");
+    s.form->KeyPreview = false;
+    downs.clear();
+    d.Key(VK_F6);
+    EXPECT_TRUE(downs.empty()) << "without key preview the focused edit has the keys";
+}
+
+TEST(Forms, CheckBoxAndTrackBarAnswerMouseAndKeys) {
+    TDriver d;
+    SampleForm s;
+    d.Click(s.cb);
+    EXPECT_TRUE(s.cb->Checked);
+    d.Key(VK_SPACE);
+    EXPECT_FALSE(s.cb->Checked) << "space toggles the focused box once";
+    EXPECT_EQ(s.cbClicks, 2);
+    d.Click(s.tb, s.tb->ThumbRect().Left + 5, 10);
+    EXPECT_EQ(s.tb->Position(), -2) << "a press on the thumb does not move it";
+    d.Key(VK_RIGHT);
+    d.Key(VK_END);
+    d.Key(VK_RIGHT);
+    EXPECT_EQ(s.tb->Position(), 0);
+    d.Click(s.tb, 12, 10);
+    EXPECT_EQ(s.tb->Position(), -1) << "a press beside the thumb moves it one page";
+    s.tb->Enabled = false;
+    d.Click(s.tb, 12, 10);
+    EXPECT_EQ(s.tb->Position(), -1);
+    EXPECT_EQ(s.tbChanges, 3);
+}
+
+TEST(Forms, CursorOfTheControlUnderTheMouseUnlessTheScreenOverrides) {
+    TDriver d;
+    SampleForm s;
+    s.form->Cursor = 3;
+    d.MoveTo(s.lblLink, 2, 2);
+    EXPECT_EQ(d.Backend->Cursor, crHandPoint);
+    d.MoveTo(s.btnGo, 2, 2);
+    EXPECT_EQ(d.Backend->Cursor, 3) << "a control without its own cursor shows its form's";
+    Screen->Cursor = crHourGlass;
+    Application->Idle();
+    EXPECT_EQ(d.Backend->Cursor, crHourGlass);
+    Screen->Cursor = crDefault;
+    Application->Idle();
+    EXPECT_EQ(d.Backend->Cursor, 3);
+}
+
+TEST(Forms, ScrolledFrameMovesItsChildrenWithinItsRange) {
+    TDriver d;
+    SampleForm s;
+    auto* tall = new TImage(s.frame);
+    tall->SetBounds(0, 0, 100, 400);
+    TControlScrollBar* bar = s.frame->VertScrollBar.get();
+    EXPECT_EQ(bar->Range(), 400);
+    EXPECT_LE(s.frame->ScrollBarRect().Width(), 16);
+    d.Wheel(s.frame, -1);
+    EXPECT_EQ(bar->Position(), 24);
+    EXPECT_EQ(tall->Top, -24);
+    bar->SetPosition(bar->Range());
+    EXPECT_EQ(bar->Position(), 300) << "the last page shows";
+    TRect thumb = s.frame->ThumbRect();
+    d.Press(s.frame, thumb.Left + 2, thumb.Top + 2);
+    d.MoveTo(s.frame, thumb.Left + 2, 2);
+    d.Release(s.frame, thumb.Left + 2, 2);
+    EXPECT_EQ(bar->Position(), 0);
+    EXPECT_EQ(tall->Top, 0);
+}
+
+TEST(Forms, PaintingDrawsOnPaintThenControlsAndCapturesAsPng) {
+    TDriver d;
+    SampleForm s;
+    s.form->Color = RGB(218, 185, 132);
+    s.btnGo->Glyph()->SetSize(32, 16);
+    s.btnGo->NumGlyphs = 2;
+    TCanvas* g = s.btnGo->Glyph()->Canvas();
+    g->Brush.Color = clRed;
+    g->FillRect(Rect(0, 0, 16, 16));
+    g->Brush.Color = clGray;
+    g->FillRect(Rect(16, 0, 32, 16));
+    g->SetPixels(0, 15, clWhite);  // bottom-left: the transparent colour
+    g->SetPixels(16, 15, clWhite);
+    s.form->OnPaint = [&](TObject*) {
+        TCanvas* c = s.form->Canvas();
+        c->Brush.Color = clBlue;
+        c->FillRect(Rect(300, 250, 310, 260));
+    };
+    TBitmap shot;
+    ASSERT_TRUE(d.Capture(s.form, shot));
+    TCanvas* c = shot.Canvas();
+    EXPECT_EQ(c->Pixels(305, 255), clBlue);
+    EXPECT_EQ(c->Pixels(395, 295), RGB(218, 185, 132));
+    EXPECT_EQ(c->Pixels(10 + 12 + 5, 10 + 4 + 5), clRed);
+    s.btnGo->Enabled = false;
+    d.Capture(s.form, shot);
+    EXPECT_EQ(shot.Canvas()->Pixels(10 + 12 + 5, 10 + 4 + 5), clGray) << "the second glyph is the disabled look";
+    EXPECT_EQ(shot.Canvas()->Pixels(10 + 12, 10 + 4 + 15), RGB(218, 185, 132)) << "the glyph keeps what lies below";
+    EXPECT_TRUE(TDriver::SavePng(shot, "forms-sample.png"));
+}
+
+TEST(Forms, ClosingTheMainFormEndsTheRun) {
+    TDriver d;
+    SampleForm s;
+    Application->MainForm = s.form;
+    bool asked = false;
+    s.form->OnCloseQuery = [&](TObject*, bool&) { asked = true; };
+    d.Backend->OnWait = [&]() {
+        s.form->Close();
+        return true;
+    };
+    Application->Run();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(Application->Terminated);
+    Application->MainForm = nullptr;
+}
+
+TEST(Forms, SystemMessageBoxGetsUtf8Texts) {
+    TDriver d;
+    std::string text, caption;
+    unsigned flags = 0;
+    d.Backend->OnMessageBox = [&](const std::string& t, const std::string& c, unsigned f) {
+        text = t, caption = c, flags = f;
+        return IDOK;
+    };
+    EXPECT_EQ(Application->MessageBox("文件错误", "Kestrane Ⅵ", MB_ICONWARNING), IDOK);
+    EXPECT_EQ(text, "\xE6\x96\x87\xE4\xBB\xB6\xE9\x94\x99\xE8\xAF\xAF");
+    EXPECT_EQ(caption, "Kestrane \xE2\x85\xA5");
+    EXPECT_EQ(flags, MB_ICONWARNING);
+}
+
+} // namespace

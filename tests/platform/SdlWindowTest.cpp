@@ -1,0 +1,105 @@
+// Real windows on a virtual display: CTest runs these through xvfb-run (platform.SdlWindowUnderXvfb).
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include "platform/Charset.h"
+#include "support/Driver.h"
+
+namespace {
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+void PushButton(Uint32 window, Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = window;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+TEST(SdlWindow, SkinnedBorderlessFormTakesAClickAndIsCaptured) {
+    if (!getenv("KESTRANE_XVFB")) GTEST_SKIP() << "runs on a virtual display through CTest's xvfb-run test";
+    std::unique_ptr<TBackend> sdl = CreateSdlBackend();
+    ASSERT_TRUE(sdl) << "no display: " << SDL_GetError();
+    TBackend* backend = sdl.get();
+    Application->SetBackend(std::move(sdl));
+    {
+        TForm form(nullptr);
+        form.Name = "frmSkinned";
+        form.Caption = "Kestrane Ⅵ";
+        form.SetBounds(120, 90, 300, 200);
+        form.Color = RGB(218, 185, 132);
+        form.Brush.Style = bsClear;
+        form.OnPaint = [&](TObject*) {
+            TCanvas* c = form.Canvas();
+            c->Brush.Style = bsSolid;
+            c->Brush.Color = RGB(218, 185, 132);
+            c->FillRect(Rect(0, 0, 300, 200));
+            c->Brush.Color = 4023186;
+            c->FillRect(Rect(0, 1, 300, 21));
+            c->Brush.Style = bsClear;
+            c->Font.Color = clWhite;
+            c->TextOut(6, 5, form.Caption);
+        };
+        auto* btn = new TSpeedButton(&form);
+        btn->SetBounds(100, 150, 100, 26);
+        btn->Caption = "确定";
+        int clicks = 0;
+        btn->OnClick = [&](TObject*) { ++clicks; };
+        form.Show();
+        for (int i = 0; i < 20; ++i) {
+            Application->DispatchPending();
+            SDL_Delay(10);
+        }
+        Uint32 id = SdlWindowId(backend, &form);
+        ASSERT_NE(id, 0u);
+        SDL_Window* w = SDL_GetWindowFromID(id);
+        EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_BORDERLESS);
+        EXPECT_STREQ(SDL_GetWindowTitle(w), GbkToUtf8(form.Caption).c_str()) << "the window is found by its title";
+
+        PushButton(id, SDL_MOUSEBUTTONDOWN, 150, 163);
+        PushButton(id, SDL_MOUSEBUTTONUP, 150, 163);
+        Application->DispatchPending();
+        EXPECT_EQ(clicks, 1);
+
+        form.SetBounds(200, 150, 300, 200);
+        Application->Idle();
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(w, &x, &y);
+        EXPECT_EQ(x, 200);
+        EXPECT_EQ(y, 150);
+
+        TBitmap shot;
+        ASSERT_TRUE(CaptureSdlWindow(backend, &form, shot));
+        EXPECT_EQ(shot.Width(), 300);
+        EXPECT_EQ(shot.Canvas()->Pixels(20, 100), RGB(218, 185, 132));
+        EXPECT_EQ(shot.Canvas()->Pixels(200, 3), static_cast<TColor>(4023186));
+        EXPECT_TRUE(TDriver::SavePng(shot, "sdl-window.png"));
+
+        // Nothing happening: once the window has settled the loop sleeps in SDL until the timer is due.
+        int fired = 0;
+        double cpu = 0;
+        TTimer timer(&form);
+        timer.SetInterval(300);
+        timer.OnTimer = [&](TObject*) {
+            if (++fired == 1) {
+                timer.SetInterval(2000);
+                cpu = CpuSeconds();
+            }
+        };
+        while (fired < 2) Application->HandleMessage();
+        EXPECT_LT(CpuSeconds() - cpu, 0.05);
+    }
+    Application->SetBackend(std::make_unique<THeadlessBackend>());
+}
+
+} // namespace

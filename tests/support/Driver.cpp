@@ -1,0 +1,202 @@
+#include "support/Driver.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <cstring>
+
+TDriver::TDriver() {
+    auto b = std::make_unique<THeadlessBackend>();
+    Backend = b.get();
+    Application->SetBackend(std::move(b));
+    Application->Terminated = false;
+    Application->AbandonedModals = 0;
+    Backend->OnWait = [this]() {
+        TForm* top = Application->TopModal();
+        if (!top || !OnModal) return false;
+        if (top != roundsFor) {
+            roundsFor = top;
+            rounds = 0;
+        }
+        if (++rounds > 50) {
+            ADD_FAILURE() << "the modal form " << top->Name << " was never answered";
+            return false;
+        }
+        OnModal(top);
+        return true;
+    };
+}
+
+TDriver::~TDriver() {
+    Backend->OnWait = nullptr;
+    Application->SetBackend(std::make_unique<THeadlessBackend>());
+    Application->Terminated = false;
+    Application->OnHint = nullptr;
+    Screen->Cursor = crDefault;
+}
+
+TForm* TDriver::FindForm(const AnsiString& name) {
+    for (TForm* f : Screen->Forms)
+        if (f->Name == name || f->Caption == name) return f;
+    ADD_FAILURE() << "no form " << name;
+    return nullptr;
+}
+
+void TDriver::Push(TBackendEvent::Kind kind, TControl* c, int x, int y, TMouseButton button, int clicks) {
+    TBackendEvent ev;
+    ev.kind = kind;
+    ev.form = c->GetParentForm();
+    TPoint p = c->ClientToScreen(Point(x, y));
+    ev.x = p.x;
+    ev.y = p.y;
+    ev.button = button;
+    ev.clicks = clicks;
+    Backend->Push(ev);
+}
+
+void TDriver::Click(TControl* c, int x, int y, TMouseButton button) {
+    Application->Idle();
+    Push(TBackendEvent::MouseMove, c, x, y);
+    Push(TBackendEvent::MouseDown, c, x, y, button);
+    Push(TBackendEvent::MouseUp, c, x, y, button);
+    Pump();
+}
+
+void TDriver::DoubleClick(TControl* c, int x, int y) {
+    Application->Idle();
+    Push(TBackendEvent::MouseDown, c, x, y, mbLeft, 1);
+    Push(TBackendEvent::MouseUp, c, x, y, mbLeft, 1);
+    Push(TBackendEvent::MouseDown, c, x, y, mbLeft, 2);
+    Push(TBackendEvent::MouseUp, c, x, y, mbLeft, 2);
+    Pump();
+}
+
+void TDriver::Press(TControl* c, int x, int y, TMouseButton button) {
+    Application->Idle();
+    Push(TBackendEvent::MouseDown, c, x, y, button);
+    Pump();
+}
+
+void TDriver::Release(TControl* c, int x, int y, TMouseButton button) {
+    Push(TBackendEvent::MouseUp, c, x, y, button);
+    Pump();
+}
+
+void TDriver::MoveTo(TControl* c, int x, int y) {
+    Application->Idle();
+    Push(TBackendEvent::MouseMove, c, x, y);
+    Pump();
+}
+
+void TDriver::Wheel(TControl* c, int delta) {
+    Application->Idle();
+    TBackendEvent ev;
+    ev.kind = TBackendEvent::Wheel;
+    ev.form = c->GetParentForm();
+    TPoint p = c->ClientToScreen(Point(c->Width / 2, c->Height / 2));
+    ev.x = p.x;
+    ev.y = p.y;
+    ev.wheel = delta;
+    Backend->Push(ev);
+    Pump();
+}
+
+void TDriver::DragTo(TControl* from, int fx, int fy, TControl* to, int tx, int ty) {
+    Press(from, fx, fy);
+    // Past the threshold first, then on to the target in two steps, as a hand would.
+    int step = Mouse->DragThreshold + 2;
+    Push(TBackendEvent::MouseMove, from, fx + step, fy + step);
+    TPoint a = from->ClientToScreen(Point(fx + step, fy + step));
+    TPoint b = to->ClientToScreen(Point(tx, ty));
+    TBackendEvent mid;
+    mid.kind = TBackendEvent::MouseMove;
+    mid.form = to->GetParentForm();
+    mid.x = (a.x + b.x) / 2;
+    mid.y = (a.y + b.y) / 2;
+    Backend->Push(mid);
+    Push(TBackendEvent::MouseMove, to, tx, ty);
+    Pump();
+}
+
+void TDriver::Drag(TControl* from, int fx, int fy, TControl* to, int tx, int ty) {
+    DragTo(from, fx, fy, to, tx, ty);
+    Release(to, tx, ty);
+}
+
+void TDriver::Key(WORD key, TShiftState shift) {
+    Application->Idle();
+    TBackendEvent ev;
+    ev.kind = TBackendEvent::KeyDown;
+    ev.form = Application->TopModal() ? Application->TopModal() : Screen->ActiveForm;
+    ev.key = key;
+    ev.shift = shift;
+    Backend->Push(ev);
+    if (key == VK_SPACE) {
+        // The desktop sends the typed space as text as well.
+        TBackendEvent text = ev;
+        text.kind = TBackendEvent::Text;
+        text.text = " ";
+        Backend->Push(text);
+    }
+    ev.kind = TBackendEvent::KeyUp;
+    Backend->Push(ev);
+    Pump();
+}
+
+void TDriver::Type(const AnsiString& text) {
+    Application->Idle();
+    QueueType(text);
+    Pump();
+}
+
+void TDriver::QueueType(const AnsiString& text) {
+    TBackendEvent ev;
+    ev.kind = TBackendEvent::Text;
+    ev.form = Application->TopModal() ? Application->TopModal() : Screen->ActiveForm;
+    ev.text = text;
+    Backend->Push(ev);
+}
+
+void TDriver::QueueClick(TControl* c) {
+    Push(TBackendEvent::MouseDown, c, c->Width / 2, c->Height / 2);
+    Push(TBackendEvent::MouseUp, c, c->Width / 2, c->Height / 2);
+}
+
+void TDriver::Advance(uint32_t ms) {
+    while (true) {
+        Application->Idle();
+        int next = Application->NextWakeIn();
+        if (next < 0 || static_cast<uint32_t>(next) > ms) {
+            Backend->Advance(ms);
+            Application->Idle();
+            return;
+        }
+        uint32_t step = std::max(1, next);
+        Backend->Advance(step);
+        ms -= std::min(ms, step);
+    }
+}
+
+bool TDriver::Capture(TForm* f, TBitmap& out) {
+    if (!f) return false;
+    f->PaintSurface();
+    TBitmap* s = f->Surface();
+    if (!s) return false;
+    out.Assign(*s);
+    return true;
+}
+
+bool TDriver::SavePng(const TBitmap& picture, const std::string& path) {
+    if (picture.Empty()) return false;
+    int w = picture.Width(), h = picture.Height();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_BGRA32);
+    if (!s) return false;
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+        memcpy(row, picture.ScanLine(y), static_cast<size_t>(w) * 4);
+        // Drawing leaves the fourth byte 0; the picture is opaque.
+        for (int x = 0; x < w; ++x) row[x * 4 + 3] = 0xFF;
+    }
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
