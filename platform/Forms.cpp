@@ -463,6 +463,7 @@ void TForm::Close() {
         Minimize();
     } else {
         Hide();
+        if (action == caFree) Application->Release(this);
     }
 }
 
@@ -603,6 +604,7 @@ void TApplication::FormDestroyed(TForm* f) {
     heldCloses.erase(std::remove_if(heldCloses.begin(), heldCloses.end(),
                                     [f](const TBackendEvent& e) { return e.form == f; }),
                      heldCloses.end());
+    released.erase(std::remove(released.begin(), released.end(), f), released.end());
     if (MainForm == f) MainForm = nullptr;
     if (Screen->ActiveForm == f) Screen->ActiveForm = nullptr;
     if (captureForm == f) {
@@ -802,6 +804,12 @@ bool TApplication::FireDueTimers() {
 
 bool TApplication::Idle() {
     ReapOpeners();
+    // Forms closed with caFree go now that no handler of theirs runs.
+    while (!released.empty() && processDepth == 0) {
+        TForm* f = released.back();
+        released.pop_back();
+        if (std::find(Screen->Forms.begin(), Screen->Forms.end(), f) != Screen->Forms.end()) delete f;
+    }
     bool fired = FireDueTimers();
     for (size_t i = 0; i < Screen->Forms.size(); ++i) SyncWindow(Screen->Forms[i]);
     UpdateHint();

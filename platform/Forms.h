@@ -286,7 +286,7 @@ public:
     // A borderless pop-up (menu, drop-down list) that closes when the mouse is pressed outside it.
     bool IsPopup = false;
 
-    TNotifyEvent OnCreate, OnShow, OnHide, OnDestroy, OnPaint, OnActivate;
+    TNotifyEvent OnCreate, OnShow, OnHide, OnDestroy, OnPaint;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
 
@@ -297,6 +297,9 @@ public:
     void SetClientSize(int w, int h) { SetBounds(Left, Top, w, h); }
     void Show();
     void Hide();
+    // Closes as the class library does: a modal form ends its loop with mrCancel; another asks OnCloseQuery,
+    // then OnClose, whose action hides it (caHide), minimises it, keeps it (caNone) or deletes it from the
+    // next loop round (caFree); closing the main form ends the run.
     void Close();
     bool CloseQuery();
     TModalResult ShowModal();
@@ -468,6 +471,7 @@ public:
     void ControlDestroyed(TControl* c);
     void TimerCreated(TTimer* t) { timers.push_back(t); }
     void TimerDestroyed(TTimer* t);
+    void Release(TForm* f) { released.push_back(f); }
     void ShowForm(TForm* f);
     void HideForm(TForm* f);
     void SyncWindow(TForm* f);
@@ -491,6 +495,7 @@ private:
     std::vector<TTimer*> timers;
     std::vector<TForm*> modalStack;
     std::vector<TBackendEvent> heldCloses;
+    std::vector<TForm*> released;
     AnsiString hint;
     TControl* mouseControl = nullptr;
     TControl* hintControl = nullptr;

@@ -305,6 +305,31 @@ TEST(Forms, ModalCloseQueryCanKeepTheFormOpen) {
     EXPECT_EQ(asked, 2);
 }
 
+TEST(Forms, CloseActionsHideKeepOrFreeAForm) {
+    TDriver d;
+    SampleForm s;  // the main form
+    struct Case {
+        TCloseAction action;
+        bool visible, alive;
+    } cases[] = {{caHide, false, true}, {caNone, true, true}, {caFree, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        TForm* f = new TForm(s.form);
+        bool destroyed = false;
+        f->OnDestroy = [&](TObject*) { destroyed = true; };
+        f->OnClose = [&](TObject*, TCloseAction& a) { a = c.action; };
+        f->Show();
+        f->Close();
+        Application->Idle();
+        EXPECT_EQ(destroyed, !c.alive);
+        if (c.alive) {
+            EXPECT_EQ(f->Visible, c.visible);
+            delete f;
+        }
+    }
+    EXPECT_FALSE(Application->Terminated);
+}
+
 TEST(Forms, AnUnansweredModalIsGivenUp) {
     TDriver d;
     SampleForm s;
