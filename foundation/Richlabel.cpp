@@ -98,8 +98,9 @@ public:
 private:
     void Put(const std::string& text, int w) {
         TCanvas* c = bitmap->Canvas();
-        c->TextOut(c->PenPos.x, c->PenPos.y, text);
-        c->MoveTo(c->PenPos.x + w, c->PenPos.y);
+        TPoint at = c->PenPos;
+        c->TextOut(at.x, at.y, text);
+        c->MoveTo(at.x + w, at.y);
     }
 
     TBitmap* bitmap;

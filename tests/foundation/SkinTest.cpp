@@ -275,7 +275,9 @@ TEST(DrawGauge, SignedDistancesNameHowFar) {
     for (const Case& c : cases) {
         Gauge g(0, c.v, 10);
         EXPECT_TRUE(g.ShowsNumber(c.text)) << c.text;
-        if (c.v != 0) EXPECT_EQ(g.At(2 + 1, 18), c.bar) << c.text;
+        if (c.v != 0) {
+            EXPECT_EQ(g.At(2 + 1, 18), c.bar) << c.text;
+        }
     }
     Gauge full(0, -100, 10);
     EXPECT_EQ(full.At(140, 18), clBlack);
@@ -336,7 +338,9 @@ TEST(AlphaBlend, RefusesWhatItCannotBlendAndLeavesItAlone) {
     EXPECT_FALSE(AlphaBlendBitmap(&dest, 0, 0, 255, nullptr, 5, 5, 4, 4, 0, &source));
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x)
-            if (x >= 2 || y >= 2) EXPECT_EQ(dest.Canvas()->Pixels(x, y), clWhite) << x << "," << y;
+            if (x >= 2 || y >= 2) {
+                EXPECT_EQ(dest.Canvas()->Pixels(x, y), clWhite) << x << "," << y;
+            }
 }
 
 TEST(AlphaBlend, MaskWeightsTheColour) {
