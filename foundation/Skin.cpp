@@ -205,13 +205,13 @@ void DrawGauge(TCanvas* canvas, int x, int y, int s, int v, const AnsiString& la
     AnsiString text = IntToStr(v);
     switch (look.form) {
     case GaugeStyle::Plus:
-        if (s != v) text += "+" + IntToStr(s - v);
+        if (s != v) text.append("+").append(IntToStr(s - v));
         break;
     case GaugeStyle::Range:
-        if (s != v) text += "～" + IntToStr(s);
+        if (s != v) text.append("～").append(IntToStr(s));
         break;
     case GaugeStyle::Signed:
-        if (v != 0) text = (behind ? "-" : "+") + text;
+        if (v != 0) text = AnsiString(behind ? "-" : "+").append(text);
         if (style == 10) {
             if (v >= 100)
                 text += behind ? " (后方远处)" : " (前方远处)";

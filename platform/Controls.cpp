@@ -843,7 +843,7 @@ AnsiString ShortCutToText(TShortCut shortCut) {
     WORD key = shortCut & 0xFF;
     AnsiString name;
     if (key >= VK_F1 && key <= VK_F12)
-        name = "F" + std::to_string(key - VK_F1 + 1);
+        name = AnsiString("F").append(std::to_string(key - VK_F1 + 1));
     else if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
         name = AnsiString(1, static_cast<char>(key));
     else if (key == VK_RETURN)

@@ -278,7 +278,7 @@ public:
             Fill();
             return;
         }
-        if (!path.has_extension() && !dialog->DefaultExt.empty()) path += "." + Utf8Of(dialog->DefaultExt);
+        if (!path.has_extension() && !dialog->DefaultExt.empty()) path += AnsiString(".").append(Utf8Of(dialog->DefaultExt));
         AnsiString shown = Utf8ToGbk(path.filename().string());
         if ((dialog->Options & (ofPathMustExist | ofFileMustExist)) && !fs::is_directory(path.parent_path(), ec)) {
             Warn("路径不存在。\n" + Utf8ToGbk(path.parent_path().string()));
