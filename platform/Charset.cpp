@@ -17,8 +17,9 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    // Converts the whole input; an unconvertible or invalid input byte is replaced by `bad` and skipped.
-    std::string Run(const std::string& in, const std::string& bad) {
+    // Converts the whole input; an unconvertible or invalid input byte is replaced by `bad` and skipped, and
+    // with `wholeUtf8` the continuation bytes of the same UTF-8 character go with it.
+    std::string Run(const std::string& in, const std::string& bad, bool wholeUtf8 = false) {
         std::string out;
         if (cd == reinterpret_cast<iconv_t>(-1)) {
             for (unsigned char c : in) out += c < 0x80 ? std::string(1, static_cast<char>(c)) : bad;
@@ -39,6 +40,10 @@ public:
                 out += bad;
                 ++src;
                 --srcLeft;
+                while (wholeUtf8 && srcLeft > 0 && (static_cast<unsigned char>(*src) & 0xC0) == 0x80) {
+                    ++src;
+                    --srcLeft;
+                }
                 iconv(cd, nullptr, nullptr, nullptr, nullptr);
             }
         }
@@ -76,19 +81,7 @@ std::string Utf8ToGbk(const std::string& utf8) {
     bool ascii = true;
     for (unsigned char c : utf8) ascii = ascii && c < 0x80;
     if (ascii) return utf8;
-    // An unconvertible character is several UTF-8 bytes: each replaced byte gives one '?'; collapse runs
-    // that stem from one character by skipping continuation bytes after a replacement.
-    std::string raw = ToGbk().Run(utf8, std::string(1, '\x01'));
-    std::string out;
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\x01') {
-            out += '?';
-            while (i + 1 < raw.size() && raw[i + 1] == '\x01') ++i;
-        } else {
-            out += raw[i];
-        }
-    }
-    return out;
+    return ToGbk().Run(utf8, "?", true);
 }
 
 std::vector<uint32_t> GbkToCodePoints(const std::string& gbk) {

@@ -52,3 +52,12 @@ TEST(Charset, UnencodableCharactersBecomeQuestionMarks) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Charset, ControlBytesPassThroughAndEachBadCharacterIsOneMark) {
+    EXPECT_EQ(Utf8ToGbk("\x01" "\xE8\xAD\xA6" "\x01"), "\x01" "警\x01");
+    EXPECT_EQ(Utf8ToGbk("\xF0\x9F\x98\x80\xF0\x9F\x98\x80"), "??");
+}
+
+} // namespace
