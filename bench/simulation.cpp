@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "foundation/Random.h"
-#include "foundation/Utilities.h"
+#include "rules/Random.h"
+#include "rules/Utilities.h"
 #include "world/CityMap.h"
 #include "world/Objects.h"
 #include "world/Persist.h"

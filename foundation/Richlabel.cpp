@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "foundation/Utilities.h"
-#include "platform/Charset.h"
+#include "rules/Utilities.h"
+#include "platform/core/Charset.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "foundation/Random.h"
-#include "foundation/Utilities.h"
+#include "rules/Random.h"
+#include "rules/Utilities.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 

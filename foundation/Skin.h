@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/Graphics.h"
-#include "platform/System.h"
+#include "platform/core/System.h"
 
 class TControl;
 class TForm;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Random.h"
+#include "rules/Random.h"
 #include "foundation/SoundTable.h"
-#include "foundation/Utilities.h"
-#include "platform/Charset.h"
+#include "rules/Utilities.h"
+#include "platform/core/Charset.h"
 #include "platform/Forms.h"
 #include "platform/Ogg.h"
 

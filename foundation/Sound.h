@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/Audio.h"
-#include "platform/System.h"
+#include "platform/core/System.h"
 
 class TForm;
 class TTimer;

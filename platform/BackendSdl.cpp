@@ -6,7 +6,7 @@
 #include <map>
 
 #include "platform/Backend.h"
-#include "platform/Charset.h"
+#include "platform/core/Charset.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/Charset.h"
+#include "platform/core/Charset.h"
 #include "platform/Fonts.h"
 
 namespace {

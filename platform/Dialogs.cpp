@@ -5,7 +5,7 @@
 #include <fnmatch.h>
 #include <unistd.h>
 
-#include "platform/Charset.h"
+#include "platform/core/Charset.h"
 #include "platform/Fonts.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "platform/Charset.h"
+#include "platform/core/Charset.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 
 #include "platform/Backend.h"
-#include "platform/Charset.h"
+#include "platform/core/Charset.h"
 
 extern char** environ;
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/Graphics.h"
-#include "platform/System.h"
+#include "platform/core/System.h"
 
 class TBackend;
 class TObject;
@@ -63,11 +63,6 @@ const WORD VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 
            VK_RIGHT = 39, VK_DOWN = 40, VK_DELETE = 46, VK_F1 = 112, VK_F2 = 113, VK_F3 = 114, VK_F4 = 115,
            VK_F5 = 116, VK_F6 = 117, VK_F7 = 118, VK_F8 = 119, VK_F9 = 120, VK_F10 = 121, VK_F11 = 122,
            VK_F12 = 123;
-
-// The system message box's flags and answers.
-const unsigned MB_OK = 0x00, MB_OKCANCEL = 0x01, MB_YESNOCANCEL = 0x03, MB_YESNO = 0x04, MB_ICONERROR = 0x10,
-               MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40;
-const int IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;
 
 // ---- Events ----
 using TNotifyEvent = std::function<void(TObject* Sender)>;

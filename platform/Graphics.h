@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/System.h"
+#include "platform/core/System.h"
 
 // 0x00BBGGRR: red in the low byte, as the game writes its colours (8698330 is RGB(218, 185, 132)).
 using TColor = uint32_t;

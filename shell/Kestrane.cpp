@@ -1,8 +1,8 @@
 // The program's entry point.
 #include <cstdio>
 
-#include "foundation/Random.h"
-#include "foundation/Utilities.h"
+#include "rules/Random.h"
+#include "rules/Utilities.h"
 
 int main() {
     AppFolder = GetExeFolder();

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "foundation/Random.h"
-#include "foundation/Utilities.h"
+#include "rules/Random.h"
+#include "rules/Utilities.h"
 #include "world/Objects.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/Random.h"
-#include "foundation/Utilities.h"
+#include "rules/Random.h"
+#include "rules/Utilities.h"
 #include "world/CityMap.h"
 #include "world/EventLog.h"
 #include "world/Game.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "foundation/Utilities.h"
+#include "rules/Utilities.h"
 #include "world/Host.h"
 
 GEventRecord EventLog[MaxEvents] = {};

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/System.h"
+#include "platform/core/System.h"
 #include "world/Records.h"
 
 const int MaxEvents = 128;

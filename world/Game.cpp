@@ -3,8 +3,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "foundation/Random.h"
-#include "foundation/Utilities.h"
+#include "rules/Random.h"
+#include "rules/Utilities.h"
 #include "world/Objects.h"
 
 GCityInfo Cities[CityCount] = {};

@@ -1,8 +1,8 @@
 // World generation: what a new game's seven cities hold on day 1.
 #include <cmath>
 
-#include "foundation/Random.h"
-#include "foundation/Utilities.h"
+#include "rules/Random.h"
+#include "rules/Utilities.h"
 #include "world/CityMap.h"
 #include "world/Game.h"
 #include "world/Objects.h"

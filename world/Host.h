@@ -5,24 +5,13 @@
 
 #include <cstdint>
 
-#include "platform/System.h"
+#include "platform/core/System.h"
 
 class GGameObject;
 class GBagItem;
 class GGroup;
 class GMiscPlace;
 class GServPlace;
-
-// Message-box flags and answers in the Windows convention the game's message box takes.
-const int32_t MB_OK = 0x00;
-const int32_t MB_YESNO = 0x04;
-const int32_t MB_ICONERROR = 0x10;
-const int32_t MB_ICONQUESTION = 0x20;
-const int32_t MB_ICONWARNING = 0x30;
-const int32_t MB_ICONINFORMATION = 0x40;
-const int32_t IDOK = 1;
-const int32_t IDYES = 6;
-const int32_t IDNO = 7;
 
 class GWorldHost {
 public:

@@ -1,7 +1,7 @@
 #include "world/Items.h"
 
-#include "foundation/Random.h"
-#include "foundation/Utilities.h"
+#include "rules/Random.h"
+#include "rules/Utilities.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/System.h"
+#include "platform/core/System.h"
 #include "world/Records.h"
 
 // Ids 1 to 62 and 101 to 162 (not 125, 130, 131) have an entry; any other id gives empty texts, zero

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "foundation/Random.h"
-#include "foundation/Utilities.h"
+#include "rules/Random.h"
+#include "rules/Utilities.h"
 #include "world/Game.h"
 #include "world/Host.h"
 #include "world/Items.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/System.h"
+#include "platform/core/System.h"
 #include "world/Records.h"
 
 class TBitmap; // the window side's picture; object pictures are drawn there, never in the world

@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/System.h"
+#include "platform/core/System.h"
 #include "world/Records.h"
 
 static_assert(std::endian::native == std::endian::little, "the files are little-endian, as memory is here");

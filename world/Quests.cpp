@@ -2,8 +2,8 @@
 // a new offer, picks its target in the world, writes its text and announces it.
 #include <cmath>
 
-#include "foundation/Random.h"
-#include "foundation/Utilities.h"
+#include "rules/Random.h"
+#include "rules/Utilities.h"
 #include "world/CityMap.h"
 #include "world/EventLog.h"
 #include "world/Game.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "foundation/Utilities.h"
+#include "rules/Utilities.h"
 
 // A pixel position inside a panel (item slots, group panel cells).
 struct GCell {

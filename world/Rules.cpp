@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/Random.h"
-#include "foundation/Utilities.h"
+#include "rules/Random.h"
+#include "rules/Utilities.h"
 #include "world/Game.h"
 #include "world/Objects.h"
 

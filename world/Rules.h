@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/System.h"
+#include "platform/core/System.h"
 
 // Adds a positive income to Cash and pays every crew member but the hero his share of it, never more than
 // Cash holds; gives the text with the share line (when anything was paid) and "\n" appended.

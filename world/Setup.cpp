@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/Random.h"
-#include "foundation/Utilities.h"
-#include "platform/Charset.h"
+#include "rules/Random.h"
+#include "rules/Utilities.h"
+#include "platform/core/Charset.h"
 #include "world/Game.h"
 #include "world/Objects.h"
 #include "world/Persist.h"

@@ -1,7 +1,7 @@
 // Street life: stores restock, and every city receives its daily arrivals, mostly parked cars with things
 // left inside, sometimes an ATM, a house, a bank, a shop or a gang, each staying a limited number of days.
-#include "foundation/Random.h"
-#include "foundation/Utilities.h"
+#include "rules/Random.h"
+#include "rules/Utilities.h"
 #include "world/CityMap.h"
 #include "world/Game.h"
 #include "world/Objects.h"

@@ -89,7 +89,7 @@ TEST(DragObject, CursorIsTheTargetsChoiceOnlyWhenAccepted) {
 } // namespace
 
 #include "foundation/Richlabel.h"
-#include "foundation/Utilities.h"
+#include "rules/Utilities.h"
 #include "support/Driver.h"
 
 namespace {

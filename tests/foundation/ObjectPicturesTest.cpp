@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "foundation/Skin.h"
-#include "foundation/Utilities.h"
+#include "rules/Utilities.h"
 #include "platform/Graphics.h"
 #include "support/TempFolder.h"
 #include "world/Objects.h"

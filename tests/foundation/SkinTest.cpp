@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Skin.h"
-#include "foundation/Utilities.h"
+#include "rules/Utilities.h"
 #include "platform/Controls.h"
 #include "support/ScriptedRandom.h"
 #include "support/TempFolder.h"

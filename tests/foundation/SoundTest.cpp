@@ -6,12 +6,12 @@
 #include <set>
 #include <unistd.h>
 
-#include "foundation/Random.h"
+#include "rules/Random.h"
 #include "foundation/Sound.h"
 #include "foundation/SoundTable.h"
-#include "foundation/Utilities.h"
+#include "rules/Utilities.h"
 #include "platform/Backend.h"
-#include "platform/Charset.h"
+#include "platform/core/Charset.h"
 #include "platform/Forms.h"
 #include "platform/Ogg.h"
 #include "support/OggSine.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include "platform/Charset.h"
+#include "platform/core/Charset.h"
 #include "support/Driver.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Charset.h"
+#include "platform/core/Charset.h"
 #include "platform/Fonts.h"
 #include "platform/Graphics.h"
 #include "platform/TextLayout.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "foundation/Random.h"
+#include "rules/Random.h"
 
 class ScriptedRandom {
 public:

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "foundation/Random.h"
+#include "rules/Random.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

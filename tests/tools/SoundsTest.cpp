@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/SoundTable.h"
-#include "platform/Charset.h"
+#include "platform/core/Charset.h"
 #include "platform/Ogg.h"
 #include "support/FileHelpers.h"
 #include "support/TempFolder.h"

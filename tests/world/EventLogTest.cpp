@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "foundation/Utilities.h"
+#include "rules/Utilities.h"
 #include "support/WorldFixture.h"
 #include "world/EventLog.h"
 

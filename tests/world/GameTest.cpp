@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/Utilities.h"
+#include "rules/Utilities.h"
 #include "support/ScriptedRandom.h"
 #include "world/Game.h"
 #include "world/Objects.h"

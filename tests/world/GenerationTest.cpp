@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/Random.h"
-#include "foundation/Utilities.h"
+#include "rules/Random.h"
+#include "rules/Utilities.h"
 #include "world/CityMap.h"
 #include "world/Game.h"
 #include "world/Objects.h"

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "foundation/Utilities.h"
+#include "rules/Utilities.h"
 #include "support/FileHelpers.h"
 #include "support/MessageRecorder.h"
 #include "support/TempFolder.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/Random.h"
-#include "foundation/Utilities.h"
+#include "rules/Random.h"
+#include "rules/Utilities.h"
 #include "support/WorldFixture.h"
 #include "world/Game.h"
 #include "world/Rules.h"

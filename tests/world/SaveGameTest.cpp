@@ -5,7 +5,7 @@
 #include <functional>
 #include <sys/stat.h>
 
-#include "foundation/Utilities.h"
+#include "rules/Utilities.h"
 #include "support/FileHelpers.h"
 #include "support/MessageRecorder.h"
 #include "support/TempFolder.h"

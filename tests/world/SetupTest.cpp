@@ -3,7 +3,7 @@
 #include <cstring>
 #include <set>
 
-#include "foundation/Utilities.h"
+#include "rules/Utilities.h"
 #include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
 #include "world/Game.h"

@@ -4,8 +4,8 @@
 #include <random>
 #include <string>
 
-#include "foundation/Random.h"
-#include "foundation/Utilities.h"
+#include "rules/Random.h"
+#include "rules/Utilities.h"
 #include "support/WorldFixture.h"
 #include "world/CityMap.h"
 #include "world/Game.h"

@@ -2,7 +2,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "platform/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace {
 

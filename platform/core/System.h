@@ -18,3 +18,9 @@ void Sleep(uint32_t milliseconds);
 uint32_t GetTickCount();
 
 AnsiString IntToStr(int64_t value);
+
+// Message-box flags and answers, in the Windows convention: the system message box and the game's own take
+// the same values, and the world asks for boxes with them too.
+const int32_t MB_OK = 0x00, MB_OKCANCEL = 0x01, MB_YESNOCANCEL = 0x03, MB_YESNO = 0x04, MB_ICONERROR = 0x10,
+              MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40;
+const int32_t IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;

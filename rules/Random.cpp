@@ -1,4 +1,4 @@
-#include "foundation/Random.h"
+#include "rules/Random.h"
 
 // <chrono> itself cannot be compiled for a GBK execution charset; <thread> brings the clocks.
 #include <thread>

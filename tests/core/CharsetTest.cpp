@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Charset.h"
+#include "platform/core/Charset.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "support/ScriptedRandom.h"
-#include "foundation/Utilities.h"
-#include "platform/Registry.h"
+#include "rules/Utilities.h"
+#include "platform/core/Registry.h"
 #include <filesystem>
 
 namespace {

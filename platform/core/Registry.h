@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/System.h"
+#include "platform/core/System.h"
 
 enum TRootKey { HKEY_CURRENT_USER };
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "platform/System.h"
+#include "platform/core/System.h"
 
 // ---- Game state (saved with the game, in this order, by the world's files) ----
 extern int32_t Difficulty;      // 1 easy, 2 normal, 3 hard, 4 miracle

@@ -1,4 +1,4 @@
-#include "platform/Charset.h"
+#include "platform/core/Charset.h"
 
 #include <cerrno>
 #include <iconv.h>

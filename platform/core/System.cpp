@@ -1,4 +1,4 @@
-#include "platform/System.h"
+#include "platform/core/System.h"
 
 // <chrono> itself cannot be compiled for a GBK execution charset; <thread> brings the clocks.
 #include <thread>

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ScriptedRandom.h"
-#include "foundation/Random.h"
+#include "rules/Random.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "foundation/Utilities.h"
+#include "rules/Utilities.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "foundation/Random.h"
-#include "platform/Charset.h"
-#include "platform/Registry.h"
+#include "rules/Random.h"
+#include "platform/core/Charset.h"
+#include "platform/core/Registry.h"
 
 int32_t Difficulty = 0;
 uint32_t GameId = 0;
