@@ -87,8 +87,7 @@ void DrawTextParagraph(benchmark::State& state) {
     AnsiString paragraph;
     const AnsiString sentence =
         "警察在城里到处巡逻，我们今晚必须小心行事。银行的保安换班时间是午夜，那时候最容易下手！";
-    while (paragraph.size() < 600)
-        paragraph += sentence; // 300 double-byte characters
+    while (paragraph.size() < 600) paragraph += sentence; // 300 double-byte characters
     paragraph.resize(600);
     for (auto _ : state) {
         TRect r = Rect(8, 25, 8 + 309, 555);

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "rules/Utilities.h"
 #include "platform/core/Charset.h"
+#include "rules/Utilities.h"
 
 namespace {
 
@@ -11,8 +11,8 @@ const TColor Background = 8698330;
 
 // Characters that may not begin a row when a long line is broken between characters.
 bool IsClosingPunctuation(const std::string& ch) {
-    static const char* const closing[] = {"。", "，", "、", "；", "：", "？", "！", "）", "」", "』", "】", "》",
-                                          "”", "’", "…", ",", ".", ";", ":", "?", "!", ")"};
+    static const char* const closing[] = {"。", "，", "、", "；", "：", "？", "！", "）", "」", "』", "】",
+                                          "》", "”",  "’",  "…",  ",",  ".",  ";",  ":",  "?",  "!",  ")"};
     for (const char* c : closing)
         if (ch == c) return true;
     return false;
@@ -84,7 +84,7 @@ public:
                     NewRow();
                     continue;
                 }
-                fits = start + CharLength(word, start);  // not even one character fits: clip it
+                fits = start + CharLength(word, start); // not even one character fits: clip it
             }
             std::string part = word.substr(start, fits - start);
             Put(part, c->TextWidth(part));

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "rules/Random.h"
-#include "rules/Utilities.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
+#include "rules/Random.h"
+#include "rules/Utilities.h"
 
 bool WindowDragging = false;
 int WindowDragX = 0;
@@ -85,11 +85,15 @@ const GaugeStyle GaugeStyles[] = {
 };
 
 // Bar lengths are the original's scaled products, truncated toward zero.
-int BarLength(int value, int width) { return static_cast<int>(std::trunc(value * width * static_cast<long double>(0.01))); }
+int BarLength(int value, int width) {
+    return static_cast<int>(std::trunc(value * width * static_cast<long double>(0.01)));
+}
 
 } // namespace
 
-void LoadImage(TBitmap* bitmap, const AnsiString& name) { LoadPictureFile(bitmap, AppFolder + "Images/" + name + ".bmp"); }
+void LoadImage(TBitmap* bitmap, const AnsiString& name) {
+    LoadPictureFile(bitmap, AppFolder + "Images/" + name + ".bmp");
+}
 
 void LoadNumberedImage(TBitmap* bitmap, const AnsiString& prefix, int n) {
     LoadImage(bitmap, Formatted("%02d", prefix, n));
@@ -221,8 +225,7 @@ void DrawGauge(TCanvas* canvas, int x, int y, int s, int v, const AnsiString& la
                 text += " (近在咫尺)";
         }
         break;
-    case GaugeStyle::None:
-        break;
+    case GaugeStyle::None: break;
     }
 
     TColor valueColour = signedStyle ? (behind ? clBlack : clWhite) : look.value;
@@ -252,7 +255,8 @@ void DrawGauge(TCanvas* canvas, int x, int y, int s, int v, const AnsiString& la
         TBitmap icons;
         LoadImage(&icons, "assorted");
         int sx = style == 8 ? 0 : 12;
-        if (!icons.Empty()) canvas->CopyRect(Rect(x + 5, y - 3, x + 17, y + 9), icons.Canvas(), Rect(sx, 0, sx + 12, 12));
+        if (!icons.Empty())
+            canvas->CopyRect(Rect(x + 5, y - 3, x + 17, y + 9), icons.Canvas(), Rect(sx, 0, sx + 12, 12));
     } else {
         canvas->TextOut(x + 5, y - 3, label);
     }
@@ -305,7 +309,8 @@ bool AlphaBlendBitmap(TBitmap* dest, int x, int y, int alpha, const TBitmap* mas
             int a = alpha;
             if (m) a = alpha == 255 ? m[4 * c] : m[4 * c] * alpha / 255;
             const uint8_t* src = s ? s + 4 * c : plain;
-            for (int k = 0; k < 3; ++k) d[4 * c + k] = static_cast<uint8_t>((src[k] * a + d[4 * c + k] * (255 - a)) / 255);
+            for (int k = 0; k < 3; ++k)
+                d[4 * c + k] = static_cast<uint8_t>((src[k] * a + d[4 * c + k] * (255 - a)) / 255);
         }
     }
     return true;

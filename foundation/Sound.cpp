@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "rules/Random.h"
 #include "foundation/SoundTable.h"
-#include "rules/Utilities.h"
-#include "platform/core/Charset.h"
 #include "platform/Forms.h"
 #include "platform/Ogg.h"
+#include "platform/core/Charset.h"
+#include "rules/Random.h"
+#include "rules/Utilities.h"
 
 GSoundManager* SoundManager = nullptr;
 
@@ -94,15 +94,9 @@ GSoundManager::GSoundManager(TTimer* timer, TForm* window) : Timer(timer) {
     Device = TSoundDevice::Open(&error);
     if (!Device) {
         switch (error) {
-        case TSoundDeviceError::Allocated:
-            OnShowMessage(SoundMsgDeviceAllocated, ErrorCaption);
-            break;
-        case TSoundDeviceError::NoSetup:
-            OnShowMessage(SoundMsgNoCooperativeLevel, ErrorCaption);
-            break;
-        default:
-            OnShowMessage(SoundMsgNoInterface, ErrorCaption);
-            break;
+        case TSoundDeviceError::Allocated: OnShowMessage(SoundMsgDeviceAllocated, ErrorCaption); break;
+        case TSoundDeviceError::NoSetup: OnShowMessage(SoundMsgNoCooperativeLevel, ErrorCaption); break;
+        default: OnShowMessage(SoundMsgNoInterface, ErrorCaption); break;
         }
         return;
     }

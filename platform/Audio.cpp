@@ -122,8 +122,7 @@ TSoundDevice::~TSoundDevice() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     std::lock_guard<std::mutex> hold(lock);
-    for (TSoundBuffer* b : buffers)
-        b->device = nullptr;
+    for (TSoundBuffer* b : buffers) b->device = nullptr;
     buffers.clear();
 }
 
@@ -218,17 +217,14 @@ void TSoundDevice::MixVoice(TSoundBuffer& b, float* acc, uint32_t count) {
         }
         float* out = acc + static_cast<size_t>(i) * channels;
         if (srcChannels == 1) {
-            for (uint32_t d = 0; d < channels; ++d)
-                out[d] += s[0];
+            for (uint32_t d = 0; d < channels; ++d) out[d] += s[0];
         } else if (channels == 1) {
             float sum = 0;
-            for (uint32_t c = 0; c < srcChannels; ++c)
-                sum += s[c];
+            for (uint32_t c = 0; c < srcChannels; ++c) sum += s[c];
             out[0] += sum / static_cast<float>(srcChannels);
         } else {
             uint32_t shared = std::min<uint32_t>(srcChannels, channels);
-            for (uint32_t d = 0; d < shared; ++d)
-                out[d] += s[d];
+            for (uint32_t d = 0; d < shared; ++d) out[d] += s[d];
         }
         b.position += step;
     }

@@ -15,8 +15,7 @@ bool THeadlessBackend::PollEvent(TBackendEvent& ev) {
     if (Queue.empty()) return false;
     ev = Queue.front();
     Queue.pop_front();
-    if (ev.kind == TBackendEvent::MouseMove || ev.kind == TBackendEvent::MouseDown ||
-        ev.kind == TBackendEvent::MouseUp)
+    if (ev.kind == TBackendEvent::MouseMove || ev.kind == TBackendEvent::MouseDown || ev.kind == TBackendEvent::MouseUp)
         Mouse = Point(ev.x, ev.y);
     return true;
 }

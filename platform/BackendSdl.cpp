@@ -98,8 +98,8 @@ public:
             Uint32 flags = SDL_WINDOW_HIDDEN | (bordered ? 0 : SDL_WINDOW_BORDERLESS);
             if (f->IsPopup) flags |= SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
             w.title = GbkToUtf8(f->Caption);
-            w.window = SDL_CreateWindow(w.title.c_str(), f->Left, f->Top, std::max(1, f->Width),
-                                        std::max(1, f->Height), flags);
+            w.window = SDL_CreateWindow(w.title.c_str(), f->Left, f->Top, std::max(1, f->Width), std::max(1, f->Height),
+                                        flags);
             if (!w.window) return;
             w.bordered = bordered;
             w.x = f->Left, w.y = f->Top, w.w = f->Width, w.h = f->Height;
@@ -189,9 +189,8 @@ public:
             auto key = reinterpret_cast<uintptr_t>(image);
             auto it = cursors.find(key);
             if (it == cursors.end()) {
-                SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(image->Pixels.data(), image->Width,
-                                                                    image->Height, 32, image->Width * 4,
-                                                                    SDL_PIXELFORMAT_ARGB8888);
+                SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(image->Pixels.data(), image->Width, image->Height,
+                                                                    32, image->Width * 4, SDL_PIXELFORMAT_ARGB8888);
                 SDL_Cursor* made = s ? SDL_CreateColorCursor(s, image->HotX, image->HotY) : nullptr;
                 if (s) SDL_FreeSurface(s);
                 it = cursors.emplace(key, made).first;
@@ -215,7 +214,8 @@ public:
     }
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
-        const Uint32 onReturn = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, onEscape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        const Uint32 onReturn = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT,
+                     onEscape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
         std::vector<SDL_MessageBoxButtonData> buttons;
         unsigned kind = flags & 0x0F;
         if (kind == MB_YESNO || kind == MB_YESNOCANCEL) {
@@ -231,8 +231,9 @@ public:
                           : icon == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
                                                    : SDL_MESSAGEBOX_INFORMATION;
         TForm* owner = Application->TopModal() ? Application->TopModal() : Application->MainForm;
-        SDL_MessageBoxData data{sdlFlags, Find(owner), caption.c_str(), text.c_str(),
-                                static_cast<int>(buttons.size()), buttons.data(), nullptr};
+        SDL_MessageBoxData data{
+            sdlFlags,       Find(owner), caption.c_str(), text.c_str(), static_cast<int>(buttons.size()),
+            buttons.data(), nullptr};
         int answer = -1;
         if (SDL_ShowMessageBox(&data, &answer) != 0)
             // Without a box to show, the text still reaches the person running the program.
@@ -263,7 +264,7 @@ private:
         case crSizeWE: id = SDL_SYSTEM_CURSOR_SIZEWE; break;
         default: break;
         }
-        auto key = static_cast<uintptr_t>(id) + 1;  // system cursors share the map below any picture address
+        auto key = static_cast<uintptr_t>(id) + 1; // system cursors share the map below any picture address
         auto it = cursors.find(key);
         if (it == cursors.end()) it = cursors.emplace(key, SDL_CreateSystemCursor(id)).first;
         return it->second;
@@ -290,7 +291,7 @@ private:
             ev.kind = TBackendEvent::MouseMove;
             ev.form = FormOf(e.motion.windowID);
             TPoint p = ScreenPoint(ev.form, e.motion.x, e.motion.y);
-            if (Application->CaptureForm()) p = CursorPos();  // held outside the window: only the desktop knows
+            if (Application->CaptureForm()) p = CursorPos(); // held outside the window: only the desktop knows
             ev.x = p.x, ev.y = p.y;
             ev.shift = Shift(SDL_GetModState());
             return true;
@@ -371,7 +372,8 @@ bool CaptureSdlWindow(TBackend* backend, TForm* f, TBitmap& out) {
     if (!copy) return false;
     out.SetSize(copy->w, copy->h);
     for (int y = 0; y < copy->h; ++y)
-        memcpy(out.ScanLine(y), static_cast<uint8_t*>(copy->pixels) + y * copy->pitch, static_cast<size_t>(copy->w) * 4);
+        memcpy(out.ScanLine(y), static_cast<uint8_t*>(copy->pixels) + y * copy->pitch,
+               static_cast<size_t>(copy->w) * 4);
     SDL_FreeSurface(copy);
     return true;
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/core/Charset.h"
 #include "platform/Fonts.h"
+#include "platform/core/Charset.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ void TSpeedButton::Paint(TCanvas* canvas, int x, int y) {
         canvas->Font = *Font;
         int tw = canvas->TextWidth(Caption), th = canvas->TextHeight(Caption);
         DrawString(canvas, x + (Width - tw) / 2 + shift, y + (Height - th) / 2 + shift, Caption, *Font,
-             enabled ? Font->Color : clGrayText);
+                   enabled ? Font->Color : clGrayText);
     }
 }
 
@@ -300,7 +300,7 @@ void TEdit::Insert(const AnsiString& text) {
     AnsiString piece = text;
     if (MaxLength > 0) piece = kept >= static_cast<size_t>(MaxLength) ? AnsiString() : FitBytes(text, MaxLength - kept);
     if (piece.empty() && s.from == s.to) return;
-    if (piece.empty() && !text.empty()) return;  // nothing fits: the typed character is refused
+    if (piece.empty() && !text.empty()) return; // nothing fits: the typed character is refused
     Text = Text.substr(0, static_cast<size_t>(s.from)) + piece + Text.substr(static_cast<size_t>(s.to));
     anchor = caret = s.from + static_cast<int>(piece.size());
     Changed();
@@ -564,7 +564,7 @@ void TComboBox::DropDown() {
     TPoint at = ClientToScreen(Point(0, Height));
     l->SetBounds(at.x, at.y, Width, rows * itemHeight + 2);
     if (at.y + l->Height > Screen->Height() && Screen->Height() > 0)
-        l->Top = ClientToScreen(Point(0, 0)).y - l->Height;  // no room below: the list opens upwards
+        l->Top = ClientToScreen(Point(0, 0)).y - l->Height; // no room below: the list opens upwards
     list = l;
     Invalidate();
     l->ShowModal();
@@ -617,7 +617,9 @@ void TComboBox::Paint(TCanvas* canvas, int x, int y) {
     clip.SetSize(std::max(1, field.Width() - 2), std::max(1, field.Height()));
     Fill(clip.Canvas(), Rect(0, 0, clip.Width(), clip.Height()), lit ? clHighlight : (IsEnabled() ? Color : clBtnFace));
     DrawString(clip.Canvas(), 0, (field.Height() - lh) / 2, text, *Font,
-         lit ? clHighlightText : IsEnabled() ? Font->Color : clGrayText);
+               lit           ? clHighlightText
+               : IsEnabled() ? Font->Color
+                             : clGrayText);
     canvas->Draw(field.Left + 1, field.Top, &clip);
 }
 

@@ -85,7 +85,8 @@ bool DecodeDib(const std::string& d, TCursorImage& out) {
         for (int x = 0; x < w; ++x) {
             uint32_t& px = out.Pixels[static_cast<size_t>(y * w + x)];
             if (anyAlpha) continue;
-            bool transparent = haveMask && (static_cast<uint8_t>(d[row + static_cast<size_t>(x) / 8]) >> (7 - x % 8)) & 1;
+            bool transparent =
+                haveMask && (static_cast<uint8_t>(d[row + static_cast<size_t>(x) / 8]) >> (7 - x % 8)) & 1;
             px = transparent ? 0 : (px | 0xFF000000u);
         }
     }
@@ -112,7 +113,8 @@ HCURSOR LoadCursorFromBytes(const std::string& b) {
     if (offset > b.size() || size > b.size() - offset || size == 0) return nullptr;
     std::string data = b.substr(offset, size);
     auto image = std::make_unique<TCursorImage>();
-    bool ok = data.size() >= 8 && data.compare(0, 4, "\x89PNG") == 0 ? DecodePng(data, *image) : DecodeDib(data, *image);
+    bool ok =
+        data.size() >= 8 && data.compare(0, 4, "\x89PNG") == 0 ? DecodePng(data, *image) : DecodeDib(data, *image);
     if (!ok) return nullptr;
     image->HotX = static_cast<int>(std::min<uint32_t>(U16(b, e + 4), static_cast<uint32_t>(image->Width - 1)));
     image->HotY = static_cast<int>(std::min<uint32_t>(U16(b, e + 6), static_cast<uint32_t>(image->Height - 1)));

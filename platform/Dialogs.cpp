@@ -5,15 +5,15 @@
 #include <fnmatch.h>
 #include <unistd.h>
 
-#include "platform/core/Charset.h"
 #include "platform/Fonts.h"
+#include "platform/core/Charset.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 struct Entry {
-    std::string name;  // as the file system spells it
+    std::string name; // as the file system spells it
     bool folder;
 };
 
@@ -193,7 +193,8 @@ public:
                 start = fs::current_path(ec).string();
         }
         folder = fs::absolute(start, ec).lexically_normal();
-        if (!folder.has_filename() && folder.has_parent_path() && folder != folder.root_path()) folder = folder.parent_path();
+        if (!folder.has_filename() && folder.has_parent_path() && folder != folder.root_path())
+            folder = folder.parent_path();
         edFileName->Text = Utf8ToGbk(initial.filename().string());
         Fill();
         Position = poScreenCenter;
@@ -216,7 +217,8 @@ public:
     static std::string Utf8Of(const AnsiString& gbk) { return GbkToUtf8(gbk); }
 
     bool Matches(const std::string& name) const {
-        const std::vector<std::string>& pats = !custom.empty() ? custom : patterns[static_cast<size_t>(std::max(0, cbFilter->ItemIndex))];
+        const std::vector<std::string>& pats =
+            !custom.empty() ? custom : patterns[static_cast<size_t>(std::max(0, cbFilter->ItemIndex))];
         for (const std::string& p : pats)
             if (fnmatch(Lower(p).c_str(), Lower(name).c_str(), 0) == 0) return true;
         return false;
@@ -278,7 +280,8 @@ public:
             Fill();
             return;
         }
-        if (!path.has_extension() && !dialog->DefaultExt.empty()) path += AnsiString(".").append(Utf8Of(dialog->DefaultExt));
+        if (!path.has_extension() && !dialog->DefaultExt.empty())
+            path += AnsiString(".").append(Utf8Of(dialog->DefaultExt));
         AnsiString shown = Utf8ToGbk(path.filename().string());
         if ((dialog->Options & (ofPathMustExist | ofFileMustExist)) && !fs::is_directory(path.parent_path(), ec)) {
             Warn("路径不存在。\n" + Utf8ToGbk(path.parent_path().string()));

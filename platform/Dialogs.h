@@ -6,8 +6,8 @@
 #include "platform/Controls.h"
 
 using TOpenOptions = unsigned;
-const TOpenOptions ofReadOnly = 1, ofOverwritePrompt = 2, ofHideReadOnly = 4, ofPathMustExist = 8,
-                   ofFileMustExist = 16, ofNoReadOnlyReturn = 32;
+const TOpenOptions ofReadOnly = 1, ofOverwritePrompt = 2, ofHideReadOnly = 4, ofPathMustExist = 8, ofFileMustExist = 16,
+                   ofNoReadOnlyReturn = 32;
 
 class TOpenDialog : public TComponent {
 public:

@@ -184,8 +184,7 @@ std::vector<TextChar> SplitGbk(const AnsiString& text) {
     if (IsAscii(text)) return chars;
     std::vector<uint32_t> codes = GbkToCodePoints(text);
     if (codes.size() == chars.size()) {
-        for (size_t k = 0; k < chars.size(); ++k)
-            chars[k].code = codes[k];
+        for (size_t k = 0; k < chars.size(); ++k) chars[k].code = codes[k];
     } else {
         for (TextChar& ch : chars) {
             std::vector<uint32_t> one = GbkToCodePoints(text.substr(ch.offset, ch.bytes));
@@ -452,9 +451,7 @@ void BlendGlyph(TBitmap& target, const Glyph& g, int x, int y, TColor color, con
 
 } // namespace
 
-int FontEmPixels(const TFont& font) {
-    return FontSystem::Get().Em(font);
-}
+int FontEmPixels(const TFont& font) { return FontSystem::Get().Em(font); }
 
 std::vector<TextChar> FontLayoutChars(const TFont& font, const AnsiString& text) {
     return FontSystem::Get().RunOf(font, text).chars;
@@ -465,9 +462,7 @@ int FontTextWidth(const TFont& font, const AnsiString& text) {
     return FontSystem::Get().RunOf(font, text).width;
 }
 
-int FontLineHeight(const TFont& font) {
-    return FontSystem::Get().LineHeight(font);
-}
+int FontLineHeight(const TFont& font) { return FontSystem::Get().LineHeight(font); }
 
 void FontDrawText(TBitmap& target, const TFont& font, int x, int y, const AnsiString& text, const TRect& clip) {
     if (text.empty()) return;
@@ -495,9 +490,7 @@ void FontDrawText(TBitmap& target, const TFont& font, int x, int y, const AnsiSt
     }
 }
 
-AnsiString MissingFontMessage() {
-    return FontSystem::Get().HaveChinese() ? AnsiString() : MissingChineseFont;
-}
+AnsiString MissingFontMessage() { return FontSystem::Get().HaveChinese() ? AnsiString() : MissingChineseFont; }
 
 std::string FontFileFor(const AnsiString& name, TFontStyles style) {
     return FontSystem::Get().Resolve(name, style).file;

@@ -289,8 +289,7 @@ TFrame::TFrame(TComponent* AOwner) : TControl(AOwner), VertScrollBar(std::make_u
 }
 
 TRect TFrame::ClientRect() const {
-    return Rect(0, 0, Width - (VertScrollBar->IsShown() ? ScrollBarRect().Right - ScrollBarRect().Left : 0),
-                 Height);
+    return Rect(0, 0, Width - (VertScrollBar->IsShown() ? ScrollBarRect().Right - ScrollBarRect().Left : 0), Height);
 }
 
 TRect TFrame::ScrollBarRect() const {
@@ -336,8 +335,7 @@ void TFrame::MouseMove(TShiftState shift, int x, int y) {
     if (draggingThumb) {
         TRect thumb = ThumbRect();
         int travel = Height - (thumb.Bottom - thumb.Top);
-        if (travel > 0)
-            VertScrollBar->SetPosition((y - thumbGrab) * VertScrollBar->MaxPosition() / travel);
+        if (travel > 0) VertScrollBar->SetPosition((y - thumbGrab) * VertScrollBar->MaxPosition() / travel);
         return;
     }
     TControl::MouseMove(shift, x, y);
@@ -400,7 +398,8 @@ TForm::~TForm() {
 
 TCanvas* TForm::Canvas() {
     if (!surface) surface = std::make_unique<TBitmap>();
-    if (surface->Width() != Width || surface->Height() != Height) surface->SetSize(std::max(0, Width), std::max(0, Height));
+    if (surface->Width() != Width || surface->Height() != Height)
+        surface->SetSize(std::max(0, Width), std::max(0, Height));
     return surface->Canvas();
 }
 
@@ -601,9 +600,9 @@ void TApplication::FormDestroyed(TForm* f) {
     auto& forms = Screen->Forms;
     forms.erase(std::remove(forms.begin(), forms.end(), f), forms.end());
     modalStack.erase(std::remove(modalStack.begin(), modalStack.end(), f), modalStack.end());
-    heldCloses.erase(std::remove_if(heldCloses.begin(), heldCloses.end(),
-                                    [f](const TBackendEvent& e) { return e.form == f; }),
-                     heldCloses.end());
+    heldCloses.erase(
+        std::remove_if(heldCloses.begin(), heldCloses.end(), [f](const TBackendEvent& e) { return e.form == f; }),
+        heldCloses.end());
     released.erase(std::remove(released.begin(), released.end(), f), released.end());
     if (MainForm == f) MainForm = nullptr;
     if (Screen->ActiveForm == f) Screen->ActiveForm = nullptr;
@@ -633,7 +632,9 @@ void TApplication::ControlDestroyed(TControl* c) {
         if (f->active == c) f->active = nullptr;
 }
 
-void TApplication::TimerDestroyed(TTimer* t) { timers.erase(std::remove(timers.begin(), timers.end(), t), timers.end()); }
+void TApplication::TimerDestroyed(TTimer* t) {
+    timers.erase(std::remove(timers.begin(), timers.end(), t), timers.end());
+}
 
 void TApplication::SetHint(const AnsiString& value) {
     if (hint == value) return;
@@ -789,7 +790,7 @@ bool TApplication::FireDueTimers() {
     for (TTimer* t : timers)
         if (t->enabled && t->interval > 0 && t->OnTimer && static_cast<int32_t>(now - t->due) >= 0) due.push_back(t);
     for (TTimer* t : due) {
-        if (std::find(timers.begin(), timers.end(), t) == timers.end()) continue;  // deleted by an earlier one
+        if (std::find(timers.begin(), timers.end(), t) == timers.end()) continue; // deleted by an earlier one
         if (!t->enabled || static_cast<int32_t>(now - t->due) < 0) continue;
         // The next tick counts from now, and a timer whose handler is still running is not fired again.
         t->due = now + t->interval + 0x40000000u;
@@ -871,21 +872,15 @@ void TApplication::ProcessMessages() {
                 }
                 mousePos = Point(ev.x, ev.y);
                 break;
-            case TBackendEvent::MouseMove:
-                mousePos = Point(ev.x, ev.y);
-                break;
+            case TBackendEvent::MouseMove: mousePos = Point(ev.x, ev.y); break;
             case TBackendEvent::MouseDown:
             case TBackendEvent::Wheel:
             case TBackendEvent::KeyDown:
             case TBackendEvent::KeyUp:
-            case TBackendEvent::Text:
-                break;
+            case TBackendEvent::Text: break;
             case TBackendEvent::CloseRequest:
-            case TBackendEvent::Quit:
-                heldCloses.push_back(ev);
-                break;
-            default:
-                Dispatch(ev);
+            case TBackendEvent::Quit: heldCloses.push_back(ev); break;
+            default: Dispatch(ev);
             }
         }
     }
@@ -898,16 +893,10 @@ void TApplication::Dispatch(const TBackendEvent& ev) {
     case TBackendEvent::MouseDown:
     case TBackendEvent::MouseUp:
     case TBackendEvent::MouseMove:
-    case TBackendEvent::Wheel:
-        HandleMouse(ev);
-        break;
+    case TBackendEvent::Wheel: HandleMouse(ev); break;
     case TBackendEvent::KeyDown:
-    case TBackendEvent::KeyUp:
-        HandleKey(ev);
-        break;
-    case TBackendEvent::Text:
-        HandleText(ev);
-        break;
+    case TBackendEvent::KeyUp: HandleKey(ev); break;
+    case TBackendEvent::Text: HandleText(ev); break;
     case TBackendEvent::CloseRequest:
         if (processDepth > 0)
             heldCloses.push_back(ev);
@@ -929,8 +918,7 @@ void TApplication::Dispatch(const TBackendEvent& ev) {
             ev.form->Top = ev.y;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -1057,8 +1045,7 @@ void TApplication::HandleMouse(const TBackendEvent& ev) {
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     UpdateCursor();
 }

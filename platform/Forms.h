@@ -60,9 +60,8 @@ const TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = 
 // Virtual key codes.
 const WORD VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18, VK_ESCAPE = 27,
            VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36, VK_LEFT = 37, VK_UP = 38,
-           VK_RIGHT = 39, VK_DOWN = 40, VK_DELETE = 46, VK_F1 = 112, VK_F2 = 113, VK_F3 = 114, VK_F4 = 115,
-           VK_F5 = 116, VK_F6 = 117, VK_F7 = 118, VK_F8 = 119, VK_F9 = 120, VK_F10 = 121, VK_F11 = 122,
-           VK_F12 = 123;
+           VK_RIGHT = 39, VK_DOWN = 40, VK_DELETE = 46, VK_F1 = 112, VK_F2 = 113, VK_F3 = 114, VK_F4 = 115, VK_F5 = 116,
+           VK_F6 = 117, VK_F7 = 118, VK_F8 = 119, VK_F9 = 120, VK_F10 = 121, VK_F11 = 122, VK_F12 = 123;
 
 // ---- Events ----
 using TNotifyEvent = std::function<void(TObject* Sender)>;
@@ -178,8 +177,14 @@ public:
     const std::vector<TControl*>& Controls() const { return children; }
 
     virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
-    void Show() { Visible = true; Invalidate(); }
-    void Hide() { Visible = false; Invalidate(); }
+    void Show() {
+        Visible = true;
+        Invalidate();
+    }
+    void Hide() {
+        Visible = false;
+        Invalidate();
+    }
     // Visible and every parent visible.
     bool IsShowing() const;
     bool IsEnabled() const;
@@ -348,7 +353,7 @@ private:
 // A cursor picture with its hot spot (RGBA pixels, top row first).
 struct TCursorImage {
     int Width = 0, Height = 0, HotX = 0, HotY = 0;
-    std::vector<uint32_t> Pixels;  // 0xAARRGGBB
+    std::vector<uint32_t> Pixels; // 0xAARRGGBB
 };
 using HCURSOR = TCursorImage*;
 
@@ -388,14 +393,14 @@ public:
 struct TBackendEvent {
     enum Kind { None, MouseDown, MouseUp, MouseMove, Wheel, KeyDown, KeyUp, Text, CloseRequest, Expose, Moved, Quit };
     Kind kind = None;
-    TForm* form = nullptr;  // the window it came to, null when none of ours
-    int x = 0, y = 0;       // screen position of the mouse
+    TForm* form = nullptr; // the window it came to, null when none of ours
+    int x = 0, y = 0;      // screen position of the mouse
     TMouseButton button = mbLeft;
     int clicks = 1;
     WORD key = 0;
     TShiftState shift = 0;
     int wheel = 0;
-    AnsiString text;  // GBK
+    AnsiString text; // GBK
 };
 
 class TApplication : public TComponent {
@@ -476,7 +481,7 @@ public:
 
 private:
     struct DragState {
-        TControl* pending = nullptr;  // BeginDrag called, threshold not yet passed
+        TControl* pending = nullptr; // BeginDrag called, threshold not yet passed
         TControl* source = nullptr;
         TPoint start;
         int threshold = 5;

@@ -26,13 +26,9 @@ TRect Intersect(const TRect& a, const TRect& b) {
     return r;
 }
 
-bool IsEmpty(const TRect& r) {
-    return r.Right <= r.Left || r.Bottom <= r.Top;
-}
+bool IsEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
 
-TRect Whole(const TBitmap& b) {
-    return Rect(0, 0, b.Width(), b.Height());
-}
+TRect Whole(const TBitmap& b) { return Rect(0, 0, b.Width(), b.Height()); }
 
 void PutPixel(uint8_t* p, TColor c) {
     p[0] = static_cast<uint8_t>(GetBValue(c));
@@ -41,9 +37,7 @@ void PutPixel(uint8_t* p, TColor c) {
     p[3] = 0;
 }
 
-TColor PixelColor(const uint8_t* p) {
-    return RGB(p[2], p[1], p[0]);
-}
+TColor PixelColor(const uint8_t* p) { return RGB(p[2], p[1], p[0]); }
 
 void Fill(TBitmap& b, TRect r, TColor c) {
     r = Intersect(Normalized(r), Whole(b));
@@ -55,8 +49,7 @@ void Fill(TBitmap& b, TRect r, TColor c) {
     // One row pixel by pixel, the others copied from it.
     uint8_t* first = b.ScanLine(r.Top) + static_cast<size_t>(r.Left) * 4;
     size_t bytes = static_cast<size_t>(r.Width()) * 4;
-    for (size_t i = 0; i < bytes; i += 4)
-        std::memcpy(first + i, &value, 4);
+    for (size_t i = 0; i < bytes; i += 4) std::memcpy(first + i, &value, 4);
     for (int y = r.Top + 1; y < r.Bottom; ++y)
         std::memcpy(b.ScanLine(y) + static_cast<size_t>(r.Left) * 4, first, bytes);
 }
@@ -132,8 +125,7 @@ private:
             return 0;
         }
         uint64_t v = 0;
-        for (int i = 0; i < n; ++i)
-            v |= static_cast<uint64_t>(data[pos + i]) << (8 * i);
+        for (int i = 0; i < n; ++i) v |= static_cast<uint64_t>(data[pos + i]) << (8 * i);
         pos += n;
         return v;
     }
@@ -152,8 +144,7 @@ bool MakeField(uint32_t mask, MaskField& f) {
     f = MaskField{};
     f.mask = mask;
     if (mask == 0) return true;
-    while (!((mask >> f.shift) & 1))
-        ++f.shift;
+    while (!((mask >> f.shift) & 1)) ++f.shift;
     uint32_t m = mask >> f.shift;
     while (m & 1) {
         ++f.bits;
@@ -210,8 +201,7 @@ bool DecodeBmp(const std::vector<uint8_t>& file, Decoded& out) {
         colorsUsed = info.U32();
         info.U32(); // important colours
         if (infoSize >= 52) {
-            for (int i = 0; i < (infoSize >= 56 ? 4 : 3); ++i)
-                masks[i] = info.U32();
+            for (int i = 0; i < (infoSize >= 56 ? 4 : 3); ++i) masks[i] = info.U32();
             hasMasks = true;
         }
     }
@@ -228,8 +218,7 @@ bool DecodeBmp(const std::vector<uint8_t>& file, Decoded& out) {
         if (!hasMasks) {
             // The masks follow the 40-byte header.
             ByteReader m(file, paletteAt);
-            for (int i = 0; i < 3; ++i)
-                masks[i] = m.U32();
+            for (int i = 0; i < 3; ++i) masks[i] = m.U32();
             if (!m.Ok()) return false;
             paletteAt += 12;
         }
@@ -332,8 +321,7 @@ void TBitmap::SetSize(int w, int h) {
     h = std::clamp(h, 0, MaxSide);
     if (w == width && h == height) return;
     std::vector<uint8_t> fresh(static_cast<size_t>(w) * h * 4, 0xFF);
-    for (size_t i = 3; i < fresh.size(); i += 4)
-        fresh[i] = 0;
+    for (size_t i = 3; i < fresh.size(); i += 4) fresh[i] = 0;
     int keepW = std::min(w, width), keepH = std::min(h, height);
     for (int y = 0; keepW > 0 && y < keepH; ++y)
         std::memcpy(&fresh[static_cast<size_t>(y) * w * 4], &pixels[static_cast<size_t>(y) * width * 4],
@@ -407,8 +395,7 @@ bool TBitmap::SaveToFile(const AnsiString& fileName) const {
             const uint8_t* p = row + static_cast<size_t>(x) * 4;
             out.insert(out.end(), p, p + (bits == 32 ? 4 : 3));
         }
-        while (out.size() - start < stride)
-            out.push_back(0);
+        while (out.size() - start < stride) out.push_back(0);
     }
     std::ofstream f(fileName, std::ios::binary | std::ios::trunc);
     if (!f) return false;
@@ -512,13 +499,9 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text) {
     PenPos = Point(x + w, y);
 }
 
-int TCanvas::TextWidth(const AnsiString& text) {
-    return FontTextWidth(Font, text);
-}
+int TCanvas::TextWidth(const AnsiString& text) { return FontTextWidth(Font, text); }
 
-int TCanvas::TextHeight(const AnsiString&) {
-    return FontLineHeight(Font);
-}
+int TCanvas::TextHeight(const AnsiString&) { return FontLineHeight(Font); }
 
 void TCanvas::Draw(int x, int y, const TBitmap* source) {
     if (!source || source->Empty() || x >= target->Width() || y >= target->Height()) return;

@@ -18,15 +18,9 @@ using TColor = uint32_t;
 constexpr TColor RGB(int r, int g, int b) {
     return static_cast<TColor>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr int GetRValue(TColor c) {
-    return static_cast<int>(c & 0xFF);
-}
-constexpr int GetGValue(TColor c) {
-    return static_cast<int>((c >> 8) & 0xFF);
-}
-constexpr int GetBValue(TColor c) {
-    return static_cast<int>((c >> 16) & 0xFF);
-}
+constexpr int GetRValue(TColor c) { return static_cast<int>(c & 0xFF); }
+constexpr int GetGValue(TColor c) { return static_cast<int>((c >> 8) & 0xFF); }
+constexpr int GetBValue(TColor c) { return static_cast<int>((c >> 16) & 0xFF); }
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;
@@ -66,12 +60,8 @@ struct TRect {
     bool operator==(const TRect&) const = default;
 };
 
-constexpr TPoint Point(int x, int y) {
-    return TPoint{x, y};
-}
-constexpr TRect Rect(int left, int top, int right, int bottom) {
-    return TRect{left, top, right, bottom};
-}
+constexpr TPoint Point(int x, int y) { return TPoint{x, y}; }
+constexpr TRect Rect(int left, int top, int right, int bottom) { return TRect{left, top, right, bottom}; }
 constexpr TRect Bounds(int left, int top, int width, int height) {
     return TRect{left, top, left + width, top + height};
 }

@@ -120,6 +120,4 @@ int OggLoadFile(const char* path, uint32_t* size, WAVEFORMATEX* format, void** d
     return 1;
 }
 
-void GlobalFree(void* block) {
-    std::free(block);
-}
+void GlobalFree(void* block) { std::free(block); }

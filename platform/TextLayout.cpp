@@ -27,12 +27,8 @@ bool IsOpening(uint32_t c) {
     return std::find(std::begin(Opening), std::end(Opening), c) != std::end(Opening);
 }
 
-bool IsSpace(const TextChar& c) {
-    return c.code == ' ';
-}
-bool IsBreak(const TextChar& c) {
-    return c.code == '\r' || c.code == '\n';
-}
+bool IsSpace(const TextChar& c) { return c.code == ' '; }
+bool IsBreak(const TextChar& c) { return c.code == '\r' || c.code == '\n'; }
 
 // Whether a line may break between characters a and b.
 bool CanBreakBetween(const TextChar& a, const TextChar& b) {
@@ -79,8 +75,7 @@ void WrapParagraph(const std::vector<TextChar>& chars, size_t first, size_t last
         }
         lines.push_back(Line{s, brk, brkWidth});
         s = brk;
-        while (s < last && IsSpace(chars[s]))
-            ++s;
+        while (s < last && IsSpace(chars[s])) ++s;
     }
 }
 
@@ -89,22 +84,19 @@ std::vector<Line> LayOut(const std::vector<TextChar>& chars, int maxWidth, unsig
     if (chars.empty()) return lines;
     if (format & DT_SINGLELINE) {
         int w = 0;
-        for (const TextChar& c : chars)
-            w += IsBreak(c) ? 0 : c.advance;
+        for (const TextChar& c : chars) w += IsBreak(c) ? 0 : c.advance;
         lines.push_back(Line{0, chars.size(), w});
         return lines;
     }
     size_t s = 0;
     while (s < chars.size()) {
         size_t e = s;
-        while (e < chars.size() && !IsBreak(chars[e]))
-            ++e;
+        while (e < chars.size() && !IsBreak(chars[e])) ++e;
         if (format & DT_WORDBREAK) {
             WrapParagraph(chars, s, e, maxWidth, lines);
         } else {
             int w = 0;
-            for (size_t i = s; i < e; ++i)
-                w += chars[i].advance;
+            for (size_t i = s; i < e; ++i) w += chars[i].advance;
             lines.push_back(Line{s, e, w});
         }
         if (e == chars.size()) break;
@@ -124,8 +116,7 @@ std::vector<TextLine> LayOutText(const TFont& font, const AnsiString& text, int 
         TextLine line;
         line.width = l.width;
         size_t last = l.last;
-        while (last > l.first && IsSpace(chars[last - 1]))
-            --last;
+        while (last > l.first && IsSpace(chars[last - 1])) --last;
         for (size_t i = l.first; i < last; ++i)
             if (!IsBreak(chars[i])) line.text.append(text, chars[i].offset, chars[i].bytes);
         out.push_back(std::move(line));
@@ -140,8 +131,7 @@ int DrawText(TCanvas* canvas, const AnsiString& text, TRect& rect, unsigned form
     int lineHeight = FontLineHeight(font);
     int height = static_cast<int>(lines.size()) * lineHeight;
     int widest = 0;
-    for (const TextLine& l : lines)
-        widest = std::max(widest, l.width);
+    for (const TextLine& l : lines) widest = std::max(widest, l.width);
 
     if (format & DT_CALCRECT) {
         if (format & DT_WORDBREAK && !(format & DT_SINGLELINE))

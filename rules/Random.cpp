@@ -1,10 +1,10 @@
 #include "rules/Random.h"
 
 // <chrono> itself cannot be compiled for a GBK execution charset; <thread> brings the clocks.
-#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <thread>
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "rules/Random.h"
 #include "platform/core/Charset.h"
 #include "platform/core/Registry.h"
+#include "rules/Random.h"
 
 int32_t Difficulty = 0;
 uint32_t GameId = 0;

@@ -8,31 +8,31 @@
 #include "platform/core/System.h"
 
 // ---- Game state (saved with the game, in this order, by the world's files) ----
-extern int32_t Difficulty;      // 1 easy, 2 normal, 3 hard, 4 miracle
+extern int32_t Difficulty; // 1 easy, 2 normal, 3 hard, 4 miracle
 extern uint32_t GameId;
-extern bool AdvancedMode;       // false: the simplified mode
-extern int32_t Respect;         // -100 to 100
+extern bool AdvancedMode; // false: the simplified mode
+extern int32_t Respect;   // -100 to 100
 extern float RespectProgress;
 extern int32_t Cash;
-extern int32_t CurrentCity;     // 1 to 7
+extern int32_t CurrentCity; // 1 to 7
 extern int32_t GameDay;
 extern float WorldLevel;
 extern bool CheatUsed;
-const int CrimeKindCount = 12;  // entry 0 is never counted
+const int CrimeKindCount = 12; // entry 0 is never counted
 extern uint32_t CrimeCounts[CrimeKindCount];
 
 // ---- Settings, mirrored from the settings store ----
 extern bool MuteSound;
 extern bool MuteMusic;
-extern int32_t SoundVolume;     // hundredths of a decibel, -7000 to 0
+extern int32_t SoundVolume; // hundredths of a decibel, -7000 to 0
 extern int32_t MusicVolume;
 extern bool HideSkillUsage;
 extern bool Speedup;
 extern int32_t StartsCount;
 
 // ---- Run flags ----
-extern bool QuitRequested;      // end the program after the current modal step
-extern bool NoAutosave;         // closing must not write the autosave
+extern bool QuitRequested; // end the program after the current modal step
+extern bool NoAutosave;    // closing must not write the autosave
 extern bool ActionScreenOpen;
 
 // The program folder, ending in '/'.

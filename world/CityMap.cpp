@@ -24,17 +24,11 @@ const BlockedRun BlockedCells[] = {
     {5, 14, 14, 9, 13}, {5, 15, 19, 8, 8},   {5, 17, 17, 7, 7},   {5, 17, 19, 6, 6},
 };
 
-bool ValidCity(int32_t city) {
-    return city >= 1 && city <= CityCount;
-}
+bool ValidCity(int32_t city) { return city >= 1 && city <= CityCount; }
 
-bool ValidCell(int32_t x, int32_t y) {
-    return x >= 0 && x < MapCells && y >= 0 && y < MapCells;
-}
+bool ValidCell(int32_t x, int32_t y) { return x >= 0 && x < MapCells && y >= 0 && y < MapCells; }
 
-int32_t PinLeft(int32_t cell) {
-    return MapCellPixels * cell + 3;
-}
+int32_t PinLeft(int32_t cell) { return MapCellPixels * cell + 3; }
 
 bool StartsHidden(uint8_t groupKind, int32_t city) {
     switch (groupKind) {
@@ -45,8 +39,7 @@ bool StartsHidden(uint8_t groupKind, int32_t city) {
     case 16: // school
     case 19: // corrupt officer
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -62,8 +55,7 @@ GCityMap::GCityMap() {
     std::memset(Grid, 1, sizeof(Grid));
     for (const BlockedRun& run : BlockedCells)
         for (int32_t x = run.X1; x <= run.X2; ++x)
-            for (int32_t y = run.Y1; y <= run.Y2; ++y)
-                BlockCell(run.City, x, y);
+            for (int32_t y = run.Y1; y <= run.Y2; ++y) BlockCell(run.City, x, y);
     ResetSelection();
 }
 

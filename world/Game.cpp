@@ -17,9 +17,7 @@ template <typename Row, size_t N> const Row* RowAt(const Row (&table)[N], int32_
 }
 
 // A record's text field, read no further than the field even when a file left it unterminated.
-template <size_t N> AnsiString FieldText(const char (&field)[N]) {
-    return AnsiString(field, strnlen(field, N));
-}
+template <size_t N> AnsiString FieldText(const char (&field)[N]) { return AnsiString(field, strnlen(field, N)); }
 
 template <size_t N> AnsiString TextAt(const char* const (&table)[N], int32_t index) {
     const char* const* row = RowAt(table, index);
@@ -447,17 +445,11 @@ static_assert(std::size(Monikers) == 164);
 
 } // namespace
 
-AnsiString GetBodyStyleName(int32_t bodyStyle) {
-    return TextAt(BodyStyleNames, bodyStyle);
-}
+AnsiString GetBodyStyleName(int32_t bodyStyle) { return TextAt(BodyStyleNames, bodyStyle); }
 
-bool IsMotorbikeModel(const GCarModel& model) {
-    return model.BodyStyle >= 16 && model.BodyStyle <= 19;
-}
+bool IsMotorbikeModel(const GCarModel& model) { return model.BodyStyle >= 16 && model.BodyStyle <= 19; }
 
-bool IsTowableModel(const GCarModel& model) {
-    return model.BodyStyle < 12 || model.BodyStyle > 15;
-}
+bool IsTowableModel(const GCarModel& model) { return model.BodyStyle < 12 || model.BodyStyle > 15; }
 
 namespace {
 const VehicleSounds& SoundsOf(const GCarModel& model) {
@@ -465,15 +457,9 @@ const VehicleSounds& SoundsOf(const GCarModel& model) {
 }
 } // namespace
 
-int32_t GetVehicleStartSound(const GCarModel& model) {
-    return SoundsOf(model).Start;
-}
-int32_t GetVehicleParkSound(const GCarModel& model) {
-    return SoundsOf(model).Park;
-}
-int32_t GetVehicleDriveSound(const GCarModel& model) {
-    return SoundsOf(model).Drive;
-}
+int32_t GetVehicleStartSound(const GCarModel& model) { return SoundsOf(model).Start; }
+int32_t GetVehicleParkSound(const GCarModel& model) { return SoundsOf(model).Park; }
+int32_t GetVehicleDriveSound(const GCarModel& model) { return SoundsOf(model).Drive; }
 
 bool IsNoticeableAction(int32_t turnAction) {
     if (!AdvancedMode) return false;
@@ -492,15 +478,12 @@ double GetLenderDailyRate(const GGroup* group) {
     return (1.0 - 0.01 * group->Goodwill) * rate;
 }
 
-int32_t GetMaxLoan() {
-    return 150000 + 1000 * Respect;
-}
+int32_t GetMaxLoan() { return 150000 + 1000 * Respect; }
 
 uint32_t GetSentenceMonths(const uint32_t* counters) {
     if (counters == nullptr) return 0;
     uint32_t months = 0;
-    for (int kind = 1; kind < 12; ++kind)
-        months += counters[kind] * SentenceWeights[kind];
+    for (int kind = 1; kind < 12; ++kind) months += counters[kind] * SentenceWeights[kind];
     return months;
 }
 
@@ -539,26 +522,18 @@ AnsiString GetSkillLevelName(int32_t skill) {
     return "大师,";
 }
 
-AnsiString GetDifficultyName(int32_t difficulty) {
-    return TextAt(DifficultyNames, difficulty);
-}
+AnsiString GetDifficultyName(int32_t difficulty) { return TextAt(DifficultyNames, difficulty); }
 
 AnsiString GetOrdinalName(int32_t n) {
     if (n >= 1 && n <= 10) return OrdinalNames[n];
     return "number" + IntToStr(n);
 }
 
-AnsiString GetCarEvidenceText(int32_t slot) {
-    return TextAt(CarEvidenceTexts, slot);
-}
+AnsiString GetCarEvidenceText(int32_t slot) { return TextAt(CarEvidenceTexts, slot); }
 
-AnsiString GetPersonFeatureText(int32_t slot) {
-    return TextAt(PersonFeatureTexts, slot);
-}
+AnsiString GetPersonFeatureText(int32_t slot) { return TextAt(PersonFeatureTexts, slot); }
 
-AnsiString GetRetireDestinationName(int32_t destination) {
-    return TextAt(RetireDestinations, destination);
-}
+AnsiString GetRetireDestinationName(int32_t destination) { return TextAt(RetireDestinations, destination); }
 
 void SetupCity(int32_t city) {
     if (city < 1 || city > CityCount) return;
@@ -588,23 +563,15 @@ void GetTurnActionInfo(int32_t turnAction, GTurnActionInfo& info) {
     info.HotKey2 = row->Key2;
 }
 
-AnsiString GetDealerName(int32_t variant) {
-    return variant >= 1 ? TextAt(DealerNames, variant) : "";
-}
+AnsiString GetDealerName(int32_t variant) { return variant >= 1 ? TextAt(DealerNames, variant) : ""; }
 
-AnsiString GetBossName(int32_t variant) {
-    return variant >= 1 ? TextAt(BossNames, variant) : "";
-}
+AnsiString GetBossName(int32_t variant) { return variant >= 1 ? TextAt(BossNames, variant) : ""; }
 
-AnsiString GetInformerName(int32_t variant) {
-    return variant >= 1 ? TextAt(InformerNames, variant) : "";
-}
+AnsiString GetInformerName(int32_t variant) { return variant >= 1 ? TextAt(InformerNames, variant) : ""; }
 
 AnsiString GetBumperStickerText(bool alarm) {
     if (alarm) return AlarmStickers[Random(static_cast<int32_t>(std::size(AlarmStickers)))];
     return BumperSlogans[Random(static_cast<int32_t>(std::size(BumperSlogans)))];
 }
 
-AnsiString GetRandomMoniker() {
-    return Monikers[Random(static_cast<int32_t>(std::size(Monikers)))];
-}
+AnsiString GetRandomMoniker() { return Monikers[Random(static_cast<int32_t>(std::size(Monikers)))]; }

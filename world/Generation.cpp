@@ -10,12 +10,12 @@
 
 namespace {
 
-const uint8_t KindCrew = 2, KindGarage = 4, KindHideout = 5, KindRacePlace = 8, KindMafiaBoss = 14,
-              KindHospital = 15, KindSchool = 16, KindBlackShop = 17, KindMechanic = 18, KindOfficer = 19,
-              KindAirport = 20, KindInformer = 21, KindLoanShark = 22;
-const uint8_t PlaceDoctor = 1, PlaceStylist = 2, PlaceRepairShop = 3, PlaceForger = 4, PlaceTrainer = 5,
-              PlaceStore = 6, PlaceDealer = 7, PlaceBoss = 8, PlaceOfficial = 9, PlaceAirport = 10,
-              PlaceLender = 11, PlaceInformer = 12;
+const uint8_t KindCrew = 2, KindGarage = 4, KindHideout = 5, KindRacePlace = 8, KindMafiaBoss = 14, KindHospital = 15,
+              KindSchool = 16, KindBlackShop = 17, KindMechanic = 18, KindOfficer = 19, KindAirport = 20,
+              KindInformer = 21, KindLoanShark = 22;
+const uint8_t PlaceDoctor = 1, PlaceStylist = 2, PlaceRepairShop = 3, PlaceForger = 4, PlaceTrainer = 5, PlaceStore = 6,
+              PlaceDealer = 7, PlaceBoss = 8, PlaceOfficial = 9, PlaceAirport = 10, PlaceLender = 11,
+              PlaceInformer = 12;
 const uint8_t PlaceRaceArea = 2;
 
 // Why the hero owes a boss money; shown after the lender's name.
@@ -33,9 +33,9 @@ AnsiString PickDebtReason(bool maleHero) {
                          "，因为我最近拜访牙医的次数过于频繁");
     case 2:
         return RandomOf7("，因为我的公司倒闭了", "，因为我的房子毁于一场大火，而保险公司又拒绝赔偿损失",
-                         "，因为我酒醉后把车开进了邻居的卧室",
-                         "，因为我的匹萨店门可罗雀，所以除了亏损我什么也没得到", "，因为我在倒车时把邻居心爱的小狗撞死了",
-                         "，因为我去年在一次酒后开车时严重超速被开了罚单", "，因为我第一天做毒贩子就遭人打劫");
+                         "，因为我酒醉后把车开进了邻居的卧室", "，因为我的匹萨店门可罗雀，所以除了亏损我什么也没得到",
+                         "，因为我在倒车时把邻居心爱的小狗撞死了", "，因为我去年在一次酒后开车时严重超速被开了罚单",
+                         "，因为我第一天做毒贩子就遭人打劫");
     default:
         if (maleHero)
             return RandomOf7("，因为我心爱的妻子看上了一枚硕大的钻石戒指", "，因为我的心肝儿想买一款首饰",
@@ -79,7 +79,8 @@ GServPlace* GCityMap::CreateServPlaceGroup(int32_t city, bool forced, uint8_t gr
     GGroup* group = CreateMapGroup(city, forced, groupKind);
     if (group == nullptr) return nullptr;
     GServPlace* place = AddServPlace(group, placeType, variant);
-    if (place != nullptr && placeType == PlaceTrainer) group->Name = GetTrainingName(static_cast<int32_t>(place->ObjectId));
+    if (place != nullptr && placeType == PlaceTrainer)
+        group->Name = GetTrainingName(static_cast<int32_t>(place->ObjectId));
     if (secondPlaceType != 0 && PickServPlaceVariant(secondPlaceType, variant))
         AddServPlace(group, secondPlaceType, variant);
     return place;

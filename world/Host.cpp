@@ -7,17 +7,11 @@ GWorldHost NullHost;
 GWorldHost* Installed = &NullHost;
 } // namespace
 
-GWorldHost& Host() {
-    return *Installed;
-}
+GWorldHost& Host() { return *Installed; }
 
-void SetHost(GWorldHost* host) {
-    Installed = host != nullptr ? host : &NullHost;
-}
+void SetHost(GWorldHost* host) { Installed = host != nullptr ? host : &NullHost; }
 
-bool GWorldHost::DeleteObject(GGameObject* object, int32_t index) {
-    return DeleteWorldObject(object, index);
-}
+bool GWorldHost::DeleteObject(GGameObject* object, int32_t index) { return DeleteWorldObject(object, index); }
 
 bool GWorldHost::RemoveItem(GGameObject* owner, GBagItem* item, int32_t index) {
     if (owner == nullptr || item == nullptr) return false;

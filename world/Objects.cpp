@@ -54,9 +54,7 @@ AnsiString LowerAscii(const AnsiString& text) {
     return result;
 }
 
-bool ValidSection(int32_t section) {
-    return section >= 0 && section < ItemSectionCount;
-}
+bool ValidSection(int32_t section) { return section >= 0 && section < ItemSectionCount; }
 
 // The trace slots of a person or a car give the true safety index and the range the player is shown.
 int32_t SafetyIndexOf(const GTraceSlot* slots, int count, int32_t& low, int32_t& high) {
@@ -91,9 +89,7 @@ bool IsGangCar(const GGameObject* object) {
     return car != nullptr && car->GangOwned != 0;
 }
 
-bool NameMatches(const AnsiString& wanted, const AnsiString& name) {
-    return !wanted.empty() && wanted == name;
-}
+bool NameMatches(const AnsiString& wanted, const AnsiString& name) { return !wanted.empty() && wanted == name; }
 
 bool HoldsQuestItem(const GGameObject* object) {
     return object->FindItemByCategory(CategoryQuestItem, false) != nullptr;
@@ -106,8 +102,7 @@ bool RefuseFullList(const char* text) {
 
 // Closes the gap at `position` of a packed list.
 template <class T> void CloseGap(T** list, int32_t& count, int32_t position) {
-    for (int32_t i = position; i + 1 < count; ++i)
-        list[i] = list[i + 1];
+    for (int32_t i = position; i + 1 < count; ++i) list[i] = list[i + 1];
     list[--count] = nullptr;
 }
 
@@ -134,13 +129,9 @@ template <class T> bool DeleteRecord(T** list, int32_t& count, int32_t position)
     return true;
 }
 
-template <class T> T* PickFrom(T** candidates, int32_t n) {
-    return n > 0 ? candidates[Random(n)] : nullptr;
-}
+template <class T> T* PickFrom(T** candidates, int32_t n) { return n > 0 ? candidates[Random(n)] : nullptr; }
 
-bool InCity(const GGameObject* object, uint32_t city) {
-    return city == 0 || GetGroupCity(object->GroupId) == city;
-}
+bool InCity(const GGameObject* object, uint32_t city) { return city == 0 || GetGroupCity(object->GroupId) == city; }
 
 // The first item of the holder named as the quest asks.
 GBagItem* FindQuestItem(const GGameObject* holder, const GQuest* quest) {
@@ -163,50 +154,33 @@ bool FindHolderOfQuestItem(T* const* list, int32_t count, bool (*accept)(const T
     return false;
 }
 
-bool StreetPlaceIn(const GMiscPlace* place, uint32_t city) {
-    return InCity(place, city);
-}
-bool StreetCarIn(const GCar* car, uint32_t city) {
-    return !car->GangOwned && InCity(car, city);
-}
-bool GangCarIn(const GCar* car, uint32_t city) {
-    return car->GangOwned && InCity(car, city);
-}
-bool CrewMemberIn(const GPerson* person, uint32_t city) {
-    return InCity(person, city);
-}
+bool StreetPlaceIn(const GMiscPlace* place, uint32_t city) { return InCity(place, city); }
+bool StreetCarIn(const GCar* car, uint32_t city) { return !car->GangOwned && InCity(car, city); }
+bool GangCarIn(const GCar* car, uint32_t city) { return car->GangOwned && InCity(car, city); }
+bool CrewMemberIn(const GPerson* person, uint32_t city) { return InCity(person, city); }
 
 } // namespace
 
 // ---- Bag items ----
 
-AnsiString GBagItem::GetName() const {
-    return Name;
-}
+AnsiString GBagItem::GetName() const { return Name; }
 
 AnsiString GBagItem::GetDescription() const {
     AnsiString text = Info.Placeholder ? "空空的" + Name : Name;
     return text + ".\n" + AnsiString(Info.Description);
 }
 
-int32_t GBagItem::GetSellPrice(double goodwill) const {
-    return DealerPrice(*this, 0.51 + 0.25 * (0.01 * goodwill));
-}
+int32_t GBagItem::GetSellPrice(double goodwill) const { return DealerPrice(*this, 0.51 + 0.25 * (0.01 * goodwill)); }
 
-int32_t GBagItem::GetBuyPrice(double goodwill) const {
-    return DealerPrice(*this, 1.01 - 0.25 * (0.01 * goodwill));
-}
+int32_t GBagItem::GetBuyPrice(double goodwill) const { return DealerPrice(*this, 1.01 - 0.25 * (0.01 * goodwill)); }
 
 // ---- Game objects ----
 
 GGameObject::~GGameObject() {
-    for (int32_t i = 0; i < ItemCount; ++i)
-        delete Items[i];
+    for (int32_t i = 0; i < ItemCount; ++i) delete Items[i];
 }
 
-AnsiString GGameObject::GetName() const {
-    return Link != nullptr ? Link->GetName() : Name;
-}
+AnsiString GGameObject::GetName() const { return Link != nullptr ? Link->GetName() : Name; }
 
 AnsiString GGameObject::GetTitle() const {
     if (Link != nullptr) return Link->GetTitle();
@@ -218,18 +192,12 @@ AnsiString GGameObject::GetTitle() const {
         case 2:
         case 3:
         case 4:
-        case 9:
-            return LowerAscii(n);
-        case 7:
-            return n + "，黑店老板";
-        case 8:
-            return n + "，黑手党头目";
-        case 11:
-            return n + "，高利贷商人";
-        case 12:
-            return n + "，一名线人";
-        default:
-            return n;
+        case 9: return LowerAscii(n);
+        case 7: return n + "，黑店老板";
+        case 8: return n + "，黑手党头目";
+        case 11: return n + "，高利贷商人";
+        case 12: return n + "，一名线人";
+        default: return n;
         }
     }
     if (const GPerson* person = AsPerson(this)) {
@@ -240,25 +208,20 @@ AnsiString GGameObject::GetTitle() const {
     return n;
 }
 
-AnsiString GGameObject::GetDescription() const {
-    return Description;
-}
+AnsiString GGameObject::GetDescription() const { return Description; }
 
 void GGameObject::SetupItemSections() {
-    for (GItemSection& section : ItemSections)
-        section = GItemSection{};
+    for (GItemSection& section : ItemSections) section = GItemSection{};
     auto grid = [this](int32_t s, int columns, const int32_t* xs, const int32_t* ys, int rows) {
         GItemSection& section = ItemSections[s];
         section.Capacity = columns * rows;
         for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < columns; ++c)
-                section.Cells[r * columns + c] = GCell{xs[c], ys[r]};
+            for (int c = 0; c < columns; ++c) section.Cells[r * columns + c] = GCell{xs[c], ys[r]};
     };
     auto slots = [this](int32_t s, std::initializer_list<GCell> cells) {
         GItemSection& section = ItemSections[s];
         int i = 0;
-        for (const GCell& cell : cells)
-            section.Cells[i++] = cell;
+        for (const GCell& cell : cells) section.Cells[i++] = cell;
         section.Capacity = i;
         section.Placeholder = GetSectionPlaceholderItem(s);
     };
@@ -306,8 +269,7 @@ void GGameObject::RefreshSection(int32_t section) {
         ++i;
     }
     if (record.Placeholder == 0) return;
-    for (int32_t k = record.Used; k < record.Capacity; ++k)
-        AddItem(record.Placeholder, 1);
+    for (int32_t k = record.Used; k < record.Capacity; ++k) AddItem(record.Placeholder, 1);
 }
 
 GBagItem* GGameObject::AddItem(uint32_t itemId, int32_t count) {
@@ -450,9 +412,7 @@ bool GGameObject::CanTakeItem(int32_t section, GGameObject* source, const GBagIt
 
 // ---- Places ----
 
-long double GMiscPlace::GetAttackChance() const {
-    return GangThreat * 0.001L;
-}
+long double GMiscPlace::GetAttackChance() const { return GangThreat * 0.001L; }
 
 void GMiscPlace::FillLoot() {
     auto give = [this](uint32_t itemId, int32_t count) { AddItem(itemId, count); };
@@ -494,18 +454,10 @@ void GPerson::SetHealth(int32_t value) {
     if (GGroup* group = FindGroup(GroupId)) group->Update();
 }
 
-bool GPerson::IsCivilian() const {
-    return Template.PersonType >= 1 && Template.PersonType <= 3;
-}
-bool GPerson::IsLawman() const {
-    return Template.PersonType >= 4 && Template.PersonType <= 6;
-}
-bool GPerson::IsGangster() const {
-    return Template.PersonType == 7 || Template.PersonType == 8;
-}
-bool GPerson::IsRacer() const {
-    return Template.PersonType == 9;
-}
+bool GPerson::IsCivilian() const { return Template.PersonType >= 1 && Template.PersonType <= 3; }
+bool GPerson::IsLawman() const { return Template.PersonType >= 4 && Template.PersonType <= 6; }
+bool GPerson::IsGangster() const { return Template.PersonType == 7 || Template.PersonType == 8; }
+bool GPerson::IsRacer() const { return Template.PersonType == 9; }
 
 AnsiString GPerson::GetWord(int32_t form) const {
     bool hero = Hero != 0;
@@ -521,18 +473,13 @@ AnsiString GPerson::GetWord(int32_t form) const {
     case 6:
         if (hero) return "你";
         return Template.Male ? "他" : "她";
-    case 7:
-        return RandomOf2("已", "已经");
-    case 8:
-        return hero ? "开始" : "正";
-    default:
-        return AnsiString();
+    case 7: return RandomOf2("已", "已经");
+    case 8: return hero ? "开始" : "正";
+    default: return AnsiString();
     }
 }
 
-int32_t GPerson::GetSkill(int32_t skill) const {
-    return skill >= 1 && skill <= SkillCount ? Skills[skill - 1] : 0;
-}
+int32_t GPerson::GetSkill(int32_t skill) const { return skill >= 1 && skill <= SkillCount ? Skills[skill - 1] : 0; }
 
 void GPerson::ChangeSkill(int32_t skill, int32_t delta) {
     if (skill < 1 || skill > SkillCount) return;
@@ -550,9 +497,7 @@ void GPerson::RollSkills(int32_t base) {
         Skills[i] = sum > 0 ? static_cast<int32_t>(std::clamp<int64_t>(draws[i] * base / sum, 0, 100)) : 0;
 }
 
-bool GPerson::CanHaveSkill(int32_t skill) const {
-    return !((skill == 5 || skill == 6) && Template.PersonType != 0);
-}
+bool GPerson::CanHaveSkill(int32_t skill) const { return !((skill == 5 || skill == 6) && Template.PersonType != 0); }
 
 int32_t GPerson::GetEffectiveSkill(int32_t skill) const {
     int64_t value = GetSkill(skill);
@@ -600,13 +545,11 @@ void GPerson::GiveStartingItems() {
     case 5:
     case 6:
         if (type == 0) {
-            for (uint32_t id : {55u, 54u, 35u, 34u})
-                GiveItemIfUsable(id);
+            for (uint32_t id : {55u, 54u, 35u, 34u}) GiveItemIfUsable(id);
             GiveItemIfUsable(RandomIntOf2(22, 44));
         }
         break;
-    default:
-        break;
+    default: break;
     }
     if (type == 6 || type == 8) GiveItemIfUsable(RandomIntOf2(16, 17));
 }
@@ -697,23 +640,14 @@ void GGroup::Update() {
     static const GCell StandardCells[] = {{3, 3}, {37, 3}, {71, 3}, {3, 37}, {37, 37}, {71, 37}};
     auto layout = [&d](int32_t capacity, const GCell* cells, int n) {
         d.Capacity = capacity;
-        for (int i = 0; i < n; ++i)
-            d.Cells[i] = cells[i];
+        for (int i = 0; i < n; ++i) d.Cells[i] = cells[i];
     };
     switch (Kind) {
-    case 3:
-        layout(2, StashCells, 2);
-        break;
+    case 3: layout(2, StashCells, 2); break;
     case 15:
-    case 18:
-        layout(5, WardCells, 5);
-        break;
-    case 16:
-        layout(4, SchoolCells, 4);
-        break;
-    default:
-        layout(PriceBase > 0 ? Level : 6, StandardCells, 6);
-        break;
+    case 18: layout(5, WardCells, 5); break;
+    case 16: layout(4, SchoolCells, 4); break;
+    default: layout(PriceBase > 0 ? Level : 6, StandardCells, 6); break;
     }
     bool crew = Kind == 2;
     for (int32_t i = 0; i < ServPlaceCount; ++i) {
@@ -789,11 +723,8 @@ void GGroup::Update() {
     case 5:
     case 15:
     case 16:
-    case 18:
-        d.PlayerSide = 1;
-        break;
-    default:
-        break;
+    case 18: d.PlayerSide = 1; break;
+    default: break;
     }
     if (Kind == 4 || Kind == 18 || Kind == 3) d.PersonPlaces = 0;
     if (Kind == 5 || Kind == 15 || Kind == 16) d.MaxCars = 0;
@@ -801,14 +732,10 @@ void GGroup::Update() {
 
 AnsiString GGroup::GetTitle() const {
     switch (Kind) {
-    case 4:
-        return "车库保管员";
-    case 5:
-        return "出租屋房东";
-    case 16:
-        return "教员 - 教授" + Name;
-    default:
-        return Name;
+    case 4: return "车库保管员";
+    case 5: return "出租屋房东";
+    case 16: return "教员 - 教授" + Name;
+    default: return Name;
     }
 }
 
@@ -932,24 +859,12 @@ GMiscPlace* AsMiscPlace(GGameObject* o) {
 GServPlace* AsServPlace(GGameObject* o) {
     return o != nullptr && o->Kind == KindServPlace ? static_cast<GServPlace*>(o) : nullptr;
 }
-GCar* AsCar(GGameObject* o) {
-    return o != nullptr && o->Kind == KindCar ? static_cast<GCar*>(o) : nullptr;
-}
-GPerson* AsPerson(GGameObject* o) {
-    return o != nullptr && o->Kind == KindPerson ? static_cast<GPerson*>(o) : nullptr;
-}
-const GMiscPlace* AsMiscPlace(const GGameObject* o) {
-    return AsMiscPlace(const_cast<GGameObject*>(o));
-}
-const GServPlace* AsServPlace(const GGameObject* o) {
-    return AsServPlace(const_cast<GGameObject*>(o));
-}
-const GCar* AsCar(const GGameObject* o) {
-    return AsCar(const_cast<GGameObject*>(o));
-}
-const GPerson* AsPerson(const GGameObject* o) {
-    return AsPerson(const_cast<GGameObject*>(o));
-}
+GCar* AsCar(GGameObject* o) { return o != nullptr && o->Kind == KindCar ? static_cast<GCar*>(o) : nullptr; }
+GPerson* AsPerson(GGameObject* o) { return o != nullptr && o->Kind == KindPerson ? static_cast<GPerson*>(o) : nullptr; }
+const GMiscPlace* AsMiscPlace(const GGameObject* o) { return AsMiscPlace(const_cast<GGameObject*>(o)); }
+const GServPlace* AsServPlace(const GGameObject* o) { return AsServPlace(const_cast<GGameObject*>(o)); }
+const GCar* AsCar(const GGameObject* o) { return AsCar(const_cast<GGameObject*>(o)); }
+const GPerson* AsPerson(const GGameObject* o) { return AsPerson(const_cast<GGameObject*>(o)); }
 
 // ---- Add and delete ----
 
@@ -1054,30 +969,14 @@ GDebt* AddDebt() {
     return debt;
 }
 
-bool DeleteGroup(int32_t position) {
-    return DeleteRecord(Groups, GroupCount, position);
-}
-bool DeletePerson(int32_t position) {
-    return DeleteGroupedObject(Persons, PersonCount, position);
-}
-bool DeleteEnemy(int32_t position) {
-    return DeleteGroupedObject(Enemies, EnemyCount, position);
-}
-bool DeleteCar(int32_t position) {
-    return DeleteGroupedObject(Cars, CarCount, position);
-}
-bool DeleteMiscPlace(int32_t position) {
-    return DeleteGroupedObject(MiscPlaces, MiscPlaceCount, position);
-}
-bool DeleteServPlace(int32_t position) {
-    return DeleteGroupedObject(ServPlaces, ServPlaceCount, position);
-}
-bool DeleteQuest(int32_t position) {
-    return DeleteRecord(Quests, QuestCount, position);
-}
-bool DeleteDebt(int32_t position) {
-    return DeleteRecord(Debts, DebtCount, position);
-}
+bool DeleteGroup(int32_t position) { return DeleteRecord(Groups, GroupCount, position); }
+bool DeletePerson(int32_t position) { return DeleteGroupedObject(Persons, PersonCount, position); }
+bool DeleteEnemy(int32_t position) { return DeleteGroupedObject(Enemies, EnemyCount, position); }
+bool DeleteCar(int32_t position) { return DeleteGroupedObject(Cars, CarCount, position); }
+bool DeleteMiscPlace(int32_t position) { return DeleteGroupedObject(MiscPlaces, MiscPlaceCount, position); }
+bool DeleteServPlace(int32_t position) { return DeleteGroupedObject(ServPlaces, ServPlaceCount, position); }
+bool DeleteQuest(int32_t position) { return DeleteRecord(Quests, QuestCount, position); }
+bool DeleteDebt(int32_t position) { return DeleteRecord(Debts, DebtCount, position); }
 
 bool DeleteWorldObject(GGameObject* object, int32_t position) {
     // A position that does not hold the object would delete another one: the object's own position counts.
@@ -1308,8 +1207,7 @@ bool FindQuestTarget(const GQuest* quest, bool gang, uint32_t city, GGameObject*
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     if (object != nullptr) *object = foundObject;

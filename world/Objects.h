@@ -353,8 +353,7 @@ template <class T, class Visit> void WalkList(T* const* list, const int32_t& cou
     T* snapshot[MaxGroups > MaxCars ? MaxGroups : MaxCars];
     int32_t n = 0;
     const int32_t capacity = static_cast<int32_t>(sizeof(snapshot) / sizeof(snapshot[0]));
-    for (int32_t i = 0; i < count && n < capacity; ++i)
-        snapshot[n++] = list[i];
+    for (int32_t i = 0; i < count && n < capacity; ++i) snapshot[n++] = list[i];
     for (int32_t k = 0; k < n; ++k) {
         for (int32_t i = 0; i < count; ++i) {
             if (list[i] == snapshot[k]) {

@@ -24,9 +24,7 @@ const char Caption[] = "Kestrane Ⅵ";
 // No saved game comes near this; a larger file is not one of ours.
 const size_t MaxFileSize = 64u << 20;
 
-void FileMessage(const AnsiString& text) {
-    Host().ShowSystemMessage(text, Caption, MB_ICONERROR);
-}
+void FileMessage(const AnsiString& text) { Host().ShowSystemMessage(text, Caption, MB_ICONERROR); }
 
 bool FileExists(const AnsiString& path) {
     struct stat st;
@@ -124,9 +122,7 @@ bool GReadStream::ReadCount(uint32_t& count, uint32_t capacity, size_t minRecord
     return true;
 }
 
-bool ReadByte(GReadStream& s, uint8_t& value) {
-    return s.Read(&value, 1);
-}
+bool ReadByte(GReadStream& s, uint8_t& value) { return s.Read(&value, 1); }
 
 bool ReadByte(GReadStream& s, bool& value) {
     uint8_t b = 0;
@@ -135,12 +131,8 @@ bool ReadByte(GReadStream& s, bool& value) {
     return ok;
 }
 
-bool ReadInt(GReadStream& s, int32_t& value) {
-    return s.Read(&value, 4);
-}
-bool ReadInt(GReadStream& s, uint32_t& value) {
-    return s.Read(&value, 4);
-}
+bool ReadInt(GReadStream& s, int32_t& value) { return s.Read(&value, 4); }
+bool ReadInt(GReadStream& s, uint32_t& value) { return s.Read(&value, 4); }
 // The game never stores a value that is not a number; a file that holds one is not ours.
 bool ReadFloat(GReadStream& s, float& value) {
     if (!s.Read(&value, 4)) return false;
@@ -174,30 +166,20 @@ bool ReadString(GReadStream& s, AnsiString& text) {
 
 // ---- User data and high scores ----
 
-AnsiString GetUserDataFileName() {
-    return AppFolder + "UserData" + "/" + "userdata.dat";
-}
-AnsiString GetScoresFileName() {
-    return AppFolder + "Save" + "/" + "scores.dat";
-}
+AnsiString GetUserDataFileName() { return AppFolder + "UserData" + "/" + "userdata.dat"; }
+AnsiString GetScoresFileName() { return AppFolder + "Save" + "/" + "scores.dat"; }
 
 bool SaveUserData(const AnsiString& path) {
     GWriteStream s;
     WriteString(s, UserDataTag);
-    for (const GPersonTemplate& t : PersonTemplates)
-        WriteRaw(s, t);
+    for (const GPersonTemplate& t : PersonTemplates) WriteRaw(s, t);
     WriteInt(s, PersonTemplateCount);
-    for (const GCarModel& m : CarModels)
-        WriteRaw(s, m);
+    for (const GCarModel& m : CarModels) WriteRaw(s, m);
     WriteInt(s, CarModelCount);
     switch (WriteFileSafely(path, s.Bytes())) {
-    case WriteResult::Ok:
-        return true;
-    case WriteResult::CannotCreate:
-        FileMessage("Cannot create " + path + ".");
-        return false;
-    case WriteResult::CannotWrite:
-        break;
+    case WriteResult::Ok: return true;
+    case WriteResult::CannotCreate: FileMessage("Cannot create " + path + "."); return false;
+    case WriteResult::CannotWrite: break;
     }
     FileMessage("Cannot write user data to " + path + ".");
     return false;
@@ -214,11 +196,9 @@ bool ReadUserData(const uint8_t* data, size_t size, const AnsiString& path) {
     std::vector<GCarModel> models(MaxCarModels);
     uint32_t templateCount = 0;
     uint32_t modelCount = 0;
-    for (GPersonTemplate& t : templates)
-        ReadRaw(s, t);
+    for (GPersonTemplate& t : templates) ReadRaw(s, t);
     s.ReadCount(templateCount, MaxPersonTemplates, 0);
-    for (GCarModel& m : models)
-        ReadRaw(s, m);
+    for (GCarModel& m : models) ReadRaw(s, m);
     s.ReadCount(modelCount, MaxCarModels, 0);
     if (!s.Ok()) {
         FileMessage("Cannot read from " + path + ".");
@@ -236,16 +216,10 @@ bool ReadUserData(const uint8_t* data, size_t size, const AnsiString& path) {
 bool LoadUserData(const AnsiString& path) {
     std::vector<uint8_t> bytes;
     switch (ReadWholeFile(path, bytes)) {
-    case ReadResult::Ok:
-        return ReadUserData(bytes.data(), bytes.size(), path);
-    case ReadResult::Missing:
-        FileMessage(path + " does not exist.");
-        return false;
-    case ReadResult::CannotOpen:
-        FileMessage("Cannot open " + path + " for reading.");
-        return false;
-    case ReadResult::CannotRead:
-        break;
+    case ReadResult::Ok: return ReadUserData(bytes.data(), bytes.size(), path);
+    case ReadResult::Missing: FileMessage(path + " does not exist."); return false;
+    case ReadResult::CannotOpen: FileMessage("Cannot open " + path + " for reading."); return false;
+    case ReadResult::CannotRead: break;
     }
     FileMessage("Cannot read from " + path + ".");
     PersonTemplateCount = 0;
@@ -257,16 +231,11 @@ bool SaveHighScores(const AnsiString& path) {
     GWriteStream s;
     WriteString(s, HighScoresTag);
     for (const auto& table : HighScores)
-        for (const GHighScore& h : table)
-            WriteRaw(s, h);
+        for (const GHighScore& h : table) WriteRaw(s, h);
     switch (WriteFileSafely(path, s.Bytes())) {
-    case WriteResult::Ok:
-        return true;
-    case WriteResult::CannotCreate:
-        FileMessage("Cannot create " + path + ".");
-        return false;
-    case WriteResult::CannotWrite:
-        break;
+    case WriteResult::Ok: return true;
+    case WriteResult::CannotCreate: FileMessage("Cannot create " + path + "."); return false;
+    case WriteResult::CannotWrite: break;
     }
     FileMessage("Cannot write user data to " + path + ".");
     return false;
@@ -281,8 +250,7 @@ bool ReadHighScores(const uint8_t* data, size_t size, const AnsiString& path) {
     }
     GHighScore read[HighScoreTables][HighScoresPerTable] = {};
     for (auto& table : read)
-        for (GHighScore& h : table)
-            ReadRaw(s, h);
+        for (GHighScore& h : table) ReadRaw(s, h);
     if (!s.Ok()) {
         FileMessage("Cannot read from " + path + ".");
         return false;
@@ -295,15 +263,10 @@ bool LoadHighScores(const AnsiString& path) {
     std::memset(HighScores, 0, sizeof(HighScores));
     std::vector<uint8_t> bytes;
     switch (ReadWholeFile(path, bytes)) {
-    case ReadResult::Ok:
-        return ReadHighScores(bytes.data(), bytes.size(), path);
-    case ReadResult::Missing:
-        return true;
-    case ReadResult::CannotOpen:
-        FileMessage("Cannot open " + path + " for reading.");
-        return false;
-    case ReadResult::CannotRead:
-        break;
+    case ReadResult::Ok: return ReadHighScores(bytes.data(), bytes.size(), path);
+    case ReadResult::Missing: return true;
+    case ReadResult::CannotOpen: FileMessage("Cannot open " + path + " for reading."); return false;
+    case ReadResult::CannotRead: break;
     }
     FileMessage("Cannot read from " + path + ".");
     return false;
@@ -319,8 +282,7 @@ int32_t ParsePictureFileName(const AnsiString& name) {
     if (name.size() < 8) return 0;
     if (name[4] != '.' && !(name[4] == 's' && name[5] == '.')) return 0;
     int32_t number = 0;
-    for (size_t i = 0; i < 4 && name[i] >= '0' && name[i] <= '9'; ++i)
-        number = number * 10 + (name[i] - '0');
+    for (size_t i = 0; i < 4 && name[i] >= '0' && name[i] <= '9'; ++i) number = number * 10 + (name[i] - '0');
     return number;
 }
 
@@ -328,8 +290,7 @@ uint32_t NewHighScoreId() {
     for (uint32_t id = 1; id <= 999; ++id) {
         bool taken = false;
         for (const auto& table : HighScores)
-            for (const GHighScore& h : table)
-                taken = taken || (h.Used != 0 && h.GameId == id);
+            for (const GHighScore& h : table) taken = taken || (h.Used != 0 && h.GameId == id);
         if (!taken) return id;
     }
     return 1;
@@ -344,9 +305,7 @@ template <class T> void Check(GReadStream& s, T value, int64_t low, int64_t high
     if (static_cast<int64_t>(value) < low || static_cast<int64_t>(value) > high) s.Fail();
 }
 
-void WriteU32(GWriteStream& s, int32_t value) {
-    WriteInt(s, static_cast<uint32_t>(value));
-}
+void WriteU32(GWriteStream& s, int32_t value) { WriteInt(s, static_cast<uint32_t>(value)); }
 
 void ReadU32(GReadStream& s, int32_t& value) {
     uint32_t v = 0;
@@ -355,38 +314,30 @@ void ReadU32(GReadStream& s, int32_t& value) {
 }
 
 template <class T, size_t N> void WriteRawArray(GWriteStream& s, const T (&records)[N]) {
-    for (const T& r : records)
-        WriteRaw(s, r);
+    for (const T& r : records) WriteRaw(s, r);
 }
 
 template <class T, size_t N> void ReadRawArray(GReadStream& s, T (&records)[N]) {
-    for (T& r : records)
-        ReadRaw(s, r);
+    for (T& r : records) ReadRaw(s, r);
 }
 
 template <size_t N> void WriteInts(GWriteStream& s, const int32_t (&values)[N]) {
-    for (int32_t v : values)
-        WriteInt(s, v);
+    for (int32_t v : values) WriteInt(s, v);
 }
 template <size_t N> void WriteInts(GWriteStream& s, const uint32_t (&values)[N]) {
-    for (uint32_t v : values)
-        WriteInt(s, v);
+    for (uint32_t v : values) WriteInt(s, v);
 }
 template <size_t N> void WriteFloats(GWriteStream& s, const float (&values)[N]) {
-    for (float v : values)
-        WriteFloat(s, v);
+    for (float v : values) WriteFloat(s, v);
 }
 template <size_t N> void ReadInts(GReadStream& s, int32_t (&values)[N]) {
-    for (int32_t& v : values)
-        ReadInt(s, v);
+    for (int32_t& v : values) ReadInt(s, v);
 }
 template <size_t N> void ReadInts(GReadStream& s, uint32_t (&values)[N]) {
-    for (uint32_t& v : values)
-        ReadInt(s, v);
+    for (uint32_t& v : values) ReadInt(s, v);
 }
 template <size_t N> void ReadFloats(GReadStream& s, float (&values)[N]) {
-    for (float& v : values)
-        ReadFloat(s, v);
+    for (float& v : values) ReadFloat(s, v);
 }
 
 void WriteObjectTail(GWriteStream& s, const GGameObject& o) {
@@ -407,9 +358,7 @@ void ReadObjectTail(GReadStream& s, GGameObject& o) {
     ReadString(s, o.PictureStrip);
 }
 
-void CheckTemplate(GReadStream& s, const GPersonTemplate& t) {
-    Check(s, t.PersonType, 0, 9);
-}
+void CheckTemplate(GReadStream& s, const GPersonTemplate& t) { Check(s, t.PersonType, 0, 9); }
 
 void CheckModel(GReadStream& s, const GCarModel& m) {
     Check(s, m.SetType, 0, 3);
@@ -664,8 +613,7 @@ void ReadList(GReadStream& s, T* (&list)[N], int32_t& count, size_t smallest, R 
 template <class T, size_t N, class W> void WriteList(GWriteStream& s, T* const (&list)[N], int32_t count, W write) {
     uint32_t n = static_cast<uint32_t>(std::clamp<int32_t>(count, 0, N));
     WriteInt(s, n);
-    for (uint32_t i = 0; i < n; ++i)
-        write(s, *list[i]);
+    for (uint32_t i = 0; i < n; ++i) write(s, *list[i]);
 }
 
 template <class T, size_t N> void DeleteAll(T* (&list)[N], int32_t& count) {
@@ -703,8 +651,7 @@ bool ReadWorld(GReadStream& s) {
 
     uint32_t events = 0;
     if (!s.ReadCount(events, MaxEvents, sizeof(GEventRecord))) return false;
-    for (uint32_t i = 0; i < events; ++i)
-        ReadRaw(s, EventLog[i]);
+    for (uint32_t i = 0; i < events; ++i) ReadRaw(s, EventLog[i]);
     if (!s.Ok()) return false;
     EventCount = static_cast<int32_t>(events);
 
@@ -806,8 +753,7 @@ void WriteGame(GWriteStream& s) {
     WriteInts(s, CrimeCounts);
     uint32_t events = static_cast<uint32_t>(std::clamp<int32_t>(EventCount, 0, MaxEvents));
     WriteInt(s, events);
-    for (uint32_t i = 0; i < events; ++i)
-        WriteRaw(s, EventLog[i]);
+    for (uint32_t i = 0; i < events; ++i) WriteRaw(s, EventLog[i]);
     WriteList(s, Persons, PersonCount, [](GWriteStream& w, const GPerson& p) { WritePerson(w, p, nullptr); });
     WriteList(s, Contacts, ContactCount, [](GWriteStream& w, const GContact& c) { WritePerson(w, c, &c); });
     WriteRawArray(s, Cities);
@@ -823,13 +769,9 @@ bool SaveGame(const AnsiString& path) {
     GWriteStream s;
     WriteGame(s);
     switch (WriteFileSafely(path, s.Bytes())) {
-    case WriteResult::Ok:
-        return true;
-    case WriteResult::CannotCreate:
-        FileMessage("Cannot create " + path + ".");
-        return false;
-    case WriteResult::CannotWrite:
-        break;
+    case WriteResult::Ok: return true;
+    case WriteResult::CannotCreate: FileMessage("Cannot create " + path + "."); return false;
+    case WriteResult::CannotWrite: break;
     }
     FileMessage("Cannot write game data to " + path + ".");
     return false;
@@ -854,16 +796,12 @@ GLoadResult ReadGame(const uint8_t* data, size_t size, const AnsiString& path) {
 GLoadResult LoadGame(const AnsiString& path) {
     std::vector<uint8_t> bytes;
     switch (ReadWholeFile(path, bytes)) {
-    case ReadResult::Ok:
-        return ReadGame(bytes.data(), bytes.size(), path);
-    case ReadResult::Missing:
-        FileMessage(path + " does not exist.");
-        return GLoadResult::RefusedWorldIntact;
+    case ReadResult::Ok: return ReadGame(bytes.data(), bytes.size(), path);
+    case ReadResult::Missing: FileMessage(path + " does not exist."); return GLoadResult::RefusedWorldIntact;
     case ReadResult::CannotOpen:
         FileMessage("Cannot open " + path + " for reading.");
         return GLoadResult::RefusedWorldIntact;
-    case ReadResult::CannotRead:
-        break;
+    case ReadResult::CannotRead: break;
     }
     FileMessage("Cannot read from " + path + ".");
     return GLoadResult::RefusedWorldIntact;
@@ -894,10 +832,6 @@ void FreeWorld() {
     DeleteAll(ServPlaces, ServPlaceCount);
 }
 
-AnsiString GetAutosaveFileName() {
-    return AppFolder + "Save" + "/" + "autosave.sav";
-}
+AnsiString GetAutosaveFileName() { return AppFolder + "Save" + "/" + "autosave.sav"; }
 
-void DeleteAutosave() {
-    std::remove(GetAutosaveFileName().c_str());
-}
+void DeleteAutosave() { std::remove(GetAutosaveFileName().c_str()); }

@@ -52,24 +52,12 @@ private:
     bool Failed = false;
 };
 
-inline void WriteByte(GWriteStream& s, uint8_t value) {
-    s.Write(&value, 1);
-}
-inline void WriteByte(GWriteStream& s, bool value) {
-    WriteByte(s, static_cast<uint8_t>(value ? 1 : 0));
-}
-inline void WriteInt(GWriteStream& s, int32_t value) {
-    s.Write(&value, 4);
-}
-inline void WriteInt(GWriteStream& s, uint32_t value) {
-    s.Write(&value, 4);
-}
-inline void WriteFloat(GWriteStream& s, float value) {
-    s.Write(&value, 4);
-}
-inline void WriteDouble(GWriteStream& s, double value) {
-    s.Write(&value, 8);
-}
+inline void WriteByte(GWriteStream& s, uint8_t value) { s.Write(&value, 1); }
+inline void WriteByte(GWriteStream& s, bool value) { WriteByte(s, static_cast<uint8_t>(value ? 1 : 0)); }
+inline void WriteInt(GWriteStream& s, int32_t value) { s.Write(&value, 4); }
+inline void WriteInt(GWriteStream& s, uint32_t value) { s.Write(&value, 4); }
+inline void WriteFloat(GWriteStream& s, float value) { s.Write(&value, 4); }
+inline void WriteDouble(GWriteStream& s, double value) { s.Write(&value, 8); }
 inline void WriteString(GWriteStream& s, const AnsiString& text) {
     WriteInt(s, static_cast<uint32_t>(text.size()));
     s.Write(text.data(), text.size());
@@ -130,36 +118,28 @@ template <class T> bool ReadRaw(GReadStream& s, T& record) {
     return true;
 }
 
-template <class F> void RawFields(F& f, GPersonTemplate& r) {
-    f(r.Name)(r.PersonType)(r.Male)(r.PictureId);
-}
+template <class F> void RawFields(F& f, GPersonTemplate& r) { f(r.Name)(r.PersonType)(r.Male)(r.PictureId); }
 template <class F> void RawFields(F& f, GCarModel& r) {
     f(r.Name)(r.SetType)(r.BodyStyle)(r.Seats)(r.PrimeCost)(r.Engine)(r.Speed)(r.PictureId);
 }
 template <class F> void RawFields(F& f, GHighScore& r) {
     f(r.Used)(r.GameId)(r.Name)(r.Profession)(r.Days)(r.Cash)(r.Respect)(r.CheatUsed)(r.AdvancedMode)(r.CrimeCounts);
 }
-template <class F> void RawFields(F& f, GCell& r) {
-    f(r.X)(r.Y);
-}
+template <class F> void RawFields(F& f, GCell& r) { f(r.X)(r.Y); }
 template <class F> void RawFields(F& f, GItemInfo& r) {
     f(r.Name)(r.Description)(r.Price)(r.Category)(r.Skill)(r.Stats)(r.PreferredSection)(r.Placeholder);
 }
 template <class F> void RawFields(F& f, GTraceSlot& r) {
     f(r.Changed)(r.Weight)(r.Price)(r.Trackable)(r.OnRecord)(r.RecordIsOfChange)(r.DayRecorded)(r.Witnessed);
 }
-template <class F> void RawFields(F& f, GTuningSlot& r) {
-    f(r.Installed)(r.Points)(r.Price);
-}
+template <class F> void RawFields(F& f, GTuningSlot& r) { f(r.Installed)(r.Points)(r.Price); }
 template <class F> void RawFields(F& f, GCarSecurity& r) {
     f(r.PhysicalDefence)(r.ElectronicDefence)(r.DoorOpen)(r.WindowOpen)(r.KeyInIgnition)(r.ToughGlass)(r.PedalLock);
     f(r.SteeringLock)(r.BikeLock)(r.CarAlarm)(r.AlarmLight)(r.ImmobiliserA)(r.ImmobiliserB)(r.WiresSleeved);
     f(r.IgnitionGuardHard)(r.WiringHard)(r.DashboardHard)(r.GpsTracker)(r.RemoteKey)(r.RollingCode)(r.CodeGrabbed);
     f(r.StickerText);
 }
-template <class F> void RawFields(F& f, GItemSection& r) {
-    f(r.Cells)(r.Capacity)(r.Used)(r.Placeholder);
-}
+template <class F> void RawFields(F& f, GItemSection& r) { f(r.Cells)(r.Capacity)(r.Used)(r.Placeholder); }
 template <class F> void RawFields(F& f, GGroupDerived& r) {
     f(r.Where)(r.TwoWheeler)(r.CarId)(r.LeaderId)(r.DriverId)(r.PlayerSide)(r.Cars)(r.Lawmen)(r.Gangsters);
     f(r.Civilians)(r.Racers)(r.Members)(r.Able)(r.Objects)(r.MaxCars)(r.PersonPlaces)(r.Capacity)(r.Cells);
@@ -168,9 +148,7 @@ template <class F> void RawFields(F& f, GCityInfo& r) {
     f(r.Name)(r.Airport)(r.StateCode)(r.PoliceReadiness)(r.MinPoliceReadiness)(r.RaidDue)(r.CrewGroupId);
     f(r.GarageGroupId)(r.HideoutGroupId);
 }
-template <class F> void RawFields(F& f, GEventRecord& r) {
-    f(r.Day)(r.Colour)(r.Text);
-}
+template <class F> void RawFields(F& f, GEventRecord& r) { f(r.Day)(r.Colour)(r.Text); }
 
 // ---- User data and high scores ----
 

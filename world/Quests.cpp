@@ -23,9 +23,7 @@ struct Offer {
     AnsiString Announcement;
 };
 
-int32_t NewDaysLeft() {
-    return Random(11) + 10;
-}
+int32_t NewDaysLeft() { return Random(11) + 10; }
 
 // A quest's target stays in the world while the quest runs.
 void ExtendStay(int32_t& stay, int32_t days) {
@@ -33,9 +31,7 @@ void ExtendStay(int32_t& stay, int32_t days) {
     stay = static_cast<int32_t>(std::min<int64_t>(int64_t(stay) + days, INT32_MAX));
 }
 
-int32_t Thousands(int32_t spread, int32_t base) {
-    return (Random(spread) + base) / 1000 * 1000;
-}
+int32_t Thousands(int32_t spread, int32_t base) { return (Random(spread) + base) / 1000 * 1000; }
 
 bool OfferCar(Offer& offer) {
     offer.Giver = PickRandomFreeServPlace(7);
@@ -136,12 +132,14 @@ bool OfferTheft(Offer& offer, GGameObject*& holder, GBagItem*& planted) {
     q.ItemName = i;
     q.Reward = Thousands(20000, 2000);
     const AnsiString m = FormatMoney(q.Reward);
-    q.Text = RandomOf4("想不想赚钱？这有" + m + "，去把" + i + "偷来给我.", "我愿向你支付 " + m + "，如果你能够替我把" + i + "搞到手。 ",
+    q.Text = RandomOf4("想不想赚钱？这有" + m + "，去把" + i + "偷来给我.",
+                       "我愿向你支付 " + m + "，如果你能够替我把" + i + "搞到手。 ",
                        "我愿向你支付 " + m + "，条件很简单，帮我弄来我要的" + i + ". ",
                        "我这儿有一笔酬金，数目是" + m + "，目标是" + i + "，如果你能弄来，这钱归你。");
     ExtendStay(car != nullptr ? car->StayDays : house->StayDays, q.DaysLeft);
-    offer.Announcement = RandomOf3("帮我偷点东西，少不了你的好处。 （已加入任务日志）\n", "我需要一名神偷。 （已加入任务日志）\n",
-                                   "听人说，你的偷盗工夫一流？ （已加入任务日志）\n");
+    offer.Announcement =
+        RandomOf3("帮我偷点东西，少不了你的好处。 （已加入任务日志）\n", "我需要一名神偷。 （已加入任务日志）\n",
+                  "听人说，你的偷盗工夫一流？ （已加入任务日志）\n");
     return true;
 }
 
@@ -158,10 +156,11 @@ bool OfferKilling(Offer& offer) {
     q.Reward = Thousands(30000, 5000);
     const AnsiString m = FormatMoney(q.Reward);
     const AnsiString b = gang->GetTitle();
-    q.Text = RandomOf4("我要你去帮我杀了" + b + "，完事后会给你" + m + "作为犒劳，别忘了把他死亡的证据带给我。",
-                       "我希望你帮我干掉一个名叫" + b + "的家伙，还得让我见识他死后的样子。" + m + "将是你事成之后的报酬。",
-                       "我愿给你" + m + "去干掉一个叫 " + b + "的家伙，别忘了带回尸体的证据。",
-                       "我愿付" + m + "给你，只要你帮我干掉" + b + "，并把他死亡的证据带来给我。");
+    q.Text =
+        RandomOf4("我要你去帮我杀了" + b + "，完事后会给你" + m + "作为犒劳，别忘了把他死亡的证据带给我。",
+                  "我希望你帮我干掉一个名叫" + b + "的家伙，还得让我见识他死后的样子。" + m + "将是你事成之后的报酬。",
+                  "我愿给你" + m + "去干掉一个叫 " + b + "的家伙，别忘了带回尸体的证据。",
+                  "我愿付" + m + "给你，只要你帮我干掉" + b + "，并把他死亡的证据带来给我。");
     ExtendStay(gang->StayDays, q.DaysLeft);
     offer.Announcement = RandomOf3("我有桩特别的活，要你帮忙。 （已加入任务日志）\n",
                                    "这活儿风险大，但报酬也高。如果感兴趣，来找我吧。 （已加入任务日志）\n",
@@ -191,8 +190,7 @@ bool OfferPhoto(Offer& offer) {
 
 AnsiString SkillJobOpening(int32_t skill) {
     switch (skill) {
-    case 1:
-        return RandomOf2("我的助理突然生病了，但本周的课程还得继续，所以……", "我正在找下周演出的替代人选。");
+    case 1: return RandomOf2("我的助理突然生病了，但本周的课程还得继续，所以……", "我正在找下周演出的替代人选。");
     case 2:
         return RandomOf4("我受学校之托，寻找年终大赛的出赛人选。",
                          "我的一位朋友需要一名枪法出众的保镖，只是临时需要，占用几个小时就行。",
@@ -202,8 +200,8 @@ AnsiString SkillJobOpening(int32_t skill) {
         return RandomOf3("我有事要离开几日，这儿需要人手顶班。", "希望您能向这帮学员展示一下登堂入室的精妙技巧。",
                          "本人急需收集一些照片和相关数据。");
     case 4:
-        return RandomOf3("为了在本月的飞车大赛中争夺荣誉，学校委托本人征集合格的车手代表。", "我需要一名好司机，就一天时间。",
-                         "我需要一名经验丰富的车手，驾驶我的爱车赢得比赛！");
+        return RandomOf3("为了在本月的飞车大赛中争夺荣誉，学校委托本人征集合格的车手代表。",
+                         "我需要一名好司机，就一天时间。", "我需要一名经验丰富的车手，驾驶我的爱车赢得比赛！");
     case 5:
         return RandomOf3("有个上了锁的保险柜，始终无法打开……", "这儿有道锁住的防盗门，我们没有钥匙，所以叫你来……",
                          "虽然本人对如何开锁颇有心得，但这世界上还是有本人对付不了的锁……");
@@ -219,8 +217,8 @@ bool OfferSkillJob(Offer& offer) {
     const int32_t s = static_cast<int32_t>(offer.Giver->ObjectId);
     if (s < 1 || s > SkillCount) return false;
     const int32_t v = Persons[0]->Skills[s - 1];
-    const int32_t step = static_cast<int32_t>(
-        std::trunc((static_cast<long double>(100 - v) * 0.9723 * 0.01L + 0.0277) * 10.0));
+    const int32_t step =
+        static_cast<int32_t>(std::trunc((static_cast<long double>(100 - v) * 0.9723 * 0.01L + 0.0277) * 10.0));
     if (step < 1 || int64_t(v) + step >= 100) return false;
     GQuest& q = offer.Quest;
     q.Kind = 5;
@@ -285,8 +283,8 @@ bool MakeOffer(int32_t k) {
     if (offer.Quest.Count == 0) offer.Quest.Count = 1;
     *quest = offer.Quest;
     const AnsiString text = offer.Giver->GetTitle() + "，在" +
-                            GetCityName(static_cast<int32_t>(GetGroupCity(offer.Giver->GroupId))) + "，给你留言: " +
-                            offer.Announcement;
+                            GetCityName(static_cast<int32_t>(GetGroupCity(offer.Giver->GroupId))) +
+                            "，给你留言: " + offer.Announcement;
     AddEvent(text, Black, false);
     Host().PlaySound(32, 0);
     return true;

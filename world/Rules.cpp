@@ -25,9 +25,7 @@ int32_t Truncated(long double value) {
 }
 
 // Room left on a -100 to 100 scale, toward whichever end the value is nearer to leaving.
-int32_t RoomOf(int32_t value) {
-    return value > 0 ? 100 - value : 100 + value;
-}
+int32_t RoomOf(int32_t value) { return value > 0 ? 100 - value : 100 + value; }
 
 // Police record of one set of trace slots; the finding texts joined with ", ".
 AnsiString RecordSlots(GTraceSlot* slots, int count, float p, AnsiString (*slotText)(int32_t)) {
@@ -65,8 +63,8 @@ AnsiString ShareIncome(int32_t income, const AnsiString& text) {
             paid += share;
         }
         if (paid > 0)
-            result += "你拿出了" + FormatMoney(static_cast<int32_t>(std::min<int64_t>(paid, INT32_MAX))) +
-                      "分给团伙同伴。";
+            result +=
+                "你拿出了" + FormatMoney(static_cast<int32_t>(std::min<int64_t>(paid, INT32_MAX))) + "分给团伙同伴。";
     }
     return result + "\n";
 }
@@ -99,8 +97,8 @@ bool GPerson::AddLeadership(GPerson* person, int32_t points, AnsiString& text) {
     if (person == nullptr || person->Template.PersonType != 0) return false;
     person->LeadershipProgress += static_cast<float>(points);
     int32_t& leadership = person->Leadership;
-    int32_t change = Truncated((static_cast<long double>(RoomOf(leadership)) * 0.8 * Hundredth + 0.2) *
-                               person->LeadershipProgress);
+    int32_t change =
+        Truncated((static_cast<long double>(RoomOf(leadership)) * 0.8 * Hundredth + 0.2) * person->LeadershipProgress);
     if (change >= 1 && leadership < 100) {
         leadership = static_cast<int32_t>(std::min<int64_t>(int64_t(leadership) + change, 100));
         person->LeadershipProgress = 0;
@@ -118,8 +116,7 @@ bool GPerson::AddLeadership(GPerson* person, int32_t points, AnsiString& text) {
 
 bool AddRespect(int32_t points, AnsiString& text) {
     RespectProgress += static_cast<float>(points);
-    int32_t change =
-        Truncated((static_cast<long double>(RoomOf(Respect)) * 0.4 * Hundredth + 0.1) * RespectProgress);
+    int32_t change = Truncated((static_cast<long double>(RoomOf(Respect)) * 0.4 * Hundredth + 0.1) * RespectProgress);
     if (change >= 1 && Respect < 100) {
         Respect = static_cast<int32_t>(std::min<int64_t>(int64_t(Respect) + change, 100));
         RespectProgress = 0;

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/Charset.h"
 #include "rules/Random.h"
 #include "rules/Utilities.h"
-#include "platform/core/Charset.h"
 #include "world/Game.h"
 #include "world/Objects.h"
 #include "world/Persist.h"
@@ -74,9 +74,7 @@ const uint32_t ServPlaceVariants[] = {0, 7, 10, 10, 9, 6, 7, 10, 9, 7, 9, 8, 10}
 const uint8_t GangPlace = 6;
 const uint32_t LastOrdinaryHouse = 10;
 
-AnsiString FieldText(const char* field, size_t size) {
-    return AnsiString(field, strnlen(field, size));
-}
+AnsiString FieldText(const char* field, size_t size) { return AnsiString(field, strnlen(field, size)); }
 
 // ASCII capitals only; a GBK trail byte can look like one and is left alone.
 AnsiString LowerAscii(const AnsiString& text) {
@@ -92,13 +90,9 @@ AnsiString LowerAscii(const AnsiString& text) {
     return out;
 }
 
-int32_t RoundDownToTens(int32_t value) {
-    return value / 10 * 10;
-}
+int32_t RoundDownToTens(int32_t value) { return value / 10 * 10; }
 
-int32_t Clamp(int32_t v, int32_t lo, int32_t hi) {
-    return v < lo ? lo : (v > hi ? hi : v);
-}
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 void ClearRecord(GTraceSlot& slot) {
     slot.Changed = 1;
@@ -198,18 +192,10 @@ void SetupPerson(GPerson* person, const GPersonTemplate* table, int32_t count) {
     int32_t budget;
     if (type == 0 && person->Hero) {
         switch (Difficulty) {
-        case 1:
-            budget = 200;
-            break;
-        case 3:
-            budget = 75;
-            break;
-        case 4:
-            budget = 50;
-            break;
-        default:
-            budget = 100;
-            break;
+        case 1: budget = 200; break;
+        case 3: budget = 75; break;
+        case 4: budget = 50; break;
+        default: budget = 100; break;
         }
     } else {
         budget = Random(101) + static_cast<int32_t>(std::trunc(WorldLevel));
@@ -333,8 +319,7 @@ void SetupMiscPlace(GMiscPlace* place) {
                                                  "若觉得自己够强，不妨将其火并。";
         place->PictureStrip = "gangs";
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -404,8 +389,7 @@ void SetupServPlace(GServPlace* place) {
         place->Description = place->GetTitle() + ".";
         place->PictureStrip = "informers";
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

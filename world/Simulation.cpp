@@ -19,9 +19,7 @@ const uint32_t Navy = 8388608;
 const uint32_t Maroon = 128;
 const int32_t Permanent = 999;
 
-bool ValidCity(int32_t city) {
-    return city >= 1 && city <= CityCount;
-}
+bool ValidCity(int32_t city) { return city >= 1 && city <= CityCount; }
 
 template <class T> bool IsListed(T* const* list, int32_t count, const void* entry) {
     for (int32_t i = 0; i < count; ++i)
@@ -106,7 +104,8 @@ void GCityMap::AdvanceDays(int32_t n) {
 void GCityMap::RaisePoliceReadiness(int32_t city, int32_t n) {
     if (!ValidCity(city)) return;
     GCityInfo& info = Cities[city - 1];
-    info.PoliceReadiness = static_cast<int32_t>(std::min<int64_t>(int64_t(info.PoliceReadiness) + RandomInRange(n), 100));
+    info.PoliceReadiness =
+        static_cast<int32_t>(std::min<int64_t>(int64_t(info.PoliceReadiness) + RandomInRange(n), 100));
     for (int32_t g = 0; g < GroupCount; ++g) {
         const GGroup* group = Groups[g];
         if (group == nullptr || group->Kind != 13 || group->City != static_cast<uint32_t>(city)) continue;
@@ -140,8 +139,7 @@ void GCityMap::GeneratePoliceNews() {
             std::vector<AnsiString> findings;
             AnsiString text = RunPoliceInvestigation(headline, findings, 0.5f);
             AddEvent(text, Black, false);
-            for (const AnsiString& line : findings)
-                AddEvent(line, Navy, false);
+            for (const AnsiString& line : findings) AddEvent(line, Navy, false);
         }
         if (!Chance(static_cast<double>(RaidChance(c))) || !IsGangInCity(static_cast<uint32_t>(c))) continue;
         if (const GServPlace* official = FindServPlaceInCity(9, static_cast<uint32_t>(c));

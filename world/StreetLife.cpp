@@ -19,7 +19,7 @@ struct Arrival {
 
 // By random(10).
 const Arrival PlaceArrivals[] = {
-    {6, 13, 72}, {1, 0, 24}, {1, 0, 24}, {1, 0, 24}, {3, 10, 24},
+    {6, 13, 72}, {1, 0, 24},  {1, 0, 24},  {1, 0, 24},  {3, 10, 24},
     {3, 10, 24}, {3, 10, 24}, {4, 11, 64}, {5, 12, 32}, {5, 12, 32},
 };
 
@@ -73,8 +73,7 @@ void GCityMap::SpawnStreetLife(int32_t n) {
             if (store == nullptr || store->PlaceType != 6 || !Chance(0.9)) continue;
             uint32_t itemId = static_cast<uint32_t>(Random(62) + 1);
             bool held = false;
-            for (int32_t k = 0; k < store->ItemCount && !held; ++k)
-                held = store->Items[k]->ItemId == itemId;
+            for (int32_t k = 0; k < store->ItemCount && !held; ++k) held = store->Items[k]->ItemId == itemId;
             if (!held) store->AddItem(itemId, 1);
         }
         for (int32_t city = 1; city <= CityCount; ++city) {

@@ -6,8 +6,8 @@ namespace {
 
 struct Case {
     const char* name;
-    const char* gbk;   // compiled to GBK bytes
-    const char* utf8;  // written as UTF-8 bytes
+    const char* gbk;  // compiled to GBK bytes
+    const char* utf8; // written as UTF-8 bytes
 };
 
 const Case Cases[] = {
@@ -39,7 +39,10 @@ TEST(Charset, LiteralsAreStoredAsGbk) {
 TEST(Charset, InvalidBytesBecomeReplacementCharacters) {
     // A lone lead byte at the end, and a byte that is no GBK character.
     EXPECT_EQ(GbkToUtf8("A\xBE"), "A\xEF\xBF\xBD");
-    EXPECT_EQ(GbkToUtf8("\xFF" "B"), "\xEF\xBF\xBD" "B");
+    EXPECT_EQ(GbkToUtf8("\xFF"
+                        "B"),
+              "\xEF\xBF\xBD"
+              "B");
     std::vector<uint32_t> cps = GbkToCodePoints("警A");
     ASSERT_EQ(cps.size(), 2u);
     EXPECT_EQ(cps[0], 0x8B66u);
@@ -48,7 +51,9 @@ TEST(Charset, InvalidBytesBecomeReplacementCharacters) {
 
 TEST(Charset, UnencodableCharactersBecomeQuestionMarks) {
     // An emoji has no GBK form.
-    EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80" "b"), "a?b");
+    EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80"
+                        "b"),
+              "a?b");
 }
 
 } // namespace
@@ -56,7 +61,11 @@ TEST(Charset, UnencodableCharactersBecomeQuestionMarks) {
 namespace {
 
 TEST(Charset, ControlBytesPassThroughAndEachBadCharacterIsOneMark) {
-    EXPECT_EQ(Utf8ToGbk("\x01" "\xE8\xAD\xA6" "\x01"), "\x01" "警\x01");
+    EXPECT_EQ(Utf8ToGbk("\x01"
+                        "\xE8\xAD\xA6"
+                        "\x01"),
+              "\x01"
+              "警\x01");
     EXPECT_EQ(Utf8ToGbk("\xF0\x9F\x98\x80\xF0\x9F\x98\x80"), "??");
 }
 

@@ -43,8 +43,11 @@ TEST(Registry, DamagedFileReadsAsEmptyKey) {
     const char key[] = "Software\\Test\\Damaged\\1.0";
     std::string file = TRegistry::KeyFile(key);
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-    const char* contents[] = {"", "garbage\n", "kestrane-settings 1\ni\tA\tnot-a-number\n",
-                              "kestrane-settings 1\nq\tA\t1\n", "kestrane-settings 1\ns\tA\tbad\\escape\n",
+    const char* contents[] = {"",
+                              "garbage\n",
+                              "kestrane-settings 1\ni\tA\tnot-a-number\n",
+                              "kestrane-settings 1\nq\tA\t1\n",
+                              "kestrane-settings 1\ns\tA\tbad\\escape\n",
                               "\x00\x01\x02"};
     for (const char* c : contents) {
         SCOPED_TRACE(c);

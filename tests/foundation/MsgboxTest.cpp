@@ -10,8 +10,8 @@ TEST(MsgBox, SetupChoosesButtonsAndIconByFlags) {
     struct Case {
         unsigned flags;
         bool ok, yes, no;
-    } cases[] = {{0x10, true, false, false}, {0x30, true, false, false}, {0x40, true, false, false},
-                 {0x24, false, true, true}};
+    } cases[] = {
+        {0x10, true, false, false}, {0x30, true, false, false}, {0x40, true, false, false}, {0x24, false, true, true}};
     for (const Case& c : cases) {
         TfrmMsgBox box(nullptr);
         box.Setup("文字", "Kestrane Ⅵ", c.flags);
@@ -99,7 +99,7 @@ TEST(ShowMsgBox, AnswersSoundsAndPicturesByFlags) {
     struct Case {
         const char* name;
         unsigned flags;
-        const char* press;  // button to click, or "esc"
+        const char* press; // button to click, or "esc"
         int answer;
         std::vector<int> sounds;
         bool iconShown;
@@ -154,7 +154,8 @@ TEST(ShowMsgBox, ScreenshotsOfTheBoxAndTheLog) {
     log->AddLine(clMaroon, "[001] 警察突袭了你的藏身处，两名手下被捕，损失现金 $1,250。\n");
     log->AddLine(clGreen, "[001] 你卖掉了一辆偷来的轿车，获得 $3,400。\n");
     log->AddLine(clNavy, "[001] 城市的警戒程度降低了。\n");
-    log->AddLine(clGray, "[001] 一个很长很长的句子没有任何空格所以必须在汉字之间断开才能完整地显示在窗口里面而不被截掉。\n");
+    log->AddLine(clGray,
+                 "[001] 一个很长很长的句子没有任何空格所以必须在汉字之间断开才能完整地显示在窗口里面而不被截掉。\n");
     log->Draw();
     log->ScrollToEnd();
     form.Show();

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "foundation/Skin.h"
-#include "rules/Utilities.h"
 #include "platform/Graphics.h"
+#include "rules/Utilities.h"
 #include "support/TempFolder.h"
 #include "world/Objects.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Skin.h"
-#include "rules/Utilities.h"
 #include "platform/Controls.h"
+#include "rules/Utilities.h"
 #include "support/ScriptedRandom.h"
 #include "support/TempFolder.h"
 
@@ -82,7 +82,7 @@ TEST_F(SkinFolder, BackgroundIsARandomCropWithCaptionStripAndFrame) {
     WriteCoded("Images/background_caption.bmp", 50, 20, 20);
     TBitmap b;
     {
-        ScriptedRandom draws({7, 3});  // width first: dx 7 of 60, dy 3 of 30
+        ScriptedRandom draws({7, 3}); // width first: dx 7 of 60, dy 3 of 30
         MakeFormBackground(&b, "tex", 40, true, 30);
     }
     ASSERT_EQ(b.Width(), 40);
@@ -109,7 +109,7 @@ TEST_F(SkinFolder, BackgroundAsWideAsTheTextureDrawsNothingAndMissingTextureStil
     WriteCoded("Images/tex.bmp", 40, 31, 10);
     TBitmap b;
     {
-        ScriptedRandom draws({0});  // only the height is drawn: random(1)
+        ScriptedRandom draws({0}); // only the height is drawn: random(1)
         MakeFormBackground(&b, "tex", 40, false, 30);
     }
     EXPECT_EQ(b.Canvas()->Pixels(5, 5), RGB(5, 5, 10));
@@ -238,9 +238,9 @@ struct Gauge {
 
 TEST(DrawGauge, BarsShareTheirBorderColumns) {
     Gauge one(0, 40, 1);
-    EXPECT_EQ(one.At(2, 17), Pen);                 // outline of the value part
-    EXPECT_EQ(one.At(30, 18), RGB(255, 199, 0));   // value, w1 = 60
-    EXPECT_EQ(one.At(61, 18), Pen);                // shared column x + w1 - 1
+    EXPECT_EQ(one.At(2, 17), Pen);               // outline of the value part
+    EXPECT_EQ(one.At(30, 18), RGB(255, 199, 0)); // value, w1 = 60
+    EXPECT_EQ(one.At(61, 18), Pen);              // shared column x + w1 - 1
     EXPECT_EQ(one.At(100, 18), Rest);
     EXPECT_EQ(one.At(151, 18), Pen);
     EXPECT_EQ(one.At(152, 18), clWhite);
@@ -248,7 +248,7 @@ TEST(DrawGauge, BarsShareTheirBorderColumns) {
     EXPECT_FALSE(one.ShowsNumber("41"));
 
     Gauge two(60, 40, 1);
-    EXPECT_EQ(two.At(75, 18), RGB(255, 229, 136));  // second part from 59 to 90
+    EXPECT_EQ(two.At(75, 18), RGB(255, 229, 136)); // second part from 59 to 90
     EXPECT_EQ(two.At(61, 18), Pen);
     EXPECT_EQ(two.At(91, 18), Pen);
     EXPECT_EQ(two.At(100, 18), Rest);
@@ -269,8 +269,10 @@ TEST(DrawGauge, SignedDistancesNameHowFar) {
         int v;
         const char* text;
         TColor bar;
-    } cases[] = {{-100, "-100 (后方远处)", clBlack}, {100, "+100 (前方远处)", clWhite},
-                 {-50, "-50 (后面)", clBlack},     {5, "+5 (近在咫尺)", clWhite},
+    } cases[] = {{-100, "-100 (后方远处)", clBlack},
+                 {100, "+100 (前方远处)", clWhite},
+                 {-50, "-50 (后面)", clBlack},
+                 {5, "+5 (近在咫尺)", clWhite},
                  {0, "0 (近在咫尺)", clWhite}};
     for (const Case& c : cases) {
         Gauge g(0, c.v, 10);
@@ -290,12 +292,12 @@ TEST(DrawGauge, StyleElevenDrawsOnlyBarsBeyondTen) {
             for (int x = 0; x < 160; ++x) ASSERT_EQ(g.At(x, y), clWhite) << v;
     }
     Gauge g(0, 11, 11);
-    EXPECT_EQ(g.At(7, 18), clWhite);   // 106 x 0.11 = 11 pixels of value
-    EXPECT_EQ(g.At(12, 18), Pen);      // shared column x + 10
+    EXPECT_EQ(g.At(7, 18), clWhite); // 106 x 0.11 = 11 pixels of value
+    EXPECT_EQ(g.At(12, 18), Pen);    // shared column x + 10
     EXPECT_EQ(g.At(50, 18), Rest);
     EXPECT_EQ(g.At(107, 18), Pen);
     EXPECT_EQ(g.At(108, 18), clWhite);
-    for (int x = 0; x < 160; ++x) EXPECT_EQ(g.At(x, 5), clWhite);  // no text
+    for (int x = 0; x < 160; ++x) EXPECT_EQ(g.At(x, 5), clWhite); // no text
 }
 
 namespace {
@@ -329,7 +331,8 @@ TEST(AlphaBlend, RefusesWhatItCannotBlendAndLeavesItAlone) {
     Filled(source, 4, 4, clRed);
     EXPECT_FALSE(AlphaBlendBitmap(&dest, 10, 0, 255, nullptr, 5, 5, 0, 0, clRed, nullptr));
     EXPECT_FALSE(AlphaBlendBitmap(&dest, -5, -5, 255, nullptr, 5, 5, 0, 0, clRed, nullptr));
-    EXPECT_FALSE(AlphaBlendBitmap(Filled(flat, 10, 10, clWhite, pf24bit), 0, 0, 255, nullptr, 5, 5, 0, 0, clRed, nullptr));
+    EXPECT_FALSE(
+        AlphaBlendBitmap(Filled(flat, 10, 10, clWhite, pf24bit), 0, 0, 255, nullptr, 5, 5, 0, 0, clRed, nullptr));
     EXPECT_EQ(flat.Canvas()->Pixels(1, 1), clWhite);
     // A rectangle reaching past the source is cut to the source.
     EXPECT_TRUE(AlphaBlendBitmap(&dest, 0, 0, 255, nullptr, 10, 10, 2, 2, 0, &source));
@@ -347,7 +350,7 @@ TEST(AlphaBlend, MaskWeightsTheColour) {
     struct Case {
         int maskByte;
         int alpha;
-        int red;  // blend of red 255 over white: green and blue become 255 - a
+        int red; // blend of red 255 over white: green and blue become 255 - a
     } cases[] = {{0, 255, 255}, {255, 255, 255}, {255, 127, 255}, {128, 255, 255}, {100, 204, 255}};
     for (const Case& c : cases) {
         TBitmap dest, mask;

@@ -6,14 +6,14 @@
 #include <set>
 #include <unistd.h>
 
-#include "rules/Random.h"
 #include "foundation/Sound.h"
 #include "foundation/SoundTable.h"
-#include "rules/Utilities.h"
 #include "platform/Backend.h"
-#include "platform/core/Charset.h"
 #include "platform/Forms.h"
 #include "platform/Ogg.h"
+#include "platform/core/Charset.h"
+#include "rules/Random.h"
+#include "rules/Utilities.h"
 #include "support/OggSine.h"
 #include "support/ScriptedRandom.h"
 #include "support/SilentSound.h"
@@ -31,8 +31,7 @@ int FakeOggLoadFile(const char* path, uint32_t* size, WAVEFORMATEX* format, void
     if (DecoderFails) return 0;
     const uint32_t frames = 800;
     auto* pcm = static_cast<int16_t*>(std::malloc(frames * 2));
-    for (uint32_t i = 0; i < frames; ++i)
-        pcm[i] = 1000;
+    for (uint32_t i = 0; i < frames; ++i) pcm[i] = 1000;
     *format = WAVEFORMATEX{WAVE_FORMAT_PCM, 1, 8000, 16000, 2, 16, 0};
     *size = frames * 2;
     *data = pcm;
@@ -139,8 +138,7 @@ TEST_F(Player, TableHoldsTheFixedRowsThenFittingMusicFilesInNameOrder) {
 }
 
 TEST_F(Player, FortySixMusicFilesEnterAndEveryOneCanBePicked) {
-    for (int i = 0; i < 50; ++i)
-        AddMusicFile("m" + std::to_string(100 + i) + ".ogg");
+    for (int i = 0; i < 50; ++i) AddMusicFile("m" + std::to_string(100 + i) + ".ogg");
     auto p = MakePlayer();
     EXPECT_EQ(p->RowCount, MaxSoundRows);
     ScriptedRandom script({45, 0});
@@ -367,8 +365,7 @@ TEST_F(Player, StopLoopsSparesTheSilenceLoopAndOneShots) {
     auto p = MakePlayer();
     {
         ScriptedRandom script({0, 0, 0, 0, 0});
-        for (uint8_t n : {2, 59, 60, 1, 23})
-            p->Play(n, 0);
+        for (uint8_t n : {2, 59, 60, 1, 23}) p->Play(n, 0);
     }
     p->StopLoops();
     EXPECT_TRUE(Plays(*p, 2));
@@ -384,8 +381,7 @@ TEST_F(Player, TheHundredAndFiftyFirstSoundIsRefusedWithAMessage) {
     auto p = MakePlayer();
     const int16_t pcm[4] = {1, 2, 3, 4};
     WAVEFORMATEX format{WAVE_FORMAT_PCM, 1, 8000, 16000, 2, 16, 0};
-    for (int i = 0; i < MaxSoundRows; ++i)
-        ASSERT_NE(p->CreateSound(p->Rows[i % 104], format, 8, pcm), nullptr);
+    for (int i = 0; i < MaxSoundRows; ++i) ASSERT_NE(p->CreateSound(p->Rows[i % 104], format, 8, pcm), nullptr);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(p->CreateSound(p->Rows[0], format, 8, pcm), nullptr);
     EXPECT_EQ(messages, (std::vector<std::string>{std::string("Error: ") + SoundMsgTooManySounds}));
@@ -441,8 +437,7 @@ TEST_F(Player, ByDefaultTheWaitPumpsTheApplicationAndMessagesGoToItsMessageBox) 
 
         const int16_t pcm[2] = {1, 2};
         WAVEFORMATEX format{WAVE_FORMAT_PCM, 1, 8000, 16000, 2, 16, 0};
-        while (p->SoundCount < MaxSoundRows)
-            p->CreateSound(p->Rows[0], format, 4, pcm);
+        while (p->SoundCount < MaxSoundRows) p->CreateSound(p->Rows[0], format, 4, pcm);
         EXPECT_EQ(p->CreateSound(p->Rows[0], format, 4, pcm), nullptr);
         EXPECT_EQ(boxes, (std::vector<std::string>{"Error: " + GbkToUtf8(SoundMsgTooManySounds) + " / 0"}));
 

@@ -60,8 +60,7 @@ protected:
 std::vector<TColor> Colours(const TBitmap& b) {
     std::vector<TColor> out;
     for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x)
-            out.push_back(b.Canvas()->Pixels(x, y));
+        for (int x = 0; x < b.Width(); ++x) out.push_back(b.Canvas()->Pixels(x, y));
     return out;
 }
 
@@ -69,8 +68,7 @@ void Sample(TBitmap& b, TPixelFormat format) {
     // Odd width, so 24-bit rows need padding.
     b.SetSize(5, 3);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x)
-            b.Canvas()->SetPixels(x, y, RGB(x * 50, y * 100, 255 - x * 20 - y));
+        for (int x = 0; x < 5; ++x) b.Canvas()->SetPixels(x, y, RGB(x * 50, y * 100, 255 - x * 20 - y));
     b.SetPixelFormat(format);
 }
 

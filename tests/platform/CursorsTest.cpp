@@ -31,7 +31,7 @@ std::string CursorFile(int w, int bpp, int hotX, int hotY) {
         Put32(dib, 0xFFFFFF);
     }
     int xorRow = ((w * bpp + 31) / 32) * 4, andRow = ((w + 31) / 32) * 4;
-    for (int row = w - 1; row >= 0; --row) {  // bottom-up
+    for (int row = w - 1; row >= 0; --row) { // bottom-up
         std::string line(static_cast<size_t>(xorRow), '\0');
         for (int x = 0; x < w; ++x) {
             bool set = x == row;
@@ -126,8 +126,7 @@ TEST(Links, OpenerGetsThePathAsOneArgumentWithoutAShell) {
     std::string log = dir.Path + "args";
     {
         std::ofstream s(dir.Path + "xdg-open");
-        s << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << log << ".tmp'\nmv '" << log << ".tmp' '" << log
-          << "'\n";
+        s << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << log << ".tmp'\nmv '" << log << ".tmp' '" << log << "'\n";
     }
     std::string chmod = "chmod +x '" + dir.Path + "xdg-open'";
     ASSERT_EQ(std::system(chmod.c_str()), 0);

@@ -93,21 +93,25 @@ TEST(Drag, RefusedOrCancelledDragsDropNothing) {
         const char* name;
         std::function<void(TDriver&, Panels&)> finish;
     } cases[] = {
-        {"released over a refusing frame", [](TDriver& d, Panels& p) {
+        {"released over a refusing frame",
+         [](TDriver& d, Panels& p) {
              d.MoveTo(p.refusingImg, 40, 40);
              EXPECT_EQ(Application->CurrentCursor(), 7);
              d.Release(p.refusingImg, 40, 40);
          }},
-        {"released over the bare form", [](TDriver& d, Panels& p) {
+        {"released over the bare form",
+         [](TDriver& d, Panels& p) {
              d.MoveTo(p.form, 200, 150);
              EXPECT_EQ(Application->CurrentCursor(), 7);
              d.Release(p.form, 200, 150);
          }},
-        {"released back over its own frame", [](TDriver& d, Panels& p) {
+        {"released back over its own frame",
+         [](TDriver& d, Panels& p) {
              d.MoveTo(p.sourceImg, 30, 30);
              d.Release(p.sourceImg, 30, 30);
          }},
-        {"Esc over an accepting frame", [](TDriver& d, Panels& p) {
+        {"Esc over an accepting frame",
+         [](TDriver& d, Panels& p) {
              d.Key(VK_ESCAPE);
              EXPECT_FALSE(Application->DragActive());
              d.Release(p.acceptingImg, 50, 30);

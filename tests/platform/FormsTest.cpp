@@ -76,8 +76,8 @@ struct SampleForm {
         lblInFrame->Caption = "内";
         menu = new TPopupMenu(form);
         menu->Name = "menu";
-        for (const char* spec : {"(&H)帮助|PopupHelp", "-|N1", "(&N)重新开始|PopupNew", "(&L)读取|PopupLoad",
-                                 "退出|PopupExit"}) {
+        for (const char* spec :
+             {"(&H)帮助|PopupHelp", "-|N1", "(&N)重新开始|PopupNew", "(&L)读取|PopupLoad", "退出|PopupExit"}) {
             AnsiString s = spec;
             size_t bar = s.find('|');
             TMenuItem* item = menu->Add(s.substr(bar + 1), s.substr(0, bar));
@@ -219,26 +219,34 @@ TEST(Forms, MenuIsChosenByMouseKeysAndAccelerators) {
         std::function<void(TDriver&, TPopupMenu*)> act;
         std::vector<AnsiString> chosen;
     } cases[] = {
-        {"click", [](TDriver& d, TPopupMenu* m) {
+        {"click",
+         [](TDriver& d, TPopupMenu* m) {
              TRect r = m->ItemBounds(m->Items[2]);
              d.Click(m->Window(), r.Left + 10, r.Top + 5);
-         }, {"PopupNew"}},
-        {"arrows skip the separator and the disabled item", [](TDriver& d, TPopupMenu*) {
+         },
+         {"PopupNew"}},
+        {"arrows skip the separator and the disabled item",
+         [](TDriver& d, TPopupMenu*) {
              d.Key(VK_DOWN);
              d.Key(VK_DOWN);
              d.Key(VK_DOWN);
              d.Key(VK_RETURN);
-         }, {"PopupExit"}},
+         },
+         {"PopupExit"}},
         {"accelerator letter", [](TDriver& d, TPopupMenu*) { d.Type("n"); }, {"PopupNew"}},
-        {"accelerator of a disabled item", [](TDriver& d, TPopupMenu*) {
+        {"accelerator of a disabled item",
+         [](TDriver& d, TPopupMenu*) {
              d.Type("l");
              d.Key(VK_ESCAPE);
-         }, {}},
-        {"click on the separator then outside", [](TDriver& d, TPopupMenu* m) {
+         },
+         {}},
+        {"click on the separator then outside",
+         [](TDriver& d, TPopupMenu* m) {
              TRect r = m->ItemBounds(m->Items[1]);
              d.Click(m->Window(), r.Left + 10, r.Top + 3);
              d.Click(static_cast<TForm*>(m->Owner()), 1, 1);
-         }, {}},
+         },
+         {}},
     };
     TDriver d;
     SampleForm s;
@@ -268,7 +276,7 @@ TEST(Forms, ModalOpenedFromModalIsAnsweredAndOnlyTheTopTakesInput) {
     std::vector<AnsiString> log;
     int innerDepth = 0;
     btnOpen->OnClick = [&](TObject*) {
-        TForm inner(nullptr);  // no owner, as the message box is made
+        TForm inner(nullptr); // no owner, as the message box is made
         inner.Name = "frmInner";
         auto* yes = new TSpeedButton(&inner);
         yes->SetBounds(0, 0, 30, 20);
@@ -279,7 +287,7 @@ TEST(Forms, ModalOpenedFromModalIsAnsweredAndOnlyTheTopTakesInput) {
         log.push_back(top->Name);
         if (top->Name == "frmInner") {
             innerDepth = Application->ModalDepth();
-            d.Click(btnOk);  // the outer form lies below: this click is dropped
+            d.Click(btnOk); // the outer form lies below: this click is dropped
             d.Click(top->Controls()[0]);
         } else if (log.size() == 1) {
             d.Click(btnOpen);
@@ -307,7 +315,7 @@ TEST(Forms, ModalCloseQueryCanKeepTheFormOpen) {
 
 TEST(Forms, CloseActionsHideKeepOrFreeAForm) {
     TDriver d;
-    SampleForm s;  // the main form
+    SampleForm s; // the main form
     struct Case {
         TCloseAction action;
         bool visible, alive;
@@ -508,7 +516,7 @@ TEST(Forms, PaintingDrawsOnPaintThenControlsAndCapturesAsPng) {
     g->FillRect(Rect(0, 0, 16, 16));
     g->Brush.Color = clGray;
     g->FillRect(Rect(16, 0, 32, 16));
-    g->SetPixels(0, 15, clWhite);  // bottom-left: the transparent colour
+    g->SetPixels(0, 15, clWhite); // bottom-left: the transparent colour
     g->SetPixels(16, 15, clWhite);
     s.form->OnPaint = [&](TObject*) {
         TCanvas* c = s.form->Canvas();

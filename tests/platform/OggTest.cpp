@@ -69,8 +69,7 @@ TEST_F(OggFiles, DecodesRateChannelsLengthAndEachChannelsPitch) {
             EXPECT_NEAR(CountCrossings(pcm, frames, c.channels, ch), expected, expected * 0.05) << "channel " << ch;
         }
         int16_t peak = 0;
-        for (uint32_t i = 0; i < frames * c.channels; ++i)
-            peak = std::max<int16_t>(peak, pcm[i]);
+        for (uint32_t i = 0; i < frames * c.channels; ++i) peak = std::max<int16_t>(peak, pcm[i]);
         EXPECT_NEAR(peak, 16384, 2000);
         GlobalFree(data);
     }
@@ -88,8 +87,7 @@ TEST_F(OggFiles, BrokenFilesAreRefusedWithoutABlock) {
     std::vector<uint8_t> flipped = good;
     flipped[good.size() / 2] ^= 0x5A;
     std::vector<uint8_t> garbage(4096);
-    for (size_t i = 0; i < garbage.size(); ++i)
-        garbage[i] = static_cast<uint8_t>(i * 131 + 7);
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 131 + 7);
 
     struct Case {
         const char* name;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Charset.h"
 #include "platform/Fonts.h"
 #include "platform/Graphics.h"
 #include "platform/TextLayout.h"
+#include "platform/core/Charset.h"
 
 namespace {
 
@@ -35,8 +35,7 @@ Ink InkOf(const TBitmap& b) {
     ink.width = x1 - x0 + 1;
     ink.height = y1 - y0 + 1;
     for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            ink.pixels.push_back(b.Canvas()->Pixels(x, y));
+        for (int x = x0; x <= x1; ++x) ink.pixels.push_back(b.Canvas()->Pixels(x, y));
     return ink;
 }
 
@@ -139,8 +138,7 @@ TEST(Fonts, StylesChangeTheDrawnText) {
         int rows = 0;
         for (int y = 0; y < ink.height; ++y) {
             bool full = true;
-            for (int x = 0; x < ink.width; ++x)
-                full = full && ink.pixels[y * ink.width + x] != clWhite;
+            for (int x = 0; x < ink.width; ++x) full = full && ink.pixels[y * ink.width + x] != clWhite;
             rows += full;
         }
         return rows;
@@ -273,8 +271,7 @@ TEST(DrawText, LinesBreakAtSpacesAndLineBreaks) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         std::vector<std::string> got;
-        for (const TextLine& l : LayOutText(font, k.text, k.width, k.format))
-            got.push_back(l.text);
+        for (const TextLine& l : LayOutText(font, k.text, k.width, k.format)) got.push_back(l.text);
         EXPECT_EQ(got, k.lines);
     }
 }

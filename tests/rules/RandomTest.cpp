@@ -1,8 +1,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include "support/ScriptedRandom.h"
 #include "rules/Random.h"
+#include "support/ScriptedRandom.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-#include "support/ScriptedRandom.h"
-#include "rules/Utilities.h"
 #include "platform/core/Registry.h"
+#include "rules/Utilities.h"
+#include "support/ScriptedRandom.h"
 #include <filesystem>
 
 namespace {
@@ -24,8 +24,8 @@ TEST_F(GameState, CrewSizeLimitFollowsRespectInTheAdvancedMode) {
         bool advanced;
         int32_t respect;
         int limit;
-    } cases[] = {{true, -100, 1}, {true, 9, 1},   {true, 10, 2},   {true, 19, 2},  {true, 29, 3},
-                 {true, 39, 4},   {true, 49, 5},  {true, 50, 6},   {true, 100, 6}, {false, -100, 2},
+    } cases[] = {{true, -100, 1}, {true, 9, 1},   {true, 10, 2},  {true, 19, 2},  {true, 29, 3},
+                 {true, 39, 4},   {true, 49, 5},  {true, 50, 6},  {true, 100, 6}, {false, -100, 2},
                  {false, 9, 2},   {false, 50, 2}, {false, 100, 2}};
     for (const Case& c : cases) {
         AdvancedMode = c.advanced;
@@ -87,7 +87,7 @@ TEST(RandomHelpers, ChanceComparesTruncatedScaledProbabilityWithOneDraw) {
 TEST(RandomHelpers, RandomInRangeSpansNToTwoN) {
     {
         ScriptedRandom script({0});
-        EXPECT_EQ(RandomInRange(0), 0);  // still one draw
+        EXPECT_EQ(RandomInRange(0), 0); // still one draw
     }
     {
         ScriptedRandom script({5, 0});
@@ -97,7 +97,7 @@ TEST(RandomHelpers, RandomInRangeSpansNToTwoN) {
     {
         ScriptedRandom none({});
         EXPECT_EQ(RandomInRange(-1), -1);
-        EXPECT_EQ(RandomInRange(-7), -7);  // no draw from a negative range
+        EXPECT_EQ(RandomInRange(-7), -7); // no draw from a negative range
         EXPECT_EQ(RandomInRange(std::numeric_limits<int32_t>::min()), std::numeric_limits<int32_t>::min());
     }
     EXPECT_EQ(RangeTop(7), 14);
@@ -143,7 +143,7 @@ TEST(Geometry, PointInRectIncludesRightExcludesBottom) {
     struct Case {
         int32_t x, y;
         bool inside;
-    } cases[] = {{10, 10, true}, {20, 10, true}, {21, 10, false}, {10, 19, true},
+    } cases[] = {{10, 10, true},  {20, 10, true}, {21, 10, false}, {10, 19, true},
                  {10, 20, false}, {9, 15, false}, {15, 9, false}};
     for (const Case& c : cases) EXPECT_EQ(PointInRect(10, 10, 20, 20, c.x, c.y), c.inside) << c.x << "," << c.y;
 }

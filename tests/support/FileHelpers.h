@@ -18,9 +18,7 @@ inline void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& 
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline bool FileExists(const std::string& path) {
-    return std::ifstream(path).good();
-}
+inline bool FileExists(const std::string& path) { return std::ifstream(path).good(); }
 
 inline uint32_t U32At(const std::vector<uint8_t>& bytes, size_t offset) {
     return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 | uint32_t(bytes[offset + 2]) << 16 |
@@ -28,8 +26,7 @@ inline uint32_t U32At(const std::vector<uint8_t>& bytes, size_t offset) {
 }
 
 inline void PutU32At(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 // Seeds for the fuzz targets of the file loaders: the tests' own good files, kept beside the game folder

@@ -38,8 +38,7 @@ inline std::vector<uint8_t> EncodeSineOgg(int rate, int channels, int frames, do
     ogg_stream_packetin(&os, &comments);
     ogg_stream_packetin(&os, &codebooks);
     ogg_page page;
-    while (ogg_stream_flush(&os, &page))
-        append(page);
+    while (ogg_stream_flush(&os, &page)) append(page);
 
     const double pi = 3.14159265358979323846;
     int written = 0;

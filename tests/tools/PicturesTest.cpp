@@ -3,13 +3,13 @@
 // files), repeatable bytes, and a contact sheet to look at.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/Graphics.h"
@@ -66,7 +66,7 @@ bool UnusedRow(const std::string& sheet, int row) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Pictures, EveryManifestFileExistsWithItsSizeAndDrawnCells) {
     for (const GPictureFile& e : PictureFiles) {
@@ -100,21 +100,21 @@ TEST(Pictures, SizesTheWindowsCutFrom) {
         int minW, maxW, minH, maxH;
     };
     static const Case cases[] = {
-        {"background.bmp", 692, 99999, 555, 99999},      // the widest and the tallest window
+        {"background.bmp", 692, 99999, 555, 99999},       // the widest and the tallest window
         {"background_crime.bmp", 758, 99999, 533, 99999}, // the action screen
         {"background_caption.bmp", 758, 99999, 20, 99999},
         {"assorted.bmp", 24, 99999, 12, 99999},
-        {"persons01.bmp", 520, 520, 100, 100},            // frames of 52 x 100
-        {"persons25.bmp", 520, 520, 100, 100},            // 250 template rows
-        {"cars30.bmp", 1300, 1300, 100, 100},             // 300 car models, frames of 130 x 100
-        {"cars01s.bmp", 320, 320, 1, 31},                 // copied one pixel down onto a 32 x 32 tile
-        {"buttons.bmp", 98, 98, 35 * 24, 99999},          // row 35, the police computer
+        {"persons01.bmp", 520, 520, 100, 100},   // frames of 52 x 100
+        {"persons25.bmp", 520, 520, 100, 100},   // 250 template rows
+        {"cars30.bmp", 1300, 1300, 100, 100},    // 300 car models, frames of 130 x 100
+        {"cars01s.bmp", 320, 320, 1, 31},        // copied one pixel down onto a 32 x 32 tile
+        {"buttons.bmp", 98, 98, 35 * 24, 99999}, // row 35, the police computer
         {"buttons2.bmp", 53, 53, 6 * 24, 99999},
         {"buttons3.bmp", 106, 106, 2 * 38, 99999},
-        {"buttons4.bmp", 32, 32, 10 * 16, 99999},         // rows 7, 8 and 10: the person buttons
+        {"buttons4.bmp", 32, 32, 10 * 16, 99999}, // rows 7, 8 and 10: the person buttons
         {"city07.bmp", 360, 360, 360, 360},
-        {"mapgroups03s.bmp", 64, 64, 32, 32},             // kinds 21 and 22
-        {"bagitems13.bmp", 900, 900, 100, 100},           // ids 121 to 129
+        {"mapgroups03s.bmp", 64, 64, 32, 32},   // kinds 21 and 22
+        {"bagitems13.bmp", 900, 900, 100, 100}, // ids 121 to 129
         {"activities.bmp", 504, 504, 36, 36},
         {"checkbox.bmp", 36, 36, 18, 18},
         {"arrested.bmp", 400, 400, 100, 100},
@@ -122,7 +122,7 @@ TEST(Pictures, SizesTheWindowsCutFrom) {
         {"dragobject_a.bmp", 36, 36, 36, 36},
         {"selgroup_a.bmp", 104, 104, 70, 70},
         {"items_bgcar.bmp", 198, 99999, 110, 99999},
-        {"map_usa.bmp", 1, 316, 1, 207},                  // from (8, 84) to the picture at x 324 and the buttons at y 291
+        {"map_usa.bmp", 1, 316, 1, 207}, // from (8, 84) to the picture at x 324 and the buttons at y 291
         {"map_world.bmp", 1, 264, 1, 190},
         {"nopersonimage.bmp", 100, 100, 100, 100},
         {"nocarimage.bmp", 130, 130, 100, 100},
@@ -148,9 +148,9 @@ TEST(Pictures, KeyedPicturesCarryTheirKeyInTheBottomLeftPixel) {
     };
     const Px paper{218, 185, 132}, magenta{255, 0, 255};
     static const Case cases[] = {
-        {"persons01.bmp", 52, 100, 10, paper},  {"persons13.bmp", 52, 100, 10, paper},
+        {"persons01.bmp", 52, 100, 10, paper},    {"persons13.bmp", 52, 100, 10, paper},
         {"mapgroups01.bmp", 100, 100, 10, paper}, {"mapgroups02s.bmp", 32, 32, 10, magenta},
-        {"msgboxe.bmp", 50, 50, 1, paper},      {"pin_focused.bmp", 16, 16, 1, paper},
+        {"msgboxe.bmp", 50, 50, 1, paper},        {"pin_focused.bmp", 16, 16, 1, paper},
         {"map_usa.bmp", 312, 206, 1, paper},
     };
     for (const Case& c : cases) {
@@ -176,15 +176,14 @@ TEST(Pictures, KeyedPicturesCarryTheirKeyInTheBottomLeftPixel) {
 TEST(Pictures, MasksWeighWithTheirBlueByte) {
     struct Case {
         const char* name;
-        int clearX, clearY;  // a point the mark leaves alone
-        int fullX, fullY;    // a point it covers fully
+        int clearX, clearY; // a point the mark leaves alone
+        int fullX, fullY;   // a point it covers fully
     };
     static const Case cases[] = {
-        {"selmap_a.bmp", 23, 23, 23, 3},      // a ring round the pin
-        {"sellabel_a.bmp", 0, 0, 62, 11},     // the whole label but its corners
-        {"selobject_a.bmp", 15, 15, 0, 15},   // a glow along the edge; the icon shows through
-        {"dropobject_a.bmp", 16, 16, 0, 0},
-        {"dragobject_a.bmp", 18, 18, 1, 18},  // the two pixels around the slot
+        {"selmap_a.bmp", 23, 23, 23, 3},    // a ring round the pin
+        {"sellabel_a.bmp", 0, 0, 62, 11},   // the whole label but its corners
+        {"selobject_a.bmp", 15, 15, 0, 15}, // a glow along the edge; the icon shows through
+        {"dropobject_a.bmp", 16, 16, 0, 0}, {"dragobject_a.bmp", 18, 18, 1, 18}, // the two pixels around the slot
         {"selgroup_a.bmp", 52, 35, 0, 35},
     };
     for (const Case& c : cases) {
@@ -221,22 +220,22 @@ TEST(Pictures, CityMapsShowWaterOnTheirBlockedCells) {
 }
 
 TEST(Pictures, CursorsAreWindowsCursorFiles) {
-    for (const char* name : {"crmain.cur", "crdragone.cur", "crdragmany.cur", "crdragmoney.cur", "crdragreject.cur",
-                             "crdragquest.cur"}) {
+    for (const char* name :
+         {"crmain.cur", "crdragone.cur", "crdragmany.cur", "crdragmoney.cur", "crdragreject.cur", "crdragquest.cur"}) {
         SCOPED_TRACE(name);
         std::vector<unsigned char> d = Bytes(Images() + name);
         ASSERT_GE(d.size(), 62u);
         EXPECT_EQ(U16(d, 0), 0u);
-        EXPECT_EQ(U16(d, 2), 2u);  // a cursor, not an icon
+        EXPECT_EQ(U16(d, 2), 2u); // a cursor, not an icon
         EXPECT_EQ(U16(d, 4), 1u);
         EXPECT_EQ(d[6], 32);
         EXPECT_EQ(d[7], 32);
-        EXPECT_LT(U16(d, 10), 32u);  // hot spot inside
+        EXPECT_LT(U16(d, 10), 32u); // hot spot inside
         EXPECT_LT(U16(d, 12), 32u);
         uint32_t size = U32(d, 14), offset = U32(d, 18);
         ASSERT_EQ(offset + size, d.size());
         EXPECT_EQ(U32(d, offset), 40u);
-        EXPECT_EQ(U32(d, offset + 8), 64u);  // colour and mask rows together
+        EXPECT_EQ(U32(d, offset + 8), 64u); // colour and mask rows together
         EXPECT_EQ(U16(d, offset + 14), 32u);
         // The hot spot is on the drawn arrow, and the far corner is clear in the AND mask.
         size_t xorRow = offset + 40 + (31 - U16(d, 12)) * 128 + U16(d, 10) * 4;
@@ -250,14 +249,16 @@ TEST(Pictures, CursorsAreWindowsCursorFiles) {
 TEST(Pictures, GeneratorRepeatsItsBytesWithinSeconds) {
     std::string tool = GetExeFolder() + "../tools/make_pictures";
     ASSERT_TRUE(std::filesystem::exists(tool));
-    std::filesystem::path out = std::filesystem::temp_directory_path() / ("kestrane_pictures_" + std::to_string(getpid()));
+    std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("kestrane_pictures_" + std::to_string(getpid()));
     std::filesystem::remove_all(out);
     std::string command = tool + " " + out.string() + " " + GetExeFolder() + "UserData/userdata.dat";
     ASSERT_EQ(std::system(command.c_str()), 0);
     // Processor time, not the clock: the other tests run beside this one.
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
-    double took = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    double took =
+        usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     EXPECT_LT(took, 5.0);
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(out)) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "foundation/SoundTable.h"
-#include "platform/core/Charset.h"
 #include "platform/Ogg.h"
+#include "platform/core/Charset.h"
 #include "support/FileHelpers.h"
 #include "support/TempFolder.h"
 #include "world/Game.h"
@@ -62,16 +62,14 @@ double LoudestRms(const Decoded& d) {
     double best = 0;
     for (size_t start = 0; start + window <= frames; start += window / 5) {
         double e = 0;
-        for (size_t i = start * ch; i < (start + window) * ch; ++i)
-            e += double(d.Pcm[i]) * d.Pcm[i];
+        for (size_t i = start * ch; i < (start + window) * ch; ++i) e += double(d.Pcm[i]) * d.Pcm[i];
         best = std::max(best, e / double(window * ch));
     }
     return std::sqrt(best) / 32768.0;
 }
 
 TEST(GameSounds, EveryFileOfTheSoundTableIsInTheSoundsFolder) {
-    for (const GFixedSound& s : FixedSounds)
-        EXPECT_TRUE(FileExists(std::string("Sounds/") + s.FileName)) << s.FileName;
+    for (const GFixedSound& s : FixedSounds) EXPECT_TRUE(FileExists(std::string("Sounds/") + s.FileName)) << s.FileName;
 }
 
 TEST(GameSounds, EveryFileDecodesWithTheGameDecoderAtItsFolderRate) {
@@ -107,8 +105,7 @@ TEST(GameSounds, TheSilenceLoopIsSilent) {
     Decoded d = Decode("Sounds/silence.ogg");
     ASSERT_TRUE(d.Ok);
     ASSERT_GT(d.Frames(), 0u);
-    for (size_t f = 0; f < d.Frames(); ++f)
-        ASSERT_LE(d.Level(f), 2 / 32768.0) << "frame " << f;
+    for (size_t f = 0; f < d.Frames(); ++f) ASSERT_LE(d.Level(f), 2 / 32768.0) << "frame " << f;
 }
 
 // A loop repeats its buffer as it is, so a step from its last frame to its first clicks every time round; a
@@ -175,8 +172,7 @@ TEST(HelpPage, NamesEveryCityAndTheKeys) {
         ASSERT_FALSE(name.empty());
         EXPECT_NE(page.find(name), std::string::npos) << "city " << city;
     }
-    for (const char* key : {"F1", "F5", "F6", "F7"})
-        EXPECT_NE(page.find(key), std::string::npos) << key;
+    for (const char* key : {"F1", "F5", "F6", "F7"}) EXPECT_NE(page.find(key), std::string::npos) << key;
 }
 
 } // namespace

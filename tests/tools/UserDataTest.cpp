@@ -29,8 +29,7 @@ TEST_F(DefaultUserData, EveryPersonTypeHasSeveralTemplatesAndCrewOfBothSexes) {
         EXPECT_NE(std::string(t.Name), "") << i;
         EXPECT_TRUE(names.insert(t.Name).second) << "twice: " << t.Name;
     }
-    for (int type = 0; type < 10; ++type)
-        EXPECT_GE(byType[type], 2) << "person type " << type;
+    for (int type = 0; type < 10; ++type) EXPECT_GE(byType[type], 2) << "person type " << type;
     EXPECT_GE(crewBySex[0], 4);
     EXPECT_GE(crewBySex[1], 4);
 }
@@ -58,8 +57,7 @@ TEST_F(DefaultUserData, CarModelsCoverEverySetTypeBodyStyleSeatCountAndPriceRang
         dear = dear || m.PrimeCost >= 2000000;
         seats.insert(m.Seats);
     }
-    for (int set = 0; set < 4; ++set)
-        EXPECT_GE(carsBySet[set], 2) << "set type " << set;
+    for (int set = 0; set < 4; ++set) EXPECT_GE(carsBySet[set], 2) << "set type " << set;
     EXPECT_EQ(civilianStyles.size(), 20u);
     EXPECT_EQ(seats, (std::set<uint32_t>{1, 2, 3, 4, 5}));
     EXPECT_TRUE(towTruck);

@@ -35,8 +35,7 @@ TEST(PlacementGrid, OnlyTheFixedCellsAreBlocked) {
     for (int32_t city = 1; city <= 7; ++city) {
         int blocked = 0;
         for (int32_t x = 0; x < MapCells; ++x)
-            for (int32_t y = 0; y < MapCells; ++y)
-                blocked += map.IsCellFree(city, x, y) ? 0 : 1;
+            for (int32_t y = 0; y < MapCells; ++y) blocked += map.IsCellFree(city, x, y) ? 0 : 1;
         EXPECT_EQ(blocked, blockedPerCity[city - 1]) << city;
     }
     struct Cell {
@@ -58,8 +57,7 @@ TEST(PlacementGrid, CitiesOutsideOneToSevenAreRefused) {
     map.BlockCell(8, 5, 5);
     map.BlockCell(1, 20, 5);
     map.BlockCell(1, -1, 5);
-    for (int32_t city = 1; city <= 7; ++city)
-        EXPECT_TRUE(map.IsCellFree(city, 5, 5));
+    for (int32_t city = 1; city <= 7; ++city) EXPECT_TRUE(map.IsCellFree(city, 5, 5));
     EXPECT_FALSE(map.IsCellFree(0, 5, 5));
     EXPECT_FALSE(map.IsCellFree(8, 5, 5));
     RandSeed(1);
@@ -119,8 +117,7 @@ TEST_F(PlacementTest, FixedGroupsAtTheCornerKeepItTaken) {
 }
 
 TEST_F(PlacementTest, ACrowdedWorldRefusesOrdinaryPlacementsWithoutDrawing) {
-    for (int i = 0; i < 162; ++i)
-        MakeGroup(7, 2);
+    for (int i = 0; i < 162; ++i) MakeGroup(7, 2);
     RandSeed(3);
     EXPECT_FALSE(map.FindFreeCell(1, false, x, y));
     EXPECT_EQ(RandomDrawCount(), 0u);
@@ -138,8 +135,7 @@ TEST_F(PlacementTest, ACrowdedWorldRefusesOrdinaryPlacementsWithoutDrawing) {
 
 TEST_F(PlacementTest, AFullCityFailsAfterTheAttemptsAndMakesNoGroup) {
     for (int32_t cx = 0; cx < MapCells; ++cx)
-        for (int32_t cy = 0; cy < MapCells; ++cy)
-            map.BlockCell(2, cx, cy);
+        for (int32_t cy = 0; cy < MapCells; ++cy) map.BlockCell(2, cx, cy);
     RandSeed(9);
     EXPECT_EQ(map.CreateMapGroup(2, true, 7), nullptr);
     EXPECT_EQ(RandomDrawCount(), 2u * 199);
@@ -181,8 +177,7 @@ TEST_F(PlacementTest, NewGroupsStandOnTheirCellAndSomeStartHidden) {
             if (column >= MapCells) {
                 column = 0;
                 // Next row of pins, well clear of the last.
-                for (int32_t i = 0; i < GroupCount; ++i)
-                    Groups[i]->PinY = -10;
+                for (int32_t i = 0; i < GroupCount; ++i) Groups[i]->PinY = -10;
             }
         }
     }

@@ -18,8 +18,7 @@ protected:
 
 TEST_F(EventLogTest, FullLogDropsItsOldestLine) {
     GameDay = 3;
-    for (int i = 0; i < 129; ++i)
-        AddEvent("line " + IntToStr(i), 0, false);
+    for (int i = 0; i < 129; ++i) AddEvent("line " + IntToStr(i), 0, false);
     EXPECT_EQ(EventCount, 128);
     EXPECT_STREQ(EventLog[0].Text, "line 1");
     EXPECT_STREQ(EventLog[127].Text, "line 128");

@@ -49,8 +49,7 @@ TEST(GameTables, OrdinalsNameOneToTenAndNumberTheRest) {
         int32_t n;
         const char* text;
     } cases[] = {{1, "第一"}, {2, "第二  "}, {10, "第十"}, {11, "number11"}, {0, "number0"}, {-3, "number-3"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(GetOrdinalName(c.n), c.text) << c.n;
+    for (const Case& c : cases) EXPECT_EQ(GetOrdinalName(c.n), c.text) << c.n;
 }
 
 TEST(GameTables, SkillLevelWordsChangeEveryTwentyPoints) {
@@ -59,8 +58,7 @@ TEST(GameTables, SkillLevelWordsChangeEveryTwentyPoints) {
         const char* word;
     } cases[] = {{-5, "新人,"}, {19, "新人,"}, {20, "内行,"}, {59, "老手,"},
                  {79, "专家,"}, {80, "大师,"}, {150, "大师,"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(GetSkillLevelName(c.skill), c.word) << c.skill;
+    for (const Case& c : cases) EXPECT_EQ(GetSkillLevelName(c.skill), c.word) << c.skill;
 }
 
 TEST(GameRules, SkillChanceRunsFromATenthToNineTenths) {
@@ -155,8 +153,7 @@ TEST(GameTables, MonikersAreDrawnFromOneHundredSixtyFour) {
         ScriptedRandom draws({k});
         AnsiString m = GetRandomMoniker();
         EXPECT_FALSE(m.empty());
-        for (char ch : m)
-            EXPECT_TRUE(ch == ' ' || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) << m;
+        for (char ch : m) EXPECT_TRUE(ch == ' ' || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) << m;
     }
 }
 
@@ -209,15 +206,12 @@ TEST(GameRules, LenderRateFallsWithGoodwillAndIsHalvedForTheMafia) {
 }
 
 TEST(Cities, SetupFillsTheTextsOfEachCityOnly) {
-    for (GCityInfo& c : Cities)
-        c = GCityInfo{};
+    for (GCityInfo& c : Cities) c = GCityInfo{};
     SetupCity(0);
     SetupCity(8);
-    for (const GCityInfo& c : Cities)
-        EXPECT_EQ(c.Name[0], 0);
+    for (const GCityInfo& c : Cities) EXPECT_EQ(c.Name[0], 0);
     Cities[2].PoliceReadiness = 40;
-    for (int32_t c = 1; c <= 7; ++c)
-        SetupCity(c);
+    for (int32_t c = 1; c <= 7; ++c) SetupCity(c);
     EXPECT_EQ(Cities[2].PoliceReadiness, 40);
     for (int32_t c = 1; c <= 7; ++c) {
         EXPECT_NE(GetCityName(c), "") << c;

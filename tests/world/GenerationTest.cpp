@@ -48,10 +48,13 @@ protected:
     GCityMap Map;
 };
 
-const char* const MaleReasons[] = {
-    "，因为我心爱的妻子看上了一枚硕大的钻石戒指", "，因为我的心肝儿想买一款首饰",
-    "，因为法庭判决我向前妻支付一笔我根本拿不出的钱", "，因为我的前任女友怀了我的孩子",
-    "，因为我在一间酒吧闹事砸东西，最后还被逮了起来", "，因为我的老婆要做丰胸手术", "，因为我的新欢看上了一辆新车"};
+const char* const MaleReasons[] = {"，因为我心爱的妻子看上了一枚硕大的钻石戒指",
+                                   "，因为我的心肝儿想买一款首饰",
+                                   "，因为法庭判决我向前妻支付一笔我根本拿不出的钱",
+                                   "，因为我的前任女友怀了我的孩子",
+                                   "，因为我在一间酒吧闹事砸东西，最后还被逮了起来",
+                                   "，因为我的老婆要做丰胸手术",
+                                   "，因为我的新欢看上了一辆新车"};
 const char* const FemaleReasons[] = {"，因为我的新戒指", "，因为我的VISA金卡在一次上街血拼之后已严重透支了",
                                      "，因为...我的爱好是逛精品店", "，因为我在橱窗内看见一条美得令人窒息的项链"};
 
@@ -143,8 +146,8 @@ TEST_F(Generation, InvariantsHoldOverManySeedsAndEveryDifficulty) {
                 EXPECT_EQ(boss->ObjectId, d.LenderId) << where;
                 EXPECT_EQ(d.DailyRate, GetLenderDailyRate(g)) << where;
                 EXPECT_EQ(d.Reason.rfind("，因为", 0), 0u) << where;
-                EXPECT_FALSE(OneOf(d.Reason, hero->Template.Male ? FemaleReasons : MaleReasons,
-                                   hero->Template.Male ? 4 : 7))
+                EXPECT_FALSE(
+                    OneOf(d.Reason, hero->Template.Male ? FemaleReasons : MaleReasons, hero->Template.Male ? 4 : 7))
                     << where << ": a reason of the other sex";
                 for (int j = 0; j < i; ++j) EXPECT_NE(Debts[j]->GroupId, d.GroupId) << where;
             }

@@ -41,8 +41,7 @@ TEST(ItemTable, SampleRowsFieldByField) {
         EXPECT_EQ(info.Price, c.price) << c.id;
         EXPECT_EQ(info.Category, c.category) << c.id;
         EXPECT_EQ(info.Skill, c.skill) << c.id;
-        for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(info.Stats[k], c.stats[k]) << c.id << " stat " << k;
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(info.Stats[k], c.stats[k]) << c.id << " stat " << k;
         EXPECT_EQ(info.PreferredSection, c.section) << c.id;
         EXPECT_EQ(info.Placeholder, c.placeholder) << c.id;
         EXPECT_EQ(info.Reserved, 0) << c.id;
@@ -83,12 +82,10 @@ TEST(ItemTable, EveryEntryIsNamedAndOnlyTheEightSlotsArePlaceholders) {
         // Both texts end with a zero inside their fields, and the rest of each field is zero-filled.
         size_t n = strnlen(info.Name, sizeof(info.Name));
         ASSERT_LT(n, sizeof(info.Name)) << id;
-        for (size_t k = n; k < sizeof(info.Name); ++k)
-            ASSERT_EQ(info.Name[k], 0) << id;
+        for (size_t k = n; k < sizeof(info.Name); ++k) ASSERT_EQ(info.Name[k], 0) << id;
         size_t d = strnlen(info.Description, sizeof(info.Description));
         ASSERT_LT(d, sizeof(info.Description)) << id;
-        for (size_t k = d; k < sizeof(info.Description); ++k)
-            ASSERT_EQ(info.Description[k], 0) << id;
+        for (size_t k = d; k < sizeof(info.Description); ++k) ASSERT_EQ(info.Description[k], 0) << id;
         // Equipment says what it is, except the two the table leaves bare.
         if (id >= 1 && id <= 62 && id != 15 && id != 36) {
             EXPECT_GT(d, 0u) << id;

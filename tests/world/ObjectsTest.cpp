@@ -206,12 +206,10 @@ TEST_F(Items, AddRefusesScannersInTheSimplifiedModeAndAFullList) {
 
     GServPlace store;
     store.SetupItemSections();
-    for (int i = 0; i < 15; ++i)
-        ASSERT_NE(store.AddItem(Jewels, 1), nullptr);
+    for (int i = 0; i < 15; ++i) ASSERT_NE(store.AddItem(Jewels, 1), nullptr);
     EXPECT_EQ(store.AddItem(Jewels, 1), nullptr) << "a full bag";
     int real = 0;
-    while (ann->AddItem(Jewels, 1) != nullptr)
-        ++real;
+    while (ann->AddItem(Jewels, 1) != nullptr) ++real;
     EXPECT_EQ(real, 9) << "loot goes only into the bag";
 }
 
@@ -282,8 +280,7 @@ TEST_F(Items, MoveRefusals) {
 
 TEST_F(Items, FullBagRefusesWithTheOwnersName) {
     bob->Name = "Bob";
-    for (int i = 0; i < 9; ++i)
-        ASSERT_NE(bob->AddItem(Jewels, 1), nullptr);
+    for (int i = 0; i < 9; ++i) ASSERT_NE(bob->AddItem(Jewels, 1), nullptr);
     GBagItem* jewel = ann->AddItem(Jewels, 1);
     AnsiString message;
     EXPECT_FALSE(bob->MoveItem(0, ann, ann->IndexOfItem(jewel), message));
@@ -335,8 +332,7 @@ TEST_F(Items, DragAndDropTests) {
         int section;
         bool ok;
     } own[] = {{1, false} /* where it lies */, {0, true}, {2, false} /* not its section */, {9, false}};
-    for (const Case& c : own)
-        EXPECT_EQ(ann->CanTakeItem(c.section, ann, gun), c.ok) << c.section;
+    for (const Case& c : own) EXPECT_EQ(ann->CanTakeItem(c.section, ann, gun), c.ok) << c.section;
     EXPECT_TRUE(bob->CanTakeItem(2, ann, gun)) << "another object's section is not checked here";
 }
 
@@ -417,8 +413,7 @@ TEST(Person, SkillsRollAroundTheBudgetWithTheProfessionAhead) {
     p.RollSkills(100);
     // Draws 100, 300 (+200 profession), 200, 100, 100, 100: sum 900.
     int32_t expected[] = {11, 33, 22, 11, 11, 11};
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(p.Skills[i], expected[i]) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(p.Skills[i], expected[i]) << i;
 }
 
 TEST(Person, ChangeSkillClampsAndIgnoresSkillZero) {
@@ -453,8 +448,7 @@ TEST(Person, NarrativeWords) {
         {&hero, 1, "你"},  {&hero, 4, "你"},      {&hero, 8, "开始"},   {&owner, 2, "那个mr. x"}, {&owner, 3, "她"},
         {&owner, 8, "正"}, {&gangster, 1, "Vic"}, {&gangster, 6, "他"}, {&gangster, 9, ""},       {&hero, 0, ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.p->GetWord(c.form), c.word) << c.form;
+    for (const Case& c : cases) EXPECT_EQ(c.p->GetWord(c.form), c.word) << c.form;
     ScriptedRandom draws({1});
     EXPECT_EQ(owner.GetWord(7), "已经");
 }
@@ -686,8 +680,7 @@ TEST_F(Groups_, LeaderAndDriverChoice) {
 TEST_F(Groups_, EnemyGroupCountsItsPersonsByType) {
     GGroup* scene = MakeGroup(1);
     scene->EnemyGroup = 1;
-    for (uint8_t type : {1, 2, 4, 6, 7, 9, 9})
-        MakePerson(scene, type, type);
+    for (uint8_t type : {1, 2, 4, 6, 7, 9, 9}) MakePerson(scene, type, type);
     const GGroupDerived& d = scene->Derived;
     EXPECT_EQ(EnemyCount, 7);
     EXPECT_EQ(d.Civilians, 2);
@@ -866,11 +859,9 @@ TEST_F(Lists, AFullListRefusesInAnErrorBox) {
     }
     EXPECT_EQ(AddGroup(1, 2), nullptr);
     EXPECT_EQ(GroupCount, MaxGroups);
-    for (int i = 0; i < MaxDebts; ++i)
-        ASSERT_NE(AddDebt(), nullptr);
+    for (int i = 0; i < MaxDebts; ++i) ASSERT_NE(AddDebt(), nullptr);
     EXPECT_EQ(AddDebt(), nullptr);
-    for (int i = 0; i < MaxQuests; ++i)
-        ASSERT_NE(AddQuest(1), nullptr);
+    for (int i = 0; i < MaxQuests; ++i) ASSERT_NE(AddQuest(1), nullptr);
     EXPECT_EQ(AddQuest(1), nullptr);
     ASSERT_EQ(host.MsgBoxes.size(), 3u);
     const char* texts[] = {"Cannot add more groups.", "Cannot enter more debts.", "Cannot add more quests."};
@@ -884,15 +875,13 @@ TEST_F(Lists, AFullListRefusesInAnErrorBox) {
 
 TEST_F(Lists, DeletesCloseTheGapInOrderAndRefuseBadPositions) {
     GQuest* q[3];
-    for (auto& quest : q)
-        quest = AddQuest(2);
+    for (auto& quest : q) quest = AddQuest(2);
     ASSERT_TRUE(DeleteQuest(0));
     EXPECT_EQ(QuestCount, 2);
     EXPECT_EQ(Quests[0], q[1]);
     EXPECT_EQ(Quests[1], q[2]);
     EXPECT_EQ(Quests[2], nullptr);
-    for (int32_t bad : {-1, 2, 99})
-        EXPECT_FALSE(DeleteQuest(bad)) << bad;
+    for (int32_t bad : {-1, 2, 99}) EXPECT_FALSE(DeleteQuest(bad)) << bad;
     EXPECT_FALSE(DeleteCar(0));
     EXPECT_FALSE(DeleteGroup(-1));
 
@@ -992,8 +981,7 @@ TEST_F(Lists, CanAddHonoursCapacityCarsAndSeats) {
         {"a third person in a two-seater", nullptr, 1, false},
         {"a second car", &other, 0, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(crew->CanAdd(c.car, c.persons), c.ok) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(crew->CanAdd(c.car, c.persons), c.ok) << c.name;
     EXPECT_EQ(crew->Derived.Capacity, 3);
 
     GGroup* onFoot = MakeGroup(2);
@@ -1129,8 +1117,7 @@ TEST_F(Lists, CityQueries) {
 
 TEST_F(Lists, AWalkSurvivesAHostThatDeletesDuringIt) {
     GGroup* street = MakeGroup(7);
-    for (uint32_t id = 1; id <= 5; ++id)
-        MakeCar(street, id, 4, 0, false);
+    for (uint32_t id = 1; id <= 5; ++id) MakeCar(street, id, 4, 0, false);
     std::vector<uint32_t> visited;
     GCar* current = nullptr;
     host.OnEventAdded = [&current]() {

@@ -16,8 +16,7 @@ namespace {
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
     std::vector<uint8_t> out;
-    for (int v : values)
-        out.push_back(static_cast<uint8_t>(v));
+    for (int v : values) out.push_back(static_cast<uint8_t>(v));
     return out;
 }
 
@@ -122,9 +121,7 @@ struct Sample {
     char Text[8];
 };
 
-template <class F> void RawFields(F& f, Sample& r) {
-    f(r.Flag)(r.Value)(r.Text);
-}
+template <class F> void RawFields(F& f, Sample& r) { f(r.Flag)(r.Value)(r.Text); }
 
 TEST(Stream, RawRecordWritesPaddingAsZeroAndEndsTextsInNul) {
     Sample s;
@@ -232,8 +229,7 @@ TEST_F(UserDataFiles, UserDataRefusals) {
         return b;
     };
     auto capitals = good;
-    for (size_t i = 4; i < 14; ++i)
-        capitals[i] = static_cast<uint8_t>(std::toupper(capitals[i]));
+    for (size_t i = 4; i < 14; ++i) capitals[i] = static_cast<uint8_t>(std::toupper(capitals[i]));
     std::vector<uint8_t> wrongTag = good;
     wrongTag[4] = 'x';
     struct Case {
@@ -383,8 +379,7 @@ TEST(UserPictures, FileNamesAndTheirNumbers) {
         {"12ab.bmp", 12},  {"ab12.bmp", 0},  {"0012x.bmp", 0},  {"00123.bmp", 0},  {"0012.", 0},
         {"0012s.b", 0},    {"0012.txt", 12}, {"0012s.abc", 12},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ParsePictureFileName(c.name), c.number) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(ParsePictureFileName(c.name), c.number) << c.name;
 }
 
 TEST(HighScoreIds, NewGameTakesTheSmallestIdNoUsedRecordCarries) {

@@ -94,8 +94,7 @@ TEST_F(Rules, PracticeNeededForAPointGrowsWithTheSkill) {
 TEST_F(Rules, PracticeEdgesAndRefusals) {
     AnsiString text = "old";
     hero->Skills[0] = 100;
-    for (int i = 0; i < 36; ++i)
-        EXPECT_TRUE(GPerson::PracticeSkill(hero, 1, text));
+    for (int i = 0; i < 36; ++i) EXPECT_TRUE(GPerson::PracticeSkill(hero, 1, text));
     EXPECT_EQ(hero->SkillProgress[0], 36.0f);
     EXPECT_TRUE(GPerson::PracticeSkill(hero, 1, text)); // 0.0277 x 37 reaches a point a full skill cannot take
     EXPECT_EQ(hero->Skills[0], 100);
@@ -110,8 +109,7 @@ TEST_F(Rules, PracticeEdgesAndRefusals) {
     EXPECT_EQ(text, " (获得了 1 点" + GetSkillName(3) + ")");
 
     GPerson* guard = MakePerson(crew, 3, 4);
-    for (int32_t skill : {0, 7, -1})
-        EXPECT_FALSE(GPerson::PracticeSkill(hero, skill, text)) << skill;
+    for (int32_t skill : {0, 7, -1}) EXPECT_FALSE(GPerson::PracticeSkill(hero, skill, text)) << skill;
     EXPECT_FALSE(GPerson::PracticeSkill(guard, 1, text));
     EXPECT_EQ(guard->SkillProgress[0], 0.0f);
     EXPECT_FALSE(GPerson::PracticeSkill(nullptr, 1, text));
@@ -218,7 +216,8 @@ TEST_F(Rules, InvestigationWithNothingTrackable) {
 
     EXPECT_EQ(RunPoliceInvestigation("DB", findings, 1.0f), "DB\n");
     ASSERT_EQ(findings.size(), 1u);
-    EXPECT_TRUE(findings[0] == "他们没得到你的任何线索。\n" || findings[0] == "就你而言，他们并没掌握什么有价值的线索。\n" ||
+    EXPECT_TRUE(findings[0] == "他们没得到你的任何线索。\n" ||
+                findings[0] == "就你而言，他们并没掌握什么有价值的线索。\n" ||
                 findings[0] == "很显然，他们对你的情况一无所获。\n")
         << findings[0];
 }

@@ -60,8 +60,7 @@ void FillPerson(GPerson& p, uint32_t group, int seed) {
     p.Money = 900;
     p.HireDay = 11;
     p.DisguisedToday = 1;
-    for (int i = 0; i < FeatureSlotCount; ++i)
-        p.FeatureSlots[i] = {1, {}, 40 - i, 20 * i, 1, 0, 1, {}, 9 + i, 1, {}};
+    for (int i = 0; i < FeatureSlotCount; ++i) p.FeatureSlots[i] = {1, {}, 40 - i, 20 * i, 1, 0, 1, {}, 9 + i, 1, {}};
     p.Leadership = -3;
     p.LeadershipProgress = 0.25f;
     for (int i = 0; i < SkillCount; ++i) {
@@ -197,10 +196,8 @@ void MakeFullWorld() {
     car->Condition = 88;
     car->TunedToday = 1;
     car->DisguisedToday = 1;
-    for (int i = 0; i < TuningSlotCount; ++i)
-        car->TuningSlots[i] = {static_cast<uint8_t>(i % 2), {}, 5 * i, 100 * i};
-    for (int i = 0; i < EvidenceSlotCount; ++i)
-        car->EvidenceSlots[i] = {1, {}, i, 2 * i, 0, 1, 0, {}, 3, 1, {}};
+    for (int i = 0; i < TuningSlotCount; ++i) car->TuningSlots[i] = {static_cast<uint8_t>(i % 2), {}, 5 * i, 100 * i};
+    for (int i = 0; i < EvidenceSlotCount; ++i) car->EvidenceSlots[i] = {1, {}, i, 2 * i, 0, 1, 0, {}, 3, 1, {}};
     car->Security.PhysicalDefence = 44;
     car->Security.ElectronicDefence = 55;
     car->Security.CarAlarm = 1;
@@ -240,8 +237,7 @@ protected:
     void TearDown() override {
         FreeWorld();
         ClearWorld();
-        for (int i = 0; i < EnemyCount; ++i)
-            delete Enemies[i];
+        for (int i = 0; i < EnemyCount; ++i) delete Enemies[i];
         EnemyCount = 0;
     }
     TempFolder Folder;
@@ -252,8 +248,7 @@ TEST_F(GameFile, EmptyWorldHasTheLaidOutSizeAndHeader) {
     FreeWorld();
     ClearWorld();
     MakeBaseWorld();
-    for (int i = 0; i < GroupCount; ++i)
-        delete Groups[i];
+    for (int i = 0; i < GroupCount; ++i) delete Groups[i];
     GroupCount = 0;
     std::string path = Folder.Path + "Save/empty.sav"; // the folder is made when missing
     ASSERT_TRUE(SaveGame(path));
@@ -320,8 +315,7 @@ TEST_F(GameFile, WorldWithEveryRecordKindRoundTripsToIdenticalBytes) {
     EXPECT_EQ(Cars[0]->Link, nullptr);
     EXPECT_EQ(Cars[0]->ActionFlags[0], 0);
     ASSERT_EQ(Cars[0]->ItemCount, 3);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Cars[0]->Items[i]->ItemId, 51u + i) << "item order";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Cars[0]->Items[i]->ItemId, 51u + i) << "item order";
     EXPECT_STREQ(Cars[0]->Security.StickerText, "注意！自动警报器");
     EXPECT_EQ(MiscPlaces[0]->Wealth, 61);
     EXPECT_EQ(ServPlaces[0]->PlaceType, 8);
@@ -390,9 +384,7 @@ TEST_F(GameFile, RefusalsSayWhetherTheOldWorldWasFreed) {
         case GLoadResult::RefusedWorldFreed: // nothing half-read stays behind
             EXPECT_EQ(PersonCount + ContactCount + GroupCount + CarCount + EventCount, 0) << c.name;
             break;
-        case GLoadResult::Loaded:
-            EXPECT_EQ(Cash, 100000) << c.name;
-            break;
+        case GLoadResult::Loaded: EXPECT_EQ(Cash, 100000) << c.name; break;
         }
     }
 }
@@ -433,8 +425,7 @@ TEST_F(GameFile, EachCountAtItsCapacityPlusOneIsRefused) {
     const Case cases[] = {
         {"events", MaxEvents,
          [](int n) {
-             while (EventCount < n)
-                 AddEvent("事", 0, false);
+             while (EventCount < n) AddEvent("事", 0, false);
          }},
         {"persons", MaxPersons, persons},
         {"contacts", MaxContacts,
@@ -455,8 +446,7 @@ TEST_F(GameFile, EachCountAtItsCapacityPlusOneIsRefused) {
          }},
         {"debts", MaxDebts,
          [](int n) {
-             while (DebtCount < n)
-                 Debts[DebtCount++] = new GDebt{};
+             while (DebtCount < n) Debts[DebtCount++] = new GDebt{};
          }},
         {"groups", MaxGroups,
          [](int n) {
@@ -494,8 +484,7 @@ TEST_F(GameFile, EachCountAtItsCapacityPlusOneIsRefused) {
          [&persons](int n) {
              persons(1);
              GPerson& p = *Persons[0];
-             for (int i = 0; i < p.ItemCount; ++i)
-                 delete p.Items[i];
+             for (int i = 0; i < p.ItemCount; ++i) delete p.Items[i];
              p.ItemCount = 0;
              FillItems(p, n, 1);
          }},
@@ -509,8 +498,7 @@ TEST_F(GameFile, EachCountAtItsCapacityPlusOneIsRefused) {
         c.fill(c.capacity);
         std::vector<uint8_t> full = SaveToBytes();
         size_t at = 0;
-        while (at < before.size() && before[at] == full[at])
-            ++at;
+        while (at < before.size() && before[at] == full[at]) ++at;
         size_t record = full.size() - before.size();
         ASSERT_EQ(U32At(full, at), static_cast<uint32_t>(c.capacity)) << c.name;
 
@@ -597,8 +585,7 @@ TEST_F(GameFile, ClearWorldEmptiesWithoutFreeingAndFreeWorldKeepsCitiesAndEnemie
     EXPECT_EQ(hero->Name, "英雄"); // still alive: ClearWorld frees nothing
     delete hero;
     delete Persons[1];
-    for (GGroup* g : groups)
-        delete g;
+    for (GGroup* g : groups) delete g;
     delete Contacts[0];
     delete Quests[0];
     delete Debts[0];

@@ -38,9 +38,7 @@ GCarModel Model(const char* name, uint8_t bodyStyle, uint32_t primeCost, uint8_t
     return m;
 }
 
-std::vector<int32_t> Repeat(int32_t value, size_t n) {
-    return std::vector<int32_t>(n, value);
-}
+std::vector<int32_t> Repeat(int32_t value, size_t n) { return std::vector<int32_t>(n, value); }
 
 std::vector<int32_t> operator+(std::vector<int32_t> a, const std::vector<int32_t>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -315,11 +313,9 @@ TEST_F(SetupTest, SecurityWhenEveryDrawIsTheLargest) {
     EXPECT_EQ(s.PhysicalDefence, 27);
     EXPECT_EQ(s.ElectronicDefence, 20);
     const uint8_t* devices = &s.DoorOpen;
-    for (int d = 0; d < 19; ++d)
-        EXPECT_EQ(devices[d], 0) << d;
+    for (int d = 0; d < 19; ++d) EXPECT_EQ(devices[d], 0) << d;
     EXPECT_EQ(s.StickerText[0], 0);
-    for (char c : s.StickerText)
-        EXPECT_EQ(c, 0);
+    for (char c : s.StickerText) EXPECT_EQ(c, 0);
 }
 
 TEST_F(SetupTest, ALockedCarWithAnAlarmWearsAWarning) {
@@ -410,8 +406,7 @@ TEST_F(SetupTest, TenThousandRandomCarsKeepTheSecurityRules) {
     const std::set<std::string> warnings = {"注意！自动警报器",   "警报已安装 － 勿扰",       "三思！已装报警系统",
                                             "内有警铃，请勿自辱", "警告！车内有电子报警系统", "我有电子狗……"};
     GCarModel models[20];
-    for (uint8_t style = 0; style < 20; ++style)
-        models[style] = Model("Any", style, 0);
+    for (uint8_t style = 0; style < 20; ++style) models[style] = Model("Any", style, 0);
     RandSeed(20260);
     int alarms = 0, open = 0, bikeLocks = 0, stickers = 0;
     for (int i = 0; i < 10000; ++i) {
@@ -542,8 +537,7 @@ TEST_F(SetupTest, StreetPlacesTakeNameDescriptionAndStrip) {
 }
 
 TEST_F(SetupTest, ServicePlacesByType) {
-    for (GCityInfo& c : Cities)
-        c = GCityInfo{};
+    for (GCityInfo& c : Cities) c = GCityInfo{};
     SetupCity(4);
     GGroup* group = MakeGroup(19, 4);
     struct Case {
@@ -616,8 +610,7 @@ TEST_F(SetupTest, StreetVariantsMayRepeatButGangsNever) {
 TEST_F(SetupTest, ServiceVariantsAreFreeOnesOnly) {
     uint32_t variant = 0;
     GGroup* group = MakeGroup(17, 1);
-    for (uint32_t v = 1; v <= 5; ++v)
-        ASSERT_NE(AddServPlace(group, 5, v), nullptr); // trainers 1 to 5 of 6
+    for (uint32_t v = 1; v <= 5; ++v) ASSERT_NE(AddServPlace(group, 5, v), nullptr); // trainers 1 to 5 of 6
     {
         ScriptedRandom draws({0});
         EXPECT_TRUE(PickServPlaceVariant(5, variant));
@@ -639,8 +632,7 @@ TEST_F(SetupTest, TemplateAndModelPickersChooseAmongMatchingRows) {
     std::memcpy(savedModel, CarModels, sizeof(savedModel));
 
     const uint8_t types[4] = {1, 7, 1, 9};
-    for (int i = 0; i < 4; ++i)
-        PersonTemplates[i].PersonType = types[i];
+    for (int i = 0; i < 4; ++i) PersonTemplates[i].PersonType = types[i];
     PersonTemplateCount = 3; // the fourth row is not in use
     uint32_t row = 0;
     {

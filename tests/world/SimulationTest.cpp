@@ -96,9 +96,7 @@ protected:
     uint32_t LastColour() const { return EventCount > 0 ? EventLog[EventCount - 1].Colour : 999; }
 };
 
-bool StartsWith(const AnsiString& text, const AnsiString& head) {
-    return text.compare(0, head.size(), head) == 0;
-}
+bool StartsWith(const AnsiString& text, const AnsiString& head) { return text.compare(0, head.size(), head) == 0; }
 
 TEST_F(Simulation, LoanSharkTimelineInTheSimplifiedMode) {
     RandSeed(3);
@@ -111,9 +109,9 @@ TEST_F(Simulation, LoanSharkTimelineInTheSimplifiedMode) {
         int32_t amount;
         uint32_t colour;
     } days[] = {
-        {1, 0.01, 50, 505, 0},     // reminder: due tomorrow
-        {0, 0.01, 50, 510, 0},     // due today
-        {-1, 0.02, 48, 520, 128},  // overdue: penalty rate and lost goodwill
+        {1, 0.01, 50, 505, 0},    // reminder: due tomorrow
+        {0, 0.01, 50, 510, 0},    // due today
+        {-1, 0.02, 48, 520, 128}, // overdue: penalty rate and lost goodwill
     };
     for (const Day& d : days) {
         const int32_t before = EventCount;
@@ -155,8 +153,11 @@ TEST_F(Simulation, InterestRoundsLargeDebtsToTensAndSaturates) {
         double rate;
         int32_t after;
     } cases[] = {
-        {999, 0.02, 1010},  {990, 0.003333, 993}, {1000, 0.001, 1000},
-        {2000000000, 0.5, 2147483640}, {2147483640, 0.02, 2147483640},
+        {999, 0.02, 1010},
+        {990, 0.003333, 993},
+        {1000, 0.001, 1000},
+        {2000000000, 0.5, 2147483640},
+        {2147483640, 0.02, 2147483640},
     };
     for (const Case& c : cases) {
         ClearWorld();
@@ -220,18 +221,14 @@ TEST_F(Simulation, PaidDebtAndBeatenBossLeaveTheWalkWhole) {
 
 TEST_F(Simulation, ReadinessEasesToTheMinimumInTheDaysItTakes) {
     RandSeed(11);
-    for (GCityInfo& city : Cities)
-        city.PoliceReadiness = 100;
-    for (int day = 1; day <= 12; ++day)
-        map.AdvanceDays(1);
-    for (const GCityInfo& city : Cities)
-        EXPECT_GT(city.PoliceReadiness, 25) << "at most 6 a day";
+    for (GCityInfo& city : Cities) city.PoliceReadiness = 100;
+    for (int day = 1; day <= 12; ++day) map.AdvanceDays(1);
+    for (const GCityInfo& city : Cities) EXPECT_GT(city.PoliceReadiness, 25) << "at most 6 a day";
     map.AdvanceDays(13);
     for (const GCityInfo& city : Cities)
         EXPECT_EQ(city.PoliceReadiness, 25) << "at least 3 a day, never below the minimum";
     map.AdvanceDays(30);
-    for (const GCityInfo& city : Cities)
-        EXPECT_EQ(city.PoliceReadiness, 25);
+    for (const GCityInfo& city : Cities) EXPECT_EQ(city.PoliceReadiness, 25);
     EXPECT_EQ(map.RaidChance(1), 25 * 0.005L);
     EXPECT_EQ(map.RaidChance(0), 0);
 }
@@ -242,8 +239,7 @@ TEST_F(Simulation, RaidIsSetOnlyWhereTheGangIsAndFiresOnTheNextCall) {
     crew->Fixed = 1;
     GPerson* hero = MakePerson(crew, 1);
     hero->Hero = 1;
-    for (GCityInfo& city : Cities)
-        city.PoliceReadiness = 100;
+    for (GCityInfo& city : Cities) city.PoliceReadiness = 100;
     int calls = 0;
     while (Cities[3].RaidDue == 0 && calls < 200) {
         map.GeneratePoliceNews();
@@ -324,8 +320,7 @@ TEST_F(Simulation, TheftQuestThatCannotBeListedLeavesNoItemBehind) {
         q->DaysLeft = 100000;
     }
     RandSeed(22);
-    for (int day = 0; day < 400; ++day)
-        map.GenerateQuests(1);
+    for (int day = 0; day < 400; ++day) map.GenerateQuests(1);
     EXPECT_FALSE(host.MsgBoxes.empty()) << "offers were tried and refused by the full list";
     for (const GGameObject* holder : {static_cast<GGameObject*>(car), static_cast<GGameObject*>(house)})
         for (int32_t i = 0; i < holder->ItemCount; ++i)
@@ -373,8 +368,10 @@ protected:
         };
         host.OnLenderVisit = [this](int32_t, GServPlace* boss) {
             int32_t i = FindDebt(boss->PlaceType, boss->ObjectId);
-            if (i >= 0 && Roll(0.5)) DeleteDebt(i);                            // paid
-            else if (Roll(0.5)) host.DeleteObject(boss, -1);                   // beaten
+            if (i >= 0 && Roll(0.5))
+                DeleteDebt(i); // paid
+            else if (Roll(0.5))
+                host.DeleteObject(boss, -1); // beaten
         };
         host.OnRaid = [this](int32_t city) {
             for (int32_t i = 0; i < CarCount; ++i) {
@@ -423,8 +420,7 @@ protected:
             EXPECT_GE(MiscPlaces[i]->GangThreat, 0) << where;
             ExpectSectionsConsistent(MiscPlaces[i], where + ", place");
         }
-        for (int32_t i = 0; i < ServPlaceCount; ++i)
-            ExpectSectionsConsistent(ServPlaces[i], where + ", service place");
+        for (int32_t i = 0; i < ServPlaceCount; ++i) ExpectSectionsConsistent(ServPlaces[i], where + ", service place");
         for (int32_t i = 0; i < QuestCount; ++i) {
             const GQuest* q = Quests[i];
             EXPECT_NE(FindServPlace(q->GiverPlaceType, q->GiverId), nullptr) << where << ": quest without giver";
@@ -433,8 +429,7 @@ protected:
                 EXPECT_FALSE(Quests[k]->GiverId == q->GiverId && Quests[k]->GiverPlaceType == q->GiverPlaceType)
                     << where << ": a giver with two quests";
         }
-        for (const GCityInfo& city : Cities)
-            EXPECT_GE(city.PoliceReadiness, city.MinPoliceReadiness) << where;
+        for (const GCityInfo& city : Cities) EXPECT_GE(city.PoliceReadiness, city.MinPoliceReadiness) << where;
         if (map.SelectedGroup != nullptr) {
             EXPECT_NE(FindGroup(map.SelectedGroup->Id), nullptr) << where;
         }

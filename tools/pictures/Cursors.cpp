@@ -26,13 +26,19 @@ void Badge(Painter& p, Rgb c) {
 
 void WriteCursor(const std::string& path, TBitmap& b) {
     std::vector<unsigned char> out;
-    auto u16 = [&](unsigned v) { out.push_back(v & 0xFF); out.push_back((v >> 8) & 0xFF); };
-    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+    auto u16 = [&](unsigned v) {
+        out.push_back(v & 0xFF);
+        out.push_back((v >> 8) & 0xFF);
+    };
+    auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
     const int n = 32;
     const uint32_t image = 40 + n * n * 4 + n * 4;
-    u16(0), u16(2), u16(1);                       // a cursor directory of one image
+    u16(0), u16(2), u16(1); // a cursor directory of one image
     out.push_back(n), out.push_back(n), out.push_back(0), out.push_back(0);
-    u16(1), u16(1);                               // hot spot: the arrow's tip
+    u16(1), u16(1); // hot spot: the arrow's tip
     u32(image), u32(22);
     u32(40), u32(n), u32(2 * n), u16(1), u16(32), u32(0), u32(n * n * 4), u32(0), u32(0), u32(0), u32(0);
     Painter p(b);
@@ -57,7 +63,7 @@ void WriteCursor(const std::string& path, TBitmap& b) {
     if (!f) throw std::runtime_error("cannot write " + path);
 }
 
-}  // namespace
+} // namespace
 
 void WriteCursors(const std::string& dir) {
     for (const char* name : {"crmain", "crdragone", "crdragmany", "crdragmoney", "crdragreject", "crdragquest"}) {

@@ -171,7 +171,7 @@ void Arrows(const std::string& dir, const char* name, int count, bool right) {
     Save(b, dir + name + ".bmp");
 }
 
-}  // namespace
+} // namespace
 
 void DrawGlyphs(const std::string& dir) {
     Sheet(dir, "buttons", 98, 24, 35, 13);
@@ -212,8 +212,8 @@ void DrawGlyphs(const std::string& dir) {
     });
     // The quest giver's telephone.
     IconGlyph(dir, "glyph_quest", 32, 32, [](Painter& p) {
-        p.PolyO({20, 30, 36, 22, 46, 40, 38, 48, 54, 66, 62, 58, 80, 70, 72, 86, 52, 82, 24, 56},
-                Rgb{30, 30, 30}, Cream, 4);
+        p.PolyO({20, 30, 36, 22, 46, 40, 38, 48, 54, 66, 62, 58, 80, 70, 72, 86, 52, 82, 24, 56}, Rgb{30, 30, 30},
+                Cream, 4);
         p.Disc(72, 28, 12, Rgb{214, 40, 30});
         p.TextCentred(72, 28, "!", "Arial", 10, Cream, fsBold);
     });

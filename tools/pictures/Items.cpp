@@ -166,15 +166,19 @@ void Spycam(Painter& p, bool antenna) {
 }
 
 void Tracker(Painter& p, bool slim) {
-    if (slim) p.BoxO(22, 38, 78, 62, 6, Rgb{40, 40, 44}, Ink, 2);
-    else p.DiscO(50, 52, 24, Rgb{40, 40, 44}, Ink, 2);
+    if (slim)
+        p.BoxO(22, 38, 78, 62, 6, Rgb{40, 40, 44}, Ink, 2);
+    else
+        p.DiscO(50, 52, 24, Rgb{40, 40, 44}, Ink, 2);
     p.Disc(50, 50, 4, Rgb{60, 230, 80});
     p.Ring(50, 50, 10, 2, Rgb{60, 230, 80});
 }
 
 void Jammer(Painter& p, int antennas) {
     p.BoxO(22, 44, 78, 80, 4, Rgb{50, 54, 50}, Ink, 2.5);
-    for (int i = 0; i < antennas; ++i) p.Line(30 + i * (40.0 / std::max(1, antennas - 1)), 44, 26 + i * (48.0 / std::max(1, antennas - 1)), 14, 3, Ink);
+    for (int i = 0; i < antennas; ++i)
+        p.Line(30 + i * (40.0 / std::max(1, antennas - 1)), 44, 26 + i * (48.0 / std::max(1, antennas - 1)), 14, 3,
+               Ink);
     p.Disc(34, 62, 3, Rgb{230, 40, 40});
     p.Rect(44, 56, 70, 68, Rgb{100, 110, 100});
 }
@@ -206,7 +210,8 @@ void DrawItem(Painter& p, int id) {
     case 8: Gadget(p, Rgb{70, 70, 80}, 1, true); break;
     case 9: Gadget(p, Rgb{120, 40, 30}, 2, false); break;
     case 10: Gadget(p, Rgb{30, 40, 80}, 2, true); break;
-    case 11: case 56: Toolbox(p, Rgb{196, 40, 30}, 34); break;
+    case 11:
+    case 56: Toolbox(p, Rgb{196, 40, 30}, 34); break;
     case 12: Blade(p, 46, Gun); break;
     case 13: Blade(p, 30, Wood); break;
     case 14:
@@ -219,7 +224,8 @@ void DrawItem(Painter& p, int id) {
         break;
     case 16: Vest(p, Rgb{70, 80, 60}, false); break;
     case 17: Vest(p, Rgb{40, 44, 50}, true); break;
-    case 18: case 19:
+    case 18:
+    case 19:
         p.BoxO(36, 30, 64, 78, 10, id == 18 ? Rgb{40, 40, 44} : Rgb{60, 60, 90}, Ink, 2.5);
         p.Disc(50, 46, 6, Rgb{200, 40, 40});
         p.Disc(50, 62, 5, Rgb{180, 180, 180});
@@ -250,12 +256,14 @@ void DrawItem(Painter& p, int id) {
         p.Line(64, 57, 78, 57, 2.5, Ink);
         p.DiscO(84, 57, 8, Rgb{40, 40, 44}, Ink, 2);
         break;
-    case 26:
-        p.PolyLine({30, 90, 56, 12, 66, 14, 62, 24}, 5, Steel);
+    case 26: p.PolyLine({30, 90, 56, 12, 66, 14, 62, 24}, 5, Steel); break;
+    case 27:
+        Long(p, Gun, Gun, 54, false, false);
+        p.BoxO(44, 56, 52, 84, 1, Gun, Ink, 2);
         break;
-    case 27: Long(p, Gun, Gun, 54, false, false); p.BoxO(44, 56, 52, 84, 1, Gun, Ink, 2); break;
     case 28: Pistol(p, Rgb{30, 30, 32}, Rgb{30, 30, 32}); break;
-    case 29: case 31:
+    case 29:
+    case 31:
         p.PolyO({22, 34, 72, 34, 72, 50, 46, 50, 40, 80, 26, 80, 30, 50, 22, 50}, Rgb{230, 190, 30}, Ink, 2.5);
         p.Line(72, 38, 86, 38, 2, Steel);
         p.Line(72, 46, 86, 46, 2, Steel);
@@ -272,7 +280,8 @@ void DrawItem(Painter& p, int id) {
         p.Disc(78, 22, 7, Rgb{236, 220, 186});
         p.DiscO(22, 78, 9, Steel, Ink, 2);
         break;
-    case 33: case 39:
+    case 33:
+    case 39:
         p.BoxO(16, 36, 84, 66, 8, id == 33 ? Rgb{40, 60, 40} : Rgb{60, 64, 60}, Ink, 2.5);
         p.DiscO(34, 51, 11, Rgb{30, 30, 30}, Ink, 2);
         p.DiscO(66, 51, 11, Rgb{30, 30, 30}, Ink, 2);
@@ -280,7 +289,8 @@ void DrawItem(Painter& p, int id) {
         p.Disc(66, 51, 6, Rgb{80, 230, 90});
         if (id == 33) p.Line(50, 36, 50, 20, 4, Ink);
         break;
-    case 34: case 35:
+    case 34:
+    case 35:
         p.Line(30, 86, 52, 46, 7, id == 34 ? Rgb{200, 40, 30} : Rgb{40, 90, 200});
         p.Line(70, 86, 48, 46, 7, id == 34 ? Rgb{200, 40, 30} : Rgb{40, 90, 200});
         p.PolyO({44, 50, 38, 16, 50, 12, 52, 46}, Steel, Ink, 2);
@@ -296,7 +306,8 @@ void DrawItem(Painter& p, int id) {
         p.PolyO({70, 40, 82, 36, 82, 66, 70, 62}, Steel, Ink, 2);
         p.Poly({82, 42, 96, 34, 96, 68, 82, 60}, Rgb{255, 250, 180});
         break;
-    case 38: case 53:
+    case 38:
+    case 53:
         p.BoxO(28, 16, 72, 86, 6, id == 38 ? Rgb{230, 190, 30} : Rgb{200, 80, 30}, Ink, 2.5);
         p.BoxO(34, 22, 66, 40, 2, Rgb{170, 200, 160}, Ink, 1.5);
         p.DiscO(50, 60, 10, Rgb{50, 50, 50}, Ink, 1.5);
@@ -351,9 +362,21 @@ void DrawItem(Painter& p, int id) {
     case 103: Bills(p, 1, 2); break;
     case 104: Wallet(p, Rgb{180, 40, 70}, true); break;
     case 105: Wallet(p, Rgb{70, 44, 26}, false); break;
-    case 106: case 107: case 110: Wallet(p, id == 106 ? Rgb{200, 80, 140} : id == 107 ? Rgb{220, 200, 160} : Rgb{150, 30, 40}, false); break;
-    case 108: case 109: case 113: case 114:
-        Wallet(p, id == 108 ? Rgb{40, 30, 24} : id == 109 ? Rgb{100, 60, 30} : id == 113 ? Rgb{30, 30, 34} : Rgb{80, 50, 40}, false);
+    case 106:
+    case 107:
+    case 110:
+        Wallet(p, id == 106 ? Rgb{200, 80, 140} : id == 107 ? Rgb{220, 200, 160} : Rgb{150, 30, 40}, false);
+        break;
+    case 108:
+    case 109:
+    case 113:
+    case 114:
+        Wallet(p,
+               id == 108   ? Rgb{40, 30, 24}
+               : id == 109 ? Rgb{100, 60, 30}
+               : id == 113 ? Rgb{30, 30, 34}
+                           : Rgb{80, 50, 40},
+               false);
         break;
     case 111:
         p.BoxO(24, 26, 76, 88, 12, Rgb{120, 70, 36}, Ink, 2.5);
@@ -373,7 +396,9 @@ void DrawItem(Painter& p, int id) {
         p.DiscO(50, 38, 10, Rgb{220, 60, 90}, Ink, 1.5);
         p.Disc(47, 35, 3, Rgb{255, 220, 230});
         break;
-    case 117: case 118: case 124:
+    case 117:
+    case 118:
+    case 124:
         p.BoxO(10, 38, 90, 66, 3, Rgb{40, 40, 44}, Ink, 2.5);
         p.BoxO(20, 44, 54, 56, 1, id == 118 ? Rgb{90, 200, 120} : Rgb{20, 20, 20}, Ink, 1);
         p.DiscO(72, 52, 7, Steel, Ink, 1.5);
@@ -438,17 +463,24 @@ void DrawItem(Painter& p, int id) {
         p.Rect(30, 52, 70, 60, Rgb{200, 40, 40});
         break;
     case 137: Case(p, Rgb{90, 60, 110}, false); break;
-    case 138: Placeholder(p, [](Painter& q) {
-            q.PolyLine({30, 80, 30, 40, 38, 40, 38, 62, 40, 26, 48, 26, 48, 60, 52, 24, 60, 24, 60, 60, 64, 30, 72, 30, 70, 80},
+    case 138:
+        Placeholder(p, [](Painter& q) {
+            q.PolyLine({30, 80, 30, 40, 38, 40, 38, 62, 40, 26, 48, 26, 48,
+                        60, 52, 24, 60, 24, 60, 60, 64, 30, 72, 30, 70, 80},
                        3, Ghost, true);
-        }); break;
-    case 139: Placeholder(p, [](Painter& q) {
+        });
+        break;
+    case 139:
+        Placeholder(p, [](Painter& q) {
             q.PolyLine({28, 16, 40, 16, 50, 28, 60, 16, 72, 16, 82, 34, 78, 86, 22, 86, 18, 34}, 3, Ghost, true);
-        }); break;
-    case 140: Placeholder(p, [](Painter& q) {
+        });
+        break;
+    case 140:
+        Placeholder(p, [](Painter& q) {
             q.PolyLine({22, 24, 78, 24, 78, 62, 50, 84, 22, 62}, 3, Ghost, true);
             q.Line(22, 36, 78, 36, 2, Ghost);
-        }); break;
+        });
+        break;
     case 141:
         p.DiscO(50, 50, 36, Rgb{210, 214, 224}, Ink, 2.5);
         p.Ring(50, 50, 26, 6, Rgb{200, 170, 230});
@@ -465,7 +497,8 @@ void DrawItem(Painter& p, int id) {
         p.PolyO({44, 80, 40, 50, 50, 40, 60, 50, 56, 80}, Rgb{60, 150, 120}, Ink, 2);
         p.DiscO(50, 30, 9, Rgb{60, 150, 120}, Ink, 2);
         break;
-    case 144: case 145:
+    case 144:
+    case 145:
         p.BoxO(12, 18, 88, 82, 1, Gold, Rgb{120, 80, 10}, 2.5);
         p.Rect(20, 26, 80, 74, id == 144 ? Rgb{140, 180, 210} : Rgb{60, 40, 30});
         if (id == 144) {
@@ -481,10 +514,12 @@ void DrawItem(Painter& p, int id) {
         p.Rect(22, 42, 78, 48, Rgb{160, 86, 44});
         p.Line(78, 44, 92, 28, 4, Wood);
         break;
-    case 147: Photo(p, [](Painter& q) {
+    case 147:
+        Photo(p, [](Painter& q) {
             q.PolyLine({36, 60, 44, 40, 50, 32, 56, 40, 66, 60}, 2, Rgb{250, 250, 250});
             q.Ring(50, 28, 5, 2, Rgb{250, 250, 250});
-        }); break;
+        });
+        break;
     case 148: Card(p, Rgb{200, 60, 30}, Rgb{40, 40, 40}); break;
     case 149: Card(p, Rgb{60, 110, 170}, Rgb{40, 40, 40}); break;
     case 150: Card(p, Rgb{30, 50, 130}, Gold); break;
@@ -493,15 +528,37 @@ void DrawItem(Painter& p, int id) {
     case 153: Card(p, Rgb{220, 224, 230}, Rgb{40, 60, 130}); break;
     case 154: Card(p, Rgb{60, 140, 70}, Rgb{200, 40, 40}); break;
     case 155: Card(p, Rgb{230, 120, 30}, Rgb{40, 40, 40}); break;
-    case 156: Placeholder(p, [](Painter& q) { q.BoxLine(18, 28, 82, 72, 6, 3, Ghost); q.BoxLine(26, 34, 74, 64, 2, 2, Ghost); }); break;
-    case 157: Placeholder(p, [](Painter& q) { q.Ring(50, 50, 22, 3, Ghost); q.Ring(50, 50, 8, 3, Ghost); }); break;
-    case 158: Placeholder(p, [](Painter& q) {
+    case 156:
+        Placeholder(p, [](Painter& q) {
+            q.BoxLine(18, 28, 82, 72, 6, 3, Ghost);
+            q.BoxLine(26, 34, 74, 64, 2, 2, Ghost);
+        });
+        break;
+    case 157:
+        Placeholder(p, [](Painter& q) {
+            q.Ring(50, 50, 22, 3, Ghost);
+            q.Ring(50, 50, 8, 3, Ghost);
+        });
+        break;
+    case 158:
+        Placeholder(p, [](Painter& q) {
             q.BoxLine(24, 46, 76, 78, 4, 3, Ghost);
             q.Line(34, 46, 30, 18, 3, Ghost);
             q.Line(66, 46, 70, 18, 3, Ghost);
-        }); break;
-    case 159: Placeholder(p, [](Painter& q) { q.BoxLine(36, 24, 64, 86, 10, 3, Ghost); q.BoxLine(44, 12, 56, 24, 2, 3, Ghost); }); break;
-    case 160: Placeholder(p, [](Painter& q) { q.BoxLine(30, 40, 70, 72, 4, 3, Ghost); q.Ring(50, 56, 10, 3, Ghost); }); break;
+        });
+        break;
+    case 159:
+        Placeholder(p, [](Painter& q) {
+            q.BoxLine(36, 24, 64, 86, 10, 3, Ghost);
+            q.BoxLine(44, 12, 56, 24, 2, 3, Ghost);
+        });
+        break;
+    case 160:
+        Placeholder(p, [](Painter& q) {
+            q.BoxLine(30, 40, 70, 72, 4, 3, Ghost);
+            q.Ring(50, 56, 10, 3, Ghost);
+        });
+        break;
     case 161: Photo(p, [](Painter& q) { CarShape(q, 46, Rgb{180, 40, 40}); }); break;
     case 162: Photo(p, [](Painter& q) { BikeShape(q, 46, Rgb{40, 80, 170}); }); break;
     default: break;
@@ -518,7 +575,10 @@ void DrawTuning(Painter& p, int k) {
         p.Line(30, 48, 30, 76, 5, part);
         p.Line(70, 42, 70, 76, 5, part);
         break;
-    case 2: p.PolyO({8, 46, 92, 46, 86, 70, 14, 70}, part, Ink, 2.5); p.Rect(24, 56, 76, 62, Rgb{20, 20, 20}); break;
+    case 2:
+        p.PolyO({8, 46, 92, 46, 86, 70, 14, 70}, part, Ink, 2.5);
+        p.Rect(24, 56, 76, 62, Rgb{20, 20, 20});
+        break;
     case 3: p.PolyO({6, 50, 94, 50, 90, 64, 10, 64}, Rgb{200, 30, 30}, Ink, 2.5); break;
     case 4:
         p.PolyO({14, 30, 86, 30, 80, 42, 20, 42}, part, Ink, 2.5);
@@ -531,18 +591,22 @@ void DrawTuning(Painter& p, int k) {
     case 6:
         p.Disc(50, 50, 38, Rgb{30, 30, 30});
         p.Disc(50, 50, 28, Rgb{210, 214, 220});
-        for (int i = 0; i < 6; ++i) p.Line(50, 50, 50 + std::cos(i * 1.047) * 26, 50 + std::sin(i * 1.047) * 26, 6, Rgb{130, 134, 140});
+        for (int i = 0; i < 6; ++i)
+            p.Line(50, 50, 50 + std::cos(i * 1.047) * 26, 50 + std::sin(i * 1.047) * 26, 6, Rgb{130, 134, 140});
         p.DiscO(50, 50, 8, Steel, Ink, 2);
         break;
     case 7:
         p.DiscO(50, 50, 38, Rgb{30, 30, 30}, Ink, 2);
-        for (int i = 0; i < 16; ++i) p.Line(50 + std::cos(i * 0.39) * 30, 50 + std::sin(i * 0.39) * 30, 50 + std::cos(i * 0.39) * 37, 50 + std::sin(i * 0.39) * 37, 3, Rgb{70, 70, 70});
+        for (int i = 0; i < 16; ++i)
+            p.Line(50 + std::cos(i * 0.39) * 30, 50 + std::sin(i * 0.39) * 30, 50 + std::cos(i * 0.39) * 37,
+                   50 + std::sin(i * 0.39) * 37, 3, Rgb{70, 70, 70});
         p.Disc(50, 50, 22, Rgb{236, 220, 186});
         break;
     case 8:
         p.DiscO(46, 54, 32, Steel, Ink, 2.5);
         p.Disc(46, 54, 10, Rgb{90, 90, 96});
-        for (int i = 0; i < 6; ++i) p.Disc(46 + std::cos(i * 1.047) * 20, 54 + std::sin(i * 1.047) * 20, 3, Rgb{100, 100, 106});
+        for (int i = 0; i < 6; ++i)
+            p.Disc(46 + std::cos(i * 1.047) * 20, 54 + std::sin(i * 1.047) * 20, 3, Rgb{100, 100, 106});
         p.BoxO(66, 20, 86, 56, 6, Rgb{220, 40, 30}, Ink, 2.5);
         break;
     case 9:
@@ -571,15 +635,26 @@ void DrawCarAd(Painter& p, int k) {
     Ground(p);
     Rgb glass = {150, 190, 210};
     switch (k) {
-    case 1: p.PolyO({20, 70, 30, 30, 76, 30, 84, 70}, glass, Ink, 3); p.Line(40, 40, 54, 54, 2, Rgb{240, 250, 255}); break;
-    case 2: p.BoxO(14, 34, 86, 70, 12, glass, Ink, 3); for (int y = 44; y < 66; y += 6) p.Line(20, y, 80, y, 1, Rgb{200, 120, 100}); break;
+    case 1:
+        p.PolyO({20, 70, 30, 30, 76, 30, 84, 70}, glass, Ink, 3);
+        p.Line(40, 40, 54, 54, 2, Rgb{240, 250, 255});
+        break;
+    case 2:
+        p.BoxO(14, 34, 86, 70, 12, glass, Ink, 3);
+        for (int y = 44; y < 66; y += 6) p.Line(20, y, 80, y, 1, Rgb{200, 120, 100});
+        break;
     case 3:
         p.DiscO(50, 50, 30, Steel, Ink, 3);
         p.Rect(46, 32, 54, 68, Rgb{40, 40, 44});
         p.Line(50, 50, 78, 76, 5, Gold);
         break;
-    case 4: p.BoxO(8, 42, 92, 64, 8, Rgb{60, 60, 66}, Ink, 3); p.Rect(12, 50, 88, 54, Steel); break;
-    case 5: p.PolyO({10, 70, 20, 40, 60, 32, 90, 44, 90, 70, 76, 70, 70, 56, 50, 54, 44, 70}, Rgb{180, 40, 40}, Ink, 3); break;
+    case 4:
+        p.BoxO(8, 42, 92, 64, 8, Rgb{60, 60, 66}, Ink, 3);
+        p.Rect(12, 50, 88, 54, Steel);
+        break;
+    case 5:
+        p.PolyO({10, 70, 20, 40, 60, 32, 90, 44, 90, 70, 76, 70, 70, 56, 50, 54, 44, 70}, Rgb{180, 40, 40}, Ink, 3);
+        break;
     case 6:
         p.BoxO(10, 20, 90, 80, 4, Rgb{170, 174, 180}, Ink, 3);
         for (auto& h : {std::pair{30, 40}, std::pair{60, 34}, std::pair{48, 62}}) {
@@ -597,14 +672,24 @@ void DrawCarAd(Painter& p, int k) {
         for (int y = 26; y < 70; y += 9) p.Line(30, y, 70, y, 2, Rgb{140, 140, 150});
         p.DiscO(62, 76, 7, Rgb{200, 40, 40}, Ink, 1.5);
         break;
-    case 9: CarShape(p, 50, Rgb{60, 90, 160}); p.DiscO(50, 30, 9, Gold, Ink, 2); break;
+    case 9:
+        CarShape(p, 50, Rgb{60, 90, 160});
+        p.DiscO(50, 30, 9, Gold, Ink, 2);
+        break;
     case 10:
-        for (int i = 0; i < 4; ++i) p.DiscO(30 + (i % 2) * 40, 34 + (i / 2) * 34, 14, i == 0 ? Rgb{200, 40, 40} : i == 1 ? Rgb{40, 90, 200} : i == 2 ? Rgb{240, 200, 40} : Rgb{40, 150, 70}, Ink, 2);
+        for (int i = 0; i < 4; ++i)
+            p.DiscO(30 + (i % 2) * 40, 34 + (i / 2) * 34, 14,
+                    i == 0   ? Rgb{200, 40, 40}
+                    : i == 1 ? Rgb{40, 90, 200}
+                    : i == 2 ? Rgb{240, 200, 40}
+                             : Rgb{40, 150, 70},
+                    Ink, 2);
         break;
     case 11:
         p.BoxO(8, 32, 92, 70, 5, Rgb{246, 246, 240}, Ink, 3);
         p.Rect(8, 32, 92, 40, Rgb{40, 70, 150});
-        p.TextCentred(50, 56, "KST 628", "Arial", std::max(6, static_cast<int>(16 * p.Scale())), Rgb{20, 20, 60}, fsBold);
+        p.TextCentred(50, 56, "KST 628", "Arial", std::max(6, static_cast<int>(16 * p.Scale())), Rgb{20, 20, 60},
+                      fsBold);
         break;
     case 12:
         p.BoxO(10, 36, 90, 66, 3, Steel, Ink, 3);
@@ -648,7 +733,8 @@ void DrawPersonAd(Painter& p, int k) {
         break;
     default:
         p.PolyLine({34, 26, 50, 14, 66, 26}, 3, Ink);
-        p.PolyO({20, 32, 40, 22, 60, 22, 80, 32, 88, 50, 76, 54, 74, 88, 26, 88, 24, 54, 12, 50}, Rgb{60, 100, 160}, Ink, 2.5);
+        p.PolyO({20, 32, 40, 22, 60, 22, 80, 32, 88, 50, 76, 54, 74, 88, 26, 88, 24, 54, 12, 50}, Rgb{60, 100, 160},
+                Ink, 2.5);
         break;
     }
 }
@@ -657,15 +743,15 @@ void DrawPersonAd(Painter& p, int k) {
 void DrawActivity(Painter& p, int k) {
     p.Gradient(0, 0, 100, 100, Rgb{226, 200, 156}, Rgb{186, 154, 108});
     switch (k) {
-    case 0:  // wait
+    case 0: // wait
         p.PolyO({28, 16, 72, 16, 54, 50, 72, 84, 28, 84, 46, 50}, Rgb{240, 230, 200}, Ink, 4);
         p.Poly({36, 80, 64, 80, 50, 64}, Rgb{210, 170, 80});
         break;
-    case 1:  // act on the target
+    case 1: // act on the target
         p.PolyLine({24, 86, 70, 30, 78, 22, 86, 26}, 9, Rgb{60, 60, 70});
         p.DiscO(34, 40, 12, Rgb{236, 192, 150}, Ink, 3);
         break;
-    case 2:  // loot
+    case 2: // loot
         p.EllipseO(50, 62, 30, 26, Rgb{150, 110, 60}, Ink, 4);
         p.Line(40, 34, 60, 34, 6, Ink);
         p.TextCentred(50, 64, "$", "Arial", std::max(8, static_cast<int>(34 * p.Scale())), Rgb{250, 230, 120}, fsBold);
@@ -696,35 +782,36 @@ void DrawActivity(Painter& p, int k) {
         p.Line(70, 86, 90, 86, 4, Rgb{40, 120, 40});
         p.Poly({88, 78, 98, 86, 88, 94}, Rgb{40, 120, 40});
         break;
-    case 8:  // police database
+    case 8: // police database
         p.PolyO({18, 20, 82, 20, 82, 64, 18, 64}, Rgb{50, 52, 60}, Ink, 3);
         p.Rect(24, 26, 76, 58, Rgb{60, 90, 160});
         p.PolyO({50, 30, 62, 36, 60, 50, 50, 56, 40, 50, 38, 36}, Rgb{230, 180, 40}, Ink, 2);
         p.PolyO({10, 66, 90, 66, 94, 78, 6, 78}, Rgb{160, 164, 170}, Ink, 3);
         break;
-    case 9:  // race
+    case 9: // race
         p.Line(22, 90, 22, 12, 5, Ink);
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 5; ++c)
-                p.Rect(24 + 12 * c, 14 + 10 * r, 36 + 12 * c, 24 + 10 * r, (r + c) % 2 ? Rgb{250, 250, 250} : Rgb{20, 20, 20});
+                p.Rect(24 + 12 * c, 14 + 10 * r, 36 + 12 * c, 24 + 10 * r,
+                       (r + c) % 2 ? Rgb{250, 250, 250} : Rgb{20, 20, 20});
         break;
-    case 10:  // leave
+    case 10: // leave
         p.BoxO(14, 14, 54, 88, 2, Rgb{120, 80, 50}, Ink, 4);
         p.Line(50, 50, 88, 50, 8, Rgb{40, 130, 50});
         p.Poly({80, 34, 98, 50, 80, 66}, Rgb{40, 130, 50});
         break;
-    case 11:  // approach
+    case 11: // approach
         p.Line(12, 50, 60, 50, 8, Rgb{200, 120, 30});
         p.Poly({56, 32, 78, 50, 56, 68}, Rgb{200, 120, 30});
         p.DiscO(86, 50, 10, Rgb{180, 30, 30}, Ink, 3);
         break;
-    case 12:  // attack
+    case 12: // attack
         p.Ring(50, 50, 32, 5, Rgb{190, 20, 20});
         p.Line(50, 10, 50, 90, 4, Rgb{190, 20, 20});
         p.Line(10, 50, 90, 50, 4, Rgb{190, 20, 20});
         p.Disc(50, 50, 6, Rgb{190, 20, 20});
         break;
-    default:  // surrender
+    default: // surrender
         p.Line(28, 92, 28, 10, 5, Wood);
         p.PolyO({30, 12, 86, 18, 80, 34, 88, 50, 30, 46}, Rgb{250, 250, 250}, Ink, 3);
         break;
@@ -747,14 +834,17 @@ void Strips(const std::string& dir, const char* name, int count, const std::func
     Save(small, dir + name + "s.bmp");
 }
 
-}  // namespace
+} // namespace
 
 void DrawItems(const std::string& dir) {
     // Strip s holds ids 10(s-1)+1 .. 10s; the loot strips start at 11 (ids from 101).
-    static const struct { const char* Name; int First, Count; } bags[] = {
-        {"bagitems01", 1, 10},   {"bagitems02", 11, 10},  {"bagitems03", 21, 10},  {"bagitems04", 31, 10},
-        {"bagitems05", 41, 10},  {"bagitems06", 51, 10},  {"bagitems07", 61, 2},   {"bagitems11", 101, 10},
-        {"bagitems12", 111, 10}, {"bagitems13", 121, 9},  {"bagitems14", 131, 10}, {"bagitems15", 141, 10},
+    static const struct {
+        const char* Name;
+        int First, Count;
+    } bags[] = {
+        {"bagitems01", 1, 10},   {"bagitems02", 11, 10}, {"bagitems03", 21, 10},  {"bagitems04", 31, 10},
+        {"bagitems05", 41, 10},  {"bagitems06", 51, 10}, {"bagitems07", 61, 2},   {"bagitems11", 101, 10},
+        {"bagitems12", 111, 10}, {"bagitems13", 121, 9}, {"bagitems14", 131, 10}, {"bagitems15", 141, 10},
         {"bagitems16", 151, 10}, {"bagitems17", 161, 2},
     };
     for (auto& b : bags) Strips(dir, b.Name, b.Count, DrawItem, b.First);

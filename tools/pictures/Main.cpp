@@ -32,7 +32,7 @@ uint32_t U32(const std::vector<unsigned char>& d, size_t at) {
     return d[at] | d[at + 1] << 8 | d[at + 2] << 16 | static_cast<uint32_t>(d[at + 3]) << 24;
 }
 
-}  // namespace
+} // namespace
 
 // Without a user-data file every strip still shows each kind: the rows run through the person types, more
 // crew members and passers-by than bosses.

@@ -8,24 +8,24 @@
 #include <vector>
 
 enum class GPictureKind {
-    Picture,   // one image
-    Keyed,     // one image drawn with its bottom-left pixel as the transparent colour
-    Mask,      // weights in the blue byte of each pixel
-    Strip,     // Cells frames of CellWidth x CellHeight side by side
-    KeyStrip,  // a strip whose every frame has its own bottom-left pixel as the transparent colour
-    Sheet,     // Cells rows of CellWidth x CellHeight stacked, one button glyph a row
-    Cursor,    // a cursor file
+    Picture,  // one image
+    Keyed,    // one image drawn with its bottom-left pixel as the transparent colour
+    Mask,     // weights in the blue byte of each pixel
+    Strip,    // Cells frames of CellWidth x CellHeight side by side
+    KeyStrip, // a strip whose every frame has its own bottom-left pixel as the transparent colour
+    Sheet,    // Cells rows of CellWidth x CellHeight stacked, one button glyph a row
+    Cursor,   // a cursor file
 };
 
 struct GPictureFile {
-    const char* Name;  // in "Images", with its extension; "%02d" in it stands for the numbers 01 .. Files
+    const char* Name; // in "Images", with its extension; "%02d" in it stands for the numbers 01 .. Files
     GPictureKind Kind;
     int Width;
     int Height;
-    int CellWidth;   // strips and sheets; the whole picture otherwise
+    int CellWidth; // strips and sheets; the whole picture otherwise
     int CellHeight;
-    int Cells;       // frames of a strip, rows of a sheet, 1 otherwise
-    int Files;       // how many numbered files the name stands for, 1 when it has no number
+    int Cells; // frames of a strip, rows of a sheet, 1 otherwise
+    int Files; // how many numbered files the name stands for, 1 when it has no number
     const char* Shows;
 };
 

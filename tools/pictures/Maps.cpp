@@ -14,11 +14,11 @@ const Rgb Ink = {28, 22, 18};
 struct GCityLook {
     Rgb Ground, Street, Block, Park;
     Rgb Roofs[4];
-    double Parks;    // share of blocks that are parks
-    int Avenue;      // every how many streets one is an avenue
-    bool Diagonal;   // a boulevard across the grid
-    std::vector<std::pair<double, double>> River;  // a thin river, in pixels, that pins may cover
-    std::vector<std::pair<int, int>> Water;        // the blocked cells
+    double Parks;                                 // share of blocks that are parks
+    int Avenue;                                   // every how many streets one is an avenue
+    bool Diagonal;                                // a boulevard across the grid
+    std::vector<std::pair<double, double>> River; // a thin river, in pixels, that pins may cover
+    std::vector<std::pair<int, int>> Water;       // the blocked cells
 };
 
 std::vector<std::pair<int, int>> Cells(std::initializer_list<std::pair<int, int>> list) { return list; }
@@ -26,34 +26,83 @@ std::vector<std::pair<int, int>> Cells(std::initializer_list<std::pair<int, int>
 std::vector<GCityLook> CityLooks() {
     std::vector<GCityLook> c(8);
     // 1: desert city, a bright strip down the middle.
-    c[1] = {{214, 190, 150}, {150, 146, 140}, {200, 180, 140}, {120, 160, 80},
-            {{220, 200, 170}, {190, 170, 150}, {236, 220, 196}, {170, 120, 90}}, 0.04, 3, true, {}, {}};
+    c[1] = {{214, 190, 150},
+            {150, 146, 140},
+            {200, 180, 140},
+            {120, 160, 80},
+            {{220, 200, 170}, {190, 170, 150}, {236, 220, 196}, {170, 120, 90}},
+            0.04,
+            3,
+            true,
+            {},
+            {}};
     // 2: flat and green, a bayou winding across.
-    c[2] = {{150, 170, 120}, {140, 140, 140}, {170, 170, 150}, {90, 150, 70},
-            {{180, 176, 170}, {150, 130, 120}, {200, 190, 170}, {120, 110, 110}}, 0.14, 4, false,
-            {{0, 230}, {60, 210}, {120, 240}, {200, 200}, {260, 226}, {358, 190}}, {}};
+    c[2] = {{150, 170, 120},
+            {140, 140, 140},
+            {170, 170, 150},
+            {90, 150, 70},
+            {{180, 176, 170}, {150, 130, 120}, {200, 190, 170}, {120, 110, 110}},
+            0.14,
+            4,
+            false,
+            {{0, 230}, {60, 210}, {120, 240}, {200, 200}, {260, 226}, {358, 190}},
+            {}};
     // 3: sprawl by the ocean; the top cells x 3 to 7 are the sea.
-    c[3] = {{200, 186, 150}, {150, 150, 150}, {196, 184, 160}, {110, 150, 80},
-            {{210, 120, 90}, {230, 220, 200}, {180, 170, 150}, {200, 150, 110}}, 0.08, 4, true, {},
+    c[3] = {{200, 186, 150},
+            {150, 150, 150},
+            {196, 184, 160},
+            {110, 150, 80},
+            {{210, 120, 90}, {230, 220, 200}, {180, 170, 150}, {200, 150, 110}},
+            0.08,
+            4,
+            true,
+            {},
             Cells({{3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}})};
     // 4: bright and tropical; the bay in the bottom right corner.
-    c[4] = {{180, 200, 150}, {160, 160, 156}, {220, 210, 190}, {80, 170, 90},
-            {{240, 200, 180}, {250, 240, 220}, {200, 230, 220}, {230, 180, 150}}, 0.12, 3, false,
-            {{0, 120}, {100, 130}, {180, 110}, {358, 130}}, Cells({{18, 19}, {19, 18}, {19, 19}})};
+    c[4] = {{180, 200, 150},
+            {160, 160, 156},
+            {220, 210, 190},
+            {80, 170, 90},
+            {{240, 200, 180}, {250, 240, 220}, {200, 230, 220}, {230, 180, 150}},
+            0.12,
+            3,
+            false,
+            {{0, 120}, {100, 130}, {180, 110}, {358, 130}},
+            Cells({{18, 19}, {19, 18}, {19, 19}})};
     // 5: old brick city on a river along the east.
-    c[5] = {{170, 160, 130}, {130, 126, 120}, {170, 130, 110}, {90, 140, 70},
-            {{150, 80, 60}, {130, 70, 56}, {170, 110, 90}, {110, 100, 96}}, 0.1, 4, false,
+    c[5] = {{170, 160, 130},
+            {130, 126, 120},
+            {170, 130, 110},
+            {90, 140, 70},
+            {{150, 80, 60}, {130, 70, 56}, {170, 110, 90}, {110, 100, 96}},
+            0.1,
+            4,
+            false,
             {{0, 60}, {80, 90}, {140, 140}, {200, 170}, {230, 260}, {226, 358}},
             Cells({{14, 19}, {15, 18}, {15, 17}, {15, 16}, {15, 15}, {15, 14}, {14, 13}, {14, 12}, {14, 11}, {14, 10},
-                   {14, 9}, {15, 8}, {16, 8}, {17, 8}, {18, 8}, {19, 8}, {17, 7}, {17, 6}, {18, 6}, {19, 6}})};
+                   {14, 9},  {15, 8},  {16, 8},  {17, 8},  {18, 8},  {19, 8},  {17, 7},  {17, 6},  {18, 6},  {19, 6}})};
     // 6: harbour city with a river along the north.
-    c[6] = {{160, 170, 140}, {136, 136, 136}, {176, 160, 140}, {80, 140, 70},
-            {{140, 90, 70}, {160, 150, 140}, {120, 110, 100}, {190, 180, 170}}, 0.12, 3, true,
-            {{0, 40}, {90, 56}, {180, 44}, {260, 70}, {358, 60}}, {}};
+    c[6] = {{160, 170, 140},
+            {136, 136, 136},
+            {176, 160, 140},
+            {80, 140, 70},
+            {{140, 90, 70}, {160, 150, 140}, {120, 110, 100}, {190, 180, 170}},
+            0.12,
+            3,
+            true,
+            {{0, 40}, {90, 56}, {180, 44}, {260, 70}, {358, 60}},
+            {}};
     // 7: river city of the plains, wide avenues.
-    c[7] = {{170, 180, 130}, {140, 140, 136}, {186, 176, 150}, {100, 160, 80},
-            {{170, 160, 150}, {140, 120, 100}, {200, 190, 180}, {150, 150, 160}}, 0.1, 5, false,
-            {{0, 24}, {100, 40}, {170, 20}, {250, 36}, {358, 16}}, {}};
+    c[7] = {{170, 180, 130},
+            {140, 140, 136},
+            {186, 176, 150},
+            {100, 160, 80},
+            {{170, 160, 150}, {140, 120, 100}, {200, 190, 180}, {150, 150, 160}},
+            0.1,
+            5,
+            false,
+            {{0, 24}, {100, 40}, {170, 20}, {250, 36}, {358, 16}},
+            {}};
     return c;
 }
 
@@ -79,7 +128,8 @@ void CityMap(TBitmap& b, int city, const GCityLook& look) {
                 Rgb sand = city == 1 ? Rgb{222, 196, 150} : Rgb{150, 150, 96};
                 p.Rect(x0 - wl, y0 - wt, x1 + 2, y1 + 2, sand);
                 for (int t = 0; t < 6; ++t)
-                    p.Disc(x0 + rng.Int(28), y0 + rng.Int(28), city == 1 ? 1.2 : 3, city == 1 ? Rgb{150, 140, 90} : Rgb{110, 120, 70});
+                    p.Disc(x0 + rng.Int(28), y0 + rng.Int(28), city == 1 ? 1.2 : 3,
+                           city == 1 ? Rgb{150, 140, 90} : Rgb{110, 120, 70});
                 rng.Next();
                 continue;
             }
@@ -100,7 +150,8 @@ void CityMap(TBitmap& b, int city, const GCityLook& look) {
             if (rng.Chance(look.Parks)) {
                 p.Rect(x0, y0, x1, y1, look.Park);
                 for (int t = 0; t < 5; ++t) {
-                    double tx = x0 + 3 + rng.Int(std::max(1, x1 - x0 - 6)), ty = y0 + 3 + rng.Int(std::max(1, y1 - y0 - 6));
+                    double tx = x0 + 3 + rng.Int(std::max(1, x1 - x0 - 6)),
+                           ty = y0 + 3 + rng.Int(std::max(1, y1 - y0 - 6));
                     p.Disc(tx + 1, ty + 1, 3, Shade(look.Park, 0.7));
                     p.Disc(tx, ty, 3, Shade(look.Park, 1.15));
                 }
@@ -133,7 +184,8 @@ void CityMap(TBitmap& b, int city, const GCityLook& look) {
     }
     // Rivers that pins may cover, then the water of the blocked cells.
     for (size_t i = 0; i + 1 < look.River.size(); ++i) {
-        p.Line(look.River[i].first, look.River[i].second, look.River[i + 1].first, look.River[i + 1].second, 7, Shade(Water, 0.8));
+        p.Line(look.River[i].first, look.River[i].second, look.River[i + 1].first, look.River[i + 1].second, 7,
+               Shade(Water, 0.8));
         p.Line(look.River[i].first, look.River[i].second, look.River[i + 1].first, look.River[i + 1].second, 5, Water);
     }
     // The picture lies one pixel right of and below the map's corner: cell (cx, cy) starts at 16 cx - 1.
@@ -150,7 +202,8 @@ void CityMap(TBitmap& b, int city, const GCityLook& look) {
     for (auto [cx, cy] : look.Water) {
         double x = 16 * cx - 1, y = 16 * cy - 1;
         p.Rect(x, y, x + 16, y + 16, Water);
-        for (int w = 0; w < 3; ++w) p.Line(x + 3 + w * 4, y + 5 + w * 4, x + 7 + w * 4, y + 5 + w * 4, 0.8, Shade(Water, 1.3));
+        for (int w = 0; w < 3; ++w)
+            p.Line(x + 3 + w * 4, y + 5 + w * 4, x + 7 + w * 4, y + 5 + w * 4, 0.8, Shade(Water, 1.3));
     }
 }
 
@@ -158,12 +211,12 @@ void CityMap(TBitmap& b, int city, const GCityLook& look) {
 void CountryMap(TBitmap& b) {
     Prepare(b, 312, 206, Paper);
     Painter p(b);
-    std::vector<double> land = {22, 14, 120, 14, 170, 16, 196, 26, 210, 40, 224, 34, 240, 44, 258, 36, 270, 30, 286, 20,
-                                298, 10, 306, 16, 304, 28, 294, 38, 294, 48, 282, 52, 272, 58, 266, 66, 264, 76, 266, 84,
-                                262, 96, 272, 104, 282, 116, 276, 128, 266, 138, 262, 150, 268, 164, 272, 180, 268, 196,
-                                262, 198, 254, 186, 246, 172, 240, 164, 226, 164, 212, 166, 200, 168, 186, 168, 172, 174,
-                                162, 180, 152, 190, 148, 198, 138, 188, 128, 172, 116, 158, 104, 158, 96, 150, 70, 148,
-                                40, 146, 30, 140, 24, 126, 18, 108, 14, 86, 14, 60, 18, 36};
+    std::vector<double> land = {
+        22,  14,  120, 14,  170, 16,  196, 26,  210, 40,  224, 34,  240, 44,  258, 36,  270, 30,  286, 20,  298, 10,
+        306, 16,  304, 28,  294, 38,  294, 48,  282, 52,  272, 58,  266, 66,  264, 76,  266, 84,  262, 96,  272, 104,
+        282, 116, 276, 128, 266, 138, 262, 150, 268, 164, 272, 180, 268, 196, 262, 198, 254, 186, 246, 172, 240, 164,
+        226, 164, 212, 166, 200, 168, 186, 168, 172, 174, 162, 180, 152, 190, 148, 198, 138, 188, 128, 172, 116, 158,
+        104, 158, 96,  150, 70,  148, 40,  146, 30,  140, 24,  126, 18,  108, 14,  86,  14,  60,  18,  36};
     p.Poly(land, Rgb{226, 214, 170});
     // The mountains of the west, the great river down the middle.
     for (int i = 0; i < 9; ++i) {
@@ -189,10 +242,10 @@ void WorldMap(TBitmap& b) {
             double n = Fractal(x / 30.0, y / 30.0, 77, 3);
             p.Put(x, y, Shade(Mix(Rgb{60, 110, 170}, Rgb{90, 150, 200}, n), 1.0));
         }
-    std::vector<double> land = {96, 0, 260, 0, 260, 84, 240, 90, 232, 96, 230, 108, 226, 112, 220, 104, 214, 96, 200, 96,
-                                188, 100, 182, 110, 180, 124, 186, 140, 202, 150, 214, 158, 224, 172, 218, 180, 190, 180,
-                                170, 162, 156, 148, 146, 134, 140, 118, 138, 108, 142, 124, 138, 130, 134, 118, 128, 104,
-                                124, 90, 118, 74, 118, 56, 114, 40, 104, 24};
+    std::vector<double> land = {96,  0,   260, 0,   260, 84,  240, 90,  232, 96,  230, 108, 226, 112, 220, 104, 214,
+                                96,  200, 96,  188, 100, 182, 110, 180, 124, 186, 140, 202, 150, 214, 158, 224, 172,
+                                218, 180, 190, 180, 170, 162, 156, 148, 146, 134, 140, 118, 138, 108, 142, 124, 138,
+                                130, 134, 118, 128, 104, 124, 90,  118, 74,  118, 56,  114, 40,  104, 24};
     p.Poly(land, Rgb{190, 180, 120});
     p.PolyLine(land, 1.2, Rgb{90, 70, 40}, true);
     // Mountains near the ski resort, the islands.
@@ -205,7 +258,7 @@ void WorldMap(TBitmap& b) {
     p.Grain(0, 0, 260, 180, 0.03, 78);
 }
 
-}  // namespace
+} // namespace
 
 void DrawMaps(const std::string& dir) {
     std::vector<GCityLook> looks = CityLooks();

@@ -85,7 +85,7 @@ double BoxDistance(double px, double py, double x0, double y0, double x1, double
     return Len(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - r;
 }
 
-}  // namespace
+} // namespace
 
 double Noise(double x, double y, uint32_t seed) {
     int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
@@ -155,7 +155,7 @@ template <class F> void Painter::Cover(double x0, double y0, double x1, double y
 
 namespace {
 double StrokeWidth(double w, double s) { return std::max(w * s, 1.0) / s; }
-}  // namespace
+} // namespace
 
 void Painter::Disc(double cx, double cy, double r, Rgb fill) {
     Cover(cx - r, cy - r, cx + r, cy + r, fill, [=](double u, double v) { return Len(u - cx, v - cy) - r; });
@@ -294,7 +294,7 @@ void SetFont(TCanvas& c, const char* font, int pixels, Rgb col, TFontStyles styl
     c.Font.Style = style;
     c.Brush.Style = bsClear;
 }
-}  // namespace
+} // namespace
 
 void Painter::Text(int x, int y, const AnsiString& text, const char* font, int pixels, Rgb c, TFontStyles style) {
     SetFont(Canvas(), font, pixels, c, style);

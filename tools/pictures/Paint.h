@@ -21,8 +21,8 @@ Rgb Mix(Rgb a, Rgb b, double t);
 Rgb Shade(Rgb c, double f);
 
 // The frame colour and the window background of the game's skin.
-constexpr Rgb Leather = FromColor(4023186);   // RGB(146, 99, 61)
-constexpr Rgb Paper = FromColor(8698330);     // RGB(218, 185, 132)
+constexpr Rgb Leather = FromColor(4023186); // RGB(146, 99, 61)
+constexpr Rgb Paper = FromColor(8698330);   // RGB(218, 185, 132)
 // Transparent colour of the keyed pictures that are drawn over other pictures.
 constexpr Rgb Key = {255, 0, 255};
 
@@ -31,9 +31,9 @@ class Rng {
 public:
     explicit Rng(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
     uint64_t Next();
-    int Int(int n);                  // 0 .. n - 1
-    int Range(int lo, int hi);       // lo .. hi
-    double Real();                   // 0 .. 1
+    int Int(int n);            // 0 .. n - 1
+    int Range(int lo, int hi); // lo .. hi
+    double Real();             // 0 .. 1
     bool Chance(double p) { return Real() < p; }
     template <class T, size_t N> const T& Pick(const T (&list)[N]) { return list[Int(static_cast<int>(N))]; }
 

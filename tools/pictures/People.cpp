@@ -9,9 +9,11 @@
 namespace {
 
 const Rgb Skins[] = {{248, 214, 182}, {236, 192, 150}, {222, 172, 124}, {190, 134, 90}, {150, 100, 62}, {104, 68, 42}};
-const Rgb Hairs[] = {{24, 20, 18}, {58, 38, 24}, {104, 70, 38}, {196, 160, 90}, {150, 66, 30}, {150, 146, 140}, {40, 30, 26}};
+const Rgb Hairs[] = {{24, 20, 18},  {58, 38, 24},    {104, 70, 38}, {196, 160, 90},
+                     {150, 66, 30}, {150, 146, 140}, {40, 30, 26}};
 const Rgb EyesC[] = {{40, 28, 20}, {60, 90, 140}, {70, 110, 60}, {90, 60, 30}};
-const Rgb Casual[] = {{180, 40, 40}, {40, 90, 160}, {60, 130, 70}, {200, 160, 40}, {120, 60, 140}, {220, 220, 210}, {70, 70, 76}};
+const Rgb Casual[] = {{180, 40, 40},  {40, 90, 160},   {60, 130, 70}, {200, 160, 40},
+                      {120, 60, 140}, {220, 220, 210}, {70, 70, 76}};
 const Rgb Jackets[] = {{40, 32, 28}, {90, 56, 32}, {60, 64, 70}, {30, 40, 60}, {110, 30, 30}};
 const Rgb Trousers[] = {{50, 70, 120}, {60, 56, 50}, {40, 40, 44}, {120, 100, 70}};
 const Rgb Ink = {30, 20, 14};
@@ -28,7 +30,7 @@ std::vector<double> Arc(double cx, double cy, double rx, double ry, double a0, d
     return v;
 }
 
-}  // namespace
+} // namespace
 
 GFace RandomFace(Rng& rng, bool male) {
     GFace f;
@@ -110,14 +112,16 @@ void DrawHead(Painter& p, const GFace& f, double cx, double cy, double r) {
     // Hats.
     if (f.Hat == 1 || f.Hat == 2 || f.Hat == 5) {
         Rgb crown = f.Hat == 5 ? Rgb{90, 94, 100} : Navy;
-        p.PolyO({cx - r * 1.05, cy - r * 0.5, cx - r * 1.2, cy - r * 1.15, cx + r * 1.2, cy - r * 1.15, cx + r * 1.05, cy - r * 0.5},
+        p.PolyO({cx - r * 1.05, cy - r * 0.5, cx - r * 1.2, cy - r * 1.15, cx + r * 1.2, cy - r * 1.15, cx + r * 1.05,
+                 cy - r * 0.5},
                 crown, Shade(crown, 0.5), w);
         p.Rect(cx - r * 1.05, cy - r * 0.62, cx + r * 1.05, cy - r * 0.48, f.Hat == 2 ? Gold : Rgb{16, 16, 20});
         p.EllipseO(cx, cy - r * 0.45, r * 1.0, r * 0.2, Rgb{16, 16, 20}, Rgb{16, 16, 20}, w);
         p.Disc(cx, cy - r * 0.85, r * 0.18, f.Hat == 5 ? Rgb{200, 200, 200} : Gold);
     } else if (f.Hat == 3) {
         p.EllipseO(cx, cy - r * 0.55, r * 1.55, r * 0.28, f.Jacket, Shade(f.Jacket, 0.5), w);
-        p.PolyO({cx - r * 0.85, cy - r * 0.55, cx - r * 0.75, cy - r * 1.3, cx, cy - r * 1.12, cx + r * 0.75, cy - r * 1.3, cx + r * 0.85, cy - r * 0.55},
+        p.PolyO({cx - r * 0.85, cy - r * 0.55, cx - r * 0.75, cy - r * 1.3, cx, cy - r * 1.12, cx + r * 0.75,
+                 cy - r * 1.3, cx + r * 0.85, cy - r * 0.55},
                 f.Jacket, Shade(f.Jacket, 0.5), w);
         p.Rect(cx - r * 0.84, cy - r * 0.78, cx + r * 0.84, cy - r * 0.62, Rgb{150, 30, 30});
     } else if (f.Hat == 4) {
@@ -138,13 +142,14 @@ void Torso(Painter& p, const GFace& f, double cx, double y0, double y1, double h
     if (f.Outfit == 3) coat = Rgb{244, 244, 240};
     if (f.Outfit == 4) coat = f.Shirt;
     if (f.Outfit == 0 || f.Outfit == 6) coat = f.Outfit == 6 ? f.Shirt : f.Jacket;
-    std::vector<double> body = {cx - hw * 0.45, y0 - hw * 0.1, cx - hw, y0 + hw * 0.25, cx - hw, y1,
-                                cx + hw, y1, cx + hw, y0 + hw * 0.25, cx + hw * 0.45, y0 - hw * 0.1};
+    std::vector<double> body = {
+        cx - hw * 0.45, y0 - hw * 0.1,  cx - hw,        y0 + hw * 0.25, cx - hw, y1, cx + hw, y1,
+        cx + hw,        y0 + hw * 0.25, cx + hw * 0.45, y0 - hw * 0.1};
     p.Poly(body, coat);
     p.PolyLine(body, w, Shade(coat, 0.5), true);
     double nz = hw * 0.42;
     switch (f.Outfit) {
-    case 1:  // Suit: shirt, tie, lapels.
+    case 1: // Suit: shirt, tie, lapels.
         p.Poly({cx - nz, y0 - hw * 0.1, cx + nz, y0 - hw * 0.1, cx, y0 + hw * 0.9}, Rgb{240, 240, 236});
         p.Poly({cx - hw * 0.08, y0, cx + hw * 0.08, y0, cx + hw * 0.12, y0 + hw * 0.75, cx, y0 + hw * 0.9,
                 cx - hw * 0.12, y0 + hw * 0.75},
@@ -152,7 +157,7 @@ void Torso(Painter& p, const GFace& f, double cx, double y0, double y1, double h
         p.Line(cx - nz, y0 - hw * 0.1, cx - hw * 0.05, y0 + hw * 0.95, w * 1.5, Shade(coat, 0.55));
         p.Line(cx + nz, y0 - hw * 0.1, cx + hw * 0.05, y0 + hw * 0.95, w * 1.5, Shade(coat, 0.55));
         break;
-    case 2:  // Uniform: collar, badge, pocket flaps, buttons.
+    case 2: // Uniform: collar, badge, pocket flaps, buttons.
         p.Poly({cx - nz, y0 - hw * 0.1, cx + nz, y0 - hw * 0.1, cx, y0 + hw * 0.4}, Shade(coat, 0.75));
         p.Line(cx, y0 + hw * 0.4, cx, y1, w, Shade(coat, 0.55));
         p.PolyO({cx - hw * 0.62, y0 + hw * 0.35, cx - hw * 0.38, y0 + hw * 0.35, cx - hw * 0.36, y0 + hw * 0.6,
@@ -161,29 +166,29 @@ void Torso(Painter& p, const GFace& f, double cx, double y0, double y1, double h
         p.Rect(cx + hw * 0.3, y0 + hw * 0.45, cx + hw * 0.7, y0 + hw * 0.52, Shade(coat, 0.6));
         if (f.Hat == 2) p.Rect(cx - hw, y0 + hw * 0.25, cx - hw * 0.75, y0 + hw * 0.35, Gold);
         break;
-    case 3:  // White coat and stethoscope.
+    case 3: // White coat and stethoscope.
         p.Poly({cx - nz, y0 - hw * 0.1, cx + nz, y0 - hw * 0.1, cx, y0 + hw * 0.7}, Rgb{120, 170, 190});
         p.PolyLine({cx - nz * 0.9, y0, cx - nz * 0.8, y0 + hw * 0.6, cx, y0 + hw * 0.8}, w * 1.5, Rgb{40, 40, 44});
         p.Disc(cx, y0 + hw * 0.8, hw * 0.08, Rgb{170, 170, 176});
         break;
-    case 4:  // Overalls with straps.
+    case 4: // Overalls with straps.
         p.Poly({cx - nz, y0 - hw * 0.1, cx + nz, y0 - hw * 0.1, cx, y0 + hw * 0.35}, Rgb{220, 214, 200});
         p.Line(cx - hw * 0.45, y0, cx - hw * 0.35, y1, w * 3, Shade(coat, 0.7));
         p.Line(cx + hw * 0.45, y0, cx + hw * 0.35, y1, w * 3, Shade(coat, 0.7));
         p.Rect(cx - hw * 0.3, y0 + hw * 0.6, cx + hw * 0.3, y0 + hw * 0.9, Shade(coat, 0.85));
         break;
-    case 5:  // Racing jacket with stripes.
+    case 5: // Racing jacket with stripes.
         p.Line(cx - hw * 0.7, y0 + hw * 0.1, cx - hw * 0.7, y1, w * 4, Rgb{250, 250, 250});
         p.Line(cx + hw * 0.7, y0 + hw * 0.1, cx + hw * 0.7, y1, w * 4, Rgb{250, 250, 250});
         p.Line(cx, y0 - hw * 0.05, cx, y1, w * 1.5, Shade(coat, 0.5));
         p.Poly({cx - nz * 0.8, y0 - hw * 0.12, cx + nz * 0.8, y0 - hw * 0.12, cx, y0 + hw * 0.15}, Shade(coat, 0.6));
         break;
-    case 6:  // Hoodie: hood around the neck, pocket.
+    case 6: // Hoodie: hood around the neck, pocket.
         p.EllipseO(cx, y0 - hw * 0.02, nz * 1.4, hw * 0.22, Shade(coat, 0.8), Shade(coat, 0.5), w);
         p.Line(cx - hw * 0.15, y0 + hw * 0.1, cx - hw * 0.18, y0 + hw * 0.55, w, Rgb{240, 240, 240});
         p.Line(cx + hw * 0.15, y0 + hw * 0.1, cx + hw * 0.18, y0 + hw * 0.55, w, Rgb{240, 240, 240});
         break;
-    default:  // Jacket open over a coloured shirt.
+    default: // Jacket open over a coloured shirt.
         p.Poly({cx - nz, y0 - hw * 0.1, cx + nz, y0 - hw * 0.1, cx + nz * 0.5, y1, cx - nz * 0.5, y1}, f.Shirt);
         p.Line(cx - nz, y0 - hw * 0.1, cx - nz * 0.5, y1, w * 1.5, Shade(coat, 0.5));
         p.Line(cx + nz, y0 - hw * 0.1, cx + nz * 0.5, y1, w * 1.5, Shade(coat, 0.5));
@@ -195,34 +200,34 @@ void Torso(Painter& p, const GFace& f, double cx, double y0, double y1, double h
 GFace FaceOfType(Rng& rng, int type, bool male) {
     GFace f = RandomFace(rng, male);
     switch (type) {
-    case 0:  // Crew member.
+    case 0: // Crew member.
         f.Outfit = rng.Chance(0.5) ? 0 : 6;
         f.Jacket = rng.Pick(Jackets);
         f.Shirt = rng.Chance(0.5) ? rng.Pick(Casual) : Rgb{60, 60, 66};
         f.Shades = rng.Chance(0.15);
         break;
-    case 1:  // Passer-by.
+    case 1: // Passer-by.
         f.Outfit = rng.Chance(0.6) ? 0 : 6;
         f.Jacket = Shade(rng.Pick(Casual), 0.8);
         break;
-    case 2:  // Car owner.
+    case 2: // Car owner.
         f.Outfit = rng.Chance(0.5) ? 1 : 0;
         f.Jacket = rng.Chance(0.5) ? Rgb{60, 64, 80} : Rgb{120, 100, 80};
         f.Shirt = rng.Chance(0.5) ? Rgb{160, 30, 40} : Rgb{40, 60, 120};
         break;
-    case 3:  // Clerk.
+    case 3: // Clerk.
         f.Outfit = 1;
         f.Jacket = Rgb{84, 90, 110};
         f.Shirt = Rgb{30, 60, 130};
         f.Glasses = rng.Chance(0.4);
         break;
-    case 4:  // Guard.
+    case 4: // Guard.
         f.Outfit = 2;
         f.Shirt = Rgb{110, 112, 116};
         f.Hat = 5;
         f.Beard = false;
         break;
-    case 5:  // Police officer.
+    case 5: // Police officer.
         f.Outfit = 2;
         f.Shirt = Rgb{36, 50, 104};
         f.Hat = 1;
@@ -230,27 +235,27 @@ GFace FaceOfType(Rng& rng, int type, bool male) {
         f.Glasses = false;
         f.Shades = rng.Chance(0.2);
         break;
-    case 6:  // Senior police officer.
+    case 6: // Senior police officer.
         f.Outfit = 2;
         f.Shirt = Rgb{26, 34, 76};
         f.Hat = 2;
         f.Hair = f.Male && rng.Chance(0.5) ? Rgb{150, 146, 140} : f.Hair;
         break;
-    case 7:  // Gangster.
+    case 7: // Gangster.
         f.Outfit = rng.Chance(0.6) ? 1 : 0;
         f.Jacket = Rgb{26, 24, 26};
         f.Shirt = rng.Chance(0.5) ? Rgb{20, 20, 20} : Rgb{150, 20, 24};
         f.Shades = rng.Chance(0.6);
         f.Hat = rng.Chance(0.3) ? 3 : 0;
         break;
-    case 8:  // Gang boss.
+    case 8: // Gang boss.
         f.Outfit = 1;
         f.Jacket = rng.Chance(0.5) ? Rgb{40, 36, 44} : Rgb{236, 232, 220};
         f.Shirt = Rgb{170, 20, 30};
         f.Hat = 3;
         f.Shades = rng.Chance(0.3);
         break;
-    case 9:  // Street racer.
+    case 9: // Street racer.
         f.Outfit = 5;
         f.Shirt = rng.Chance(0.5) ? Rgb{200, 30, 30} : Rgb{230, 160, 20};
         f.Jacket = f.Shirt;
@@ -262,8 +267,8 @@ GFace FaceOfType(Rng& rng, int type, bool male) {
 
 // A whole figure in a 52 x 100 frame; the head is centred on (26, 19).
 void DrawFigure(Painter& p, const GFace& f, int type, Rng& rng) {
-    Rgb trousers = type == 5 || type == 6 ? Navy
-                   : type == 4            ? Rgb{80, 82, 86}
+    Rgb trousers = type == 5 || type == 6   ? Navy
+                   : type == 4              ? Rgb{80, 82, 86}
                    : type == 7 || type == 8 ? Shade(f.Jacket, 0.9)
                    : f.Outfit == 1          ? f.Jacket
                                             : rng.Pick(Trousers);
@@ -278,7 +283,9 @@ void DrawFigure(Painter& p, const GFace& f, int type, Rng& rng) {
     }
     p.BoxO(12, 94, 25, 99, 2, Rgb{30, 26, 24}, Ink, 1);
     p.BoxO(27, 94, 40, 99, 2, Rgb{30, 26, 24}, Ink, 1);
-    Rgb sleeve = f.Outfit == 2 || f.Outfit == 4 || f.Outfit == 6 ? f.Shirt : f.Outfit == 3 ? Rgb{244, 244, 240} : f.Jacket;
+    Rgb sleeve = f.Outfit == 2 || f.Outfit == 4 || f.Outfit == 6 ? f.Shirt
+                 : f.Outfit == 3                                 ? Rgb{244, 244, 240}
+                                                                 : f.Jacket;
     p.Line(10, 40, 7, 64, 6, Shade(sleeve, 0.55));
     p.Line(42, 40, 45, 64, 6, Shade(sleeve, 0.55));
     p.Line(10, 40, 7, 64, 4.4, sleeve);
@@ -308,7 +315,8 @@ void Backdrop(Painter& p, const char* trade, int v) {
         for (int x = 0; x < 100; x += 25) p.Rect(x, 0, x + 2, 60, Rgb{60, 60, 56});
         p.Ring(14, 24, 10, 6, Rgb{30, 30, 30});
         if (t == "forgers")
-            for (int i = 0; i < 12; ++i) p.Line(84, 20, 84 + rng.Range(-14, 14), 20 + rng.Range(-14, 14), 1.5, Rgb{255, 220, 90});
+            for (int i = 0; i < 12; ++i)
+                p.Line(84, 20, 84 + rng.Range(-14, 14), 20 + rng.Range(-14, 14), 1.5, Rgb{255, 220, 90});
     } else if (t == "trainings") {
         p.Gradient(0, 0, 100, 100, Rgb{200, 190, 150}, Rgb{150, 136, 100});
     } else if (t == "dealers" || t == "stores") {
@@ -332,7 +340,7 @@ void Backdrop(Painter& p, const char* trade, int v) {
         for (int y = 0; y < 100; y += 8)
             for (int x = (y / 8) % 2 * 8; x < 100; x += 16) p.Rect(x, y, x + 15, y + 7, Rgb{150, 84, 60});
         p.Gradient(0, 70, 100, 100, Rgb{70, 40, 30}, Rgb{30, 20, 16});
-    } else {  // Gangs: a wall with paint on it.
+    } else { // Gangs: a wall with paint on it.
         p.Rect(0, 0, 100, 100, Rgb{96, 96, 100});
         for (int y = 0; y < 100; y += 10)
             for (int x = (y / 10) % 2 * 10; x < 100; x += 20) p.Rect(x, y, x + 19, y + 9, Rgb{118, 116, 118});
@@ -350,8 +358,8 @@ struct GTrade {
 };
 
 static const GTrade Trades[] = {
-    {"gangs", 14}, {"doctors", 7}, {"stylists", 10}, {"repairs", 10}, {"forgers", 9}, {"trainings", 6},
-    {"dealers", 10}, {"bosses", 9}, {"officials", 7}, {"lenders", 8}, {"informers", 10},
+    {"gangs", 14},   {"doctors", 7}, {"stylists", 10}, {"repairs", 10}, {"forgers", 9},    {"trainings", 6},
+    {"dealers", 10}, {"bosses", 9},  {"officials", 7}, {"lenders", 8},  {"informers", 10},
 };
 
 GFace FaceOfTrade(const std::string& t, int v, Rng& rng) {
@@ -448,7 +456,7 @@ void DrawTradePicture(Painter& p, const std::string& t, int v) {
     if (t == "lenders") p.BoxO(66, 78, 94, 92, 2, Rgb{110, 170, 100}, Rgb{40, 80, 40}, 1.5);
 }
 
-}  // namespace
+} // namespace
 
 void DrawBust(Painter& p, const GFace& f) {
     p.Rect(43, 56, 57, 76, Shade(f.Skin, 0.85));

@@ -38,13 +38,13 @@ void WriteCursors(const std::string& dir);
 // of the places.
 struct GFace {
     Rgb Skin, Hair, Eyes, Shirt, Jacket;
-    int HairStyle = 0;  // 0 short, 1 long, 2 bald, 3 cropped, 4 ponytail, 5 slicked back
+    int HairStyle = 0; // 0 short, 1 long, 2 bald, 3 cropped, 4 ponytail, 5 slicked back
     bool Male = true;
     bool Beard = false;
     bool Glasses = false;
     bool Shades = false;
-    int Hat = 0;  // 0 none, 1 police cap, 2 peaked cap with gold, 3 fedora, 4 cap, 5 guard cap
-    int Outfit = 0;  // 0 casual, 1 suit and tie, 2 uniform, 3 white coat, 4 overalls, 5 racing jacket, 6 hoodie
+    int Hat = 0;    // 0 none, 1 police cap, 2 peaked cap with gold, 3 fedora, 4 cap, 5 guard cap
+    int Outfit = 0; // 0 casual, 1 suit and tie, 2 uniform, 3 white coat, 4 overalls, 5 racing jacket, 6 hoodie
 };
 GFace RandomFace(Rng& rng, bool male);
 // Head, hair and hat with the head's centre at (cx, cy) and its half-width r, in design units.

@@ -31,8 +31,8 @@ void Windows(Painter& p, double x0, double y0, double x1, double y1, int cols, i
     double w = (x1 - x0) / cols, h = (y1 - y0) / rows;
     for (int r = 0; r < rows; ++r)
         for (int k = 0; k < cols; ++k)
-            p.BoxO(x0 + k * w + w * 0.2, y0 + r * h + h * 0.2, x0 + (k + 1) * w - w * 0.2, y0 + (r + 1) * h - h * 0.15, 0.5, c,
-                   frame, 1);
+            p.BoxO(x0 + k * w + w * 0.2, y0 + r * h + h * 0.2, x0 + (k + 1) * w - w * 0.2, y0 + (r + 1) * h - h * 0.15,
+                   0.5, c, frame, 1);
 }
 
 void Home(Painter& p, int v) {
@@ -125,7 +125,7 @@ void AtmSpot(Painter& p, int v) {
 }
 
 void RaceArea(Painter& p, int v) {
-    Sky(p, 2 + v * 3);  // night
+    Sky(p, 2 + v * 3); // night
     p.Rect(0, 50, 100, 100, Rgb{50, 60, 50});
     p.Poly({40, 50, 60, 50, 100, 100, 0, 100}, Rgb{60, 60, 66});
     for (int i = 0; i < 4; ++i) {
@@ -139,7 +139,9 @@ void RaceArea(Painter& p, int v) {
     }
     if (v % 2) {
         for (int r = 0; r < 2; ++r)
-            for (int c = 0; c < 6; ++c) p.Rect(20 + 10 * c, 14 + 6 * r, 30 + 10 * c, 20 + 6 * r, (r + c) % 2 ? Rgb{250, 250, 250} : Rgb{20, 20, 20});
+            for (int c = 0; c < 6; ++c)
+                p.Rect(20 + 10 * c, 14 + 6 * r, 30 + 10 * c, 20 + 6 * r,
+                       (r + c) % 2 ? Rgb{250, 250, 250} : Rgb{20, 20, 20});
     }
     p.Poly({14, 92, 18, 80, 22, 92}, Rgb{240, 120, 30});
     p.Poly({78, 92, 82, 80, 86, 92}, Rgb{240, 120, 30});
@@ -182,11 +184,11 @@ void Store(Painter& p, int v) {
 
 // Map-group icons: a badge per kind, in the group's colour family.
 void Badge(Painter& p, int kind) {
-    static const Rgb colours[] = {{0, 0, 0},        {200, 40, 30},  {40, 110, 60},  {90, 70, 50},   {110, 90, 70},
-                                  {150, 100, 60},   {60, 90, 150},  {80, 80, 90},   {220, 130, 20}, {70, 110, 170},
-                                  {110, 150, 90},   {60, 70, 130},  {200, 110, 40}, {140, 30, 30},  {30, 30, 34},
-                                  {236, 236, 236},  {60, 100, 160}, {100, 70, 120}, {90, 96, 104},  {40, 50, 110},
-                                  {60, 140, 180},   {120, 100, 70}, {40, 90, 50}};
+    static const Rgb colours[] = {{0, 0, 0},       {200, 40, 30},  {40, 110, 60},  {90, 70, 50},   {110, 90, 70},
+                                  {150, 100, 60},  {60, 90, 150},  {80, 80, 90},   {220, 130, 20}, {70, 110, 170},
+                                  {110, 150, 90},  {60, 70, 130},  {200, 110, 40}, {140, 30, 30},  {30, 30, 34},
+                                  {236, 236, 236}, {60, 100, 160}, {100, 70, 120}, {90, 96, 104},  {40, 50, 110},
+                                  {60, 140, 180},  {120, 100, 70}, {40, 90, 50}};
     Rgb c = colours[kind];
     Rgb fg = kind == 15 ? Rgb{200, 30, 30} : Rgb{252, 244, 224};
     p.Disc(50, 50, 47, Ink);
@@ -290,7 +292,8 @@ void Badge(Painter& p, int kind) {
         p.TextCentred(50, 48, "$", "Arial", std::max(7, static_cast<int>(30 * p.Scale())), c, fsBold);
         break;
     case 20:
-        p.Poly({50, 14, 56, 40, 84, 56, 84, 62, 56, 54, 54, 74, 64, 82, 36, 82, 46, 74, 44, 54, 16, 62, 16, 56, 44, 40}, fg);
+        p.Poly({50, 14, 56, 40, 84, 56, 84, 62, 56, 54, 54, 74, 64, 82, 36, 82, 46, 74, 44, 54, 16, 62, 16, 56, 44, 40},
+               fg);
         break;
     case 21:
         p.Ellipse(50, 50, 30, 18, fg);
@@ -324,7 +327,7 @@ void Strips(const std::string& dir, const char* name, int count, const std::func
     }
 }
 
-}  // namespace
+} // namespace
 
 void DrawPlaces(const std::string& dir) {
     Strips(dir, "crowds", 8, AtmSpot);

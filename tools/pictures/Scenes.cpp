@@ -17,10 +17,13 @@ void Clouds(Painter& p, double w, double h, uint32_t seed, Rgb c) {
 }
 
 void Plane(Painter& p, double x, double y, double s, Rgb body) {
-    p.PolyO({x - 60 * s, y + 14 * s, x + 40 * s, y - 10 * s, x + 58 * s, y - 16 * s, x + 54 * s, y - 2 * s, x - 50 * s, y + 26 * s},
+    p.PolyO({x - 60 * s, y + 14 * s, x + 40 * s, y - 10 * s, x + 58 * s, y - 16 * s, x + 54 * s, y - 2 * s, x - 50 * s,
+             y + 26 * s},
             body, Ink, 1.5);
-    p.PolyO({x - 6 * s, y + 6 * s, x + 14 * s, y, x - 20 * s, y + 44 * s, x - 30 * s, y + 44 * s}, Shade(body, 0.9), Ink, 1.2);
-    p.PolyO({x - 52 * s, y + 18 * s, x - 66 * s, y - 10 * s, x - 56 * s, y - 10 * s, x - 42 * s, y + 12 * s}, Rgb{190, 40, 40}, Ink, 1.2);
+    p.PolyO({x - 6 * s, y + 6 * s, x + 14 * s, y, x - 20 * s, y + 44 * s, x - 30 * s, y + 44 * s}, Shade(body, 0.9),
+            Ink, 1.2);
+    p.PolyO({x - 52 * s, y + 18 * s, x - 66 * s, y - 10 * s, x - 56 * s, y - 10 * s, x - 42 * s, y + 12 * s},
+            Rgb{190, 40, 40}, Ink, 1.2);
     for (int i = 0; i < 8; ++i) p.Disc(x - 30 * s + i * 9 * s, y + 11 * s - i * 2.6 * s, 1.6 * s, Rgb{80, 120, 170});
 }
 
@@ -62,7 +65,7 @@ void Aerial(Painter& p) {
 
 void Arrest(Painter& p, int stage) {
     switch (stage) {
-    case 0:  // Arrested: handcuffs under the flashing lights.
+    case 0: // Arrested: handcuffs under the flashing lights.
         p.Gradient(0, 0, 100, 100, Rgb{30, 30, 60}, Rgb{60, 30, 40});
         p.Disc(20, 14, 12, Rgb{220, 40, 40});
         p.Disc(80, 14, 12, Rgb{40, 80, 230});
@@ -70,21 +73,21 @@ void Arrest(Painter& p, int stage) {
         p.Ring(66, 60, 16, 6, Rgb{200, 204, 210});
         p.Line(48, 60, 52, 60, 4, Rgb{200, 204, 210});
         break;
-    case 1:  // The trial: a gavel on the bench.
+    case 1: // The trial: a gavel on the bench.
         p.Gradient(0, 0, 100, 100, Rgb{140, 96, 60}, Rgb{90, 60, 36});
         p.Rect(0, 70, 100, 100, Rgb{110, 70, 40});
         p.Line(30, 30, 66, 62, 6, Rgb{150, 100, 50});
         p.BoxO(52, 20, 86, 42, 5, Rgb{120, 76, 40}, Ink, 2);
         p.EllipseO(30, 74, 18, 5, Rgb{120, 76, 40}, Ink, 2);
         break;
-    case 2:  // Sentenced: behind bars.
+    case 2: // Sentenced: behind bars.
         p.Rect(0, 0, 100, 100, Rgb{90, 90, 96});
         p.DiscO(50, 40, 14, Rgb{60, 60, 64}, Ink, 1);
         p.BoxO(30, 56, 70, 100, 8, Rgb{220, 130, 40}, Ink, 1);
         for (int x = 8; x < 100; x += 14) p.Line(x, 0, x, 100, 4, Rgb{40, 40, 44});
         p.Rect(0, 50, 100, 54, Rgb{40, 40, 44});
         break;
-    default:  // Consolation: the sun through the cell window.
+    default: // Consolation: the sun through the cell window.
         p.Rect(0, 0, 100, 100, Rgb{100, 96, 90});
         p.BoxO(26, 16, 74, 56, 2, Rgb{250, 200, 120}, Ink, 2);
         p.Disc(50, 46, 12, Rgb{255, 240, 160});
@@ -96,7 +99,7 @@ void Arrest(Painter& p, int stage) {
 
 void Ending(Painter& p, int n) {
     switch (n) {
-    case 2:  // Prison.
+    case 2: // Prison.
         p.Rect(0, 0, 153, 253, Rgb{70, 70, 76});
         p.BoxO(46, 30, 106, 80, 2, Rgb{30, 40, 70}, Ink, 2);
         p.Disc(90, 46, 8, Rgb{240, 240, 220});
@@ -105,7 +108,7 @@ void Ending(Painter& p, int n) {
         p.BoxO(40, 170, 112, 253, 16, Rgb{40, 40, 44}, Ink, 1);
         for (int x = 6; x < 153; x += 18) p.Line(x, 100, x, 253, 5, Rgb{30, 30, 34});
         break;
-    case 3:  // A beach at sunset.
+    case 3: // A beach at sunset.
         p.Gradient(0, 0, 153, 150, Rgb{250, 140, 60}, Rgb{250, 220, 140});
         p.Disc(76, 140, 30, Rgb{255, 240, 170});
         p.Gradient(0, 140, 153, 190, Rgb{60, 120, 170}, Rgb{40, 90, 140});
@@ -117,7 +120,7 @@ void Ending(Painter& p, int n) {
         }
         p.PolyO({90, 230, 140, 224, 142, 232, 92, 238}, Rgb{200, 40, 40}, Ink, 1.5);
         break;
-    case 4:  // A grave in the rain.
+    case 4: // A grave in the rain.
         p.Gradient(0, 0, 153, 253, Rgb{60, 66, 76}, Rgb{100, 104, 110});
         p.Rect(0, 190, 153, 253, Rgb{60, 80, 50});
         p.BoxO(46, 110, 106, 200, 24, Rgb{150, 150, 154}, Ink, 2);
@@ -128,16 +131,16 @@ void Ending(Painter& p, int n) {
             p.Line(x, y, x - 3, y + 10, 0.8, Rgb{170, 180, 200});
         }
         break;
-    case 5:  // Chalk on the asphalt and the police line.
+    case 5: // Chalk on the asphalt and the police line.
         p.Rect(0, 0, 153, 253, Rgb{60, 60, 64});
         p.Grain(0, 0, 153, 253, 0.15, 55);
-        p.PolyLine({76, 40, 64, 52, 68, 70, 40, 100, 46, 106, 66, 90, 62, 150, 44, 210, 54, 214, 76, 160, 98, 214, 108, 210,
-                    90, 150, 86, 90, 106, 106, 112, 100, 84, 70, 88, 52},
+        p.PolyLine({76, 40,  64, 52,  68,  70,  40, 100, 46, 106, 66,  90,  62,  150, 44, 210, 54, 214,
+                    76, 160, 98, 214, 108, 210, 90, 150, 86, 90,  106, 106, 112, 100, 84, 70,  88, 52},
                    3, Rgb{240, 240, 236}, true);
         p.Line(0, 230, 153, 200, 10, Rgb{240, 200, 30});
         for (int x = 6; x < 153; x += 24) p.Line(x, 230 - x * 0.196, x + 12, 230 - (x + 12) * 0.196, 6, Ink);
         break;
-    default:  // The mountains of the ski resort.
+    default: // The mountains of the ski resort.
         p.Gradient(0, 0, 153, 150, Rgb{80, 140, 220}, Rgb{200, 226, 250});
         p.PolyO({0, 150, 50, 50, 80, 100, 110, 40, 153, 120, 153, 160, 0, 160}, Rgb{130, 140, 160}, Ink, 1.5);
         p.Poly({50, 50, 62, 74, 54, 70, 46, 78, 40, 66}, Rgb{250, 250, 252});
@@ -171,11 +174,14 @@ void Title(Painter& p) {
     p.TextCentred(75, 108, "Ⅵ", "Arial", 16, Rgb{240, 200, 120}, fsBold, &shadow);
 }
 
-}  // namespace
+} // namespace
 
 void DrawScenes(const std::string& dir) {
     TBitmap b;
-    struct { const char* Name; void (*Draw)(Painter&); } travel[] = {{"liner", Liner}, {"highway", Highway}, {"aerial", Aerial}};
+    struct {
+        const char* Name;
+        void (*Draw)(Painter&);
+    } travel[] = {{"liner", Liner}, {"highway", Highway}, {"aerial", Aerial}};
     for (auto& t : travel) {
         Prepare(b, 153, 253, Paper);
         Painter p(b);

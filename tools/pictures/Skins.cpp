@@ -107,7 +107,8 @@ double RingWeight(double x, double y, int w, int) {
 }
 
 double LabelWeight(double x, double y, int w, int h) {
-    double rx = std::max(0.0, std::abs(x - w / 2.0) - (w / 2.0 - 6)), ry = std::max(0.0, std::abs(y - h / 2.0) - (h / 2.0 - 6));
+    double rx = std::max(0.0, std::abs(x - w / 2.0) - (w / 2.0 - 6)),
+           ry = std::max(0.0, std::abs(y - h / 2.0) - (h / 2.0 - 6));
     double d = 6 - std::hypot(rx, ry);
     return std::clamp(d / 3.0, 0.0, 1.0);
 }
@@ -239,7 +240,7 @@ void Pin(TBitmap& b, Rgb head) {
     p.Disc(40, 30, 10, Shade(head, 1.5));
 }
 
-}  // namespace
+} // namespace
 
 void DrawSkins(const std::string& dir) {
     TBitmap b;

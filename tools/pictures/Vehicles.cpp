@@ -8,14 +8,14 @@
 namespace {
 
 const Rgb Ink = {24, 22, 22};
-const Rgb Paints[] = {{176, 28, 30}, {30, 60, 140}, {236, 236, 230}, {28, 28, 30}, {120, 124, 130}, {40, 100, 56},
-                      {210, 170, 40}, {110, 40, 30}, {60, 130, 170}, {180, 90, 30}, {90, 60, 120}, {200, 200, 204}};
+const Rgb Paints[] = {{176, 28, 30},  {30, 60, 140}, {236, 236, 230}, {28, 28, 30},  {120, 124, 130}, {40, 100, 56},
+                      {210, 170, 40}, {110, 40, 30}, {60, 130, 170},  {180, 90, 30}, {90, 60, 120},   {200, 200, 204}};
 const Rgb Racing[] = {{240, 200, 20}, {230, 60, 20}, {20, 160, 210}, {120, 220, 40}, {220, 30, 120}};
 
 // The side profile of a body style in the 130 x 100 design space; ground at y 86.
 struct GProfile {
-    double Rear, Front;       // bumpers
-    double Sill, Belt, Roof;  // heights of the body's lower edge, the window line, the roof
+    double Rear, Front;      // bumpers
+    double Sill, Belt, Roof; // heights of the body's lower edge, the window line, the roof
     double CabRear, RoofRear, RoofFront, CabFront;
     double WheelR, RearWheel, FrontWheel;
     int Doors;
@@ -60,16 +60,25 @@ void Car(Painter& p, const GProfile& g, Rgb paint, int set, int style) {
     p.Ellipse((g.Rear + g.Front) / 2, ground + 1, (g.Front - g.Rear) / 2 + 4, 3, Rgb{0, 0, 0});
     // Cabin: roof, pillars and glass.
     if (style != 1) {
-        std::vector<double> cab = {g.CabRear, g.Belt + 1, g.RoofRear, g.Roof, g.RoofFront, g.Roof, g.CabFront, g.Belt + 1};
-        if (style == 7 || style == 14 || style == 15) cab = {g.Rear, g.Belt + 1, g.Rear, g.Roof, g.RoofFront, g.Roof, g.CabFront, g.Belt + 1};
-        if (style == 13) cab = {g.CabRear - 4, g.Belt + 1, g.CabRear - 4, g.Roof + 10, g.RoofFront, g.Roof + 10, g.CabFront, g.Belt + 1};
+        std::vector<double> cab = {g.CabRear,   g.Belt + 1, g.RoofRear, g.Roof,
+                                   g.RoofFront, g.Roof,     g.CabFront, g.Belt + 1};
+        if (style == 7 || style == 14 || style == 15)
+            cab = {g.Rear, g.Belt + 1, g.Rear, g.Roof, g.RoofFront, g.Roof, g.CabFront, g.Belt + 1};
+        if (style == 13)
+            cab = {g.CabRear - 4, g.Belt + 1,  g.CabRear - 4, g.Roof + 10,
+                   g.RoofFront,   g.Roof + 10, g.CabFront,    g.Belt + 1};
         p.Poly(cab, paint);
         p.PolyLine(cab, 1.6, line, true);
         // Glass inset.
         double in = 3;
-        std::vector<double> win = {cab[0] + in, cab[1] - 1, cab[2] + in, cab[3] + in, cab[4] - in, cab[5] + in, cab[6] - in * 1.4, cab[7] - 1};
-        if (style == 13) win = {g.RoofFront - 12, g.Roof + 14, g.RoofFront - 2, g.Roof + 14, g.CabFront - 3, g.Belt - 2, g.RoofFront - 12, g.Belt - 2};
-        if (style == 14 || style == 15) win = {g.RoofFront - 14, g.Roof + 6, g.RoofFront - 2, g.Roof + 6, g.CabFront - 3, g.Belt - 2, g.RoofFront - 14, g.Belt - 2};
+        std::vector<double> win = {cab[0] + in, cab[1] - 1,  cab[2] + in,       cab[3] + in,
+                                   cab[4] - in, cab[5] + in, cab[6] - in * 1.4, cab[7] - 1};
+        if (style == 13)
+            win = {g.RoofFront - 12, g.Roof + 14, g.RoofFront - 2,  g.Roof + 14,
+                   g.CabFront - 3,   g.Belt - 2,  g.RoofFront - 12, g.Belt - 2};
+        if (style == 14 || style == 15)
+            win = {g.RoofFront - 14, g.Roof + 6, g.RoofFront - 2,  g.Roof + 6,
+                   g.CabFront - 3,   g.Belt - 2, g.RoofFront - 14, g.Belt - 2};
         p.Poly(win, glass);
         p.Line(win[2] + 4, win[3] + 2, win[2] + 12, win[3] + 2, 1.2, Shade(glass, 1.5));
         // Pillars between the side windows.
@@ -78,7 +87,8 @@ void Car(Painter& p, const GProfile& g, Rgb paint, int set, int style) {
             p.Line(mid, g.Roof + 1, mid, g.Belt, 3, paint);
         }
         if (style == 14 || style == 15)
-            for (double x = g.Rear + 8; x < g.RoofFront - 20; x += 16) p.BoxO(x, g.Roof + 8, x + 12, g.Belt - 4, 1, glass, line, 1);
+            for (double x = g.Rear + 8; x < g.RoofFront - 20; x += 16)
+                p.BoxO(x, g.Roof + 8, x + 12, g.Belt - 4, 1, glass, line, 1);
         if (style == 7) p.BoxO(g.Rear + 8, g.Roof + 8, g.Rear + 34, g.Belt - 4, 1, glass, line, 1);
     } else {
         p.Line(g.CabFront - 2, g.Belt, g.RoofFront, g.Roof - 14, 2.4, Ink);
@@ -86,10 +96,13 @@ void Car(Painter& p, const GProfile& g, Rgb paint, int set, int style) {
     }
     // Lower body.
     double nose = style == 0 ? 8 : 4;
-    std::vector<double> body = {g.Rear, g.Sill - 2, g.Rear, g.Belt + 4, g.Rear + 3, g.Belt, g.CabFront, g.Belt,
-                                g.Front - nose, g.Belt + 4, g.Front, g.Belt + 10, g.Front, g.Sill - 2, g.Front - 3, g.Sill + 2, g.Rear + 3, g.Sill + 2};
+    std::vector<double> body = {g.Rear,     g.Sill - 2, g.Rear,         g.Belt + 4, g.Rear + 3, g.Belt,
+                                g.CabFront, g.Belt,     g.Front - nose, g.Belt + 4, g.Front,    g.Belt + 10,
+                                g.Front,    g.Sill - 2, g.Front - 3,    g.Sill + 2, g.Rear + 3, g.Sill + 2};
     if (style >= 8 && style <= 10) body[6] = g.CabFront;
-    if (style == 13 || style == 14 || style == 15) body = {g.Rear, g.Sill, g.Rear, g.Roof, g.CabRear - 6, g.Roof, g.CabRear - 6, g.Belt, g.Front, g.Belt + 4, g.Front, g.Sill};
+    if (style == 13 || style == 14 || style == 15)
+        body = {g.Rear,        g.Sill, g.Rear,  g.Roof,     g.CabRear - 6, g.Roof,
+                g.CabRear - 6, g.Belt, g.Front, g.Belt + 4, g.Front,       g.Sill};
     if (style == 13) body = {g.CabRear - 4, g.Sill, g.CabRear - 4, g.Belt, g.Front, g.Belt + 4, g.Front, g.Sill};
     p.Poly(body, paint);
     p.Gradient(g.Rear + 1, (g.Belt + g.Sill) / 2 + 4, g.Front - 1, g.Sill + 1, Shade(paint, 0.9), Shade(paint, 0.72));
@@ -111,8 +124,10 @@ void Car(Painter& p, const GProfile& g, Rgb paint, int set, int style) {
     double d0 = g.CabRear + (style >= 7 ? 0 : 2), d1 = g.CabFront - 2;
     if (style < 13) {
         p.Line(d1, g.Belt, d1 - 2, g.Sill - 2, 1, line);
-        if (g.Doors == 2) p.Line((d0 + d1) / 2, g.Belt, (d0 + d1) / 2, g.Sill - 2, 1, line);
-        else p.Line(std::max(d0, g.CabRear + 4), g.Belt, std::max(d0, g.CabRear + 4), g.Sill - 2, 1, line);
+        if (g.Doors == 2)
+            p.Line((d0 + d1) / 2, g.Belt, (d0 + d1) / 2, g.Sill - 2, 1, line);
+        else
+            p.Line(std::max(d0, g.CabRear + 4), g.Belt, std::max(d0, g.CabRear + 4), g.Sill - 2, 1, line);
         p.Rect(d1 - 10, g.Belt + 4, d1 - 5, g.Belt + 6, Shade(paint, 1.4));
     }
     // Lights and bumpers.
@@ -194,8 +209,10 @@ void Vehicle(Painter& p, const GCarLook& look, int row) {
     if (look.SetType == 3) paint = rng.Chance(0.5) ? Rgb{20, 20, 22} : Rgb{70, 20, 30};
     if (look.BodyStyle == 12) paint = Rgb{230, 170, 20};
     if (look.BodyStyle == 15) paint = rng.Chance(0.5) ? Rgb{240, 190, 30} : Rgb{210, 220, 230};
-    if (look.BodyStyle >= 16) Bike(p, look.BodyStyle, paint, look.SetType);
-    else Car(p, Profiles[look.BodyStyle], paint, look.SetType, look.BodyStyle);
+    if (look.BodyStyle >= 16)
+        Bike(p, look.BodyStyle, paint, look.SetType);
+    else
+        Car(p, Profiles[look.BodyStyle], paint, look.SetType, look.BodyStyle);
 }
 
 // A garage wall and a concrete floor behind the large picture.
@@ -207,7 +224,7 @@ void Garage(Painter& p, int row) {
     p.Grain(0, 0, 130, 100, 0.04, 900 + row);
 }
 
-}  // namespace
+} // namespace
 
 void DrawCars(const std::string& dir, const std::vector<GCarLook>& looks) {
     for (int file = 1; file <= CarStripFiles; ++file) {

@@ -64,14 +64,10 @@ enum Wave { Sine, Square, Tri, Saw };
 
 double Shape(Osc& o, Wave w, OnePole& lp) {
     switch (w) {
-    case Square:
-        return lp.Low(o.Square()) * 0.6;
-    case Tri:
-        return o.Tri();
-    case Saw:
-        return lp.Low(o.Saw()) * 0.6;
-    default:
-        return o.Sine();
+    case Square: return lp.Low(o.Square()) * 0.6;
+    case Tri: return o.Tri();
+    case Saw: return lp.Low(o.Saw()) * 0.6;
+    default: return o.Sine();
     }
 }
 
@@ -141,8 +137,7 @@ void Step(Mono& b, Rng& r, double t, double amp, double hard, double grit) {
     bp.BandPass(b.rate, 1500 + 1500 * grit, 1.2);
     b.Add(t + 0.05, 0.1, [&](double u) { return bp.Run(r.White()) * Hann(u, 0.1) * amp * (0.4 + grit); });
     if (grit > 0.5)
-        for (int i = 0; i < 6; ++i)
-            Click(b, r, t + r.Range(0, 0.12), amp * 0.3 * grit, r.Range(2000, 6000), 0.002);
+        for (int i = 0; i < 6; ++i) Click(b, r, t + r.Range(0, 0.12), amp * 0.3 * grit, r.Range(2000, 6000), 0.002);
 }
 
 void Steps(Mono& b, Rng& r, double t, int count, double gap, double amp, double hard, double grit, double swell = 0) {
@@ -266,8 +261,7 @@ void Voice(Mono& b, Rng& r, double t, double dur, double p0, double p1, Vowel v,
 // A mechanical bell: the hammer strikes two gongs in turn.
 void BellRing(Mono& b, double t, double dur, double f1, double f2, double rate, double amp) {
     int strikes = int(dur * rate);
-    for (int i = 0; i < strikes; ++i)
-        Ping(b, t + i / rate, i % 2 ? f2 : f1, 0.12, amp, 0.55);
+    for (int i = 0; i < strikes; ++i) Ping(b, t + i / rate, i % 2 ? f2 : f1, 0.12, amp, 0.55);
 }
 
 // Melodic notes for the jingles.
@@ -370,16 +364,13 @@ void MakePayshop(Mono& b, Rng& r) {
     Note(b, 0.2, 0.9, 96, 0.5, Bell);
     Note(b, 0.2, 0.9, 103, 0.2, Bell);
     Hiss(b, r, 0.25, 0.35, 200, 1200, 0.35, 0.03, 0.05);
-    for (int i = 0; i < 10; ++i)
-        Click(b, r, 0.25 + i * 0.035, 0.15, 900, 0.004);
+    for (int i = 0; i < 10; ++i) Click(b, r, 0.25 + i * 0.035, 0.15, 900, 0.004);
     Thump(b, r, 0.6, 180, 120, 0.04, 0.6);
-    for (int i = 0; i < 4; ++i)
-        Ping(b, 0.62 + r.Range(0, 0.15), r.Range(3000, 5000), 0.05, 0.15, 0.6);
+    for (int i = 0; i < 4; ++i) Ping(b, 0.62 + r.Range(0, 0.15), r.Range(3000, 5000), 0.05, 0.15, 0.6);
 }
 
 void MakeCash(Mono& b, Rng& r) {
-    for (int i = 0; i < 7; ++i)
-        Ping(b, r.Range(0, 0.35), r.Range(3000, 6000), r.Range(0.04, 0.09), 0.35, 0.5);
+    for (int i = 0; i < 7; ++i) Ping(b, r.Range(0, 0.35), r.Range(3000, 6000), r.Range(0.04, 0.09), 0.35, 0.5);
     Whoosh(b, r, 0.42, 0.12, 2000, 5000, 1.2, 0.35);
     Whoosh(b, r, 0.58, 0.14, 2500, 4500, 1.2, 0.3);
 }
@@ -428,8 +419,7 @@ void MakeGarage(Mono& b, Rng& r) {
 }
 
 void MakeHospital(Mono& b, Rng& r) {
-    for (double t : {0.15, 0.95, 1.75})
-        Beep(b, t, 0.12, 1000, 0.5);
+    for (double t : {0.15, 0.95, 1.75}) Beep(b, t, 0.12, 1000, 0.5);
     Biquad bp;
     bp.BandPass(b.rate, 800, 0.8);
     double dur = b.Seconds();
@@ -444,8 +434,7 @@ void Snip(Mono& b, Rng& r, double t, double amp) {
 }
 
 void MakeStylist(Mono& b, Rng& r) {
-    for (double t : {0.05, 0.35, 0.6, 0.85})
-        Snip(b, r, t, 0.6);
+    for (double t : {0.05, 0.35, 0.6, 0.85}) Snip(b, r, t, 0.6);
     Osc o;
     Biquad lp;
     lp.LowPass(b.rate, 1500, 0.7);
@@ -472,8 +461,7 @@ void MakeTraining(Mono& b, Rng& r) {
         Thump(b, r, t, 110, 55, 0.05, 0.8, 1.0);
         Click(b, r, t, 0.3, 900, 0.006, 1);
     }
-    for (int i = 0; i < 6; ++i)
-        Ping(b, 0.1 + i * 0.06, r.Range(2500, 3500), 0.03, 0.08, 0.5);
+    for (int i = 0; i < 6; ++i) Ping(b, 0.1 + i * 0.06, r.Range(2500, 3500), 0.03, 0.08, 0.5);
     Whistle(b, r, 1.15, 0.6, 2800, 0.5);
 }
 
@@ -481,8 +469,7 @@ void MakeCashbox(Mono& b, Rng& r) {
     Click(b, r, 0.03, 0.5, 2000, 0.004);
     Ping(b, 0.03, 1200, 0.15, 0.3, 0.5);
     Thump(b, r, 0.15, 250, 150, 0.03, 0.4);
-    for (int i = 0; i < 6; ++i)
-        Ping(b, 0.35 + i * 0.11 + r.Range(0, 0.02), r.Range(3200, 4800), 0.06, 0.35, 0.5);
+    for (int i = 0; i < 6; ++i) Ping(b, 0.35 + i * 0.11 + r.Range(0, 0.02), r.Range(3200, 4800), 0.06, 0.35, 0.5);
     Thump(b, r, 1.05, 200, 120, 0.03, 0.5);
 }
 
@@ -536,10 +523,8 @@ void MakeWin(Mono& b, Rng& r) {
     Note(b, 0.0, 0.2, 60, 0.4, Brass);
     Note(b, 0.18, 0.2, 64, 0.4, Brass);
     Note(b, 0.36, 0.2, 67, 0.4, Brass);
-    for (int n : {60, 64, 67, 72})
-        Note(b, 0.6, 2.3, n, 0.3, Brass);
-    for (int i = 0; i < 5; ++i)
-        Note(b, 0.6 + i * 0.12, 1.2, 84 + (i % 3) * 4, 0.15, Bell);
+    for (int n : {60, 64, 67, 72}) Note(b, 0.6, 2.3, n, 0.3, Brass);
+    for (int i = 0; i < 5; ++i) Note(b, 0.6 + i * 0.12, 1.2, 84 + (i % 3) * 4, 0.15, Bell);
     Thump(b, r, 0.6, 110, 60, 0.2, 0.6, 0.3);
 }
 
@@ -547,10 +532,8 @@ void MakePrison(Mono& b, Rng& r) {
     Thump(b, r, 0.0, 90, 50, 0.12, 0.9, 1.0);
     Ping(b, 0.0, 220, 0.9, 0.5, 0.8);
     Ping(b, 0.0, 331, 0.7, 0.35, 0.7);
-    for (int i = 0; i < 5; ++i)
-        Ping(b, 0.05 + i * 0.05, r.Range(800, 1400), 0.05, 0.12, 0.6);
-    for (int n : {48, 51, 55})
-        Note(b, 0.9, 2.9, n, 0.25, Brass);
+    for (int i = 0; i < 5; ++i) Ping(b, 0.05 + i * 0.05, r.Range(800, 1400), 0.05, 0.12, 0.6);
+    for (int n : {48, 51, 55}) Note(b, 0.9, 2.9, n, 0.25, Brass);
     Note(b, 1.2, 2.5, 36, 0.5, Bell);
 }
 
@@ -571,8 +554,7 @@ void MakePhone(Mono& b, Rng&) {
 
 void MakePage(Mono& b, Rng& r) {
     Whoosh(b, r, 0.0, 0.32, 1200, 4000, 0.8, 0.5);
-    for (int i = 0; i < 14; ++i)
-        Click(b, r, r.Range(0.02, 0.3), r.Range(0.05, 0.2), r.Range(3000, 7000), 0.002);
+    for (int i = 0; i < 14; ++i) Click(b, r, r.Range(0.02, 0.3), r.Range(0.05, 0.2), r.Range(3000, 7000), 0.002);
     Thump(b, r, 0.3, 300, 200, 0.02, 0.2, 1.0);
 }
 
@@ -582,8 +564,7 @@ void MakeSorry(Mono& b, Rng&) {
 }
 
 void MakeOrder(Mono& b, Rng&) {
-    for (int i = 0; i < 3; ++i)
-        DualTone(b, i * 0.5, 0.25, 480, 620, 0.6);
+    for (int i = 0; i < 3; ++i) DualTone(b, i * 0.5, 0.25, 480, 620, 0.6);
 }
 
 void MakeDrag(Mono& b, Rng& r) {
@@ -626,8 +607,7 @@ void MakeTurn(Mono& b, Rng& r) {
 
 void MakeSuccess(Mono& b, Rng&) {
     int notes[] = {72, 76, 79, 84};
-    for (int i = 0; i < 4; ++i)
-        Note(b, i * 0.09, 0.5, notes[i], 0.4, Pluck);
+    for (int i = 0; i < 4; ++i) Note(b, i * 0.09, 0.5, notes[i], 0.4, Pluck);
     Note(b, 0.27, 0.7, 84, 0.25, Bell);
 }
 
@@ -701,57 +681,28 @@ void Creak(Mono& b, Rng& r, double t, double dur, double amp) {
 }
 
 void MakeOpenHouseDoor(Mono& b, Rng& r) {
-    for (int i = 0; i < 3; ++i)
-        Click(b, r, 0.02 + i * 0.04, 0.3, 2000, 0.003);
+    for (int i = 0; i < 3; ++i) Click(b, r, 0.02 + i * 0.04, 0.3, 2000, 0.003);
     Click(b, r, 0.18, 0.6, 1200, 0.005);
     Ping(b, 0.18, 1800, 0.03, 0.15, 0.5);
     Creak(b, r, 0.3, 0.8, 0.4);
 }
 
-void MakeEngineRegularCar1(Mono& b, Rng& r) {
-    EngineStart(b, r, RegularCar, 0.8, 800, 2400, 0.8);
-}
-void MakeEngineRaceCar1(Mono& b, Rng& r) {
-    EngineStart(b, r, RaceCar, 0.6, 1100, 4800, 0.9, 220);
-}
-void MakeEngineRegularBike1(Mono& b, Rng& r) {
-    EngineStart(b, r, RegularBike, 0.45, 1400, 4500, 0.8, 260);
-}
-void MakeEngineRaceBike1(Mono& b, Rng& r) {
-    EngineStart(b, r, RaceBike, 0.4, 1600, 8500, 0.9, 300);
-}
+void MakeEngineRegularCar1(Mono& b, Rng& r) { EngineStart(b, r, RegularCar, 0.8, 800, 2400, 0.8); }
+void MakeEngineRaceCar1(Mono& b, Rng& r) { EngineStart(b, r, RaceCar, 0.6, 1100, 4800, 0.9, 220); }
+void MakeEngineRegularBike1(Mono& b, Rng& r) { EngineStart(b, r, RegularBike, 0.45, 1400, 4500, 0.8, 260); }
+void MakeEngineRaceBike1(Mono& b, Rng& r) { EngineStart(b, r, RaceBike, 0.4, 1600, 8500, 0.9, 300); }
 
-void MakeDriveRegularCar1(Mono& b, Rng& r) {
-    DriveOff(b, r, RegularCar, 900, 4200, 1.3, 0.8);
-}
-void MakeDriveRegularCar2(Mono& b, Rng& r) {
-    DriveOff(b, r, {6, 6.0, 0.4}, 800, 3600, 1.5, 0.8);
-}
-void MakeDriveRaceCar1(Mono& b, Rng& r) {
-    DriveOff(b, r, RaceCar, 1200, 7000, 0.9, 0.9);
-}
-void MakeDriveRaceCar2(Mono& b, Rng& r) {
-    DriveOff(b, r, {6, 4.5, 0.7}, 1300, 7800, 0.8, 0.9);
-}
-void MakeDriveRegularBike1(Mono& b, Rng& r) {
-    DriveOff(b, r, RegularBike, 1500, 6000, 1.0, 0.8);
-}
-void MakeDriveRaceBike1(Mono& b, Rng& r) {
-    DriveOff(b, r, RaceBike, 2000, 11000, 0.7, 0.9);
-}
+void MakeDriveRegularCar1(Mono& b, Rng& r) { DriveOff(b, r, RegularCar, 900, 4200, 1.3, 0.8); }
+void MakeDriveRegularCar2(Mono& b, Rng& r) { DriveOff(b, r, {6, 6.0, 0.4}, 800, 3600, 1.5, 0.8); }
+void MakeDriveRaceCar1(Mono& b, Rng& r) { DriveOff(b, r, RaceCar, 1200, 7000, 0.9, 0.9); }
+void MakeDriveRaceCar2(Mono& b, Rng& r) { DriveOff(b, r, {6, 4.5, 0.7}, 1300, 7800, 0.8, 0.9); }
+void MakeDriveRegularBike1(Mono& b, Rng& r) { DriveOff(b, r, RegularBike, 1500, 6000, 1.0, 0.8); }
+void MakeDriveRaceBike1(Mono& b, Rng& r) { DriveOff(b, r, RaceBike, 2000, 11000, 0.7, 0.9); }
 
-void MakeWalking1(Mono& b, Rng& r) {
-    Steps(b, r, 0.05, 5, 0.5, 0.6, 0.5, 0.1);
-}
-void MakeWalking2(Mono& b, Rng& r) {
-    Steps(b, r, 0.05, 7, 0.36, 0.6, 0.4, 0.2);
-}
-void MakeWalking3(Mono& b, Rng& r) {
-    Steps(b, r, 0.05, 5, 0.5, 0.5, 0.3, 0.9);
-}
-void MakeWalking4(Mono& b, Rng& r) {
-    Steps(b, r, 0.05, 6, 0.42, 0.5, 1.0, 0.0);
-}
+void MakeWalking1(Mono& b, Rng& r) { Steps(b, r, 0.05, 5, 0.5, 0.6, 0.5, 0.1); }
+void MakeWalking2(Mono& b, Rng& r) { Steps(b, r, 0.05, 7, 0.36, 0.6, 0.4, 0.2); }
+void MakeWalking3(Mono& b, Rng& r) { Steps(b, r, 0.05, 5, 0.5, 0.5, 0.3, 0.9); }
+void MakeWalking4(Mono& b, Rng& r) { Steps(b, r, 0.05, 6, 0.42, 0.5, 1.0, 0.0); }
 
 void MakeStopCar(Mono& b, Rng& r) {
     Engine(
@@ -765,8 +716,7 @@ void MakeStopCar(Mono& b, Rng& r) {
         squeal.Step(2400 * (1 + 0.01 * std::sin(TwoPi * 9 * u)), b.rate);
         return squeal.Sine() * Hann(u, 0.35) * 0.12;
     });
-    for (int i = 0; i < 8; ++i)
-        Click(b, r, 1.2 + i * 0.03, 0.3, 2200, 0.003);
+    for (int i = 0; i < 8; ++i) Click(b, r, 1.2 + i * 0.03, 0.3, 2200, 0.003);
     Click(b, r, 1.85, 0.4, 2500, 0.004);
 }
 
@@ -817,15 +767,9 @@ void MakeShotMisG(Mono& b, Rng& r) {
     Shatter(b, r, 0.003, 0.45, 0.5, 20);
 }
 
-void MakeShotMis1(Mono& b, Rng& r) {
-    Ricochet(b, r, 0.0, 3200, 1500, 0.5, 0.5);
-}
-void MakeShotMis2(Mono& b, Rng& r) {
-    Ricochet(b, r, 0.0, 2600, 1200, 0.55, 0.5);
-}
-void MakeShotMis3(Mono& b, Rng& r) {
-    Ricochet(b, r, 0.0, 3900, 2100, 0.45, 0.5);
-}
+void MakeShotMis1(Mono& b, Rng& r) { Ricochet(b, r, 0.0, 3200, 1500, 0.5, 0.5); }
+void MakeShotMis2(Mono& b, Rng& r) { Ricochet(b, r, 0.0, 2600, 1200, 0.55, 0.5); }
+void MakeShotMis3(Mono& b, Rng& r) { Ricochet(b, r, 0.0, 3900, 2100, 0.45, 0.5); }
 
 void MakeShotHG(Mono& b, Rng& r) {
     Gunshot(b, r, 0.0, 0.9, 120, 0.08);
@@ -842,10 +786,8 @@ void MakeShotSG(Mono& b, Rng& r) {
 }
 
 void MakeShotMG(Mono& b, Rng& r) {
-    for (int i = 0; i < 7; ++i)
-        Gunshot(b, r, i * 0.075, r.Range(0.7, 0.9), r.Range(130, 150), 0.05);
-    for (int i = 0; i < 4; ++i)
-        Ping(b, 0.45 + i * 0.07, r.Range(4000, 5000), 0.03, 0.05, 0.5);
+    for (int i = 0; i < 7; ++i) Gunshot(b, r, i * 0.075, r.Range(0.7, 0.9), r.Range(130, 150), 0.05);
+    for (int i = 0; i < 4; ++i) Ping(b, 0.45 + i * 0.07, r.Range(4000, 5000), 0.03, 0.05, 0.5);
 }
 
 void MakeBluntHit1(Mono& b, Rng& r) {
@@ -871,9 +813,7 @@ void MakeSlashHit2(Mono& b, Rng& r) {
     Thump(b, r, 0.11, 130, 80, 0.025, 0.35);
 }
 
-void MakeKickMis1(Mono& b, Rng& r) {
-    Whoosh(b, r, 0.0, 0.28, 400, 1500, 1.5, 0.7);
-}
+void MakeKickMis1(Mono& b, Rng& r) { Whoosh(b, r, 0.0, 0.28, 400, 1500, 1.5, 0.7); }
 void MakeKickMis2(Mono& b, Rng& r) {
     Whoosh(b, r, 0.0, 0.2, 600, 2200, 1.5, 0.7);
     Click(b, r, 0.18, 0.2, 1200, 0.01, 1);
@@ -905,18 +845,14 @@ void MakeAlarm1(Mono& b, Rng&) {
         Siren(
             b, i * 0.25, 0.25, 900, 1800, 0.25, [](double x) { return x; },
             [](double u) { return Trap(u, 0.25, 0.005, 0.01) * 0.6; });
-    for (int i = 0; i < 8; ++i)
-        Beep(b, 1.0 + i * 0.125, 0.07, 1500, 0.6, Square, 0.003);
+    for (int i = 0; i < 8; ++i) Beep(b, 1.0 + i * 0.125, 0.07, 1500, 0.6, Square, 0.003);
 }
 
 void MakeAlarm2(Mono& b, Rng&) {
-    for (int i = 0; i < 8; ++i)
-        Beep(b, i * 0.25, 0.24, i % 2 ? 770 : 970, 0.6, Square, 0.004);
+    for (int i = 0; i < 8; ++i) Beep(b, i * 0.25, 0.24, i % 2 ? 770 : 970, 0.6, Square, 0.004);
 }
 
-void MakeAlarmBuilding(Mono& b, Rng&) {
-    BellRing(b, 0.0, b.Seconds(), 1500, 1520, 25, 0.3);
-}
+void MakeAlarmBuilding(Mono& b, Rng&) { BellRing(b, 0.0, b.Seconds(), 1500, 1520, 25, 0.3); }
 
 void MakeDisarm(Mono& b, Rng& r) {
     Beep(b, 0.0, 0.07, 2600, 0.5, Square);
@@ -947,36 +883,29 @@ void MakeUnlock2(Mono& b, Rng& r) {
 }
 
 void MakeUnlock3(Mono& b, Rng& r) {
-    for (int i = 0; i < 3; ++i)
-        Click(b, r, 0.05 + i * 0.05, 0.35, 3500, 0.003);
+    for (int i = 0; i < 3; ++i) Click(b, r, 0.05 + i * 0.05, 0.35, 3500, 0.003);
     Click(b, r, 0.45, 0.6, 1800, 0.004);
     Latch(b, r, 0.55, 0.6);
 }
 
 void MakeUnlock4(Mono& b, Rng& r) {
-    for (int i = 0; i < 3; ++i)
-        Beep(b, 0.05 + i * 0.12, 0.08, 2400 - i * 300, 0.4, Square);
+    for (int i = 0; i < 3; ++i) Beep(b, 0.05 + i * 0.12, 0.08, 2400 - i * 300, 0.4, Square);
     Latch(b, r, 0.5, 0.8);
     Beep(b, 0.52, 0.08, 90, 0.3, Square);
 }
 
 void MakeUnlock5(Mono& b, Rng& r) {
-    for (int i = 0; i < 15; ++i)
-        Click(b, r, 0.05 + i * 0.03, r.Range(0.15, 0.35), r.Range(3000, 6000), 0.002);
+    for (int i = 0; i < 15; ++i) Click(b, r, 0.05 + i * 0.03, r.Range(0.15, 0.35), r.Range(3000, 6000), 0.002);
     Click(b, r, 0.6, 0.5, 1500, 0.005);
     Latch(b, r, 0.65, 0.6);
 }
 
-void MakeEffortM1(Mono& b, Rng& r) {
-    Voice(b, r, 0.02, 0.35, 125, 105, Uh, 0.7, 0.5, 0.015);
-}
+void MakeEffortM1(Mono& b, Rng& r) { Voice(b, r, 0.02, 0.35, 125, 105, Uh, 0.7, 0.5, 0.015); }
 void MakeEffortM2(Mono& b, Rng& r) {
     Voice(b, r, 0.02, 0.2, 110, 115, Ah, 0.5, 0.5, 0.02);
     Voice(b, r, 0.25, 0.38, 115, 140, Ah, 0.7, 0.4, 0.02);
 }
-void MakeEffortF1(Mono& b, Rng& r) {
-    Voice(b, r, 0.02, 0.33, 245, 210, {860, 1440, 2990}, 0.7, 0.5, 0.015);
-}
+void MakeEffortF1(Mono& b, Rng& r) { Voice(b, r, 0.02, 0.33, 245, 210, {860, 1440, 2990}, 0.7, 0.5, 0.015); }
 void MakeEffortF2(Mono& b, Rng& r) {
     Voice(b, r, 0.02, 0.18, 230, 235, {630, 2070, 2990}, 0.5, 0.5, 0.02);
     Voice(b, r, 0.23, 0.35, 235, 280, {630, 2070, 2990}, 0.7, 0.4, 0.02);
@@ -984,8 +913,7 @@ void MakeEffortF2(Mono& b, Rng& r) {
 
 void MakeGlassHit(Mono& b, Rng& r) {
     Hiss(b, r, 0.0, 0.45, 2000, 9000, 0.4, 0.02, 0.1);
-    for (int i = 0; i < 12; ++i)
-        Click(b, r, r.Range(0.1, 0.5), 0.15, r.Range(3000, 7000), 0.002);
+    for (int i = 0; i < 12; ++i) Click(b, r, r.Range(0.1, 0.5), 0.15, r.Range(3000, 7000), 0.002);
     Click(b, r, 0.55, 0.9, 5000, 0.003);
     Ping(b, 0.55, 3500, 0.05, 0.3, 0.5);
     Shatter(b, r, 0.56, 0.3, 0.35, 12);
@@ -1036,10 +964,8 @@ void MakeLift(Mono& b, Rng& r) {
         o.Step(180 + 80 * Clamp01(u / 1.5), b.rate);
         return lp.Run(o.Saw()) * Trap(u, 1.9, 0.1, 0.1) * 0.4;
     });
-    for (double t = 0.1; t < 1.9; t += 1 / 18.0)
-        Click(b, r, t, 0.25, 2000, 0.003);
-    for (int i = 0; i < 10; ++i)
-        Ping(b, r.Range(0.1, 1.9), r.Range(1500, 3000), 0.03, 0.1, 0.5);
+    for (double t = 0.1; t < 1.9; t += 1 / 18.0) Click(b, r, t, 0.25, 2000, 0.003);
+    for (int i = 0; i < 10; ++i) Ping(b, r.Range(0.1, 1.9), r.Range(1500, 3000), 0.03, 0.1, 0.5);
     Latch(b, r, 2.0, 0.8);
 }
 
@@ -1050,16 +976,14 @@ void MakeDashHit(Mono& b, Rng& r) {
 }
 
 void MakeTurnIgnition(Mono& b, Rng& r) {
-    for (int i = 0; i < 4; ++i)
-        Ping(b, 0.02 + i * 0.035, r.Range(3500, 5500), 0.04, 0.15, 0.5);
+    for (int i = 0; i < 4; ++i) Ping(b, 0.02 + i * 0.035, r.Range(3500, 5500), 0.04, 0.15, 0.5);
     Click(b, r, 0.22, 0.7, 2000, 0.004);
     Thump(b, r, 0.22, 300, 200, 0.01, 0.3);
     Note(b, 0.35, 0.3, 81, 0.25, Bell);
 }
 
 void MakeAtm(Mono& b, Rng& r) {
-    for (int i = 0; i < 4; ++i)
-        Beep(b, 0.02 + i * 0.15, 0.08, 1300, 0.4, Square);
+    for (int i = 0; i < 4; ++i) Beep(b, 0.02 + i * 0.15, 0.08, 1300, 0.4, Square);
     Osc o;
     Biquad lp;
     lp.LowPass(b.rate, 600, 0.9);
@@ -1068,8 +992,7 @@ void MakeAtm(Mono& b, Rng& r) {
         return lp.Run(o.Saw()) * Trap(u, 0.8, 0.05, 0.05) * 0.3;
     });
     Hiss(b, r, 0.7, 0.8, 500, 3000, 0.1, 0.05, 0.05);
-    for (double t = 0.9; t < 1.45; t += 1 / 30.0)
-        Click(b, r, t, 0.2, 2500, 0.002);
+    for (double t = 0.9; t < 1.45; t += 1 / 30.0) Click(b, r, t, 0.2, 2500, 0.002);
     Beep(b, 1.7, 0.12, 1300, 0.4, Square);
     Thump(b, r, 1.85, 200, 140, 0.02, 0.3);
 }
@@ -1124,8 +1047,7 @@ void MakeNewCopFeet2(Mono& b, Rng& r) {
 }
 
 void MakeRaceStartA(Mono& b, Rng&) {
-    for (int i = 0; i < 3; ++i)
-        Beep(b, 0.02 + i * 0.3, 0.15, 440, 0.6, Square);
+    for (int i = 0; i < 3; ++i) Beep(b, 0.02 + i * 0.3, 0.15, 440, 0.6, Square);
 }
 
 void MakeRaceStartB(Mono& b, Rng& r) {
@@ -1139,8 +1061,7 @@ void MakeSetGps(Mono& b, Rng& r) {
     Thump(b, r, 0.05, 220, 140, 0.02, 0.5);
     Click(b, r, 0.05, 0.6, 1500, 0.004);
     Ping(b, 0.05, 900, 0.04, 0.2, 0.5);
-    for (int i = 0; i < 3; ++i)
-        Beep(b, 0.4 + i * 0.12, 0.06, 1800 + i * 450, 0.45);
+    for (int i = 0; i < 3; ++i) Beep(b, 0.4 + i * 0.12, 0.06, 1800 + i * 450, 0.45);
 }
 
 void MakeSetJammer(Mono& b, Rng& r) {
@@ -1305,8 +1226,7 @@ std::vector<float> RenderEffect(const EffectInfo& e, bool loop) {
     // Engines and thumps leave a slow offset; a gentle high-pass takes it out before levelling.
     Biquad dc;
     dc.HighPass(b.rate, 25, 0.7);
-    for (float& v : b.s)
-        v = float(dc.Run(v));
+    for (float& v : b.s) v = float(dc.Run(v));
     Normalise(b.s, 1, b.rate, 0.2, 0.9);
     FadeEdges(b.s, 1, b.rate, 0.002, 0.01);
     // The encoder smears a sharp attack a few milliseconds backwards; a little lead-in keeps the first

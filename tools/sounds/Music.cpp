@@ -38,9 +38,7 @@ const TrackInfo Tracks[] = {
 };
 const int TrackCount = int(sizeof(Tracks) / sizeof(Tracks[0]));
 
-double TrackSeconds(const TrackInfo& t) {
-    return t.bars * 4 * 60.0 / t.bpm;
-}
+double TrackSeconds(const TrackInfo& t) { return t.bars * 4 * 60.0 / t.bpm; }
 
 namespace {
 
@@ -191,18 +189,14 @@ void Reverb(Mix& m, double level) {
     for (int ch = 0; ch < 2; ++ch) {
         std::vector<Comb> cs;
         std::vector<AllPass> as;
-        for (int d : combs)
-            cs.emplace_back(size_t((d + ch * 23) * scale), 0.83f, 0.25f);
-        for (int d : passes)
-            as.emplace_back(size_t((d + ch * 23) * scale));
+        for (int d : combs) cs.emplace_back(size_t((d + ch * 23) * scale), 0.83f, 0.25f);
+        for (int d : passes) as.emplace_back(size_t((d + ch * 23) * scale));
         std::vector<float>& out = ch == 0 ? m.l.s : m.r.s;
         for (int pass = 0; pass < 2; ++pass) {
             for (size_t i = 0; i < m.send.s.size(); ++i) {
                 float x = m.send.s[i] * 0.1f, y = 0;
-                for (Comb& c : cs)
-                    y += c.Run(x);
-                for (AllPass& a : as)
-                    y = a.Run(y);
+                for (Comb& c : cs) y += c.Run(x);
+                for (AllPass& a : as) y = a.Run(y);
                 if (pass == 1) out[i] += float(y * level);
             }
         }
@@ -211,16 +205,11 @@ void Reverb(Mix& m, double level) {
 
 int BassNote(char c, const Chord& ch) {
     switch (c) {
-    case '3':
-        return ch.root + (ch.minor ? 3 : 4);
-    case '5':
-        return ch.root + 7;
-    case '8':
-        return ch.root + 12;
-    case 'b':
-        return ch.root + 1;
-    default:
-        return ch.root;
+    case '3': return ch.root + (ch.minor ? 3 : 4);
+    case '5': return ch.root + 7;
+    case '8': return ch.root + 12;
+    case 'b': return ch.root + 1;
+    default: return ch.root;
     }
 }
 
@@ -239,8 +228,7 @@ std::vector<float> RenderTrack(const TrackInfo& tr) {
 
         // Pads hold the chord for the whole bar and overlap into the next one.
         int third = ch.minor ? 3 : 4;
-        for (int k : {0, third, 7})
-            Pad(m, t0, bar + 0.6, tr.key + 24 + ch.root + k, 0.05, k == third ? -0.5 : 0.5);
+        for (int k : {0, third, 7}) Pad(m, t0, bar + 0.6, tr.key + 24 + ch.root + k, 0.05, k == third ? -0.5 : 0.5);
         if (block == 3 || block == 0) Drone(m, t0, bar + 1.0, tr.key + ch.root, 0.08);
 
         for (int s = 0; s < 16; ++s) {
@@ -258,8 +246,7 @@ std::vector<float> RenderTrack(const TrackInfo& tr) {
             }
             if (block != 3 && tr.bass[s] != '.' && tr.bass[s] != '-') {
                 int len = 1;
-                while (s + len < 16 && tr.bass[s + len] == '-')
-                    ++len;
+                while (s + len < 16 && tr.bass[s + len] == '-') ++len;
                 Bass(m, t, len * step * 0.95, tr.key + BassNote(tr.bass[s], ch), 0.32);
             }
             // The pulse: the chord's tones as staccato sixteenths, quieter in the opening.

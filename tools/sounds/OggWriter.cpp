@@ -42,8 +42,7 @@ bool WriteOggVorbis(const std::string& path, const std::vector<float>& pcm, int 
     ogg_stream_packetin(&os, &codebooks);
     ogg_page page;
     // The headers end a page of their own, as decoders expect.
-    while (ok && ogg_stream_flush(&os, &page))
-        ok = WritePage(f, page);
+    while (ok && ogg_stream_flush(&os, &page)) ok = WritePage(f, page);
 
     const size_t frames = pcm.size() / size_t(channels);
     const size_t chunk = 4096;
@@ -54,8 +53,7 @@ bool WriteOggVorbis(const std::string& path, const std::vector<float>& pcm, int 
             size_t n = std::min(chunk, frames - done);
             float** buf = vorbis_analysis_buffer(&vd, int(n));
             for (size_t i = 0; i < n; ++i)
-                for (int c = 0; c < channels; ++c)
-                    buf[c][i] = pcm[(done + i) * size_t(channels) + size_t(c)];
+                for (int c = 0; c < channels; ++c) buf[c][i] = pcm[(done + i) * size_t(channels) + size_t(c)];
             vorbis_analysis_wrote(&vd, int(n));
             done += n;
         } else {

@@ -34,8 +34,7 @@ int main(int argc, char** argv) {
 
     // Music first: the tracks are the longest jobs.
     std::vector<Job> jobs;
-    for (int i = 0; i < TrackCount; ++i)
-        jobs.push_back({nullptr, &Tracks[i], true});
+    for (int i = 0; i < TrackCount; ++i) jobs.push_back({nullptr, &Tracks[i], true});
     std::vector<std::string> made;
     for (const GFixedSound& s : FixedSounds) {
         if (std::find(made.begin(), made.end(), s.FileName) != made.end()) continue;
@@ -74,9 +73,7 @@ int main(int argc, char** argv) {
     };
     unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<std::thread> threads;
-    for (unsigned i = 0; i < n; ++i)
-        threads.emplace_back(worker);
-    for (std::thread& t : threads)
-        t.join();
+    for (unsigned i = 0; i < n; ++i) threads.emplace_back(worker);
+    for (std::thread& t : threads) t.join();
     return failed ? 1 : 0;
 }

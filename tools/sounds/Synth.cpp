@@ -55,9 +55,7 @@ double Blep(double t, double dt) {
 }
 } // namespace
 
-double Osc::Saw() const {
-    return 2 * phase - 1 - Blep(phase, last);
-}
+double Osc::Saw() const { return 2 * phase - 1 - Blep(phase, last); }
 
 double Osc::Square(double duty) const {
     double v = phase < duty ? 1 : -1;
@@ -70,8 +68,7 @@ double Osc::Square(double duty) const {
 
 double PeakOf(const std::vector<float>& s) {
     double p = 0;
-    for (float v : s)
-        p = std::max(p, double(std::fabs(v)));
+    for (float v : s) p = std::max(p, double(std::fabs(v)));
     return p;
 }
 
@@ -79,14 +76,12 @@ double LoudestRms(const std::vector<float>& s, int channels, int rate) {
     size_t window = size_t(rate * 0.05) * size_t(channels), hop = size_t(rate * 0.01) * size_t(channels);
     if (s.size() <= window) {
         double e = 0;
-        for (float v : s)
-            e += double(v) * v;
+        for (float v : s) e += double(v) * v;
         return s.empty() ? 0 : std::sqrt(e / double(window));
     }
     // Running sum over the window, sampled every hop.
     double best = 0, e = 0;
-    for (size_t i = 0; i < window; ++i)
-        e += double(s[i]) * s[i];
+    for (size_t i = 0; i < window; ++i) e += double(s[i]) * s[i];
     for (size_t start = 0;; start += hop) {
         best = std::max(best, e);
         if (start + hop + window > s.size()) break;
@@ -99,14 +94,12 @@ double LoudestRms(const std::vector<float>& s, int channels, int rate) {
 }
 
 void Gain(std::vector<float>& s, double g) {
-    for (float& v : s)
-        v = float(v * g);
+    for (float& v : s) v = float(v * g);
 }
 
 void SoftClip(std::vector<float>& s, double drive) {
     double norm = std::tanh(drive);
-    for (float& v : s)
-        v = float(std::tanh(v * drive) / norm);
+    for (float& v : s) v = float(std::tanh(v * drive) / norm);
 }
 
 void Normalise(std::vector<float>& s, int channels, int rate, double rms, double peak) {
@@ -119,11 +112,9 @@ void FadeEdges(std::vector<float>& s, int channels, int rate, double in, double 
     size_t frames = s.size() / size_t(channels);
     size_t nIn = std::min(frames, size_t(in * rate)), nOut = std::min(frames, size_t(out * rate));
     for (size_t f = 0; f < nIn; ++f)
-        for (int c = 0; c < channels; ++c)
-            s[f * channels + c] *= float(double(f) / nIn);
+        for (int c = 0; c < channels; ++c) s[f * channels + c] *= float(double(f) / nIn);
     for (size_t f = 0; f < nOut; ++f)
-        for (int c = 0; c < channels; ++c)
-            s[(frames - 1 - f) * channels + c] *= float(double(f) / nOut);
+        for (int c = 0; c < channels; ++c) s[(frames - 1 - f) * channels + c] *= float(double(f) / nOut);
 }
 
 void RotateToQuietStart(std::vector<float>& s, int channels, int rate, double searchSeconds) {
@@ -133,8 +124,7 @@ void RotateToQuietStart(std::vector<float>& s, int channels, int rate, double se
     auto loud = [&](long f) {
         f = ((f % frames) + frames) % frames;
         double a = 0;
-        for (int c = 0; c < channels; ++c)
-            a += std::fabs(s[size_t(f * channels + c)]);
+        for (int c = 0; c < channels; ++c) a += std::fabs(s[size_t(f * channels + c)]);
         return a;
     };
     long best = 0;

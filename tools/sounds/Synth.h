@@ -88,18 +88,10 @@ inline double Hann(double t, double dur) {
     if (t < 0 || t >= dur) return 0;
     return 0.5 - 0.5 * std::cos(TwoPi * t / dur);
 }
-inline double Lerp(double a, double b, double u) {
-    return a + (b - a) * u;
-}
-inline double ExpSweep(double a, double b, double u) {
-    return a * std::pow(b / a, u);
-}
-inline double Clamp01(double u) {
-    return u < 0 ? 0 : (u > 1 ? 1 : u);
-}
-inline double MidiHz(double note) {
-    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
-}
+inline double Lerp(double a, double b, double u) { return a + (b - a) * u; }
+inline double ExpSweep(double a, double b, double u) { return a * std::pow(b / a, u); }
+inline double Clamp01(double u) { return u < 0 ? 0 : (u > 1 ? 1 : u); }
+inline double MidiHz(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 // A mono buffer. A looping sound renders in wrap mode: whatever runs past the end lands at the start, so
 // the buffer repeats without a seam.

@@ -181,11 +181,9 @@ int main(int argc, char** argv) {
     // The layout SaveUserData writes.
     GWriteStream s;
     WriteString(s, UserDataTag);
-    for (const GPersonTemplate& t : templates)
-        WriteRaw(s, t);
+    for (const GPersonTemplate& t : templates) WriteRaw(s, t);
     WriteInt(s, templateCount);
-    for (const GCarModel& m : models)
-        WriteRaw(s, m);
+    for (const GCarModel& m : models) WriteRaw(s, m);
     WriteInt(s, modelCount);
 
     FILE* file = std::fopen(argv[1], "wb");
