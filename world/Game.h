@@ -10,6 +10,20 @@
 
 class GGroup;
 
+// Action codes: what the action screen plays out, and the entry step of each crime script.
+const int32_t ActStealParked = 6;
+const int32_t ActCarjack = 7;
+const int32_t ActTowAway = 8;
+const int32_t ActKeyCode = 9;
+const int32_t ActPickpocket = 10;
+const int32_t ActBurglary = 11;
+const int32_t ActBankRobbery = 12;
+const int32_t ActShopRobbery = 13;
+const int32_t ActRace = 14;
+const int32_t ActAttack = 15;
+const int32_t ActPoliceCheck = 16;
+const int32_t ActAttacked = 17;
+
 const int CityCount = 7;
 // City c (1 to 7) in entry c - 1; the game file keeps the seven records as one block.
 extern GCityInfo Cities[CityCount];

@@ -17,6 +17,53 @@ const uint8_t KindServPlace = 2;
 const uint8_t KindCar = 3;
 const uint8_t KindPerson = 4;
 
+// Group kinds: the fixed groups of each city, the pins of the city map, and the action screen's own.
+const uint8_t GroupTarget = 1; // the action screen's target side
+const uint8_t GroupCrew = 2;
+const uint8_t GroupCarStash = 3;
+const uint8_t GroupGarage = 4;
+const uint8_t GroupHideout = 5;
+const uint8_t GroupCarPark = 6;
+const uint8_t GroupMainRoad = 7;
+const uint8_t GroupRacePlace = 8;
+const uint8_t GroupDowntown = 9;
+const uint8_t GroupResidential = 10;
+const uint8_t GroupBank = 11;
+const uint8_t GroupSupermarket = 12;
+const uint8_t GroupLocalGang = 13;
+const uint8_t GroupMafiaBoss = 14;
+const uint8_t GroupHospital = 15;
+const uint8_t GroupSchool = 16;
+const uint8_t GroupBlackShop = 17;
+const uint8_t GroupMechanic = 18;
+const uint8_t GroupOfficer = 19;
+const uint8_t GroupAirport = 20;
+const uint8_t GroupInformer = 21;
+const uint8_t GroupLoanShark = 22;
+const uint8_t GroupKindCount = 22;
+
+// Street place types (GMiscPlace::PlaceType).
+const uint8_t MiscAtm = 1;
+const uint8_t MiscRaceArea = 2;
+const uint8_t MiscHouse = 3;
+const uint8_t MiscBank = 4;
+const uint8_t MiscShop = 5;
+const uint8_t MiscGang = 6;
+
+// Service place types (GServPlace::PlaceType).
+const uint8_t ServDoctor = 1;
+const uint8_t ServStylist = 2;
+const uint8_t ServRepairShop = 3;
+const uint8_t ServForger = 4;
+const uint8_t ServTrainer = 5;
+const uint8_t ServStore = 6;
+const uint8_t ServDealer = 7;
+const uint8_t ServBoss = 8;
+const uint8_t ServOfficial = 9;
+const uint8_t ServAirport = 10;
+const uint8_t ServLender = 11;
+const uint8_t ServInformer = 12;
+
 const int MaxItems = 32;
 const int FeatureSlotCount = 5;
 const int EvidenceSlotCount = 13;

@@ -1,0 +1,14 @@
+// Names of the sound numbers that the world and the windows play; the sound table (foundation/SoundTable.h)
+// maps each number to its file. Only numbers with a fixed meaning across the game are named here.
+#pragma once
+
+#include <cstdint>
+
+const int32_t SndSilence = 2;   // the silence loop that runs from start-up to the end
+const int32_t SndSelect = 23;   // a selection, the information icon
+const int32_t SndConfirm = 24;  // confirm or close
+const int32_t SndPhone = 25;    // a contact calls
+const int32_t SndOpenPage = 26; // a page opens, the question icon
+const int32_t SndWarning = 27;  // the warning icon
+const int32_t SndDrop = 29;     // a drop accepted
+const int32_t SndNextTurn = 33; // the next turn, a day of rest
