@@ -1,0 +1,154 @@
+// The frame at the main window's left that describes the selected group, object or item: its picture,
+// texts and gauges, and the buttons the game is played with (actions, travel, loans, payments, purchases,
+// sales, quest talks). What it shows comes from BuildObjectInfoView; what its buttons do from the actions
+// in ObjectinfoActions; the frame itself only paints and dispatches.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/Controls.h"
+#include "platform/Forms.h"
+
+class GGroup;
+class GGameObject;
+class GBagItem;
+class GServPlace;
+struct TObjectInfoView;
+struct GObjectInfoOutcome;
+
+const int InfoButtonCount = 9;
+
+// The information sheets the info buttons open; the sheets' window fills them in.
+enum TInfoSheet {
+    SheetNone,
+    SheetGroupSafety,
+    SheetMovementSpeed,
+    SheetCarCondition,
+    SheetPhysicalDefense,
+    SheetElectronicDefense,
+    SheetCarSpeed,
+    SheetGangThreat,
+    SheetSkill,
+    SheetPerson,
+    SheetLeadership,
+    SheetRespect,
+};
+
+// The contacts book pages the service buttons open.
+enum TServicePage { PageCarDisguise, PagePersonDisguise, PageCarTuning };
+
+// What the purchase asks of the pick dialog: where the bought item goes.
+struct TPickItemRequest {
+    AnsiString Caption;
+    AnsiString Prompt;
+    AnsiString ItemName;
+    const TBitmap* Picture = nullptr; // 100 x 100
+    GGameObject* Giver = nullptr;     // the store
+    GGroup* Receivers = nullptr;      // the crew group
+};
+
+class TfObjectInfo : public TFrame {
+public:
+    explicit TfObjectInfo(TComponent* AOwner);
+
+    TImage* imgIcon;
+    TSpeedButton* Btn1;
+    TSpeedButton* Btn2;
+    TSpeedButton* Btn3;
+    TSpeedButton* btnDelete;
+    TEdit* edBorrow;
+    TEdit* edPay;
+    TImage* imgQuest;
+    TSpeedButton* btnQuest;
+    TSpeedButton* btnInfo1;
+    TSpeedButton* btnInfo2;
+    TSpeedButton* btnInfo3;
+    TSpeedButton* btnInfo4;
+    TSpeedButton* btnInfo5;
+    TSpeedButton* btnInfo6;
+    TSpeedButton* btnInfo7;
+    TSpeedButton* btnInfo8;
+    TSpeedButton* btnInfo9;
+    TSpeedButton* btnMoniker;
+    TSpeedButton* btnFire;
+    TSpeedButton* btnLeaderInfo;
+    TSpeedButton* btnRespectInfo;
+    TSpeedButton* btnSetLeader; // OnClick set by the host
+    TSpeedButton* btnSetDriver; // OnClick set by the host
+    TSpeedButton* btnPersonDisguise;
+    TSpeedButton* btnCarDisguise;
+    TSpeedButton* btnCarTuning;
+
+    // Outcome of the last payment to the place shown; cleared with every new selection.
+    uint8_t PaySucceeded = 0;
+    uint8_t BribeFailed = 0;
+    uint8_t InformerFailed = 0;
+    uint8_t AllContactsKnown = 0;
+
+    TSpeedButton* InfoButtons[InfoButtonCount];
+    int32_t InfoRowY[InfoButtonCount];
+
+    GGroup* Group = nullptr;
+    GGameObject* Object = nullptr;
+    GBagItem* Item = nullptr;
+    GGameObject* ItemOwner = nullptr;
+    // Set by the contact dialog: the buttons that do not belong in a call stay hidden. Never cleared.
+    uint8_t ContactMode = 0;
+
+    // Set by the host: takes an item out of its owner's bag (owner, item, index or -1); true when it left.
+    std::function<bool(GGameObject* owner, GBagItem* item, int32_t index)> OnRemoveItem;
+
+    // What the frame asks of the windows around it; the host fills in those it offers, and a button whose
+    // hook is missing does nothing beyond its own checks.
+    std::function<void(int32_t action, GGroup* crew, bool endsDay, GGameObject* target)> OnPerformAction;
+    std::function<void()> OnFlyToCity;
+    std::function<void()> OnDriveToCity;
+    std::function<void()> OnRetire;
+    // The main window's check for a quit request after a modal step.
+    std::function<void()> OnQuitCheck;
+    // The pick dialog: the object chosen to receive a bought item, or null when none was chosen.
+    std::function<GGameObject*(const TPickItemRequest& request)> OnPickItemReceiver;
+    // A bought item went into a bag: the main window clears its items frame's selection.
+    std::function<void()> OnItemBought;
+    // The information sheet for a group or an object (skill 1 to 6 for SheetSkill).
+    std::function<void(TInfoSheet sheet, GGroup* group, GGameObject* object, int32_t skill)> OnShowInfoSheet;
+    // A page of the contacts book for the object and the service place chosen for it.
+    std::function<void(TServicePage page, GGameObject* object, GServPlace* place)> OnShowServicePage;
+
+    void Clear();
+    void ShowObject(GGroup* group, GGameObject* object);
+    void ShowItem(GGameObject* owner, GBagItem* item);
+    void Refresh();
+    void GetTitle(AnsiString& title) const;
+    AnsiString GetTitle() const;
+
+    // Quest talks: with the giver of quest q (-1: none), and the hand-over of a car or of an item.
+    void TalkToQuestPlace(int32_t q, bool withText);
+    void TalkAboutQuest(GGameObject* object, GBagItem* item);
+
+    bool BuyItem(GGameObject* store, GBagItem* item);
+    bool SellItem(GGameObject* owner, GBagItem* item);
+    bool SellCar(GGameObject* car);
+
+    static float BribeChance(int32_t amount, int32_t readiness, double goodwill);
+    static float InformerChance(int32_t amount, double goodwill);
+
+    void Btn1Click(TObject* Sender);
+    void Btn2Click(TObject* Sender);
+    void Btn3Click(TObject* Sender);
+    void btnDeleteClick(TObject* Sender);
+    void btnQuestClick(TObject* Sender);
+    void InfoButtonClick(TObject* Sender);
+    void btnMonikerClick(TObject* Sender);
+    void btnFireClick(TObject* Sender);
+    void btnLeaderInfoClick(TObject* Sender);
+    void btnRespectInfoClick(TObject* Sender);
+    void btnPersonDisguiseClick(TObject* Sender);
+    void btnCarDisguiseClick(TObject* Sender);
+    void btnCarTuningClick(TObject* Sender);
+
+private:
+    void Apply(const GObjectInfoOutcome& outcome);
+    void PaintView(const TObjectInfoView& view);
+};
