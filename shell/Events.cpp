@@ -1,0 +1,79 @@
+#include "shell/Events.h"
+
+#include <cstdio>
+
+#include "foundation/Skin.h"
+#include "foundation/Sound.h"
+#include "world/EventLog.h"
+#include "world/Sounds.h"
+
+namespace {
+const TColor FrameColour = 4023186;
+} // namespace
+
+TfrmEventsHistory::TfrmEventsHistory(TComponent* AOwner) : TForm(AOwner), background(new TBitmap) {
+    Name = "frmEventsHistory";
+    BorderStyle = bsNone;
+    SetClientSize(692, 338);
+    Color = 8698330;
+    KeyPreview = true;
+    ShowHint = true;
+
+    rlEvents = new TfRichLabel(this);
+    rlEvents->Name = "rlEvents";
+    rlEvents->SetBounds(5, 5, 682, 288);
+    btnOk = new TSpeedButton(this);
+    btnOk->Name = "btnOk";
+    btnOk->SetBounds(588, 308, 100, 26);
+    btnOk->Flat = true;
+
+    btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
+    OnPaint = [this](TObject* s) { FormPaint(s); };
+
+    MakeFormBackground(background, "background", Width, false, Height);
+    SetupButton(btnOk, 4, "单击关闭当前窗口");
+    Cursor = 3;
+    CenterOnMainForm(this);
+    FormCreate(this);
+}
+
+TfrmEventsHistory::~TfrmEventsHistory() { delete background; }
+
+void TfrmEventsHistory::FormCreate(TObject*) { Brush.Style = bsClear; }
+
+void TfrmEventsHistory::FormPaint(TObject*) {
+    TBitmap picture;
+    picture.SetSize(Width, Height);
+    TCanvas* canvas = picture.Canvas();
+    canvas->Draw(0, 0, background);
+    canvas->Brush.Style = bsSolid;
+    canvas->Brush.Color = FrameColour;
+    canvas->FrameRect(Rect(rlEvents->Left - 1, rlEvents->Top - 1, rlEvents->Left + rlEvents->Width + 1,
+                           rlEvents->Top + rlEvents->Height + 1));
+    Canvas()->Draw(0, 0, &picture);
+}
+
+void TfrmEventsHistory::btnOkClick(TObject*) {
+    if (SoundManager) SoundManager->Play(SndConfirm, 0);
+    ModalResult = mrOk;
+}
+
+void TfrmEventsHistory::FormKeyPress(TObject* Sender, char& Key) {
+    if (Key != 27) return;
+    Key = 0;
+    btnOkClick(Sender);
+}
+
+void FillEventsHistory(TfRichLabel* log) {
+    log->Clear();
+    for (int i = 0; i < EventCount && i < MaxEvents; ++i) {
+        char day[16];
+        std::snprintf(day, sizeof(day), "[%.3u] ", EventLog[i].Day);
+        AnsiString line = AnsiString(day) + EventLog[i].Text;
+        log->AddLine(EventLog[i].Colour, line.c_str());
+    }
+    log->Draw();
+    log->ScrollToEnd();
+}
