@@ -5,6 +5,8 @@
 #include <cstdint>
 
 const int32_t SndSilence = 2;   // the silence loop that runs from start-up to the end
+const int32_t SndWin = 21;      // the game ends in retirement
+const int32_t SndPrison = 22;   // the game ends in prison
 const int32_t SndSelect = 23;   // a selection, the information icon
 const int32_t SndConfirm = 24;  // confirm or close
 const int32_t SndPhone = 25;    // a contact calls

@@ -1,0 +1,150 @@
+#include "shell/Gameover.h"
+
+#include "foundation/Skin.h"
+#include "foundation/Sound.h"
+#include "rules/Utilities.h"
+#include "world/Game.h"
+#include "world/HighScores.h"
+#include "world/Objects.h"
+#include "world/Sounds.h"
+
+TfrmGameOver* frmGameOver = nullptr;
+std::function<void()> GameOverShowHighScores;
+
+namespace {
+
+const TColor FrameColour = 4023186;
+
+void PlaySound(int32_t number) {
+    if (SoundManager) SoundManager->Play(static_cast<uint8_t>(number), 0);
+}
+
+} // namespace
+
+GGameEnding ChooseGameEnding(const GPerson* hero, bool retired, int32_t destination) {
+    GGameEnding e;
+    bool arrested = hero != nullptr && hero->Arrests >= ArrestsToEndTheGame;
+    bool dead = hero != nullptr && hero->IsDead();
+    if (retired) {
+        e.Ended = e.Retired = true;
+        e.Text = "恭喜！ 你的生涯纪录已经登上了Kestrane高手排行榜。";
+        e.Picture = destination == 2 ? 6 : 3;
+        e.Sound = SndWin;
+    } else if (arrested) {
+        e.Ended = true;
+        e.Text = "你最终难脱囹圄，罪名与巨债将伴你余生。游戏至此结束了...";
+        e.Picture = 2;
+        e.Sound = SndPrison;
+    } else if (dead) {
+        e.Ended = true;
+        e.Text = "你因重伤失血过多，最终不治身亡。你失败了...";
+        e.Picture = RandomIntOf2(4, 5);
+    }
+    return e;
+}
+
+AnsiString MakeGameOverSummary(const AnsiString& ending) {
+    AnsiString s = ending + "\n\n" + "姓名: " + GetHeroName() + "\n";
+    const GPerson* hero = PersonCount > 0 ? Persons[0] : nullptr;
+    if (hero != nullptr && hero->Profession != 0) s += "职业: " + GetProfessionName(hero->Profession) + "\n";
+    s += "游戏难度: " + GetDifficultyName(Difficulty) + "\n";
+    s += "现金: " + FormatMoney(Cash) + "\n";
+    s += "游戏天数: " + IntToStr(GameDay) + "\n";
+    if (CheatUsed) s += "作弊模式: 打开\n";
+    return s;
+}
+
+TfrmGameOver::TfrmGameOver(TComponent* AOwner) : TForm(AOwner) {
+    frmGameOver = this;
+    Name = "frmGameOver";
+    BorderStyle = bsNone;
+    SetClientSize(447, 265);
+    Color = 8698330;
+    KeyPreview = true;
+    ShowHint = true;
+
+    imgBg = new TImage(this);
+    imgBg->Name = "imgBg";
+    imgBg->SetBounds(0, 0, Width, Height);
+    imgBg->Stretch = true;
+    lblPrompt = new TLabel(this);
+    lblPrompt->Name = "lblPrompt";
+    lblPrompt->AutoSize = false;
+    lblPrompt->WordWrap = true;
+    lblPrompt->Transparent = true;
+    lblPrompt->Font->Name = "Arial";
+    lblPrompt->Font->SetHeight(-13);
+    lblPrompt->SetBounds(8, 12, 277, 193);
+    imgIcon = new TImage(this);
+    imgIcon->Name = "imgIcon";
+    imgIcon->SetBounds(288, 6, 153, 253);
+    btnHighScores = new TSpeedButton(this);
+    btnHighScores->Name = "btnHighScores";
+    btnHighScores->SetBounds(91, 210, 100, 26);
+    btnHighScores->Hint = "查看Kestrane高手生涯排行榜";
+    // No sheet row carries this button's word, so it shows its caption on a raised face.
+    btnHighScores->Caption = "高手排行榜";
+    btnHighScores->Font->Name = "Arial";
+    btnHighScores->Font->SetHeight(-13);
+    btnHighScores->Font->Style = fsBold;
+    btnHighScores->Font->Color = clNavy;
+    btnExit = new TSpeedButton(this);
+    btnExit->Name = "btnExit";
+    btnExit->SetBounds(91, 236, 100, 26);
+    btnExit->Flat = true;
+
+    btnExit->OnClick = [this](TObject* s) { btnExitClick(s); };
+    btnHighScores->OnClick = [this](TObject* s) { btnHighScoresClick(s); };
+    OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
+
+    MakeFormBackground(imgBg->Picture->Bitmap(), "background", Width, false, Height);
+    SetupButton(btnExit, 4, "退出游戏");
+    Cursor = 3;
+    CenterOnMainForm(this);
+}
+
+TfrmGameOver::~TfrmGameOver() {
+    if (frmGameOver == this) frmGameOver = nullptr;
+}
+
+void TfrmGameOver::ShowSummary(const AnsiString& text, int32_t picture) {
+    lblPrompt->Caption = MakeGameOverSummary(text);
+    TBitmap* icon = imgIcon->Picture->Bitmap();
+    LoadNumberedImage(icon, "end", picture);
+    if (!icon->Empty()) {
+        icon->Canvas()->Brush.Style = bsSolid;
+        icon->Canvas()->Brush.Color = FrameColour;
+        icon->Canvas()->FrameRect(Rect(0, 0, icon->Width(), icon->Height()));
+    }
+    Invalidate();
+}
+
+void TfrmGameOver::btnExitClick(TObject*) {
+    PlaySound(SndConfirm);
+    ModalResult = mrOk;
+}
+
+void TfrmGameOver::btnHighScoresClick(TObject*) {
+    if (GameOverShowHighScores) GameOverShowHighScores();
+}
+
+void TfrmGameOver::FormKeyPress(TObject* Sender, char& Key) {
+    if (Key != 27) return;
+    Key = 0;
+    btnExitClick(Sender);
+}
+
+void ShowGameOver(TComponent* owner, bool retired, int32_t destination) {
+    const GPerson* hero = PersonCount > 0 ? Persons[0] : nullptr;
+    GGameEnding ending = ChooseGameEnding(hero, retired, destination);
+    if (!ending.Ended) return;
+    auto* form = new TfrmGameOver(owner);
+    if (ending.Sound != 0) PlaySound(ending.Sound);
+    if (ending.Retired) AddHighScore();
+    if (!ending.Retired) form->btnHighScores->Hide();
+    form->ShowSummary(ending.Text, ending.Picture);
+    form->ShowModal();
+    delete form;
+    NoAutosave = true;
+    QuitRequested = true;
+}
