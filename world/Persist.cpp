@@ -169,13 +169,30 @@ bool ReadString(GReadStream& s, AnsiString& text) {
 AnsiString GetUserDataFileName() { return AppFolder + "UserData" + "/" + "userdata.dat"; }
 AnsiString GetScoresFileName() { return AppFolder + "Save" + "/" + "scores.dat"; }
 
+namespace {
+
+// A whole table: the rows in use in their valid form, the rest as they lie.
+template <class T, size_t N> void WriteTable(GWriteStream& s, const T (&table)[N], int32_t count) {
+    const size_t used = static_cast<size_t>(std::clamp<int32_t>(count, 0, N));
+    for (size_t i = 0; i < N; ++i) {
+        T row = table[i];
+        if (i < used) RepairRecord(row);
+        WriteRaw(s, row);
+    }
+    WriteInt(s, static_cast<uint32_t>(used));
+}
+
+} // namespace
+
+void WriteUserData(GWriteStream& s) {
+    WriteString(s, UserDataTag);
+    WriteTable(s, PersonTemplates, PersonTemplateCount);
+    WriteTable(s, CarModels, CarModelCount);
+}
+
 bool SaveUserData(const AnsiString& path) {
     GWriteStream s;
-    WriteString(s, UserDataTag);
-    for (const GPersonTemplate& t : PersonTemplates) WriteRaw(s, t);
-    WriteInt(s, PersonTemplateCount);
-    for (const GCarModel& m : CarModels) WriteRaw(s, m);
-    WriteInt(s, CarModelCount);
+    WriteUserData(s);
     switch (WriteFileSafely(path, s.Bytes())) {
     case WriteResult::Ok: return true;
     case WriteResult::CannotCreate: FileMessage("Cannot create " + path + "."); return false;
@@ -206,6 +223,10 @@ bool ReadUserData(const uint8_t* data, size_t size, const AnsiString& path) {
         CarModelCount = 0;
         return false;
     }
+    // A row in use with a value out of its range, which another program may have written, is brought into range
+    // rather than costing the player the whole file: the persons and cars made from it are then valid too.
+    for (uint32_t i = 0; i < templateCount; ++i) RepairRecord(templates[i]);
+    for (uint32_t i = 0; i < modelCount; ++i) RepairRecord(models[i]);
     std::copy(templates.begin(), templates.end(), PersonTemplates);
     std::copy(models.begin(), models.end(), CarModels);
     PersonTemplateCount = static_cast<int32_t>(templateCount);
@@ -300,320 +321,136 @@ uint32_t NewHighScoreId() {
 
 namespace {
 
-// A value read from a file that indexes a table must lie in its range, or the file is refused.
-template <class T> void Check(GReadStream& s, T value, int64_t low, int64_t high) {
-    if (static_cast<int64_t>(value) < low || static_cast<int64_t>(value) > high) s.Fail();
-}
+template <class T> size_t SmallestRecord();
 
-void WriteU32(GWriteStream& s, int32_t value) { WriteInt(s, static_cast<uint32_t>(value)); }
+// Writes each field as the reader takes it back: a number clamped into its range, a number that is not finite
+// as 0, a text no longer than a counted string may be, a list no longer than its capacity, and a raw record
+// in its valid form.
+struct GStreamWriter {
+    GWriteStream& S;
 
-void ReadU32(GReadStream& s, int32_t& value) {
-    uint32_t v = 0;
-    ReadInt(s, v);
-    value = static_cast<int32_t>(v);
-}
-
-template <class T, size_t N> void WriteRawArray(GWriteStream& s, const T (&records)[N]) {
-    for (const T& r : records) WriteRaw(s, r);
-}
-
-template <class T, size_t N> void ReadRawArray(GReadStream& s, T (&records)[N]) {
-    for (T& r : records) ReadRaw(s, r);
-}
-
-template <size_t N> void WriteInts(GWriteStream& s, const int32_t (&values)[N]) {
-    for (int32_t v : values) WriteInt(s, v);
-}
-template <size_t N> void WriteInts(GWriteStream& s, const uint32_t (&values)[N]) {
-    for (uint32_t v : values) WriteInt(s, v);
-}
-template <size_t N> void WriteFloats(GWriteStream& s, const float (&values)[N]) {
-    for (float v : values) WriteFloat(s, v);
-}
-template <size_t N> void ReadInts(GReadStream& s, int32_t (&values)[N]) {
-    for (int32_t& v : values) ReadInt(s, v);
-}
-template <size_t N> void ReadInts(GReadStream& s, uint32_t (&values)[N]) {
-    for (uint32_t& v : values) ReadInt(s, v);
-}
-template <size_t N> void ReadFloats(GReadStream& s, float (&values)[N]) {
-    for (float& v : values) ReadFloat(s, v);
-}
-
-void WriteObjectTail(GWriteStream& s, const GGameObject& o) {
-    WriteItems(s, o);
-    WriteInt(s, o.GroupId);
-    WriteInt(s, o.ObjectId);
-    WriteString(s, o.Name);
-    WriteString(s, o.Description);
-    WriteString(s, o.PictureStrip);
-}
-
-void ReadObjectTail(GReadStream& s, GGameObject& o) {
-    ReadItems(s, o);
-    ReadInt(s, o.GroupId);
-    ReadInt(s, o.ObjectId);
-    ReadString(s, o.Name);
-    ReadString(s, o.Description);
-    ReadString(s, o.PictureStrip);
-}
-
-void CheckTemplate(GReadStream& s, const GPersonTemplate& t) { Check(s, t.PersonType, 0, 9); }
-
-void CheckModel(GReadStream& s, const GCarModel& m) {
-    Check(s, m.SetType, 0, 3);
-    Check(s, m.BodyStyle, 0, 19);
-    Check(s, m.Seats, 1, 5);
-}
-
-void WritePerson(GWriteStream& s, const GPerson& p, const GContact* contact) {
-    WriteRaw(s, p.Template);
-    WriteByte(s, p.Hero);
-    WriteByte(s, p.Caught);
-    WriteInt(s, p.Arrests);
-    WriteByte(s, p.Profession);
-    WriteInt(s, p.Health);
-    WriteInt(s, p.Wage);
-    WriteInt(s, p.Share);
-    WriteInt(s, p.Money);
-    WriteInt(s, p.HireDay);
-    if (contact != nullptr) {
-        WriteByte(s, contact->Hired);
-        WriteByte(s, contact->Dead);
-        WriteByte(s, contact->Jailed);
+    template <class T> GStreamWriter& operator()(const T& value) {
+        if constexpr (std::is_same_v<T, bool>) {
+            WriteByte(S, value);
+        } else if constexpr (std::is_floating_point_v<T>) {
+            const T finite = std::isfinite(value) ? value : T(0);
+            S.Write(&finite, sizeof(T));
+        } else if constexpr (std::is_arithmetic_v<T>) {
+            S.Write(&value, sizeof(T));
+        } else if constexpr (std::is_same_v<T, AnsiString>) {
+            WriteString(S, value.size() > MaxStreamString ? value.substr(0, MaxStreamString) : value);
+        } else if constexpr (std::is_array_v<T>) {
+            for (const auto& element : value) (*this)(element);
+        } else if (IsValidRecord(value)) {
+            WriteRaw(S, value);
+        } else {
+            T valid = value;
+            RepairRecord(valid);
+            WriteRaw(S, valid);
+        }
+        return *this;
     }
-    WriteByte(s, p.DisguisedToday);
-    WriteRawArray(s, p.FeatureSlots);
-    WriteInt(s, p.Leadership);
-    WriteFloat(s, p.LeadershipProgress);
-    WriteInts(s, p.Skills);
-    WriteFloats(s, p.SkillProgress);
-    WriteInts(s, p.CrimeCounters);
-    WriteObjectTail(s, p);
-}
 
-void ReadPerson(GReadStream& s, GPerson& p, GContact* contact) {
-    ReadRaw(s, p.Template);
-    CheckTemplate(s, p.Template);
-    ReadByte(s, p.Hero);
-    ReadByte(s, p.Caught);
-    ReadInt(s, p.Arrests);
-    ReadByte(s, p.Profession);
-    Check(s, p.Profession, 0, SkillCount);
-    ReadInt(s, p.Health);
-    ReadInt(s, p.Wage);
-    ReadInt(s, p.Share);
-    ReadInt(s, p.Money);
-    ReadInt(s, p.HireDay);
-    if (contact != nullptr) {
-        ReadByte(s, contact->Hired);
-        ReadByte(s, contact->Dead);
-        ReadByte(s, contact->Jailed);
+    template <class T> GStreamWriter& operator()(const T& value, int64_t low, int64_t high) {
+        static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
+        const T clamped = static_cast<T>(std::clamp<int64_t>(static_cast<int64_t>(value), low, high));
+        S.Write(&clamped, sizeof(T));
+        return *this;
     }
-    ReadByte(s, p.DisguisedToday);
-    ReadRawArray(s, p.FeatureSlots);
-    ReadInt(s, p.Leadership);
-    ReadFloat(s, p.LeadershipProgress);
-    ReadInts(s, p.Skills);
-    ReadFloats(s, p.SkillProgress);
-    ReadInts(s, p.CrimeCounters);
-    ReadObjectTail(s, p);
-}
 
-void WriteQuest(GWriteStream& s, const GQuest& q) {
-    WriteByte(s, q.Kind);
-    WriteInt(s, q.GiverId);
-    WriteByte(s, q.GiverPlaceType);
-    WriteString(s, q.Text);
-    WriteU32(s, q.Reward);
-    WriteU32(s, q.PriceMultiplier);
-    WriteU32(s, q.DaysLeft);
-    WriteU32(s, q.Delivered);
-    WriteU32(s, q.Count);
-    WriteString(s, q.TargetName);
-    WriteString(s, q.ItemName);
-    WriteU32(s, q.MinCondition);
-    WriteByte(s, q.Skill);
-    WriteU32(s, q.SkillLevel);
-}
-
-void ReadQuest(GReadStream& s, GQuest& q) {
-    ReadByte(s, q.Kind);
-    Check(s, q.Kind, 1, 6);
-    ReadInt(s, q.GiverId);
-    ReadByte(s, q.GiverPlaceType);
-    Check(s, q.GiverPlaceType, 0, 12);
-    ReadString(s, q.Text);
-    ReadU32(s, q.Reward);
-    ReadU32(s, q.PriceMultiplier);
-    ReadU32(s, q.DaysLeft);
-    ReadU32(s, q.Delivered);
-    ReadU32(s, q.Count);
-    ReadString(s, q.TargetName);
-    ReadString(s, q.ItemName);
-    ReadU32(s, q.MinCondition);
-    ReadByte(s, q.Skill);
-    Check(s, q.Skill, 0, SkillCount);
-    ReadU32(s, q.SkillLevel);
-}
-
-void WriteDebt(GWriteStream& s, const GDebt& d) {
-    WriteInt(s, d.LenderId);
-    WriteByte(s, d.LenderPlaceType);
-    WriteInt(s, d.GroupId);
-    WriteU32(s, d.Amount);
-    WriteU32(s, d.DaysLeft);
-    WriteDouble(s, d.DailyRate);
-    WriteString(s, d.Reason);
-}
-
-void ReadDebt(GReadStream& s, GDebt& d) {
-    ReadInt(s, d.LenderId);
-    ReadByte(s, d.LenderPlaceType);
-    Check(s, d.LenderPlaceType, 0, 12);
-    ReadInt(s, d.GroupId);
-    ReadU32(s, d.Amount);
-    ReadU32(s, d.DaysLeft);
-    ReadDouble(s, d.DailyRate);
-    ReadString(s, d.Reason);
-}
-
-void WriteGroup(GWriteStream& s, const GGroup& g) {
-    WriteInt(s, g.Id);
-    WriteByte(s, g.Kind);
-    WriteString(s, g.Name);
-    WriteByte(s, g.EnemyGroup);
-    WriteU32(s, g.SceneDistance);
-    WriteRaw(s, g.Derived);
-    WriteInt(s, g.City);
-    WriteU32(s, g.PinX);
-    WriteU32(s, g.PinY);
-    WriteByte(s, g.Hidden);
-    WriteByte(s, g.Fixed);
-    WriteU32(s, g.Level);
-    WriteU32(s, g.PriceBase);
-    WriteU32(s, g.GoodwillScale);
-    WriteDouble(s, g.Goodwill);
-    WriteInt(s, g.ChosenLeaderId);
-    WriteInt(s, g.ChosenDriverId);
-}
-
-void ReadGroup(GReadStream& s, GGroup& g) {
-    ReadInt(s, g.Id);
-    ReadByte(s, g.Kind);
-    Check(s, g.Kind, 1, 22);
-    ReadString(s, g.Name);
-    ReadByte(s, g.EnemyGroup);
-    ReadU32(s, g.SceneDistance);
-    ReadRaw(s, g.Derived);
-    Check(s, g.Derived.Where, 0, 4);
-    ReadInt(s, g.City);
-    Check(s, g.City, 0, CityCount);
-    ReadU32(s, g.PinX);
-    Check(s, g.PinX, 0, 19);
-    ReadU32(s, g.PinY);
-    Check(s, g.PinY, 0, 19);
-    ReadByte(s, g.Hidden);
-    ReadByte(s, g.Fixed);
-    ReadU32(s, g.Level);
-    ReadU32(s, g.PriceBase);
-    ReadU32(s, g.GoodwillScale);
-    ReadDouble(s, g.Goodwill);
-    ReadInt(s, g.ChosenLeaderId);
-    ReadInt(s, g.ChosenDriverId);
-}
-
-void WriteCar(GWriteStream& s, const GCar& c) {
-    WriteRaw(s, c.Model);
-    WriteU32(s, c.StayDays);
-    WriteByte(s, c.GangOwned);
-    WriteInt(s, c.Condition);
-    WriteByte(s, c.TunedToday);
-    WriteByte(s, c.DisguisedToday);
-    WriteRawArray(s, c.TuningSlots);
-    WriteRawArray(s, c.EvidenceSlots);
-    WriteRaw(s, c.Security);
-    WriteObjectTail(s, c);
-}
-
-void ReadCar(GReadStream& s, GCar& c) {
-    ReadRaw(s, c.Model);
-    CheckModel(s, c.Model);
-    ReadU32(s, c.StayDays);
-    ReadByte(s, c.GangOwned);
-    ReadInt(s, c.Condition);
-    ReadByte(s, c.TunedToday);
-    ReadByte(s, c.DisguisedToday);
-    ReadRawArray(s, c.TuningSlots);
-    ReadRawArray(s, c.EvidenceSlots);
-    ReadRaw(s, c.Security);
-    ReadObjectTail(s, c);
-}
-
-void WriteMiscPlace(GWriteStream& s, const GMiscPlace& m) {
-    WriteByte(s, m.PlaceType);
-    WriteU32(s, m.StayDays);
-    WriteU32(s, m.GangThreat);
-    WriteInt(s, m.Wealth);
-    WriteInt(s, m.Security);
-    WriteByte(s, m.DoorOpen);
-    WriteByte(s, m.Alarm);
-    WriteByte(s, static_cast<uint8_t>(0));
-    WriteByte(s, static_cast<uint8_t>(0));
-    WriteObjectTail(s, m);
-}
-
-void ReadMiscPlace(GReadStream& s, GMiscPlace& m) {
-    ReadByte(s, m.PlaceType);
-    Check(s, m.PlaceType, 1, 6);
-    ReadU32(s, m.StayDays);
-    ReadU32(s, m.GangThreat);
-    ReadInt(s, m.Wealth);
-    ReadInt(s, m.Security);
-    ReadByte(s, m.DoorOpen);
-    ReadByte(s, m.Alarm);
-    uint8_t padding[2];
-    s.Read(padding, 2);
-    ReadObjectTail(s, m);
-}
-
-void WriteServPlace(GWriteStream& s, const GServPlace& p) {
-    WriteByte(s, p.PlaceType);
-    WriteObjectTail(s, p);
-}
-
-void ReadServPlace(GReadStream& s, GServPlace& p) {
-    ReadByte(s, p.PlaceType);
-    Check(s, p.PlaceType, 1, 12);
-    ReadObjectTail(s, p);
-}
-
-// The fewest bytes a record of its kind takes in the file: a default object written out.
-template <class T, class W> size_t SmallestRecord(W write) {
-    T object;
-    GWriteStream s;
-    write(s, object);
-    return s.Bytes().size();
-}
-
-// Reads a counted list of objects; each enters its list only when it was read whole, so nothing is lost
-// or freed twice when the file breaks off.
-template <class T, size_t N, class R>
-void ReadList(GReadStream& s, T* (&list)[N], int32_t& count, size_t smallest, R read) {
-    uint32_t n = 0;
-    if (!s.ReadCount(n, N, smallest)) return;
-    for (uint32_t i = 0; i < n && s.Ok(); ++i) {
-        auto object = std::make_unique<T>();
-        read(s, *object);
-        if (!s.Ok()) return;
-        list[count++] = object.release();
+    GStreamWriter& Padding(size_t size) {
+        const uint8_t zeros[8] = {};
+        S.Write(zeros, size);
+        return *this;
     }
-}
 
-template <class T, size_t N, class W> void WriteList(GWriteStream& s, T* const (&list)[N], int32_t count, W write) {
-    uint32_t n = static_cast<uint32_t>(std::clamp<int32_t>(count, 0, N));
-    WriteInt(s, n);
-    for (uint32_t i = 0; i < n; ++i) write(s, *list[i]);
+    template <class A> GStreamWriter& List(A& list, const int32_t& count) {
+        constexpr int32_t capacity = static_cast<int32_t>(std::extent_v<A>);
+        const uint32_t n = static_cast<uint32_t>(std::clamp<int32_t>(count, 0, capacity));
+        WriteInt(S, n);
+        for (uint32_t i = 0; i < n; ++i) {
+            if constexpr (std::is_pointer_v<std::remove_extent_t<A>>)
+                VisitRecord(*this, *list[i]);
+            else
+                VisitRecord(*this, list[i]);
+        }
+        return *this;
+    }
+};
+
+// Reads each field and refuses, by failing the stream, what the running game could not use safely.
+struct GStreamReader {
+    GReadStream& S;
+
+    template <class T> GStreamReader& operator()(T& value) {
+        if constexpr (std::is_same_v<T, bool>) {
+            ReadByte(S, value);
+        } else if constexpr (std::is_same_v<T, float>) {
+            ReadFloat(S, value);
+        } else if constexpr (std::is_same_v<T, double>) {
+            ReadDouble(S, value);
+        } else if constexpr (std::is_arithmetic_v<T>) {
+            S.Read(&value, sizeof(T));
+        } else if constexpr (std::is_same_v<T, AnsiString>) {
+            ReadString(S, value);
+        } else if constexpr (std::is_array_v<T>) {
+            for (auto& element : value) (*this)(element);
+        } else {
+            ReadRaw(S, value);
+            if constexpr (IsRepairedOnLoad<T>)
+                RepairRecord(value);
+            else if (!IsValidRecord(value))
+                S.Fail();
+        }
+        return *this;
+    }
+
+    template <class T> GStreamReader& operator()(T& value, int64_t low, int64_t high) {
+        (*this)(value);
+        if (static_cast<int64_t>(value) < low || static_cast<int64_t>(value) > high) S.Fail();
+        return *this;
+    }
+
+    GStreamReader& Padding(size_t size) {
+        uint8_t ignored[8];
+        S.Read(ignored, size);
+        return *this;
+    }
+
+    // Each object enters its list only when it was read whole, so nothing is lost or freed twice when the file
+    // breaks off.
+    template <class A> GStreamReader& List(A& list, int32_t& count) {
+        using Element = std::remove_extent_t<A>;
+        uint32_t n = 0;
+        if constexpr (std::is_pointer_v<Element>) {
+            using Record = std::remove_pointer_t<Element>;
+            if (!S.ReadCount(n, std::extent_v<A>, SmallestRecord<Record>())) return *this;
+            for (uint32_t i = 0; i < n && S.Ok(); ++i) {
+                auto record = std::make_unique<Record>();
+                VisitRecord(*this, *record);
+                if (!S.Ok()) break;
+                list[count++] = record.release();
+            }
+        } else {
+            if (!S.ReadCount(n, std::extent_v<A>, SmallestRecord<Element>())) return *this;
+            for (uint32_t i = 0; i < n; ++i) VisitRecord(*this, list[i]);
+            if (S.Ok()) count = static_cast<int32_t>(n);
+        }
+        return *this;
+    }
+};
+
+// The fewest bytes a record of its kind takes in the file: a default record written out. A count that could
+// not fit in the bytes left is refused before anything is made.
+template <class T> size_t SmallestRecord() {
+    static const size_t size = [] {
+        T record{};
+        GWriteStream w;
+        GStreamWriter f{w};
+        VisitRecord(f, record);
+        return w.Bytes().size();
+    }();
+    return size;
 }
 
 template <class T, size_t N> void DeleteAll(T* (&list)[N], int32_t& count) {
@@ -631,55 +468,12 @@ bool GroupInCity(uint32_t id, uint32_t city) {
 }
 
 bool ReadWorld(GReadStream& s) {
-    uint32_t value = 0;
-    ReadInt(s, value);
-    Difficulty = static_cast<int32_t>(value);
-    Check(s, value, 1, 4);
-    ReadInt(s, GameId);
-    ReadByte(s, AdvancedMode);
-    ReadInt(s, Respect);
-    ReadFloat(s, RespectProgress);
-    ReadInt(s, Cash);
-    ReadInt(s, value);
-    CurrentCity = static_cast<int32_t>(value);
-    Check(s, value, 1, CityCount);
-    ReadU32(s, GameDay);
-    ReadFloat(s, WorldLevel);
-    ReadByte(s, CheatUsed);
-    ReadInts(s, CrimeCounts);
-    if (!s.Ok()) return false;
-
-    uint32_t events = 0;
-    if (!s.ReadCount(events, MaxEvents, sizeof(GEventRecord))) return false;
-    for (uint32_t i = 0; i < events; ++i) ReadRaw(s, EventLog[i]);
-    if (!s.Ok()) return false;
-    EventCount = static_cast<int32_t>(events);
-
-    // The smallest record of each kind, worked out once: the lists' counts are checked against them.
-    static const size_t smallestPerson =
-        SmallestRecord<GPerson>([](GWriteStream& w, const GPerson& p) { WritePerson(w, p, nullptr); });
-    static const size_t smallestContact =
-        SmallestRecord<GContact>([](GWriteStream& w, const GContact& c) { WritePerson(w, c, &c); });
-    static const size_t smallestQuest = SmallestRecord<GQuest>(WriteQuest);
-    static const size_t smallestDebt = SmallestRecord<GDebt>(WriteDebt);
-    static const size_t smallestGroup = SmallestRecord<GGroup>(WriteGroup);
-    static const size_t smallestCar = SmallestRecord<GCar>(WriteCar);
-    static const size_t smallestMiscPlace = SmallestRecord<GMiscPlace>(WriteMiscPlace);
-    static const size_t smallestServPlace = SmallestRecord<GServPlace>(WriteServPlace);
-
-    ReadList(s, Persons, PersonCount, smallestPerson, [](GReadStream& r, GPerson& p) { ReadPerson(r, p, nullptr); });
-    ReadList(s, Contacts, ContactCount, smallestContact, [](GReadStream& r, GContact& c) { ReadPerson(r, c, &c); });
     GCityInfo cities[CityCount] = {};
-    ReadRawArray(s, cities);
-    ReadList(s, Quests, QuestCount, smallestQuest, ReadQuest);
-    ReadList(s, Debts, DebtCount, smallestDebt, ReadDebt);
-    ReadList(s, Groups, GroupCount, smallestGroup, ReadGroup);
-    ReadList(s, Cars, CarCount, smallestCar, ReadCar);
-    ReadList(s, MiscPlaces, MiscPlaceCount, smallestMiscPlace, ReadMiscPlace);
-    ReadList(s, ServPlaces, ServPlaceCount, smallestServPlace, ReadServPlace);
+    GStreamReader f{s};
+    WorldFields(f, cities);
     if (!s.Ok()) return false;
-
-    // Every city's crew, garage and hideout must be groups of that city.
+    // Every city's crew, garage and hideout are found by these ids wherever the gang goes, and the game never
+    // deletes them: each must be a group of that city.
     for (uint32_t c = 0; c < CityCount; ++c) {
         const GCityInfo& city = cities[c];
         if (!GroupInCity(city.CrewGroupId, c + 1) || !GroupInCity(city.GarageGroupId, c + 1) ||
@@ -693,76 +487,20 @@ bool ReadWorld(GReadStream& s) {
 } // namespace
 
 void WriteItems(GWriteStream& s, const GGameObject& object) {
-    uint32_t n = static_cast<uint32_t>(std::clamp<int32_t>(object.ItemCount, 0, MaxItems));
-    WriteInt(s, n);
-    for (uint32_t i = 0; i < n; ++i) {
-        const GBagItem& item = *object.Items[i];
-        WriteRaw(s, item.Info);
-        WriteInt(s, item.ItemId);
-        WriteByte(s, item.Section);
-        WriteString(s, item.Name);
-        WriteU32(s, item.Count);
-    }
-    WriteRawArray(s, object.ItemSections);
+    GStreamWriter f{s};
+    ItemFields(f, const_cast<GGameObject&>(object));
 }
 
 bool ReadItems(GReadStream& s, GGameObject& object) {
-    static const size_t smallestItem = [] {
-        GWriteStream w;
-        GBagItem item;
-        WriteRaw(w, item.Info);
-        WriteInt(w, item.ItemId);
-        WriteByte(w, item.Section);
-        WriteString(w, item.Name);
-        WriteU32(w, item.Count);
-        return w.Bytes().size();
-    }();
-    uint32_t n = 0;
-    if (!s.ReadCount(n, MaxItems, smallestItem)) return false;
-    for (uint32_t i = 0; i < n; ++i) {
-        auto item = std::make_unique<GBagItem>();
-        ReadRaw(s, item->Info);
-        ReadInt(s, item->ItemId);
-        ReadByte(s, item->Section);
-        Check(s, item->Section, 0, ItemSectionCount - 1);
-        ReadString(s, item->Name);
-        ReadU32(s, item->Count);
-        if (!s.Ok()) return false;
-        object.Items[object.ItemCount++] = item.release();
-    }
-    ReadRawArray(s, object.ItemSections);
-    for (const GItemSection& section : object.ItemSections) {
-        Check(s, section.Capacity, 0, MaxSectionCells);
-        Check(s, section.Used, 0, MaxSectionCells);
-    }
+    GStreamReader f{s};
+    ItemFields(f, object);
     return s.Ok();
 }
 
 void WriteGame(GWriteStream& s) {
     WriteString(s, GameFileTag);
-    WriteU32(s, Difficulty);
-    WriteInt(s, GameId);
-    WriteByte(s, AdvancedMode);
-    WriteInt(s, Respect);
-    WriteFloat(s, RespectProgress);
-    WriteInt(s, Cash);
-    WriteU32(s, CurrentCity);
-    WriteU32(s, GameDay);
-    WriteFloat(s, WorldLevel);
-    WriteByte(s, CheatUsed);
-    WriteInts(s, CrimeCounts);
-    uint32_t events = static_cast<uint32_t>(std::clamp<int32_t>(EventCount, 0, MaxEvents));
-    WriteInt(s, events);
-    for (uint32_t i = 0; i < events; ++i) WriteRaw(s, EventLog[i]);
-    WriteList(s, Persons, PersonCount, [](GWriteStream& w, const GPerson& p) { WritePerson(w, p, nullptr); });
-    WriteList(s, Contacts, ContactCount, [](GWriteStream& w, const GContact& c) { WritePerson(w, c, &c); });
-    WriteRawArray(s, Cities);
-    WriteList(s, Quests, QuestCount, WriteQuest);
-    WriteList(s, Debts, DebtCount, WriteDebt);
-    WriteList(s, Groups, GroupCount, WriteGroup);
-    WriteList(s, Cars, CarCount, WriteCar);
-    WriteList(s, MiscPlaces, MiscPlaceCount, WriteMiscPlace);
-    WriteList(s, ServPlaces, ServPlaceCount, WriteServPlace);
+    GStreamWriter f{s};
+    WorldFields(f, Cities);
 }
 
 bool SaveGame(const AnsiString& path) {

@@ -12,6 +12,11 @@
 #include <vector>
 
 #include "platform/core/System.h"
+#include "rules/Utilities.h"
+#include "world/CityMap.h"
+#include "world/EventLog.h"
+#include "world/Game.h"
+#include "world/Objects.h"
 #include "world/Records.h"
 
 static_assert(std::endian::native == std::endian::little, "the files are little-endian, as memory is here");
@@ -75,7 +80,16 @@ bool ReadString(GReadStream& s, AnsiString& text);
 // ---- Raw records ----
 // A record is copied field by field into a zeroed block of its size, so padding is always written as zero
 // and never read; every character array read back ends in a NUL whatever the file held.
+//
+// Each raw record kind gives one function that names its fields in order:
+//     template <class F> void RawFields(F& f, R& r) { f(r.A)(r.B, low, high); }
+// A field given with a closed range low .. high holds a number the game counts with or picks a table row by;
+// a record is valid when every such field lies in its range and every text ends inside its array.
 
+template <class M>
+inline constexpr bool IsCharArray = std::is_array_v<M>&& std::is_same_v<std::remove_extent_t<M>, char>;
+
+// Copies the record's fields into a block laid out as the record. The writer only reads the record.
 template <class T> struct GRawFields {
     uint8_t* Block;
     const T* Record;
@@ -85,6 +99,7 @@ template <class T> struct GRawFields {
         std::memcpy(Block + offset, &field, sizeof(M));
         return *this;
     }
+    template <class M> GRawFields& operator()(const M& field, int64_t, int64_t) { return (*this)(field); }
 };
 
 template <class T> struct GRawFieldsIn {
@@ -94,15 +109,40 @@ template <class T> struct GRawFieldsIn {
         static_assert(std::is_trivially_copyable_v<M>);
         size_t offset = reinterpret_cast<uint8_t*>(&field) - reinterpret_cast<uint8_t*>(Record);
         std::memcpy(&field, Block + offset, sizeof(M));
-        if constexpr (std::is_array_v<M> && std::is_same_v<std::remove_extent_t<M>, char>)
-            field[std::extent_v<M> - 1] = 0;
+        if constexpr (IsCharArray<M>) field[std::extent_v<M> - 1] = 0;
+        return *this;
+    }
+    template <class M> GRawFieldsIn& operator()(M& field, int64_t, int64_t) { return (*this)(field); }
+};
+
+// True while every field seen lies in its range and every text ends inside its array.
+struct GRawCheck {
+    bool Valid = true;
+    template <class M> GRawCheck& operator()(const M& field) {
+        if constexpr (IsCharArray<M>) Valid = Valid && field[std::extent_v<M> - 1] == 0;
+        return *this;
+    }
+    template <class M> GRawCheck& operator()(const M& field, int64_t low, int64_t high) {
+        static_assert(std::is_integral_v<M>);
+        Valid = Valid && static_cast<int64_t>(field) >= low && static_cast<int64_t>(field) <= high;
         return *this;
     }
 };
 
-// Each raw record kind gives one function that names its fields:
-//     template <class F> void RawFields(F& f, R& r) { f(r.A)(r.B); }
-// The writer only reads the record it is given.
+// Brings each field into its range, to the nearest end of it, and ends every text inside its array.
+struct GRawRepair {
+    template <class M> GRawRepair& operator()(M& field) {
+        if constexpr (IsCharArray<M>) field[std::extent_v<M> - 1] = 0;
+        return *this;
+    }
+    template <class M> GRawRepair& operator()(M& field, int64_t low, int64_t high) {
+        static_assert(std::is_integral_v<M>);
+        if (static_cast<int64_t>(field) < low) field = static_cast<M>(low);
+        if (static_cast<int64_t>(field) > high) field = static_cast<M>(high);
+        return *this;
+    }
+};
+
 template <class T> void WriteRaw(GWriteStream& s, const T& record) {
     uint8_t block[sizeof(T)] = {};
     GRawFields<T> f{block, &record};
@@ -118,9 +158,32 @@ template <class T> bool ReadRaw(GReadStream& s, T& record) {
     return true;
 }
 
-template <class F> void RawFields(F& f, GPersonTemplate& r) { f(r.Name)(r.PersonType)(r.Male)(r.PictureId); }
+template <class T> bool IsValidRecord(const T& record) {
+    GRawCheck f;
+    RawFields(f, const_cast<T&>(record));
+    return f.Valid;
+}
+
+template <class T> void RepairRecord(T& record) {
+    GRawRepair f;
+    RawFields(f, record);
+}
+
+// The ranges of the user data's records. Every loader and every set-up rule brings a template or a model into
+// them, so a person or a car of the world always has a valid copy of its row.
+const uint8_t LastPersonType = 9; // 0 crew member ... 9 street racer
+const uint8_t LastCarSetType = 3; // 0 civilian, 1 racing, 2 police, 3 gang
+const uint8_t LastBodyStyle = 19;
+const uint32_t MaxCarSeats = 5; // a crew's panel holds its car and five persons
+const uint32_t MaxCarSpeed = 100;
+const uint8_t LastCrewWhereabouts = 4; // of a crew group: 0 empty, 1 misc place, 2 service place, 3 car, 4 on foot
+
+template <class F> void RawFields(F& f, GPersonTemplate& r) {
+    f(r.Name)(r.PersonType, 0, LastPersonType)(r.Male, 0, 1)(r.PictureId);
+}
 template <class F> void RawFields(F& f, GCarModel& r) {
-    f(r.Name)(r.SetType)(r.BodyStyle)(r.Seats)(r.PrimeCost)(r.Engine)(r.Speed)(r.PictureId);
+    f(r.Name)(r.SetType, 0, LastCarSetType)(r.BodyStyle, 0, LastBodyStyle)(r.Seats, 1, MaxCarSeats)(r.PrimeCost);
+    f(r.Engine)(r.Speed, 0, MaxCarSpeed)(r.PictureId);
 }
 template <class F> void RawFields(F& f, GHighScore& r) {
     f(r.Used)(r.GameId)(r.Name)(r.Profession)(r.Days)(r.Cash)(r.Respect)(r.CheatUsed)(r.AdvancedMode)(r.CrimeCounts);
@@ -139,10 +202,13 @@ template <class F> void RawFields(F& f, GCarSecurity& r) {
     f(r.IgnitionGuardHard)(r.WiringHard)(r.DashboardHard)(r.GpsTracker)(r.RemoteKey)(r.RollingCode)(r.CodeGrabbed);
     f(r.StickerText);
 }
-template <class F> void RawFields(F& f, GItemSection& r) { f(r.Cells)(r.Capacity)(r.Used)(r.Placeholder); }
+// The items frame shows a section's items in its cells: its capacity and use never pass them.
+template <class F> void RawFields(F& f, GItemSection& r) {
+    f(r.Cells)(r.Capacity, 0, MaxSectionCells)(r.Used, 0, MaxSectionCells)(r.Placeholder);
+}
 template <class F> void RawFields(F& f, GGroupDerived& r) {
-    f(r.Where)(r.TwoWheeler)(r.CarId)(r.LeaderId)(r.DriverId)(r.PlayerSide)(r.Cars)(r.Lawmen)(r.Gangsters);
-    f(r.Civilians)(r.Racers)(r.Members)(r.Able)(r.Objects)(r.MaxCars)(r.PersonPlaces)(r.Capacity)(r.Cells);
+    f(r.Where, 0, LastCrewWhereabouts)(r.TwoWheeler)(r.CarId)(r.LeaderId)(r.DriverId)(r.PlayerSide)(r.Cars)(r.Lawmen);
+    f(r.Gangsters)(r.Civilians)(r.Racers)(r.Members)(r.Able)(r.Objects)(r.MaxCars)(r.PersonPlaces)(r.Capacity)(r.Cells);
 }
 template <class F> void RawFields(F& f, GCityInfo& r) {
     f(r.Name)(r.Airport)(r.StateCode)(r.PoliceReadiness)(r.MinPoliceReadiness)(r.RaidDue)(r.CrewGroupId);
@@ -177,6 +243,9 @@ AnsiString MakePictureFileName(bool small, int32_t number);
 int32_t ParsePictureFileName(const AnsiString& name);
 uint32_t NewHighScoreId();
 
+// The user-data file's bytes: both whole tables and their counts. The rows in use are written in their valid
+// form, as every loader would take them.
+void WriteUserData(GWriteStream& s);
 // The loaders over a file's bytes; path only names the file in messages.
 bool ReadUserData(const uint8_t* data, size_t size, const AnsiString& path);
 bool ReadHighScores(const uint8_t* data, size_t size, const AnsiString& path);
@@ -205,3 +274,101 @@ GLoadResult ReadGame(const uint8_t* data, size_t size, const AnsiString& path);
 class GGameObject;
 void WriteItems(GWriteStream& s, const GGameObject& object);
 bool ReadItems(GReadStream& s, GGameObject& object);
+
+// ---- Stream records ----
+// Each record of the game file is described once, its fields in file order: f(value) for a value stored as it
+// lies in memory (numbers, texts as counted strings, raw records and arrays of them), f(value, low, high) for a
+// number the game picks a table row or an array slot by, and f.List(list, count) for a count followed by that
+// many records. The writer, the reader and the tests' checks all walk these descriptions. The reader refuses a
+// value outside its range, a number that is not finite, and a count or a length that does not fit; it brings a
+// template or model copy into range as the user-data loader does. The writer writes each value as the reader
+// takes it back, so whatever the game saves loads again.
+
+// The quest kinds: 1 car order ... 6 GPS tracker.
+const uint8_t LastQuestKind = 6;
+
+// Records the game gives a valid form when a file holds them outside it, rather than refusing the file: a
+// user-data file may come from another program, and game files keep copies of its rows.
+template <class T> inline constexpr bool IsRepairedOnLoad = false;
+template <> inline constexpr bool IsRepairedOnLoad<GPersonTemplate> = true;
+template <> inline constexpr bool IsRepairedOnLoad<GCarModel> = true;
+
+template <class F> void StreamFields(F& f, GBagItem& r) {
+    f(r.Info)(r.ItemId)(r.Section, 0, ItemSectionCount - 1)(r.Name)(r.Count);
+}
+
+// Any object's items and their sections, then what every object keeps.
+template <class F> void ItemFields(F& f, GGameObject& r) { f.List(r.Items, r.ItemCount)(r.ItemSections); }
+template <class F> void ObjectFields(F& f, GGameObject& r) {
+    ItemFields(f, r);
+    f(r.GroupId)(r.ObjectId)(r.Name)(r.Description)(r.PictureStrip);
+}
+
+// A contact's record is a person's with his three flags after the hire day.
+template <class F> void PersonFields(F& f, GPerson& r, GContact* contact) {
+    f(r.Template)(r.Hero)(r.Caught)(r.Arrests)(r.Profession, 0, SkillCount)(r.Health)(r.Wage)(r.Share)(r.Money);
+    f(r.HireDay);
+    if (contact != nullptr) f(contact->Hired)(contact->Dead)(contact->Jailed);
+    f(r.DisguisedToday)(r.FeatureSlots)(r.Leadership)(r.LeadershipProgress)(r.Skills)(r.SkillProgress);
+    f(r.CrimeCounters);
+    ObjectFields(f, r);
+}
+template <class F> void StreamFields(F& f, GPerson& r) { PersonFields(f, r, nullptr); }
+template <class F> void StreamFields(F& f, GContact& r) { PersonFields(f, r, &r); }
+
+template <class F> void StreamFields(F& f, GQuest& r) {
+    f(r.Kind, 1, LastQuestKind)(r.GiverId)(r.GiverPlaceType, 0, ServInformer)(r.Text)(r.Reward)(r.PriceMultiplier);
+    f(r.DaysLeft)(r.Delivered)(r.Count)(r.TargetName)(r.ItemName)(r.MinCondition)(r.Skill, 0, SkillCount);
+    f(r.SkillLevel);
+}
+
+template <class F> void StreamFields(F& f, GDebt& r) {
+    f(r.LenderId)(r.LenderPlaceType, 0, ServInformer)(r.GroupId)(r.Amount)(r.DaysLeft)(r.DailyRate)(r.Reason);
+}
+
+template <class F> void StreamFields(F& f, GGroup& r) {
+    f(r.Id)(r.Kind, 1, GroupKindCount)(r.Name)(r.EnemyGroup)(r.SceneDistance)(r.Derived)(r.City, 0, CityCount);
+    f(r.PinX, 0, MapCells - 1)(r.PinY, 0, MapCells - 1)(r.Hidden)(r.Fixed)(r.Level)(r.PriceBase)(r.GoodwillScale);
+    f(r.Goodwill)(r.ChosenLeaderId)(r.ChosenDriverId);
+}
+
+// The two action flags are not kept.
+template <class F> void StreamFields(F& f, GCar& r) {
+    f(r.Model)(r.StayDays)(r.GangOwned)(r.Condition)(r.TunedToday)(r.DisguisedToday)(r.TuningSlots);
+    f(r.EvidenceSlots)(r.Security);
+    ObjectFields(f, r);
+}
+
+// Wealth, security, door open and alarm lie as in a 12-byte block: two padding bytes follow them.
+template <class F> void StreamFields(F& f, GMiscPlace& r) {
+    f(r.PlaceType, 1, MiscGang)(r.StayDays)(r.GangThreat)(r.Wealth)(r.Security)(r.DoorOpen)(r.Alarm).Padding(2);
+    ObjectFields(f, r);
+}
+
+template <class F> void StreamFields(F& f, GServPlace& r) {
+    f(r.PlaceType, 1, ServInformer);
+    ObjectFields(f, r);
+}
+
+// The whole file after its tag. The city table is given apart, so a loader can keep it until the file was
+// read whole.
+template <class F> void WorldFields(F& f, GCityInfo (&cities)[CityCount]) {
+    f(Difficulty, 1, HighScoreTables)(GameId)(AdvancedMode)(Respect)(RespectProgress)(Cash)(CurrentCity, 1, CityCount);
+    f(GameDay)(WorldLevel)(CheatUsed)(CrimeCounts);
+    f.List(EventLog, EventCount).List(Persons, PersonCount).List(Contacts, ContactCount)(cities);
+    f.List(Quests, QuestCount).List(Debts, DebtCount).List(Groups, GroupCount).List(Cars, CarCount);
+    f.List(MiscPlaces, MiscPlaceCount).List(ServPlaces, ServPlaceCount);
+}
+
+// A record kind with a stream description; any other record is raw.
+template <class F, class T>
+concept HasStreamFields = requires(F& f, T& r) {
+    StreamFields(f, r);
+};
+
+template <class F, class T> void VisitRecord(F& f, T& r) {
+    if constexpr (HasStreamFields<F, T>)
+        StreamFields(f, r);
+    else
+        f(r);
+}

@@ -181,6 +181,7 @@ void SetupPerson(GPerson* person, const GPersonTemplate* table, int32_t count) {
     if (person == nullptr) return;
     const bool known = table != nullptr && person->ObjectId >= 1 && count >= 1 && person->ObjectId <= uint32_t(count);
     person->Template = known ? table[person->ObjectId - 1] : GPersonTemplate{};
+    RepairRecord(person->Template); // a missing row or one out of range still makes a valid person
     person->SetupItemSections();
     if (!person->Hero) person->Name = FieldText(person->Template.Name, sizeof(person->Template.Name));
     person->PictureStrip = "persons";
@@ -229,6 +230,7 @@ void SetupCar(GCar* car, const GCarModel* table, int32_t count) {
     if (car == nullptr) return;
     const bool known = table != nullptr && car->ObjectId >= 1 && count >= 1 && car->ObjectId <= uint32_t(count);
     car->Model = known ? table[car->ObjectId - 1] : GCarModel{};
+    RepairRecord(car->Model); // a missing row gets one seat, never none
     car->SetupItemSections();
 
     const GCarModel& m = car->Model;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 #include <sys/stat.h>
+#include <type_traits>
+#include <typeinfo>
 
 #include "rules/Utilities.h"
 #include "support/FileHelpers.h"
@@ -230,6 +232,90 @@ std::vector<uint8_t> SaveToBytes() {
     GWriteStream s;
     WriteGame(s);
     return s.Bytes();
+}
+
+// The game file's descriptions walked by the tests' own visitors.
+
+template <class A> auto& Entry(A& list, int32_t i) {
+    if constexpr (std::is_pointer_v<std::remove_extent_t<A>>)
+        return *list[i];
+    else
+        return list[i];
+}
+
+// Writes every value as it lies, in range or not: the bytes of a file some other build or program wrote.
+struct AsItLies {
+    GWriteStream& S;
+    template <class T> AsItLies& operator()(const T& value) {
+        if constexpr (std::is_same_v<T, bool>)
+            WriteByte(S, value);
+        else if constexpr (std::is_arithmetic_v<T>)
+            S.Write(&value, sizeof(T));
+        else if constexpr (std::is_same_v<T, AnsiString>)
+            WriteString(S, value);
+        else if constexpr (std::is_array_v<T>)
+            for (const auto& element : value) (*this)(element);
+        else
+            WriteRaw(S, value);
+        return *this;
+    }
+    template <class T> AsItLies& operator()(const T& value, int64_t, int64_t) { return (*this)(value); }
+    AsItLies& Padding(size_t size) {
+        for (size_t i = 0; i < size; ++i) WriteByte(S, static_cast<uint8_t>(0));
+        return *this;
+    }
+    template <class A> AsItLies& List(A& list, const int32_t& count) {
+        WriteInt(S, static_cast<uint32_t>(count));
+        for (int32_t i = 0; i < count; ++i) VisitRecord(*this, Entry(list, i));
+        return *this;
+    }
+};
+
+std::vector<uint8_t> SaveAsItLies() {
+    GWriteStream s;
+    WriteString(s, GameFileTag);
+    AsItLies f{s};
+    WorldFields(f, Cities);
+    return s.Bytes();
+}
+
+// Names the first value of the world that the loader would not take back as it is.
+struct OutOfRange {
+    std::string First;
+    size_t Seen = 0;
+    void Note(const char* what) {
+        if (First.empty()) First = std::string(what) + " (value " + std::to_string(Seen) + " of the walk)";
+    }
+    template <class T> OutOfRange& operator()(const T& value) {
+        ++Seen;
+        if constexpr (std::is_floating_point_v<T>) {
+            if (!std::isfinite(value)) Note("a number that is not finite");
+        } else if constexpr (std::is_same_v<T, AnsiString>) {
+            if (value.size() > MaxStreamString) Note("a text too long");
+        } else if constexpr (std::is_array_v<T>) {
+            for (const auto& element : value) (*this)(element);
+        } else if constexpr (std::is_class_v<T>) {
+            if (!IsValidRecord(value)) Note(typeid(T).name());
+        }
+        return *this;
+    }
+    template <class T> OutOfRange& operator()(const T& value, int64_t low, int64_t high) {
+        ++Seen;
+        if (int64_t(value) < low || int64_t(value) > high) Note("a number out of its range");
+        return *this;
+    }
+    OutOfRange& Padding(size_t) { return *this; }
+    template <class A> OutOfRange& List(A& list, const int32_t& count) {
+        if (count < 0 || count > int32_t(std::extent_v<A>)) Note("a list beyond its capacity");
+        for (int32_t i = 0; i < count && i < int32_t(std::extent_v<A>); ++i) VisitRecord(*this, Entry(list, i));
+        return *this;
+    }
+};
+
+std::string FirstValueOutOfRange() {
+    OutOfRange f;
+    WorldFields(f, Cities);
+    return f.First;
 }
 
 class GameFile : public ::testing::Test {
@@ -511,34 +597,89 @@ TEST_F(GameFile, EachCountAtItsCapacityPlusOneIsRefused) {
     }
 }
 
-TEST_F(GameFile, ValuesThatIndexTablesAreRangeChecked) {
-    // Each row breaks one value of a saved world in place; the loader must refuse it.
+TEST_F(GameFile, ValuesThatIndexTablesAreRangeCheckedAndUserDataCopiesRepaired) {
+    // Each row breaks one value of a saved world in the file, as another build or program might have written
+    // it. What would pick a table row or an array slot outside its table is refused; a template or model copy
+    // is brought into range as the user-data loader brings its rows.
     struct Case {
         const char* name;
         std::function<void()> breakIt;
+        std::function<bool()> repaired; // null: the file is refused
     };
     const Case cases[] = {
-        {"item section 9", [] { Cars[0]->Items[0]->Section = 9; }},
-        {"section capacity 16", [] { Persons[0]->ItemSections[0].Capacity = 16; }},
-        {"group kind 23", [] { Groups[21]->Kind = 23; }},
-        {"group city 8", [] { Groups[21]->City = 8; }},
-        {"pin off the grid", [] { Groups[21]->PinX = 20; }},
-        {"crew group of another city", [] { Cities[0].CrewGroupId = Cities[1].CrewGroupId; }},
-        {"crew group that does not exist", [] { Cities[6].HideoutGroupId = 999; }},
-        {"misc place type 7", [] { MiscPlaces[0]->PlaceType = 7; }},
-        {"service place type 13", [] { ServPlaces[0]->PlaceType = 13; }},
-        {"profession 7", [] { Persons[1]->Profession = 7; }},
-        {"car body style 20", [] { Cars[0]->Model.BodyStyle = 20; }},
-        {"car without seats", [] { Cars[0]->Model.Seats = 0; }},
-        {"goodwill not a number", [] { Groups[0]->Goodwill = std::nan(""); }},
-        {"quest kind 0", [] { Quests[0]->Kind = 0; }},
+        {"item section 9", [] { Cars[0]->Items[0]->Section = 9; }, nullptr},
+        {"section capacity 16", [] { Persons[0]->ItemSections[0].Capacity = 16; }, nullptr},
+        {"section use -1", [] { MiscPlaces[0]->ItemSections[8].Used = -1; }, nullptr},
+        {"group kind 23", [] { Groups[21]->Kind = 23; }, nullptr},
+        {"group city 8", [] { Groups[21]->City = 8; }, nullptr},
+        {"crew whereabouts 5", [] { Groups[0]->Derived.Where = 5; }, nullptr},
+        {"pin off the grid", [] { Groups[21]->PinX = 20; }, nullptr},
+        {"crew group of another city", [] { Cities[0].CrewGroupId = Cities[1].CrewGroupId; }, nullptr},
+        {"crew group that does not exist", [] { Cities[6].HideoutGroupId = 999; }, nullptr},
+        {"misc place type 7", [] { MiscPlaces[0]->PlaceType = 7; }, nullptr},
+        {"service place type 13", [] { ServPlaces[0]->PlaceType = 13; }, nullptr},
+        {"profession 7", [] { Persons[1]->Profession = 7; }, nullptr},
+        {"goodwill not a number", [] { Groups[0]->Goodwill = std::nan(""); }, nullptr},
+        {"world level infinite", [] { WorldLevel = INFINITY; }, nullptr},
+        {"quest kind 0", [] { Quests[0]->Kind = 0; }, nullptr},
+        {"quest skill 7", [] { Quests[0]->Skill = 7; }, nullptr},
+        {"lender place type 13", [] { Debts[0]->LenderPlaceType = 13; }, nullptr},
+        {"difficulty 0", [] { Difficulty = 0; }, nullptr},
+        {"car body style 20", [] { Cars[0]->Model.BodyStyle = 20; },
+         [] { return Cars[0]->Model.BodyStyle == LastBodyStyle; }},
+        {"car without seats", [] { Cars[0]->Model.Seats = 0; }, [] { return Cars[0]->Model.Seats == 1u; }},
+        {"car with 6 seats", [] { Cars[0]->Model.Seats = 6; }, [] { return Cars[0]->Model.Seats == MaxCarSeats; }},
+        {"car set type 4", [] { Cars[0]->Model.SetType = 4; }, [] { return Cars[0]->Model.SetType == LastCarSetType; }},
+        {"person type 10", [] { Contacts[0]->Template.PersonType = 10; },
+         [] { return Contacts[0]->Template.PersonType == LastPersonType; }},
     };
     for (const Case& c : cases) {
         MakeFullWorld();
         c.breakIt();
-        std::vector<uint8_t> bytes = SaveToBytes();
-        EXPECT_EQ(ReadGame(bytes.data(), bytes.size(), "bad.sav"), GLoadResult::RefusedWorldFreed) << c.name;
-        EXPECT_EQ(Recorder.Take(), "Cannot read from bad.sav.") << c.name;
+        std::vector<uint8_t> bytes = SaveAsItLies();
+        if (c.repaired == nullptr) {
+            EXPECT_EQ(ReadGame(bytes.data(), bytes.size(), "bad.sav"), GLoadResult::RefusedWorldFreed) << c.name;
+            EXPECT_EQ(Recorder.Take(), "Cannot read from bad.sav.") << c.name;
+            continue;
+        }
+        ASSERT_EQ(ReadGame(bytes.data(), bytes.size(), "old.sav"), GLoadResult::Loaded) << c.name;
+        EXPECT_EQ(Recorder.Take(), "") << c.name;
+        EXPECT_TRUE(c.repaired()) << c.name;
+        // Saved again, the repaired game is one the loader takes back unchanged.
+        std::vector<uint8_t> saved = SaveToBytes();
+        ASSERT_EQ(ReadGame(saved.data(), saved.size(), "again.sav"), GLoadResult::Loaded) << c.name;
+        EXPECT_EQ(SaveToBytes(), saved) << c.name;
+    }
+}
+
+TEST_F(GameFile, WhatTheGameHoldsOutOfRangeIsSavedAsTheLoaderTakesItBack) {
+    // Should a rule ever leave a value outside its range, the save still loads: the writer writes the value
+    // the loader accepts rather than one that would cost the player his game.
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt;
+        std::function<bool()> loadedAs;
+    };
+    const Case cases[] = {
+        {"profession 7", [] { Persons[1]->Profession = 7; }, [] { return Persons[1]->Profession == SkillCount; }},
+        {"pin at -1", [] { Groups[21]->PinY = -1; }, [] { return Groups[21]->PinY == 0; }},
+        {"goodwill not a number", [] { Groups[0]->Goodwill = std::nan(""); }, [] { return Groups[0]->Goodwill == 0; }},
+        {"section capacity 99", [] { Cars[0]->ItemSections[2].Capacity = 99; },
+         [] { return Cars[0]->ItemSections[2].Capacity == MaxSectionCells; }},
+        {"car with 9 seats", [] { Cars[0]->Model.Seats = 9; }, [] { return Cars[0]->Model.Seats == MaxCarSeats; }},
+        {"a text past the longest", [] { Quests[0]->Text = AnsiString(MaxStreamString + 5, 'a'); },
+         [] { return Quests[0]->Text.size() == MaxStreamString; }},
+    };
+    for (const Case& c : cases) {
+        MakeFullWorld();
+        c.breakIt();
+        EXPECT_NE(FirstValueOutOfRange(), "") << c.name;
+        std::vector<uint8_t> saved = SaveToBytes();
+        ASSERT_EQ(ReadGame(saved.data(), saved.size(), "kept.sav"), GLoadResult::Loaded) << c.name;
+        EXPECT_EQ(Recorder.Take(), "") << c.name;
+        EXPECT_TRUE(c.loadedAs()) << c.name;
+        EXPECT_EQ(FirstValueOutOfRange(), "") << c.name;
+        EXPECT_EQ(SaveToBytes(), saved) << c.name;
     }
 }
 

@@ -15,7 +15,7 @@ struct PersonRow {
 };
 
 // Rows in this order are rows 1, 2, ... of PersonTemplates.
-static const PersonRow Persons[] = {
+static const PersonRow PersonRows[] = {
     // 0 crew members: the hero's portraits and the contacts who phone.
     {"托尼·卡维拉", 0, 1},
     {"杰克·莫里斯坦", 0, 1},
@@ -95,7 +95,7 @@ struct CarRow {
 };
 
 // Rows in this order are rows 1, 2, ... of CarModels.
-static const CarRow Cars[] = {
+static const CarRow CarRows[] = {
     // 0 civilian: every body style, from scrap to the dearest car in town
     {"Brennic Nano", 0, 2, 2, 800, "0.8升 双缸", 10},
     {"Brennic Pico", 0, 5, 4, 1500, "1.0升 三缸", 20},
@@ -141,8 +141,8 @@ static const CarRow Cars[] = {
     {"Verrick Chopper 1400", 3, 16, 2, 14000, "1400cc V型双缸", 60},
 };
 
-static_assert(sizeof(Persons) / sizeof(Persons[0]) <= MaxPersonTemplates);
-static_assert(sizeof(Cars) / sizeof(Cars[0]) <= MaxCarModels);
+static_assert(sizeof(PersonRows) / sizeof(PersonRows[0]) <= MaxPersonTemplates);
+static_assert(sizeof(CarRows) / sizeof(CarRows[0]) <= MaxCarModels);
 
 bool CopyText(char* field, size_t size, const char* text) {
     size_t n = std::strlen(text);
@@ -158,37 +158,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_userdata OUTPUT\n");
         return 2;
     }
-    static GPersonTemplate templates[MaxPersonTemplates] = {};
-    static GCarModel models[MaxCarModels] = {};
-    uint32_t templateCount = 0;
-    uint32_t modelCount = 0;
-    for (const PersonRow& p : Persons) {
-        GPersonTemplate& t = templates[templateCount++];
+    PersonTemplateCount = 0;
+    CarModelCount = 0;
+    for (const PersonRow& p : PersonRows) {
+        GPersonTemplate& t = PersonTemplates[PersonTemplateCount++];
         if (!CopyText(t.Name, sizeof(t.Name), p.Name)) return 1;
         t.PersonType = p.PersonType;
         t.Male = p.Male;
+        if (!IsValidRecord(t)) return 1;
     }
-    for (const CarRow& c : Cars) {
-        GCarModel& m = models[modelCount++];
+    for (const CarRow& c : CarRows) {
+        GCarModel& m = CarModels[CarModelCount++];
         if (!CopyText(m.Name, sizeof(m.Name), c.Name) || !CopyText(m.Engine, sizeof(m.Engine), c.Engine)) return 1;
         m.SetType = c.SetType;
         m.BodyStyle = c.BodyStyle;
         m.Seats = c.Seats;
         m.PrimeCost = c.PrimeCost;
         m.Speed = c.Speed;
+        if (!IsValidRecord(m)) return 1;
     }
-
-    // The layout SaveUserData writes.
-    GWriteStream s;
-    WriteString(s, UserDataTag);
-    for (const GPersonTemplate& t : templates) WriteRaw(s, t);
-    WriteInt(s, templateCount);
-    for (const GCarModel& m : models) WriteRaw(s, m);
-    WriteInt(s, modelCount);
-
-    FILE* file = std::fopen(argv[1], "wb");
-    if (file == nullptr) return 1;
-    bool ok = std::fwrite(s.Bytes().data(), 1, s.Bytes().size(), file) == s.Bytes().size();
-    ok = std::fclose(file) == 0 && ok;
-    return ok ? 0 : 1;
+    // The game's own writer: the file is what the user-data editor would save.
+    return SaveUserData(argv[1]) ? 0 : 1;
 }
