@@ -1,0 +1,171 @@
+// The main window: the program's spine from start-up to shutdown, the host of the world (message boxes,
+// sounds, deletions, panel refreshes and map events reach the screen through it), the city map, the group
+// panels, the object and items frames, the events log, the status area, the system menu and the keys.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "world/Host.h"
+
+class TfMap;
+class TfGroup;
+class TfItems;
+class TfObjectInfo;
+class TfRichLabel;
+class GGameObject;
+class GBagItem;
+class GGroup;
+class GMiscPlace;
+class GServPlace;
+
+const int MainClientWidth = 682;
+const int MainClientHeight = 555;
+// Where the window stands when no position was stored.
+const int MainDesignedLeft = 57;
+const int MainDesignedTop = 102;
+const int GroupPanelCount = 4;
+const int TypedKeyCount = 6;
+
+class TfrmMain : public TForm, public GWorldHost {
+public:
+    explicit TfrmMain(TComponent* AOwner);
+    ~TfrmMain() override;
+
+    // ---- Components ----
+    TBevel* bvMainTop = nullptr;
+    TSpeedButton* btnBorderMinimize = nullptr;
+    TSpeedButton* btnBorderRestore = nullptr;
+    TSpeedButton* btnBorderClose = nullptr;
+    TSpeedButton* btnMenu = nullptr;
+    TSpeedButton* btnQuests = nullptr;
+    TSpeedButton* btnContacts = nullptr;
+    TSpeedButton* btnMoreDebt = nullptr;
+    TSpeedButton* btnMoreExpenses = nullptr;
+    TSpeedButton* btnPoliceReadinesses = nullptr;
+    TSpeedButton* btnSwitch = nullptr;
+    TSpeedButton* btnWait = nullptr;
+    TSpeedButton* btnEventsHistory = nullptr;
+    // Never shown as controls: the status texts with their places and colours, painted by FormPaint.
+    TLabel* lblDay = nullptr;
+    TLabel* lblCash = nullptr;
+    TLabel* lblDebt = nullptr;
+    TLabel* lblExpenses = nullptr;
+    TfMap* fMap = nullptr;
+    TfGroup* frameGroup0 = nullptr;
+    TfGroup* frameGroup1 = nullptr;
+    TfGroup* frameGroup2 = nullptr;
+    TfGroup* frameGroup3 = nullptr;
+    TfObjectInfo* ObjectInfo = nullptr;
+    TfItems* fItems = nullptr;
+    TfRichLabel* rlEvents = nullptr;
+    TPopupMenu* PopupMenu = nullptr;
+    TMenuItem* PopupHowToPlay = nullptr;
+    TMenuItem* PopupAbout = nullptr;
+    TMenuItem* PopupNew = nullptr;
+    TMenuItem* PopupLoad = nullptr;
+    TMenuItem* PopupSave = nullptr;
+    TMenuItem* PopupEditCharacter = nullptr;
+    TMenuItem* PopupEditCars = nullptr;
+    TMenuItem* PopupOptions = nullptr;
+    TMenuItem* PopupScores = nullptr;
+    TMenuItem* PopupExit = nullptr;
+    TOpenDialog* odWelcome = nullptr;
+    TSaveDialog* sdWelcome = nullptr;
+    TTimer* tmrSound = nullptr;
+
+    // ---- Fields other windows read ----
+    int8_t TypedKeys[TypedKeyCount] = {};
+    bool GeneratingWorld = false; // UpdateStatus does nothing while a world is built
+    bool Busy = false;            // rest, fly, drive and switch city run one at a time
+    TBitmap* Background = nullptr;
+    // frameGroup0 (the map's selected group), frameGroup1 (crew), frameGroup2 (hideout), frameGroup3 (garage).
+    TfGroup* GroupPanels[GroupPanelCount] = {};
+    bool NoGameChosen = false;
+    bool ExitChosen = false;
+
+    // ---- Start-up and shutdown ----
+    // Replaces the world by a new game (the new-game dialog first) or by the game in the file.
+    void StartGame(bool newGame, bool load, const AnsiString& fileName);
+    void ApplyDifficulty();
+    // After a modal step: when a quit was asked for, deletes the autosave, closes the window and gives true.
+    bool CloseIfQuitRequested();
+    void FormCreate(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+
+    // ---- Panels and events log ----
+    void RefreshPanels(bool noCity, bool clearMapSelection, bool resetItems, bool deselect) override;
+    void fMapGroupSelected(TObject* Sender);
+    void GroupSelect(TObject* Sender);
+    void ItemsSelect(TObject* Sender);
+    bool RemoveItem(GGameObject* owner, GBagItem* item, int32_t index) override;
+    bool DeleteObject(GGameObject* object, int32_t index) override;
+    // Logs a line for today (or tomorrow) and refreshes today's view.
+    void AddEvent(const AnsiString& text, TColor colour, bool tomorrow);
+    void ShowTodayEvents();
+    void btnEventsHistoryClick(TObject* Sender);
+
+    // ---- Status, painting, menus and keys ----
+    void UpdateStatus() override;
+    void FormPaint(TObject* Sender);
+    void AppHint(TObject* Sender);
+    void SetLeaderClick(TObject* Sender);
+    void SetDriverClick(TObject* Sender);
+    void btnMoreDebtClick(TObject* Sender);
+    void btnQuestsClick(TObject* Sender);
+    void btnContactsClick(TObject* Sender);
+    void btnMoreExpensesClick(TObject* Sender);
+    void btnPoliceReadinessesClick(TObject* Sender);
+    void btnBorderMinimizeClick(TObject* Sender);
+    void btnBorderCloseClick(TObject* Sender);
+    void btnMenuClick(TObject* Sender);
+    void PopupHowToPlayClick(TObject* Sender);
+    void PopupAboutClick(TObject* Sender);
+    void PopupNewClick(TObject* Sender);
+    void PopupLoadClick(TObject* Sender);
+    void PopupSaveClick(TObject* Sender);
+    void PopupEditCharacterClick(TObject* Sender);
+    void PopupEditCarsClick(TObject* Sender);
+    void PopupOptionsClick(TObject* Sender);
+    void PopupScoresClick(TObject* Sender);
+    void PopupExitClick(TObject* Sender);
+    void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void FormKeyPress(TObject* Sender, char& Key);
+    void reEventsKeyPress(TObject* Sender, char& Key);
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+    // ---- The day cycle, map events, travel, actions and the end of the game ----
+    void btnWaitClick(TObject* Sender);
+    void NextDay(int32_t days);
+    void BorrowToPay(GGroup* creditor, int32_t amount);
+    void fMapRaid(int32_t city);
+    void fMapGangAttack(int32_t city, GMiscPlace* gang);
+    void fMapLenderVisit(int32_t city, GServPlace* lender);
+    void btnSwitchClick(TObject* Sender);
+    void FlyToCity();
+    void DriveToCity();
+    void Retire();
+    // Plays action 6 to 17 of the crew group against the target in the action screen.
+    void PerformAction(int32_t action, GGroup* crew, bool endsDay, GGameObject* target);
+    void ProcessLoot(GGameObject* object, bool tomorrow);
+    void ProcessArrests(GGroup* crew, bool tomorrow);
+    void GameOver(bool retired, int32_t destination);
+
+    // ---- The world's host ----
+    void EventAdded() override { ShowTodayEvents(); }
+    int32_t ShowMsgBox(const AnsiString& text, const AnsiString& caption, int32_t flags) override;
+    void ShowSystemMessage(const AnsiString& text, const AnsiString& caption, int32_t flags) override;
+    void PlaySound(int32_t number, int32_t distance) override;
+    GGroup* GetMapSelectedGroup() override;
+    void ClearMapSelection(bool notify) override;
+    void Raid(int32_t city) override { fMapRaid(city); }
+    void GangAttack(int32_t city, GMiscPlace* gang) override { fMapGangAttack(city, gang); }
+    void LenderVisit(int32_t city, GServPlace* lender) override { fMapLenderVisit(city, lender); }
+};
+
+extern TfrmMain* frmMain;

@@ -1,0 +1,57 @@
+// The city map frame: the current city as a 360 x 360 picture with a pin for every visible map group, the
+// hovered group's name as the hint, a click to select a group, and the events the daily simulation raises.
+// It extends the world's side of the map (the placement grid, generation and the simulation).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/Controls.h"
+#include "platform/Forms.h"
+#include "world/CityMap.h"
+
+class GGroup;
+class GMiscPlace;
+class GServPlace;
+
+const int MapFramePixels = 360;
+// The rectangle around a pin that a point hits, both edges inclusive: 33 pixels each way.
+const int PinHitPixels = 33;
+
+// True when the group has a pin on the current city's map: in the current city, not hidden, and none of the
+// city's three fixed groups (crew, garage, hideout).
+bool HasMapPin(const GGroup* group);
+// The first group in list order whose pin holds the point of the map picture; null when none.
+GGroup* FindGroupAtPoint(int x, int y);
+
+class TfMap : public TFrame, public GCityMap {
+public:
+    explicit TfMap(TComponent* AOwner);
+    ~TfMap() override;
+
+    TImage* imgMap;
+
+    GGroup* HoverGroup = nullptr; // not owned
+    std::function<void(int32_t city)> OnRaid;
+    std::function<void(int32_t city, GMiscPlace* gang)> OnGangAttack;
+    TNotifyEvent OnGroupSelected;
+    std::function<void(int32_t city, GServPlace* lender)> OnLenderVisit;
+
+    // Renders the current city into imgMap: the picture, the pins, the selection halo, the gang's icons.
+    void DrawCity(TObject* host);
+    // The gang's cars and then its persons in the group, a row of small icons 4 pixels apart; n counts them.
+    void DrawOccupants(TBitmap* target, uint32_t groupId, int x, int y, int& n);
+    void HitTestGroup(int x, int y);
+    // A fixed group is never selected; null clears the selection. Raises OnGroupSelected.
+    void SelectGroup(GGroup* group);
+    void ClearSelection(bool notify);
+    // The service place of that type in the selected group, else a visible one in the current city.
+    GServPlace* FindServPlaceAtSelection(uint8_t placeType);
+
+    void imgMapMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void imgMapMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+
+private:
+    TBitmap* selection;
+    TBitmap* selectionMask;
+};
