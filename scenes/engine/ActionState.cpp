@@ -1,0 +1,44 @@
+#include "scenes/engine/ActionState.h"
+
+#include "scenes/engine/ActionView.h"
+#include "scenes/engine/Screen.h"
+#include "world/Game.h"
+#include "world/Objects.h"
+
+GActionState::GActionState() : View(&SilentActionView()) {
+    for (int i = 0; i < ChoiceCount; ++i) {
+        Choices[i].X = ChoiceLeft;
+        Choices[i].Y = ChoiceTops[i];
+    }
+}
+
+GGroup* GetPanelGroup(const GActionState& s, int32_t panel) {
+    switch (panel) {
+    case PanelTarget: return s.TargetGroup;
+    case PanelCrew: return s.CrewGroup;
+    case PanelHiddenCars: return s.HiddenCarsGroup;
+    default:
+        if (panel >= PanelFirstEnemy && panel < PanelCount) return s.EnemyGroups[panel - PanelFirstEnemy];
+        return nullptr;
+    }
+}
+
+bool IsPanelVisible(const GActionState& s, int32_t panel) {
+    const GGroup* group = GetPanelGroup(s, panel);
+    if (group == nullptr) return false;
+    const bool holdsObjects = group->Derived.Objects > 0;
+    if (panel >= PanelFirstEnemy) return holdsObjects;
+    if (s.ActionCode == ActRace && (group->Kind == GroupTarget || group->Kind == GroupCarStash)) return false;
+    return holdsObjects || group->Kind == GroupCarStash;
+}
+
+GActionView& SilentActionView() {
+    static GActionView silent;
+    return silent;
+}
+
+void AddNarrative(GActionState& s, const char* text, uint32_t colour) {
+    s.View->AddNarrativeLine(text == nullptr ? AnsiString() : AnsiString(text), colour);
+}
+
+void AddNarrative(GActionState& s, const AnsiString& text, uint32_t colour) { s.View->AddNarrativeLine(text, colour); }

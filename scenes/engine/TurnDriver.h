@@ -1,0 +1,57 @@
+// The turn driver of the action screen: setting the scene, one turn of the crew and the opposing groups, the
+// end test; the scene's spawners and the questions the turn asks of it; the turn actions on offer and the
+// opposing groups' decisions. Plain code on the action's state; what it shows goes through the state's view.
+#pragma once
+
+#include <cstdint>
+
+#include "scenes/engine/ActionState.h"
+
+// ---- The turn ----
+// Sets the scene for ActionCode just before the screen shows.
+void StartAction(GActionState& s);
+// Writes the scene's working copies back to the world after the screen closed.
+void FinishAction(GActionState& s);
+// One turn: the crew first, then each opposing group. A turn asked for while one runs is dropped.
+void PlayTurn(GActionState& s, bool crewActs, bool enemiesAct, bool afterMove);
+void CheckFinished(GActionState& s);
+// Awards the action's leadership and Respect points once.
+void AwardOutcome(GActionState& s, int32_t points);
+
+// ---- Scene set-up and spawners ----
+// The first enemy panel (0 to 4) whose group holds no object, or -1.
+int32_t FindFreeEnemySlot(const GActionState& s);
+// Enemy panels whose group holds a lawman / civilian / racer / gangster; with all false, only panels whose
+// group has able members count.
+int32_t CountLawGroups(const GActionState& s, bool all);
+int32_t CountCivilianGroups(const GActionState& s, bool all);
+int32_t CountRacerGroups(const GActionState& s, bool all);
+int32_t CountGangGroups(const GActionState& s, bool all);
+int32_t CountHostileGroupsInRange(const GActionState& s);
+int32_t FindFarthestEnemyGroup(const GActionState& s, int32_t& count);
+int32_t PickNearestEnemyGroup(const GActionState& s, int32_t& distance);
+bool IsTargetTaken(const GActionState& s);
+// A crew member has been caught.
+bool AnyCrewOut(const GActionState& s);
+// Every crew member is caught or dead; true for a crew without persons.
+bool AllCrewOut(const GActionState& s);
+GPerson* ChooseCrewForStep(GActionState& s, GGroup* group, uint32_t stepCode);
+void RaiseAlarm(GActionState& s, int32_t amount);
+void AcquireTargetCar(GActionState& s);
+void SpawnGuards(GActionState& s, bool announce);
+void SpawnVictim(GActionState& s);
+void SpawnDriver(GActionState& s);
+void SpawnGang(GActionState& s);
+void RemoveEnemyGroup(GActionState& s, int32_t panel);
+void RemoveOwnerGroup(GActionState& s);
+void ReportSuspect(GActionState& s, GGroup* group, GPerson* person, int32_t evidenceSlot, GCar* car,
+                   int32_t featureSlot, float chance);
+void CountCrime(GActionState& s, GGroup* group, int32_t crimeKind);
+// The three choice lines get step code 0 and an empty label.
+void ClearChoices(GActionState& s);
+// Line 1 to 3; an empty label marks a step that runs at once. Other line numbers do nothing.
+void SetChoice(GActionState& s, int32_t line, uint32_t stepCode, const AnsiString& label);
+
+// ---- Turn choices and enemy decisions ----
+void UpdateTurnActions(GActionState& s, bool rereadTools);
+int32_t ChooseEnemyAction(GActionState& s, int32_t panel);
