@@ -1,0 +1,75 @@
+// The group panel: one group shown as up to six object icons with health bars and marks, the selection of
+// the group or one of its objects, pick modes that restrict what may be chosen, and the drags that move
+// persons and gang cars between groups and items onto persons and cars.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/Controls.h"
+#include "platform/Forms.h"
+
+class GBagItem;
+class GGameObject;
+class GGroup;
+
+// Pick modes: what a pick dialog (or the main window for a moment) lets the player choose.
+const uint8_t PickAny = 0;
+const uint8_t PickOnlyObject = 1;
+const uint8_t PickCar = 2;
+const uint8_t PickPerson = 3;
+const uint8_t PickCarOrPerson = 4;
+const uint8_t PickServPlace = 5;
+
+const int GroupPanelWidth = 106;
+const int GroupPanelHeight = 72;
+
+using TGroupMovedEvent = std::function<void(GGroup* Group, GGameObject* Object)>;
+
+class TfGroup : public TFrame {
+public:
+    explicit TfGroup(TComponent* AOwner);
+    ~TfGroup() override;
+
+    TImage* Img;
+
+    GGameObject* HoverObject = nullptr;
+    GGroup* HoverGroup = nullptr;
+    GGroup* Group = nullptr;
+    GGameObject* SelectedObject = nullptr;
+    GGroup* SelectedGroup = nullptr;
+    // Raised on a click, after a successful drop, and when ClearSelection or SelectFirstPickable ask.
+    TNotifyEvent OnSelect;
+    // Raised after a dropped person or car moved into this panel's group.
+    TGroupMovedEvent OnMoved;
+    uint8_t ShowSelection = 1;
+    // Set by the host: the object whose items its items frame shows, and the item selected there.
+    GGameObject* ActiveObject = nullptr;
+    GBagItem* ActiveItem = nullptr;
+    uint8_t PickMode = PickAny;
+    GGameObject* PickObject = nullptr;
+
+    void SetGroup(GGroup* group);
+    void SetGroupById(uint32_t groupId);
+    void Reset();
+    void ClearSelection(bool notify);
+    bool HasSelection() const;
+    void SelectFirstPickable();
+    void Redraw();
+    bool IsPickable(const GGameObject* object) const;
+    bool IsDraggable(const GGameObject* object) const;
+    void HitTest(int x, int y);
+    void DrawObject(TBitmap* panel, TBitmap* picture, const GGameObject* object, int n, int f);
+
+    void ImgMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ImgMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void ImgDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void ImgDragDrop(TObject* Sender, TObject* Source, int X, int Y);
+    void FrameStartDrag(TObject* Sender, TDragObject*& DragObject);
+
+private:
+    TBitmap* dragMark;
+    TBitmap* dropMark;
+    TBitmap* selectionMask;
+    TBitmap* groupSelectionMask;
+};

@@ -1,0 +1,62 @@
+// The items frame: the items of one person, car or place laid out in their item sections, 32 x 32 pixels a
+// slot, with the selection, the drag of an item to another section of the same object, drop marks and hints.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/Controls.h"
+#include "platform/Forms.h"
+
+class GBagItem;
+class GGameObject;
+
+// Which items the frame shows.
+const uint8_t ItemsShowNone = 0;
+const uint8_t ItemsShowTraceable = 1; // trackers, spy cameras, jammers and quest goods
+const uint8_t ItemsShowAll = 2;       // every item and the free cells of the bag
+
+const int ItemsFrameWidth = 198;
+const int ItemsFrameHeight = 110;
+
+using TItemMovedEvent = std::function<void(GBagItem* Item)>;
+
+class TfItems : public TFrame {
+public:
+    explicit TfItems(TComponent* AOwner);
+    ~TfItems() override;
+
+    TImage* Img;
+
+    GGameObject* Object = nullptr;
+    GBagItem* HoverItem = nullptr;
+    uint8_t Mode = ItemsShowNone;
+    GBagItem* SelectedItem = nullptr;
+    // Raised after a drop moved the selected item.
+    TItemMovedEvent OnItemMoved;
+    // Raised when the selection changes or a drop succeeded.
+    TNotifyEvent OnChange;
+
+    void Reset();
+    void SetObject(GGameObject* object);
+    void GetCaption(AnsiString& text) const { text = caption; }
+    AnsiString GetCaption() const { return caption; }
+    void Draw();
+    void ClearSelection(bool notify);
+    void HitTest(int x, int y);
+    bool IsItemShown(const GBagItem* item) const;
+    void DrawSlot(TBitmap* target, TBitmap* picture, bool dropMark, bool dragMark, bool selected, bool placeholder,
+                  int frame, int y, int x);
+
+    void ImgMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ImgMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void ImgDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void ImgDragDrop(TObject* Sender, TObject* Source, int X, int Y);
+    void FrameStartDrag(TObject* Sender, TDragObject*& DragObject);
+
+private:
+    TBitmap* dragMark;
+    TBitmap* dropMark;
+    TBitmap* selectionMask;
+    AnsiString caption;
+};

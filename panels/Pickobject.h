@@ -1,0 +1,53 @@
+// The pick dialog: one group in a group panel, from which the player chooses the crew member or gang car that
+// receives a bought item, or confirms the one car or person a paid service applies to.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Controls.h"
+#include "platform/Forms.h"
+
+class GGameObject;
+class GGroup;
+class TfGroup;
+
+const uint8_t PickItemReceiverMode = 1;
+const uint8_t PickServiceObjectMode = 2;
+
+class TfrmPickObject : public TForm {
+public:
+    explicit TfrmPickObject(TComponent* AOwner);
+    ~TfrmPickObject() override;
+
+    TSpeedButton* btnOk;
+    TSpeedButton* btnCancel;
+    TImage* imgGiverObject;
+    TfGroup* framePickGroup;
+
+    uint8_t Mode = 0;
+    AnsiString Prompt;
+    GGroup* Group = nullptr;
+    GGameObject* Giver = nullptr;
+    TBitmap* Picture = nullptr; // not owned
+    AnsiString ItemName;
+    uint8_t CanConfirm = 0;
+
+    // Both give the modal result: mrOk (the choice is framePickGroup->SelectedObject) or mrCancel.
+    int PickItemReceiver(const AnsiString& caption, const AnsiString& prompt, const AnsiString& itemName,
+                         TBitmap* picture, GGameObject* giver, GGroup* group);
+    int PickObjectFor(const AnsiString& caption, const AnsiString& prompt, bool mayConfirm, const AnsiString& itemName,
+                      TBitmap* picture, GGameObject* giver, GGameObject* object, GGroup* group);
+    void Refresh();
+
+    void FormCreate(TObject* Sender);
+    void FormKeyPress(TObject* Sender, char& Key);
+    void FormPaint(TObject* Sender);
+    void btnOkClick(TObject* Sender);
+    void btnCancelClick(TObject* Sender);
+
+private:
+    TBitmap* background;
+};
+
+// Set while a pick dialog runs.
+extern TfrmPickObject* frmPickObject;
