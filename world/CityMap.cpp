@@ -32,13 +32,11 @@ int32_t PinLeft(int32_t cell) { return MapCellPixels * cell + 3; }
 
 bool StartsHidden(uint8_t groupKind, int32_t city) {
     switch (groupKind) {
-    case 15: // hospital
-    case 17: // black shop
-    case 18: // mechanic
-        return city != CurrentCity;
-    case 16: // school
-    case 19: // corrupt officer
-        return true;
+    case GroupHospital:
+    case GroupBlackShop:
+    case GroupMechanic: return city != CurrentCity;
+    case GroupSchool:
+    case GroupOfficer: return true;
     default: return false;
     }
 }

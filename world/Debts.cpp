@@ -17,8 +17,6 @@ namespace {
 const uint32_t Black = 0;
 const uint32_t Maroon = 128;
 const uint32_t Grey = 8421504;
-const uint8_t LoanSharkGroup = 22;
-const uint8_t BossGroup = 14;
 const double PenaltyRate = 0.02;
 
 template <class T> bool IsListed(T* const* list, int32_t count, const void* entry) {
@@ -134,7 +132,7 @@ void GCityMap::ProcessDebts(int32_t n) {
             const uint8_t lenderKind = group->Kind;
             const uint32_t lenderCity = group->City;
             if (g == 1) AddEvent(t + "从" + c + Reminder(), Black, false);
-            if (lenderKind == LoanSharkGroup) {
+            if (lenderKind == GroupLoanShark) {
                 if (g == 0) AddEvent(t + "从" + c + DueToday(), Black, false);
                 if (g == -1) AddEvent(t + "从" + c + Overdue(), Maroon, false);
             }
@@ -144,7 +142,7 @@ void GCityMap::ProcessDebts(int32_t n) {
                 if (AdvancedMode && AddRespect(-5, respect)) text += " (" + respect + ")";
                 AddEvent(text + "\n", Maroon, false);
             }
-            if (lenderKind != BossGroup) return;
+            if (lenderKind != GroupMafiaBoss) return;
             // The log's handlers may have taken the boss or his group away meanwhile.
             if (!IsListed(ServPlaces, ServPlaceCount, lender) || !IsListed(Groups, GroupCount, group)) return;
             if (g < 0) {

@@ -6,6 +6,7 @@
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "world/Objects.h"
+#include "world/Sounds.h"
 
 GCityInfo Cities[CityCount] = {};
 
@@ -53,11 +54,10 @@ struct VehicleSounds {
 
 // By two-wheeler, then racing.
 const VehicleSounds VehicleSoundTable[2][2] = {
-    {{40, 44, 15}, {41, 44, 16}},
-    {{42, 0, 17}, {43, 0, 18}},
+    {{SndStartCar, SndParkCar, SndDriveCar}, {SndStartRacingCar, SndParkCar, SndDriveRacingCar}},
+    {{SndStartBike, 0, SndDriveBike}, {SndStartRacingBike, 0, SndDriveRacingBike}},
 };
 
-const uint8_t MafiaBossGroup = 14;
 const uint8_t RacingSetType = 1;
 
 const uint32_t SentenceWeights[12] = {0, 4, 6, 4, 1, 2, 4, 12, 24, 30, 20, 20};
@@ -474,7 +474,7 @@ long double SkillToChance(int32_t skill) {
 double GetLenderDailyRate(const GGroup* group) {
     if (group == nullptr) return 0;
     // Single-precision constants, as the lenders have always charged.
-    const float rate = group->Kind == MafiaBossGroup ? 0.001667f : 0.003333f;
+    const float rate = group->Kind == GroupMafiaBoss ? 0.001667f : 0.003333f;
     return (1.0 - 0.01 * group->Goodwill) * rate;
 }
 

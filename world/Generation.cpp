@@ -10,14 +10,6 @@
 
 namespace {
 
-const uint8_t KindCrew = 2, KindGarage = 4, KindHideout = 5, KindRacePlace = 8, KindMafiaBoss = 14, KindHospital = 15,
-              KindSchool = 16, KindBlackShop = 17, KindMechanic = 18, KindOfficer = 19, KindAirport = 20,
-              KindInformer = 21, KindLoanShark = 22;
-const uint8_t PlaceDoctor = 1, PlaceStylist = 2, PlaceRepairShop = 3, PlaceForger = 4, PlaceTrainer = 5, PlaceStore = 6,
-              PlaceDealer = 7, PlaceBoss = 8, PlaceOfficial = 9, PlaceAirport = 10, PlaceLender = 11,
-              PlaceInformer = 12;
-const uint8_t PlaceRaceArea = 2;
-
 // Why the hero owes a boss money; shown after the lender's name.
 AnsiString PickDebtReason(bool maleHero) {
     switch (Random(4)) {
@@ -61,7 +53,7 @@ int32_t StartingDebtAmount(double factor, int32_t i) {
 GGroup* AddFixedGroup(int32_t city, uint8_t kind, uint32_t& id, bool startCity) {
     GGroup* group = AddGroup(static_cast<uint32_t>(city), kind);
     if (group == nullptr) return nullptr;
-    if (startCity && kind != KindCrew) {
+    if (startCity && kind != GroupCrew) {
         group->Level = 1;
         group->Update();
     }
@@ -79,7 +71,7 @@ GServPlace* GCityMap::CreateServPlaceGroup(int32_t city, bool forced, uint8_t gr
     GGroup* group = CreateMapGroup(city, forced, groupKind);
     if (group == nullptr) return nullptr;
     GServPlace* place = AddServPlace(group, placeType, variant);
-    if (place != nullptr && placeType == PlaceTrainer)
+    if (place != nullptr && placeType == ServTrainer)
         group->Name = GetTrainingName(static_cast<int32_t>(place->ObjectId));
     if (secondPlaceType != 0 && PickServPlaceVariant(secondPlaceType, variant))
         AddServPlace(group, secondPlaceType, variant);
@@ -114,22 +106,22 @@ void GCityMap::GenerateWorld(GPerson* hero) {
         city.PoliceReadiness = city.MinPoliceReadiness;
         city.RaidDue = 0;
         const bool start = c == CurrentCity;
-        GGroup* crew = AddFixedGroup(c, KindCrew, city.CrewGroupId, start);
+        GGroup* crew = AddFixedGroup(c, GroupCrew, city.CrewGroupId, start);
         if (crew != nullptr && start && hero != nullptr) MoveToGroup(crew, FindGroup(hero->GroupId), hero);
-        AddFixedGroup(c, KindGarage, city.GarageGroupId, start);
-        AddFixedGroup(c, KindHideout, city.HideoutGroupId, start);
-        CreateServPlaceGroup(c, true, KindAirport, PlaceAirport, 0);
-        CreateServPlaceGroup(c, true, KindLoanShark, PlaceLender, 0);
+        AddFixedGroup(c, GroupGarage, city.GarageGroupId, start);
+        AddFixedGroup(c, GroupHideout, city.HideoutGroupId, start);
+        CreateServPlaceGroup(c, true, GroupAirport, ServAirport, 0);
+        CreateServPlaceGroup(c, true, GroupLoanShark, ServLender, 0);
     }
 
     for (int32_t i = 1; i <= 5; ++i) {
         const int32_t r = Random(CityCount) + 1;
-        GServPlace* boss = CreateServPlaceGroup(r, true, KindMafiaBoss, PlaceBoss, 0);
+        GServPlace* boss = CreateServPlaceGroup(r, true, GroupMafiaBoss, ServBoss, 0);
         if (boss == nullptr) continue;
         GDebt* debt = AddDebt();
         if (debt == nullptr) continue;
         debt->LenderId = boss->ObjectId;
-        debt->LenderPlaceType = PlaceBoss;
+        debt->LenderPlaceType = ServBoss;
         debt->GroupId = boss->GroupId;
         debt->DailyRate = GetLenderDailyRate(FindGroup(boss->GroupId));
         debt->Amount = StartingDebtAmount(f, i);
@@ -137,23 +129,23 @@ void GCityMap::GenerateWorld(GPerson* hero) {
         debt->Reason = PickDebtReason(hero == nullptr || hero->Template.Male != 0);
     }
 
-    CreateServPlaceGroup(CurrentCity, false, KindBlackShop, PlaceStore, PlaceDealer);
-    CreateServPlaceGroup(CurrentCity, false, KindMechanic, PlaceRepairShop, PlaceForger);
-    CreateServPlaceGroup(CurrentCity, false, KindHospital, PlaceDoctor, PlaceStylist);
+    CreateServPlaceGroup(CurrentCity, false, GroupBlackShop, ServStore, ServDealer);
+    CreateServPlaceGroup(CurrentCity, false, GroupMechanic, ServRepairShop, ServForger);
+    CreateServPlaceGroup(CurrentCity, false, GroupHospital, ServDoctor, ServStylist);
 
     for (int32_t c = 1; c <= CityCount; ++c) {
         const bool elsewhere = c != CurrentCity;
-        if (Chance(0.65) && elsewhere) CreateServPlaceGroup(c, false, KindBlackShop, PlaceStore, PlaceDealer);
-        if (Chance(0.65) && elsewhere) CreateServPlaceGroup(c, false, KindMechanic, PlaceRepairShop, PlaceForger);
-        if (Chance(0.65) && elsewhere) CreateServPlaceGroup(c, false, KindHospital, PlaceDoctor, PlaceStylist);
-        if (Chance(0.65)) CreateServPlaceGroup(c, false, KindInformer, PlaceInformer, 0);
-        if (Chance(0.65)) CreateServPlaceGroup(c, false, KindOfficer, PlaceOfficial, 0);
+        if (Chance(0.65) && elsewhere) CreateServPlaceGroup(c, false, GroupBlackShop, ServStore, ServDealer);
+        if (Chance(0.65) && elsewhere) CreateServPlaceGroup(c, false, GroupMechanic, ServRepairShop, ServForger);
+        if (Chance(0.65) && elsewhere) CreateServPlaceGroup(c, false, GroupHospital, ServDoctor, ServStylist);
+        if (Chance(0.65)) CreateServPlaceGroup(c, false, GroupInformer, ServInformer, 0);
+        if (Chance(0.65)) CreateServPlaceGroup(c, false, GroupOfficer, ServOfficial, 0);
         for (int twice = 0; twice < 2; ++twice)
-            if (Chance(0.5)) CreateMiscPlaceGroup(c, false, KindRacePlace, PlaceRaceArea, 0);
-        if (Chance(0.9)) CreateServPlaceGroup(c, false, KindSchool, PlaceTrainer, 0);
+            if (Chance(0.5)) CreateMiscPlaceGroup(c, false, GroupRacePlace, MiscRaceArea, 0);
+        if (Chance(0.9)) CreateServPlaceGroup(c, false, GroupSchool, ServTrainer, 0);
     }
 
-    for (uint8_t kind : {KindBlackShop, KindMechanic, KindHospital}) {
+    for (uint8_t kind : {GroupBlackShop, GroupMechanic, GroupHospital}) {
         GGroup* group = PickRandomGroup(kind);
         if (group != nullptr) group->Goodwill = (Random(51) / 5 * 5) + 25.0;
     }

@@ -21,5 +21,5 @@ bool GWorldHost::RemoveItem(GGameObject* owner, GBagItem* item, int32_t index) {
 
 int32_t GWorldHost::ShowMsgBox(const AnsiString& text, const AnsiString& caption, int32_t flags) {
     (void)text, (void)caption;
-    return (flags & 0x0F) == MB_YESNO ? IDNO : IDOK;
+    return (flags & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK;
 }

@@ -185,18 +185,18 @@ AnsiString GGameObject::GetName() const { return Link != nullptr ? Link->GetName
 AnsiString GGameObject::GetTitle() const {
     if (Link != nullptr) return Link->GetTitle();
     AnsiString n = GetName();
-    if (const GMiscPlace* place = AsMiscPlace(this)) return place->PlaceType == 6 ? n + "，黑帮老大" : n;
+    if (const GMiscPlace* place = AsMiscPlace(this)) return place->PlaceType == MiscGang ? n + "，黑帮老大" : n;
     if (const GServPlace* place = AsServPlace(this)) {
         switch (place->PlaceType) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 9: return LowerAscii(n);
-        case 7: return n + "，黑店老板";
-        case 8: return n + "，黑手党头目";
-        case 11: return n + "，高利贷商人";
-        case 12: return n + "，一名线人";
+        case ServDoctor:
+        case ServStylist:
+        case ServRepairShop:
+        case ServForger:
+        case ServOfficial: return LowerAscii(n);
+        case ServDealer: return n + "，黑店老板";
+        case ServBoss: return n + "，黑手党头目";
+        case ServLender: return n + "，高利贷商人";
+        case ServInformer: return n + "，一名线人";
         default: return n;
         }
     }
@@ -243,7 +243,7 @@ void GGameObject::SetupItemSections() {
             slots(4, {{127, 73}});
             slots(7, {{161, 73}});
         }
-    } else if (place != nullptr && place->PlaceType == 1) {
+    } else if (place != nullptr && place->PlaceType == MiscAtm) {
         grid(0, 3, BagX, BagY, 3);
         slots(8, {{161, 5}});
     } else {
@@ -416,7 +416,7 @@ long double GMiscPlace::GetAttackChance() const { return GangThreat * 0.001L; }
 
 void GMiscPlace::FillLoot() {
     auto give = [this](uint32_t itemId, int32_t count) { AddItem(itemId, count); };
-    if (PlaceType == 3) {
+    if (PlaceType == MiscHouse) {
         double p = Wealth * 0.01;
         if (Chance(p)) give(103, (Random(2000) + 200) / 100 * 100);
         if (Chance(p)) give(102, (Random(5000) + 500) / 100 * 100);
@@ -435,10 +435,10 @@ void GMiscPlace::FillLoot() {
         if (Chance(0.33)) give(RandomIntOf3(133, 134, 135), 1);
         if (Chance(0.66)) give(123, 1);
         if (Chance(0.66)) give(124, 1);
-    } else if (PlaceType == 4 || PlaceType == 5) {
+    } else if (PlaceType == MiscBank || PlaceType == MiscShop) {
         for (int i = 0; i < 6; ++i)
             if (Chance(0.5)) give(101, (Random(10000) + 1000) / 100 * 100);
-        if (PlaceType == 4) {
+        if (PlaceType == MiscBank) {
             for (int i = 0; i < 18; ++i)
                 if (Chance(0.5)) give(132, 1);
         } else if (Chance(0.2)) {
@@ -643,13 +643,13 @@ void GGroup::Update() {
         for (int i = 0; i < n; ++i) d.Cells[i] = cells[i];
     };
     switch (Kind) {
-    case 3: layout(2, StashCells, 2); break;
-    case 15:
-    case 18: layout(5, WardCells, 5); break;
-    case 16: layout(4, SchoolCells, 4); break;
+    case GroupCarStash: layout(2, StashCells, 2); break;
+    case GroupHospital:
+    case GroupMechanic: layout(5, WardCells, 5); break;
+    case GroupSchool: layout(4, SchoolCells, 4); break;
     default: layout(PriceBase > 0 ? Level : 6, StandardCells, 6); break;
     }
-    bool crew = Kind == 2;
+    bool crew = Kind == GroupCrew;
     for (int32_t i = 0; i < ServPlaceCount; ++i) {
         if (ServPlaces[i] == nullptr || ServPlaces[i]->GroupId != Id) continue;
         ++d.Objects;
@@ -717,24 +717,24 @@ void GGroup::Update() {
     }
     if (crew && d.Able <= 1) d.LeaderId = 0;
     switch (Kind) {
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 15:
-    case 16:
-    case 18: d.PlayerSide = 1; break;
+    case GroupCrew:
+    case GroupCarStash:
+    case GroupGarage:
+    case GroupHideout:
+    case GroupHospital:
+    case GroupSchool:
+    case GroupMechanic: d.PlayerSide = 1; break;
     default: break;
     }
-    if (Kind == 4 || Kind == 18 || Kind == 3) d.PersonPlaces = 0;
-    if (Kind == 5 || Kind == 15 || Kind == 16) d.MaxCars = 0;
+    if (Kind == GroupGarage || Kind == GroupMechanic || Kind == GroupCarStash) d.PersonPlaces = 0;
+    if (Kind == GroupHideout || Kind == GroupHospital || Kind == GroupSchool) d.MaxCars = 0;
 }
 
 AnsiString GGroup::GetTitle() const {
     switch (Kind) {
-    case 4: return "车库保管员";
-    case 5: return "出租屋房东";
-    case 16: return "教员 - 教授" + Name;
+    case GroupGarage: return "车库保管员";
+    case GroupHideout: return "出租屋房东";
+    case GroupSchool: return "教员 - 教授" + Name;
     default: return Name;
     }
 }
@@ -820,8 +820,8 @@ int32_t GGroup::GetServicePrice() const {
 }
 
 int32_t GGroup::GetExpandPrice() const {
-    if (Kind == 4) return 5000 + 10000 * Derived.Capacity;
-    if (Kind == 5) return 10000 + 20000 * Derived.Capacity;
+    if (Kind == GroupGarage) return 5000 + 10000 * Derived.Capacity;
+    if (Kind == GroupHideout) return 10000 + 20000 * Derived.Capacity;
     return 0;
 }
 
@@ -1241,9 +1241,9 @@ int32_t FindDebtForGroup(uint32_t groupId) {
 bool HasOverdueLoanInCity(uint32_t city) {
     for (int32_t i = 0; i < DebtCount; ++i) {
         const GDebt* debt = Debts[i];
-        if (debt == nullptr || debt->LenderPlaceType != 11) continue;
+        if (debt == nullptr || debt->LenderPlaceType != ServLender) continue;
         if (int64_t(debt->DaysLeft) + GetRespectGraceDays() >= 0) continue;
-        const GServPlace* lender = FindServPlace(11, debt->LenderId);
+        const GServPlace* lender = FindServPlace(ServLender, debt->LenderId);
         if (lender != nullptr && GetGroupCity(lender->GroupId) == city) return true;
     }
     return false;

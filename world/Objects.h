@@ -133,7 +133,7 @@ public:
 // A street place: ATM, race area, house, bank, shop or gang.
 class GMiscPlace : public GGameObject {
 public:
-    uint8_t PlaceType = 0; // 1 ATM, 2 race area, 3 house, 4 bank, 5 shop, 6 gang
+    uint8_t PlaceType = 0; // MiscAtm ... MiscGang
     int32_t StayDays = 0;  // 999 for a permanent place
     int32_t GangThreat = 0;
     int32_t Wealth = 0;
@@ -149,7 +149,7 @@ public:
 // A place that sells a service: doctor to informer.
 class GServPlace : public GGameObject {
 public:
-    uint8_t PlaceType = 0; // 1 doctor ... 12 informer
+    uint8_t PlaceType = 0; // ServDoctor ... ServInformer
 
     GServPlace() { Kind = KindServPlace; }
 };
@@ -236,7 +236,7 @@ int32_t GetMoveSpeed(const GCar* car, const GPerson* driver, int32_t* carPart = 
 class GGroup {
 public:
     uint32_t Id = 0;
-    uint8_t Kind = 0; // group kind 1 to 22
+    uint8_t Kind = 0; // GroupTarget ... GroupLoanShark
     AnsiString Name;
     uint8_t EnemyGroup = 0; // its persons are in Enemies
     int32_t SceneDistance = 0;
@@ -293,7 +293,7 @@ public:
 class GDebt {
 public:
     uint32_t LenderId = 0;
-    uint8_t LenderPlaceType = 0; // 8 boss, 11 lender
+    uint8_t LenderPlaceType = 0; // ServBoss or ServLender
     uint32_t GroupId = 0;
     int32_t Amount = 0;
     int32_t DaysLeft = 0;

@@ -10,6 +10,7 @@
 #include "world/Host.h"
 #include "world/Items.h"
 #include "world/Objects.h"
+#include "world/Sounds.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void ExtendStay(int32_t& stay, int32_t days) {
 int32_t Thousands(int32_t spread, int32_t base) { return (Random(spread) + base) / 1000 * 1000; }
 
 bool OfferCar(Offer& offer) {
-    offer.Giver = PickRandomFreeServPlace(7);
+    offer.Giver = PickRandomFreeServPlace(ServDealer);
     if (offer.Giver == nullptr) return false;
     GCar* car = PickRandomCarToSteal(true);
     if (car == nullptr) return false;
@@ -64,7 +65,7 @@ bool OfferCar(Offer& offer) {
 }
 
 bool OfferBatch(Offer& offer) {
-    offer.Giver = PickRandomFreeServPlace(7);
+    offer.Giver = PickRandomFreeServPlace(ServDealer);
     if (offer.Giver == nullptr) return false;
     GQuest& q = offer.Quest;
     q.Kind = 1;
@@ -110,14 +111,14 @@ bool OfferBatch(Offer& offer) {
 
 // The quest item goes into the target's bag; the caller takes it out again when the quest cannot be listed.
 bool OfferTheft(Offer& offer, GGameObject*& holder, GBagItem*& planted) {
-    offer.Giver = PickRandomFreeServPlace(12);
+    offer.Giver = PickRandomFreeServPlace(ServInformer);
     if (offer.Giver == nullptr) return false;
     GCar* car = nullptr;
     GMiscPlace* house = nullptr;
     if (Chance(0.5))
         car = PickRandomCarToSteal(false);
     else
-        house = PickRandomMiscPlace(3);
+        house = PickRandomMiscPlace(MiscHouse);
     if (car == nullptr && house == nullptr) return false;
     const uint32_t itemId = car != nullptr ? static_cast<uint32_t>(RandomIntOf5(126, 127, 128, 141, 129))
                                            : static_cast<uint32_t>(RandomIntOf5(142, 143, 144, 146, 145));
@@ -144,9 +145,9 @@ bool OfferTheft(Offer& offer, GGameObject*& holder, GBagItem*& planted) {
 }
 
 bool OfferKilling(Offer& offer) {
-    offer.Giver = PickRandomFreeServPlace(11);
+    offer.Giver = PickRandomFreeServPlace(ServLender);
     if (offer.Giver == nullptr) return false;
-    GMiscPlace* gang = PickRandomMiscPlace(6);
+    GMiscPlace* gang = PickRandomMiscPlace(MiscGang);
     if (gang == nullptr) return false;
     GQuest& q = offer.Quest;
     q.Kind = 3;
@@ -169,7 +170,7 @@ bool OfferKilling(Offer& offer) {
 }
 
 bool OfferPhoto(Offer& offer) {
-    offer.Giver = PickRandomFreeServPlace(4);
+    offer.Giver = PickRandomFreeServPlace(ServForger);
     if (offer.Giver == nullptr) return false;
     GCar* car = PickRandomCarToSteal(true);
     if (car == nullptr) return false;
@@ -212,7 +213,7 @@ AnsiString SkillJobOpening(int32_t skill) {
 }
 
 bool OfferSkillJob(Offer& offer) {
-    offer.Giver = PickRandomFreeServPlace(5);
+    offer.Giver = PickRandomFreeServPlace(ServTrainer);
     if (offer.Giver == nullptr || PersonCount < 1 || Persons[0] == nullptr) return false;
     const int32_t s = static_cast<int32_t>(offer.Giver->ObjectId);
     if (s < 1 || s > SkillCount) return false;
@@ -235,7 +236,7 @@ bool OfferSkillJob(Offer& offer) {
 }
 
 bool OfferTracker(Offer& offer) {
-    offer.Giver = PickRandomFreeServPlace(4);
+    offer.Giver = PickRandomFreeServPlace(ServForger);
     if (offer.Giver == nullptr) return false;
     GCar* car = PickRandomCarToSteal(true);
     if (car == nullptr) return false;
@@ -286,7 +287,7 @@ bool MakeOffer(int32_t k) {
                             GetCityName(static_cast<int32_t>(GetGroupCity(offer.Giver->GroupId))) +
                             "，给你留言: " + offer.Announcement;
     AddEvent(text, Black, false);
-    Host().PlaySound(32, 0);
+    Host().PlaySound(SndQuest, 0);
     return true;
 }
 

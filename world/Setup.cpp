@@ -44,6 +44,7 @@ const GroupKindRow GroupKinds[] = {
     {"线人", 0, 0, 30000},        // 21
     {"高利贷商人", 0, 0, 200000}, // 22
 };
+static_assert(std::size(GroupKinds) == GroupKindCount + 1);
 
 // Face, hair colour, hairstyle, eye colour, clothing.
 const int32_t FeatureWeights[FeatureSlotCount] = {40, 15, 15, 10, 20};
@@ -71,7 +72,6 @@ const int32_t GpsUnitSection = 4;
 // Picture variants by place type; row 0 is no type.
 const uint32_t MiscPlaceVariants[] = {0, 8, 10, 20, 10, 8, 14};
 const uint32_t ServPlaceVariants[] = {0, 7, 10, 10, 9, 6, 7, 10, 9, 7, 9, 8, 10};
-const uint8_t GangPlace = 6;
 const uint32_t LastOrdinaryHouse = 10;
 
 AnsiString FieldText(const char* field, size_t size) { return AnsiString(field, strnlen(field, size)); }
@@ -160,7 +160,7 @@ void SetupGroupKind(GGroup* group) {
     group->Level = 0;
     group->PriceBase = 0;
     group->GoodwillScale = 0;
-    const bool known = group->Kind >= 1 && group->Kind <= 22;
+    const bool known = group->Kind >= 1 && group->Kind <= GroupKindCount;
     const GroupKindRow& row = GroupKinds[known ? group->Kind : 0];
     group->Name = row.Name;
     group->Level = row.Level;
@@ -265,14 +265,14 @@ void SetupMiscPlace(GMiscPlace* place) {
     if (place == nullptr) return;
     place->SetupItemSections();
     switch (place->PlaceType) {
-    case 1:
+    case MiscAtm:
         place->Name = "ATM";
         place->Description = RandomOf3("位于商业路段的ATM取款机。一个理想的扒窃场所。",
                                        "位于商业路段的ATM取款机。这路上到处是人，充满了机会。",
                                        "位于商业路段的ATM取款机。地方很隐蔽，适合快速下手。");
         place->PictureStrip = "crowds";
         break;
-    case 2:
+    case MiscRaceArea:
         place->Name = "飚车场所";
         place->Description = RandomOf4("地下飚车的场所。在这条被公众遗忘的废弃公路上，展现你的炫车，与同好一较高下吧。",
                                        "地下飚车的场所。多年来一直是非法飚车的天堂。",
@@ -280,7 +280,7 @@ void SetupMiscPlace(GMiscPlace* place) {
                                        "地下飚车的场所。每到晚上这里就聚集了各色飚车爱好者。");
         place->PictureStrip = "raceareas";
         break;
-    case 3: {
+    case MiscHouse: {
         const bool luxury = place->ObjectId > LastOrdinaryHouse;
         if (luxury) {
             place->Name = "奢豪宅邸";
@@ -300,7 +300,7 @@ void SetupMiscPlace(GMiscPlace* place) {
         place->Alarm = Chance(place->Security * 0.01);
         break;
     }
-    case 4:
+    case MiscBank:
         place->Name = "银行";
         place->Description = RandomOf4("一家银行。套个头套举把枪，想进去不难，要想活着离开好比登天。",
                                        "一家银行。防范很森严，不知扼杀了多少强盗的发财梦……",
@@ -308,14 +308,14 @@ void SetupMiscPlace(GMiscPlace* place) {
                                        "一家银行。想想吧，数百上千万的现金就藏在里面！");
         place->PictureStrip = "banks";
         break;
-    case 5:
+    case MiscShop:
         place->Name = "购物中心";
         place->Description = RandomOf4(
             "一间购物中心。放心抢吧，记得赶在警察上门前离开。", "一间购物中心。打开收银机，掏出钱，然后逃!",
             "一间购物中心。大量现金都放在靠近门口的收银机中。", "一间购物中心。这个时候的收银机里估计装满了钞票……");
         place->PictureStrip = "shops";
         break;
-    case 6:
+    case MiscGang:
         place->Name = GetRandomMoniker();
         place->Description = place->GetTitle() + "。势力遍及数个街区。如果你不幸成了他的眼中钉，就等着被人收拾吧。"
                                                  "若觉得自己够强，不妨将其火并。";
@@ -329,64 +329,64 @@ void SetupServPlace(GServPlace* place) {
     if (place == nullptr) return;
     place->SetupItemSections();
     switch (place->PlaceType) {
-    case 1:
+    case ServDoctor:
         place->Name = "医师";
         place->Description = "外科医师。";
         place->PictureStrip = "doctors";
         break;
-    case 2:
+    case ServStylist:
         place->Name = "造型师";
         place->Description = "个人造型师。";
         place->PictureStrip = "stylists";
         break;
-    case 3:
+    case ServRepairShop:
         place->Name = "车辆技师";
         place->Description = "汽车修理工。";
         place->PictureStrip = "repairs";
         break;
-    case 4:
+    case ServForger:
         place->Name = "改装匠";
         place->Description = "车辆改装。";
         place->PictureStrip = "forgers";
         break;
-    case 5: {
+    case ServTrainer: {
         const AnsiString training = GetTrainingName(static_cast<int32_t>(place->ObjectId));
         place->Name = "教员 - 教授" + training;
         place->Description = "那个" + training + ".";
         place->PictureStrip = "trainings";
         break;
     }
-    case 6:
+    case ServStore:
         place->Name = "地下黑店";
         place->Description = "贩卖武器及作案工具.";
         place->PictureStrip = "stores";
         break;
-    case 7:
+    case ServDealer:
         place->Name = GetDealerName(static_cast<int32_t>(place->ObjectId));
         place->Description = place->GetTitle() + ".";
         place->PictureStrip = "dealers";
         break;
-    case 8:
+    case ServBoss:
         place->Name = GetBossName(static_cast<int32_t>(place->ObjectId));
         place->Description = place->GetTitle() + ".";
         place->PictureStrip = "bosses";
         break;
-    case 9:
+    case ServOfficial:
         place->Name = "涉黑警员";
         place->Description = "所属辖区： " + GetCityName(static_cast<int32_t>(GetGroupCity(place->GroupId))) + ".";
         place->PictureStrip = "officials";
         break;
-    case 10:
+    case ServAirport:
         place->Name = "城市机场";
         place->Description = GetCityAirportName(static_cast<int32_t>(GetGroupCity(place->GroupId)));
         place->PictureStrip = "airports";
         break;
-    case 11:
+    case ServLender:
         place->Name = GetRandomMoniker();
         place->Description = place->GetTitle() + ".";
         place->PictureStrip = "lenders";
         break;
-    case 12:
+    case ServInformer:
         place->Name = GetInformerName(static_cast<int32_t>(place->ObjectId));
         place->Description = place->GetTitle() + ".";
         place->PictureStrip = "informers";
@@ -396,21 +396,21 @@ void SetupServPlace(GServPlace* place) {
 }
 
 bool PickMiscPlaceVariant(uint8_t placeType, uint32_t& variant) {
-    if (placeType < 1 || placeType > GangPlace) return false;
+    if (placeType < 1 || placeType > MiscGang) return false;
     const uint32_t n = MiscPlaceVariants[placeType];
-    if (placeType != GangPlace) {
+    if (placeType != MiscGang) {
         // Streets may repeat a picture; only each gang has its own.
         variant = static_cast<uint32_t>(Random(static_cast<int32_t>(n))) + 1;
         return true;
     }
     std::vector<uint32_t> free;
     for (uint32_t v = 1; v <= n; ++v)
-        if (FindMiscPlace(GangPlace, v) == nullptr) free.push_back(v);
+        if (FindMiscPlace(MiscGang, v) == nullptr) free.push_back(v);
     return PickRow(free, variant);
 }
 
 bool PickServPlaceVariant(uint8_t placeType, uint32_t& variant) {
-    if (placeType < 1 || placeType > 12) return false;
+    if (placeType < 1 || placeType > ServInformer) return false;
     std::vector<uint32_t> free;
     for (uint32_t v = 1; v <= ServPlaceVariants[placeType]; ++v)
         if (FindServPlace(placeType, v) == nullptr) free.push_back(v);

@@ -11,6 +11,7 @@
 #include "world/Host.h"
 #include "world/Objects.h"
 #include "world/Rules.h"
+#include "world/Sounds.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void RevealHiddenGroups() {
 // Every item of every store may be sold today.
 void SellStoreGoods() {
     WalkList(ServPlaces, ServPlaceCount, [](GServPlace* store, int32_t) {
-        if (store->PlaceType != 6) return;
+        if (store->PlaceType != ServStore) return;
         WalkList(store->Items, store->ItemCount, [store](GBagItem* item, int32_t position) {
             // A handler that took the store away ends its sale.
             if (!IsListed(ServPlaces, ServPlaceCount, store) || item->Info.Placeholder) return;
@@ -108,10 +109,10 @@ void GCityMap::RaisePoliceReadiness(int32_t city, int32_t n) {
         static_cast<int32_t>(std::min<int64_t>(int64_t(info.PoliceReadiness) + RandomInRange(n), 100));
     for (int32_t g = 0; g < GroupCount; ++g) {
         const GGroup* group = Groups[g];
-        if (group == nullptr || group->Kind != 13 || group->City != static_cast<uint32_t>(city)) continue;
+        if (group == nullptr || group->Kind != GroupLocalGang || group->City != static_cast<uint32_t>(city)) continue;
         for (int32_t i = 0; i < MiscPlaceCount; ++i) {
             GMiscPlace* place = MiscPlaces[i];
-            if (place == nullptr || place->GroupId != group->Id || place->PlaceType != 6) continue;
+            if (place == nullptr || place->GroupId != group->Id || place->PlaceType != MiscGang) continue;
             place->GangThreat =
                 static_cast<int32_t>(std::min<int64_t>(int64_t(place->GangThreat) + RandomInRange(n) / 2, 100));
         }
@@ -142,7 +143,7 @@ void GCityMap::GeneratePoliceNews() {
             for (const AnsiString& line : findings) AddEvent(line, Navy, false);
         }
         if (!Chance(static_cast<double>(RaidChance(c))) || !IsGangInCity(static_cast<uint32_t>(c))) continue;
-        if (const GServPlace* official = FindServPlaceInCity(9, static_cast<uint32_t>(c));
+        if (const GServPlace* official = FindServPlaceInCity(ServOfficial, static_cast<uint32_t>(c));
             official != nullptr && Chance(GetGroupGoodwill(official) * 0.01)) {
             AnsiString text =
                 "警探从" + GetCityName(c) +
@@ -154,7 +155,7 @@ void GCityMap::GeneratePoliceNews() {
                           "给你留言: 你给我好处，我给你情报。明天副警长会带人搜查你所在的地区。\n",
                           "给你留言: 明天本市将有突击搜查行动，当心点。\n");
             AddEvent(text, Maroon, false);
-            Host().PlaySound(25, 0);
+            Host().PlaySound(SndPhone, 0);
         }
         Cities[c - 1].RaidDue = 1;
         break; // at most one new raid a day
@@ -163,7 +164,7 @@ void GCityMap::GeneratePoliceNews() {
 
 void GCityMap::CheckGangAttacks() {
     WalkList(MiscPlaces, MiscPlaceCount, [](GMiscPlace* place, int32_t) {
-        if (place->PlaceType != 6) return;
+        if (place->PlaceType != MiscGang) return;
         if (!Chance(static_cast<double>(place->GetAttackChance())) || QuitRequested) return;
         // A won fight deletes the gang: nothing of it is touched after the event.
         Host().GangAttack(static_cast<int32_t>(GetGroupCity(place->GroupId)), place);

@@ -9,8 +9,6 @@
 
 namespace {
 
-const uint8_t RacePlaceKind = 8;
-
 struct Arrival {
     uint8_t PlaceType; // 0 for a street car
     uint8_t GroupKind;
@@ -19,14 +17,27 @@ struct Arrival {
 
 // By random(10).
 const Arrival PlaceArrivals[] = {
-    {6, 13, 72}, {1, 0, 24},  {1, 0, 24},  {1, 0, 24},  {3, 10, 24},
-    {3, 10, 24}, {3, 10, 24}, {4, 11, 64}, {5, 12, 32}, {5, 12, 32},
+    {MiscGang, GroupLocalGang, 72},
+    {MiscAtm, 0, 24},
+    {MiscAtm, 0, 24},
+    {MiscAtm, 0, 24},
+    {MiscHouse, GroupResidential, 24},
+    {MiscHouse, GroupResidential, 24},
+    {MiscHouse, GroupResidential, 24},
+    {MiscBank, GroupBank, 64},
+    {MiscShop, GroupSupermarket, 32},
+    {MiscShop, GroupSupermarket, 32},
 };
 
 Arrival ChooseArrival() {
-    if (Chance(0.9)) return {0, static_cast<uint8_t>(RandomIntOf5(6, 7, 8, 10, 9)), 8};
+    if (Chance(0.9)) {
+        const int32_t street =
+            RandomIntOf5(GroupCarPark, GroupMainRoad, GroupRacePlace, GroupResidential, GroupDowntown);
+        return {0, static_cast<uint8_t>(street), 8};
+    }
     Arrival arrival = PlaceArrivals[Random(10)];
-    if (arrival.PlaceType == 1) arrival.GroupKind = static_cast<uint8_t>(RandomIntOf3(9, 10, 12));
+    if (arrival.PlaceType == MiscAtm)
+        arrival.GroupKind = static_cast<uint8_t>(RandomIntOf3(GroupDowntown, GroupResidential, GroupSupermarket));
     return arrival;
 }
 
@@ -45,7 +56,7 @@ void LeaveThingsInside(GCar* car) {
 }
 
 void ParkCar(GGroup* group, int32_t stay) {
-    bool racePlace = group->Kind == RacePlaceKind;
+    bool racePlace = group->Kind == GroupRacePlace;
     bool police = AdvancedMode && Chance(0.02);
     uint32_t row = 0;
     bool found = police ? PickCarModel(2, true, row) : PickCarModel(racePlace ? 1 : 0, false, row);
@@ -70,7 +81,7 @@ void GCityMap::SpawnStreetLife(int32_t n) {
     for (int32_t day = 0; day < n; ++day) {
         for (int32_t i = 0; i < ServPlaceCount; ++i) {
             GServPlace* store = ServPlaces[i];
-            if (store == nullptr || store->PlaceType != 6 || !Chance(0.9)) continue;
+            if (store == nullptr || store->PlaceType != ServStore || !Chance(0.9)) continue;
             uint32_t itemId = static_cast<uint32_t>(Random(62) + 1);
             bool held = false;
             for (int32_t k = 0; k < store->ItemCount && !held; ++k) held = store->Items[k]->ItemId == itemId;
@@ -81,7 +92,7 @@ void GCityMap::SpawnStreetLife(int32_t n) {
                 const Arrival arrival = ChooseArrival();
                 GGroup* group = FindGroupWithRoom(city, arrival.GroupKind);
                 // Race places are part of a city's make; street life never opens one.
-                if (group == nullptr && arrival.GroupKind != RacePlaceKind)
+                if (group == nullptr && arrival.GroupKind != GroupRacePlace)
                     group = CreateMapGroup(city, false, arrival.GroupKind);
                 if (group == nullptr) continue;
                 const int32_t base = arrival.BaseStay;

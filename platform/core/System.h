@@ -23,4 +23,5 @@ AnsiString IntToStr(int64_t value);
 // the same values, and the world asks for boxes with them too.
 const int32_t MB_OK = 0x00, MB_OKCANCEL = 0x01, MB_YESNOCANCEL = 0x03, MB_YESNO = 0x04, MB_ICONERROR = 0x10,
               MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40;
+const int32_t MB_TYPEMASK = 0x0F, MB_ICONMASK = 0xF0; // the buttons part and the icon part of the flags
 const int32_t IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;
