@@ -2,6 +2,7 @@
 
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
+#include "world/Sounds.h"
 
 TfrmMsgBox* frmMsgBox = nullptr;
 
@@ -69,7 +70,7 @@ void TfrmMsgBox::Setup(const AnsiString& text, const AnsiString& caption, unsign
     Caption = caption;
     message = text;
     answer = 0;
-    unsigned buttons = flags & 0x0F;
+    unsigned buttons = flags & MB_TYPEMASK;
     if (buttons == MB_YESNO) {
         btnOk->Hide();
         btnYes->Show();
@@ -80,7 +81,7 @@ void TfrmMsgBox::Setup(const AnsiString& text, const AnsiString& caption, unsign
         btnNo->Hide();
     }
     const char* icon = nullptr;
-    switch (flags & 0xF0) {
+    switch (flags & MB_ICONMASK) {
     case MB_ICONQUESTION: icon = "msgboxq"; break;
     case MB_ICONWARNING: icon = "msgboxe"; break;
     case MB_ICONERROR:
@@ -134,36 +135,36 @@ void TfrmMsgBox::FormPaint(TObject*) {
 }
 
 void TfrmMsgBox::btnOkClick(TObject*) {
-    PlaySound(23);
+    PlaySound(SndSelect);
     answer = IDOK;
     ModalResult = mrOk;
 }
 
 void TfrmMsgBox::btnYesClick(TObject*) {
-    PlaySound(23);
+    PlaySound(SndSelect);
     answer = IDYES;
     ModalResult = mrOk;
 }
 
 void TfrmMsgBox::btnNoClick(TObject*) {
-    PlaySound(24);
+    PlaySound(SndConfirm);
     answer = IDNO;
     ModalResult = mrOk;
 }
 
 int ShowMsgBox(const AnsiString& text, const AnsiString& caption, unsigned flags) {
-    if (flags & 0x40)
-        PlaySound(23);
-    else if ((flags & 0x30) == 0x30)
-        PlaySound(27);
-    else if (flags & 0x20)
-        PlaySound(26);
+    if (flags & MB_ICONINFORMATION)
+        PlaySound(SndSelect);
+    else if ((flags & MB_ICONWARNING) == MB_ICONWARNING)
+        PlaySound(SndWarning);
+    else if (flags & MB_ICONQUESTION)
+        PlaySound(SndOpenPage);
     auto* box = new TfrmMsgBox(nullptr);
     frmMsgBox = box;
     box->Setup(text, caption, flags);
     box->ShowModal();
     int answer = IDOK;
-    if ((flags & 0x0F) == MB_YESNO) answer = box->Answer() == IDYES ? IDYES : IDNO;
+    if ((flags & MB_TYPEMASK) == MB_YESNO) answer = box->Answer() == IDYES ? IDYES : IDNO;
     delete box;
     frmMsgBox = nullptr;
     return answer;

@@ -14,6 +14,7 @@
 #include "platform/core/Charset.h"
 #include "rules/Random.h"
 #include "rules/Utilities.h"
+#include "world/Sounds.h"
 
 GSoundManager* SoundManager = nullptr;
 
@@ -26,8 +27,6 @@ const char SoundMsgTooManySounds[] = "音效数量已达上限，无法继续添
 namespace {
 
 const char ErrorCaption[] = "Error";
-const uint8_t MusicNumber = 1;
-const uint8_t SilenceNumber = 2;
 
 bool SkippedWithSpeedup(uint8_t number) {
     for (const GFixedSound& s : FixedSounds)
@@ -147,7 +146,7 @@ void GSoundManager::BuildTable() {
         if (RowCount >= MaxSoundRows) break;
         // A name cut to fit the field would never be found again.
         if (name.size() >= sizeof(GSoundInfo::FileName)) continue;
-        AddSound(MusicNumber, name, 100, true, true, 0, 0);
+        AddSound(SndMusic, name, 100, true, true, 0, 0);
     }
 }
 
@@ -267,6 +266,6 @@ void GSoundManager::Stop(uint8_t number) {
 void GSoundManager::StopLoops() {
     for (int i = 0; i < SoundCount; ++i) {
         GAnySound* s = Sounds[i].get();
-        if (s->Row.Number != SilenceNumber && s->Row.Loop && s->IsPlaying()) s->Buffer->Stop();
+        if (s->Row.Number != SndSilence && s->Row.Loop && s->IsPlaying()) s->Buffer->Stop();
     }
 }
