@@ -1,11 +1,19 @@
 #include "panels/Objectinfo.h"
 
+#include <cmath>
+
 #include "foundation/Skin.h"
+#include "foundation/Sound.h"
+#include "rules/Utilities.h"
+#include "world/Game.h"
+#include "world/Host.h"
 #include "world/Objects.h"
+#include "world/Sounds.h"
 
 namespace {
 
 const TColor FrameColour = 8698330;
+const TColor BorderColour = 0x3D6392;
 
 TSpeedButton* MakeButton(TfObjectInfo* frame, const char* name, int left, int top, int width, int height) {
     auto* b = new TSpeedButton(frame);
@@ -117,21 +125,175 @@ void TfObjectInfo::Clear() {
     ItemOwner = nullptr;
 }
 
+TObjectInfoState TfObjectInfo::State() const {
+    TObjectInfoState state;
+    state.Group = Group;
+    state.Object = Object;
+    state.Item = Item;
+    state.ItemOwner = ItemOwner;
+    state.PaySucceeded = PaySucceeded != 0;
+    state.BribeFailed = BribeFailed != 0;
+    state.InformerFailed = InformerFailed != 0;
+    state.AllContactsKnown = AllContactsKnown != 0;
+    state.ContactMode = ContactMode != 0;
+    return state;
+}
+
+void TfObjectInfo::TakeState(const TObjectInfoState& state) {
+    PaySucceeded = state.PaySucceeded;
+    BribeFailed = state.BribeFailed;
+    InformerFailed = state.InformerFailed;
+    AllContactsKnown = state.AllContactsKnown;
+}
+
 void TfObjectInfo::ShowObject(GGroup* group, GGameObject* object) {
+    GGameObject* before = shownBefore;
     Clear();
     Group = group;
     Object = object;
     Refresh();
+    shownBefore = object;
+    if (object == nullptr || object == before || SoundManager == nullptr) return;
+    int32_t sound = 0;
+    if (const GServPlace* place = AsServPlace(object)) {
+        static const int32_t PlaceSounds[] = {0, 8, 9, 7, 0, 10, 13, 0, 11, 12, 0, 11, 30};
+        if (place->PlaceType < sizeof(PlaceSounds) / sizeof(PlaceSounds[0])) sound = PlaceSounds[place->PlaceType];
+    } else if (const GMiscPlace* place = AsMiscPlace(object)) {
+        if (place->PlaceType == MiscRaceArea) sound = 14;
+    }
+    if (sound != 0) SoundManager->Play(static_cast<uint8_t>(sound), 0);
 }
 
 void TfObjectInfo::ShowItem(GGameObject* owner, GBagItem* item) {
     Clear();
     ItemOwner = owner;
     Item = item;
+    shownBefore = nullptr;
     Refresh();
 }
 
-void TfObjectInfo::Refresh() {}
+void TfObjectInfo::Refresh() { PaintView(BuildObjectInfoView(State())); }
+
+namespace {
+
+void CopyCell(TCanvas* canvas, TBitmap* strip, int32_t frame, const TPictureView& p) {
+    if (strip->Empty()) return;
+    TRect source = Rect(p.CellWidth * frame, 0, p.CellWidth * frame + p.CellWidth, p.CellHeight);
+    TRect dest = Rect(p.X, p.Y, p.X + p.CellWidth, p.Y + p.CellHeight);
+    if (p.Transparent) {
+        TBitmap icon;
+        icon.SetSize(p.CellWidth, p.CellHeight);
+        icon.Canvas()->CopyRect(Rect(0, 0, p.CellWidth, p.CellHeight), strip->Canvas(), source);
+        icon.SetTransparent(true);
+        canvas->Draw(p.X, p.Y, &icon);
+    } else {
+        canvas->CopyRect(dest, strip->Canvas(), source);
+    }
+    if (p.Framed) {
+        canvas->Brush.Style = bsSolid;
+        canvas->Brush.Color = BorderColour;
+        canvas->FrameRect(dest);
+    }
+}
+
+void SetupSmallButton(TSpeedButton* button, const TButtonView& view) {
+    SetupButton4(button, view.Row, view.Hint);
+    button->Enabled = view.Enabled;
+}
+
+} // namespace
+
+void TfObjectInfo::PaintView(const TObjectInfoView& view) {
+    TBitmap canvasBitmap;
+    canvasBitmap.SetSize(imgIcon->Width, imgIcon->Height);
+    TCanvas* canvas = canvasBitmap.Canvas();
+    canvas->Brush.Style = bsSolid;
+    canvas->Brush.Color = FrameColour;
+    canvas->FillRect(Rect(0, 0, canvasBitmap.Width(), canvasBitmap.Height()));
+    canvas->Brush.Color = BorderColour;
+    canvas->FrameRect(Rect(0, 0, canvasBitmap.Width(), canvasBitmap.Height()));
+
+    for (const TPictureView& p : view.Pictures) {
+        TBitmap strip;
+        int32_t frame = 0;
+        if (p.From == TPictureView::GroupIcon && p.Group != nullptr)
+            p.Group->LoadMapIcon(false, &strip, frame);
+        else if (p.From == TPictureView::ObjectPicture && p.Object != nullptr)
+            p.Object->DrawPicture(false, &strip, frame);
+        else if (p.From == TPictureView::ItemPicture && p.Item != nullptr)
+            p.Item->LoadPicture(false, &strip, frame);
+        CopyCell(canvas, &strip, frame, p);
+    }
+    for (const TGaugeView& g : view.Gauges) DrawGauge(canvas, g.X, g.Y, g.Second, g.Value, g.Label, g.Style);
+
+    bool questPicture = view.QuestGiver != nullptr;
+    if (questPicture) {
+        TBitmap strip;
+        int32_t frame = 0;
+        view.QuestGiver->DrawPicture(true, &strip, frame);
+        TCanvas* quest = imgQuest->Canvas();
+        quest->Brush.Style = bsSolid;
+        quest->Brush.Color = FrameColour;
+        quest->FillRect(Rect(0, 0, 32, 32));
+        if (!strip.Empty())
+            quest->CopyRect(Rect(0, 0, 32, 32), strip.Canvas(), Rect(32 * frame, 0, 32 * frame + 32, 32));
+        quest->Brush.Color = BorderColour;
+        quest->FrameRect(Rect(0, 0, 32, 32));
+        imgQuest->Hint = view.QuestHint;
+    }
+
+    canvas->Brush.Style = bsClear;
+    canvas->Font.Name = "Arial";
+    canvas->Font.Color = clBlack;
+    canvas->Font.Style = 0;
+    canvas->Font.SetSize(10);
+    if (!view.Description.empty()) DrawTextInRect(canvas, view.Description, 6, 106, 189, 0);
+    canvas->Font.SetSize(9);
+    if (!view.Status.empty())
+        canvas->TextOut(canvasBitmap.Width() - 5 - canvas->TextWidth(view.Status), 5, view.Status);
+    canvas->Font.SetSize(10);
+    if (!view.Price.empty()) canvas->TextOut(edPay->Left, edPay->Top, view.Price);
+
+    imgQuest->Visible = questPicture;
+    btnQuest->Visible = view.Quest;
+    btnDelete->Visible = view.Delete;
+    btnDelete->Hint = view.DeleteHint;
+    SetupButton(Btn1, view.Btn1.Row, view.Btn1.Hint);
+    SetupButton(Btn2, view.Btn2.Row, view.Btn2.Hint);
+    SetupButton2(Btn3, view.Btn3.Row, view.Btn3.Hint);
+    for (int n = 0; n < InfoButtonCount; ++n) {
+        SetupButton4(InfoButtons[n], view.Info[n].Row, view.Info[n].Hint);
+        InfoButtons[n]->Tag = n;
+    }
+    SetupSmallButton(btnMoniker, view.Moniker);
+    SetupSmallButton(btnFire, view.Fire);
+    SetupSmallButton(btnLeaderInfo, view.LeaderInfo);
+    SetupSmallButton(btnRespectInfo, view.RespectInfo);
+    SetupSmallButton(btnSetLeader, view.SetLeader);
+    SetupSmallButton(btnSetDriver, view.SetDriver);
+    btnPersonDisguise->Visible = view.PersonDisguise;
+    btnCarDisguise->Visible = view.CarDisguise;
+    btnCarTuning->Visible = view.CarTuning;
+
+    if (view.SetBorrowText) edBorrow->SetText(view.BorrowText);
+    if (view.SetPayText) edPay->SetText(view.PayText);
+    edBorrow->Visible = view.BorrowShown;
+    edPay->Visible = view.PayShown;
+    canvas->Brush.Style = bsSolid;
+    canvas->Brush.Color = BorderColour;
+    if (edBorrow->Visible) canvas->FrameRect(Rect(106, 234, 193, 258));
+    if (edPay->Visible) canvas->FrameRect(Rect(106, 262, 193, 286));
+
+    TSpeedButton* glyphs[] = {btnMoniker,   btnFire,       btnQuest,       btnPersonDisguise, btnCarDisguise,
+                              btnCarTuning, btnLeaderInfo, btnRespectInfo, btnSetLeader,      btnSetDriver,
+                              Btn1,         Btn2,          Btn3,           btnDelete};
+    for (TSpeedButton* b : glyphs) PaintButtonGlyph(canvas, b);
+    for (TSpeedButton* b : InfoButtons) PaintButtonGlyph(canvas, b);
+    if (questPicture) canvas->Draw(imgQuest->Left, imgQuest->Top, imgQuest->Picture->Bitmap());
+
+    imgIcon->Picture->Assign(&canvasBitmap);
+    imgIcon->Invalidate();
+}
 
 void TfObjectInfo::GetTitle(AnsiString& title) const { title = GetTitle(); }
 
@@ -150,24 +312,164 @@ AnsiString TfObjectInfo::GetTitle() const {
     return "";
 }
 
-void TfObjectInfo::TalkToQuestPlace(int32_t, bool) {}
-void TfObjectInfo::TalkAboutQuest(GGameObject*, GBagItem*) {}
-bool TfObjectInfo::BuyItem(GGameObject*, GBagItem*) { return false; }
-bool TfObjectInfo::SellItem(GGameObject*, GBagItem*) { return false; }
-bool TfObjectInfo::SellCar(GGameObject*) { return false; }
-float TfObjectInfo::BribeChance(int32_t, int32_t, double) { return 0; }
-float TfObjectInfo::InformerChance(int32_t, double) { return 0; }
+float TfObjectInfo::BribeChance(int32_t amount, int32_t readiness, double goodwill) {
+    return ::BribeChance(amount, readiness, goodwill);
+}
 
-void TfObjectInfo::Btn1Click(TObject*) {}
-void TfObjectInfo::Btn2Click(TObject*) {}
-void TfObjectInfo::Btn3Click(TObject*) {}
-void TfObjectInfo::btnDeleteClick(TObject*) {}
-void TfObjectInfo::btnQuestClick(TObject*) {}
-void TfObjectInfo::InfoButtonClick(TObject*) {}
-void TfObjectInfo::btnMonikerClick(TObject*) {}
-void TfObjectInfo::btnFireClick(TObject*) {}
-void TfObjectInfo::btnLeaderInfoClick(TObject*) {}
-void TfObjectInfo::btnRespectInfoClick(TObject*) {}
-void TfObjectInfo::btnPersonDisguiseClick(TObject*) {}
-void TfObjectInfo::btnCarDisguiseClick(TObject*) {}
-void TfObjectInfo::btnCarTuningClick(TObject*) {}
+float TfObjectInfo::InformerChance(int32_t amount, double goodwill) { return ::InformerChance(amount, goodwill); }
+
+// ---- Dispatch ----
+
+TRemoveItem TfObjectInfo::Remover() {
+    return [this](GGameObject* owner, GBagItem* item, int32_t index) {
+        return OnRemoveItem ? OnRemoveItem(owner, item, index) : false;
+    };
+}
+
+TPickReceiver TfObjectInfo::Picker() {
+    return [this](const TPickItemRequest& request) -> GGameObject* {
+        if (!OnPickItemReceiver || request.Item == nullptr) return nullptr;
+        TBitmap strip, picture;
+        int32_t frame = 0;
+        request.Item->LoadPicture(false, &strip, frame);
+        picture.SetSize(100, 100);
+        if (!strip.Empty())
+            picture.Canvas()->CopyRect(Rect(0, 0, 100, 100), strip.Canvas(),
+                                       Rect(100 * frame, 0, 100 * frame + 100, 100));
+        TPickItemRequest withPicture = request;
+        withPicture.Picture = &picture;
+        return OnPickItemReceiver(withPicture);
+    };
+}
+
+void TfObjectInfo::Apply(const GObjectInfoOutcome& o) {
+    if (o.SetBorrowText) edBorrow->SetText(o.BorrowText);
+    if (o.SetPayText) edPay->SetText(o.PayText);
+    if (SoundManager != nullptr)
+        for (int32_t sound : o.Sounds) SoundManager->Play(static_cast<uint8_t>(sound), 0);
+    if (o.ItemBought && OnItemBought) OnItemBought();
+    if (o.StatusUpdate) Host().UpdateStatus();
+    switch (o.Ask) {
+    case GObjectInfoOutcome::PerformAction:
+        if (OnPerformAction) OnPerformAction(o.Action, o.Crew, true, o.Target);
+        break;
+    case GObjectInfoOutcome::FlyToCity:
+        if (OnFlyToCity) OnFlyToCity();
+        break;
+    case GObjectInfoOutcome::DriveToCity:
+        if (OnDriveToCity) OnDriveToCity();
+        break;
+    case GObjectInfoOutcome::Retire:
+        if (OnRetire) OnRetire();
+        break;
+    default: break;
+    }
+    if (o.QuitCheck && OnQuitCheck) OnQuitCheck();
+}
+
+// A main button acts only while the world still offers what its glyph promised when it was painted.
+void TfObjectInfo::Btn1Click(TObject*) {
+    TObjectInfoState state = State();
+    int32_t tag = Btn1->Tag;
+    if (BuildObjectInfoView(state).Btn1.Row != tag) return;
+    GObjectInfoOutcome o = ClickMainButton1(state, tag, edBorrow->Text);
+    TakeState(state);
+    Apply(o);
+}
+
+void TfObjectInfo::Btn2Click(TObject*) {
+    TObjectInfoState state = State();
+    int32_t tag = Btn2->Tag;
+    if (BuildObjectInfoView(state).Btn2.Row != tag) return;
+    GObjectInfoOutcome o = ClickMainButton2(state, tag, edPay->Text);
+    TakeState(state);
+    Apply(o);
+}
+
+void TfObjectInfo::Btn3Click(TObject*) {
+    TObjectInfoState state = State();
+    int32_t tag = Btn3->Tag;
+    if (BuildObjectInfoView(state).Btn3.Row != tag) return;
+    if (SoundManager != nullptr) SoundManager->Play(SndConfirm, 0);
+    Apply(ClickMainButton3(state, tag, Remover(), Picker()));
+}
+
+bool TfObjectInfo::BuyItem(GGameObject* store, GBagItem* item) {
+    GObjectInfoOutcome o = BuyItemFromStore(store, item, Picker());
+    Apply(o);
+    return o.Done;
+}
+
+bool TfObjectInfo::SellItem(GGameObject* owner, GBagItem* item) {
+    GObjectInfoOutcome o = SellItemToStore(owner, item, Remover());
+    Apply(o);
+    return o.Done;
+}
+
+bool TfObjectInfo::SellCar(GGameObject* car) {
+    GObjectInfoOutcome o = SellCarToDealer(car);
+    Apply(o);
+    return o.Done;
+}
+
+void TfObjectInfo::TalkToQuestPlace(int32_t q, bool withText) { Apply(TalkToQuestGiver(q, withText, Remover())); }
+
+void TfObjectInfo::TalkAboutQuest(GGameObject* object, GBagItem* item) {
+    Apply(HandOverForQuest(object, item, Remover()));
+}
+
+void TfObjectInfo::btnQuestClick(TObject*) {
+    if (AsCar(Object) != nullptr)
+        TalkAboutQuest(Object, nullptr);
+    else if (Item != nullptr)
+        TalkAboutQuest(ItemOwner, Item);
+    else if (GServPlace* place = AsServPlace(Object))
+        TalkToQuestPlace(FindQuestOfferedBy(place), true);
+}
+
+void TfObjectInfo::btnDeleteClick(TObject*) { Apply(DeleteShown(State(), Remover())); }
+
+void TfObjectInfo::btnFireClick(TObject*) { Apply(FireShownPerson(State())); }
+
+void TfObjectInfo::OpenSheet(TInfoSheet sheet, int32_t skill) {
+    if (sheet != SheetNone && OnShowInfoSheet)
+        OnShowInfoSheet(sheet, Group, Group != nullptr ? nullptr : Object, skill);
+}
+
+void TfObjectInfo::InfoButtonClick(TObject* Sender) {
+    auto* button = dynamic_cast<TSpeedButton*>(Sender);
+    if (button == nullptr) return;
+    int32_t skill = 0;
+    TInfoSheet sheet = InfoSheetFor(State(), button->Tag, skill);
+    OpenSheet(sheet, skill);
+}
+
+void TfObjectInfo::btnMonikerClick(TObject*) {
+    if (AsPerson(Object) != nullptr) OpenSheet(SheetPerson, 0);
+}
+
+void TfObjectInfo::btnLeaderInfoClick(TObject*) {
+    if (AsPerson(Object) != nullptr) OpenSheet(SheetLeadership, 0);
+}
+
+void TfObjectInfo::btnRespectInfoClick(TObject*) {
+    if (AsPerson(Object) != nullptr) OpenSheet(SheetRespect, 0);
+}
+
+void TfObjectInfo::OpenServicePage(TServicePage page, uint8_t placeType) {
+    if (Object == nullptr) return;
+    if (OnShowServicePage) OnShowServicePage(page, Object, FindServPlaceAtSelection(placeType));
+    Host().UpdateStatus();
+}
+
+void TfObjectInfo::btnPersonDisguiseClick(TObject*) {
+    if (AsPerson(Object) != nullptr) OpenServicePage(PagePersonDisguise, ServStylist);
+}
+
+void TfObjectInfo::btnCarDisguiseClick(TObject*) {
+    if (AsCar(Object) != nullptr) OpenServicePage(PageCarDisguise, ServForger);
+}
+
+void TfObjectInfo::btnCarTuningClick(TObject*) {
+    if (AsCar(Object) != nullptr) OpenServicePage(PageCarTuning, ServRepairShop);
+}

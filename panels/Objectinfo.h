@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "panels/ObjectinfoActions.h"
+#include "panels/ObjectinfoView.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 
@@ -14,39 +16,8 @@ class GGroup;
 class GGameObject;
 class GBagItem;
 class GServPlace;
-struct TObjectInfoView;
-struct GObjectInfoOutcome;
 
 const int InfoButtonCount = 9;
-
-// The information sheets the info buttons open; the sheets' window fills them in.
-enum TInfoSheet {
-    SheetNone,
-    SheetGroupSafety,
-    SheetMovementSpeed,
-    SheetCarCondition,
-    SheetPhysicalDefense,
-    SheetElectronicDefense,
-    SheetCarSpeed,
-    SheetGangThreat,
-    SheetSkill,
-    SheetPerson,
-    SheetLeadership,
-    SheetRespect,
-};
-
-// The contacts book pages the service buttons open.
-enum TServicePage { PageCarDisguise, PagePersonDisguise, PageCarTuning };
-
-// What the purchase asks of the pick dialog: where the bought item goes.
-struct TPickItemRequest {
-    AnsiString Caption;
-    AnsiString Prompt;
-    AnsiString ItemName;
-    const TBitmap* Picture = nullptr; // 100 x 100
-    GGameObject* Giver = nullptr;     // the store
-    GGroup* Receivers = nullptr;      // the crew group
-};
 
 class TfObjectInfo : public TFrame {
 public:
@@ -134,6 +105,9 @@ public:
     static float BribeChance(int32_t amount, int32_t readiness, double goodwill);
     static float InformerChance(int32_t amount, double goodwill);
 
+    // What the frame shows, as the view and the actions read it.
+    TObjectInfoState State() const;
+
     void Btn1Click(TObject* Sender);
     void Btn2Click(TObject* Sender);
     void Btn3Click(TObject* Sender);
@@ -149,6 +123,12 @@ public:
     void btnCarTuningClick(TObject* Sender);
 
 private:
+    GGameObject* shownBefore = nullptr;
+    void TakeState(const TObjectInfoState& state);
     void Apply(const GObjectInfoOutcome& outcome);
     void PaintView(const TObjectInfoView& view);
+    TRemoveItem Remover();
+    TPickReceiver Picker();
+    void OpenSheet(TInfoSheet sheet, int32_t skill);
+    void OpenServicePage(TServicePage page, uint8_t placeType);
 };

@@ -1,0 +1,108 @@
+// A small world for the object information frame's tests: two cities, the crew, and helpers that put
+// places, cars, items, quests and debts straight into the lists.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "rules/Utilities.h"
+#include "support/WorldFixture.h"
+#include "world/Game.h"
+#include "world/Items.h"
+#include "world/Objects.h"
+
+class ObjectInfoWorld : public WorldTest {
+public:
+    GGroup* crew = nullptr;
+    int32_t savedCash = 0, savedCity = 0, savedRespect = 0;
+    bool savedAdvanced = false, savedActionScreen = false;
+    GCityInfo savedCities[CityCount];
+
+    void SetUp() override {
+        WorldTest::SetUp();
+        savedCash = Cash;
+        savedCity = CurrentCity;
+        savedRespect = Respect;
+        savedAdvanced = AdvancedMode;
+        savedActionScreen = ActionScreenOpen;
+        for (int c = 0; c < CityCount; ++c) savedCities[c] = Cities[c];
+        for (int c = 1; c <= CityCount; ++c) SetupCity(c);
+        Cash = 100000;
+        CurrentCity = 1;
+        Respect = 0;
+        AdvancedMode = true;
+        ActionScreenOpen = false;
+        crew = MakeGroup(GroupCrew, 1);
+        crew->Name = "行动组";
+        Cities[0].CrewGroupId = crew->Id;
+        Cities[0].PoliceReadiness = 50;
+        Cities[0].MinPoliceReadiness = 20;
+    }
+    void TearDown() override {
+        WorldTest::TearDown();
+        Cash = savedCash;
+        CurrentCity = savedCity;
+        Respect = savedRespect;
+        AdvancedMode = savedAdvanced;
+        ActionScreenOpen = savedActionScreen;
+        for (int c = 0; c < CityCount; ++c) Cities[c] = savedCities[c];
+    }
+
+    GServPlace* MakeServPlace(GGroup* group, uint8_t type, uint32_t objectId = 1, const char* name = "某人") {
+        auto* place = new GServPlace;
+        place->PlaceType = type;
+        place->ObjectId = objectId;
+        place->Name = name;
+        place->SetupItemSections();
+        place->GroupId = group->Id;
+        ServPlaces[ServPlaceCount++] = place;
+        group->Update();
+        return place;
+    }
+    GMiscPlace* MakeMiscPlace(GGroup* group, uint8_t type, const char* name = "地点") {
+        auto* place = new GMiscPlace;
+        place->PlaceType = type;
+        place->ObjectId = 1;
+        place->Name = name;
+        place->SetupItemSections();
+        place->GroupId = group->Id;
+        MiscPlaces[MiscPlaceCount++] = place;
+        group->Update();
+        return place;
+    }
+    GPerson* MakeHero() {
+        GPerson* hero = MakePerson(crew, 1);
+        hero->Hero = 1;
+        hero->Name = "老大";
+        return hero;
+    }
+    GCar* MakeNamedCar(GGroup* group, const char* name, bool gang, uint8_t setType = 0, uint32_t primeCost = 10000) {
+        GCar* car = MakeCar(group, 1, 4, 0, gang);
+        car->Name = name;
+        car->Model.SetType = setType;
+        car->Model.PrimeCost = primeCost;
+        car->Model.Speed = 60;
+        car->Condition = 80;
+        return car;
+    }
+    GDebt* MakeDebt(const GServPlace* creditor, int32_t amount, int32_t daysLeft, double rate = 0.003) {
+        GDebt* debt = AddDebt();
+        debt->LenderId = creditor->ObjectId;
+        debt->LenderPlaceType = creditor->PlaceType;
+        debt->GroupId = creditor->GroupId;
+        debt->Amount = amount;
+        debt->DaysLeft = daysLeft;
+        debt->DailyRate = rate;
+        debt->Reason = "，只为了对付日常的开销";
+        return debt;
+    }
+    GQuest* MakeQuest(uint8_t kind, const GServPlace* giver, int32_t reward, int32_t count = 1) {
+        GQuest* quest = AddQuest(kind);
+        quest->GiverId = giver->ObjectId;
+        quest->GiverPlaceType = giver->PlaceType;
+        quest->Reward = reward;
+        quest->Count = count;
+        quest->DaysLeft = 10;
+        quest->Text = "任务内容。";
+        return quest;
+    }
+};
