@@ -1,13 +1,22 @@
-// The program's entry point.
-#include <cstdio>
+// The program's entry point: the application object, the main window (whose construction runs everything
+// up to the first game) and the message loop. An exception that escapes is shown, and the program ends.
+#include <exception>
 
-#include "rules/Random.h"
-#include "rules/Utilities.h"
+#include "platform/Forms.h"
+#include "platform/core/System.h"
+#include "shell/Main.h"
 
 int main() {
-    AppFolder = GetExeFolder();
-    Randomize();
-    WriteRegString("InstallPath", AppFolder.empty() ? AppFolder : AppFolder.substr(0, AppFolder.size() - 1));
-    std::printf("Kestrane: the game's windows are not built yet; nothing more to show.\n");
+    try {
+        Application->Initialize();
+        Application->Title = "Kestrane";
+        frmMain = new TfrmMain(Application);
+        Application->Run();
+    } catch (const std::exception& e) {
+        Application->MessageBox(e.what(), Application->Title, MB_ICONERROR);
+    } catch (...) {
+        Application->MessageBox("Unknown error.", Application->Title, MB_ICONERROR);
+    }
+    delete frmMain;
     return 0;
 }

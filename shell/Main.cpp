@@ -1,97 +1,937 @@
 #include "shell/Main.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "foundation/Msgbox.h"
 #include "foundation/Richlabel.h"
+#include "foundation/Skin.h"
 #include "foundation/Sound.h"
+#include "panels/Group.h"
+#include "panels/Items.h"
+#include "panels/Objectinfo.h"
+#include "panels/Pickobject.h"
+#include "rules/Random.h"
+#include "rules/Utilities.h"
+#include "shell/About.h"
+#include "shell/Events.h"
+#include "shell/Gameover.h"
 #include "shell/Map.h"
+#include "shell/Newgame.h"
+#include "shell/Options.h"
+#include "shell/Welcome.h"
 #include "world/EventLog.h"
+#include "world/Game.h"
 #include "world/Objects.h"
+#include "world/Persist.h"
+#include "world/Sounds.h"
 
 TfrmMain* frmMain = nullptr;
 
-TfrmMain::TfrmMain(TComponent* AOwner) : TForm(AOwner) {
+namespace {
+
+const TColor FrameColour = 4023186;
+const TColor WindowColour = 8698330;
+const TColor TextColour = 138824;
+const int CaptionStripHeight = 21;
+
+const int32_t SndCheatCash = 4;
+const int32_t SndCheatSkill = 58;
+
+const char MainCaption[] = "Kestrane Ⅵ -";
+const char Edition[] = " Ostrel汉化版";
+const char GameCaption[] = "Kestrane Ⅵ";
+const char SaveFilter[] = "Kestrane存档文件(*.sav)|*.sav";
+
+// The typed words, letter by letter. Each is matched against the end of the last typed characters.
+const char CashWord[] = {'l', 'u', 'c', 'r', 'e'};
+const char RespectWord[] = {'r', 'e', 'n', 'o', 'w', 'n'};
+const char CarWord[] = {'i', 'g', 'n', 'i', 't', 'e'};
+const char SkillStem[] = {'a', 'd', 'e', 'p', 't'};
+const char SkillLetters[SkillCount] = {'a', 'b', 'c', 'd', 'e', 'f'};
+
+TSpeedButton* MakeButton(TfrmMain* form, const char* name, int left, int top, int w, int h) {
+    auto* b = new TSpeedButton(form);
+    b->Name = name;
+    b->Flat = true;
+    b->SetBounds(left, top, w, h);
+    return b;
+}
+
+TLabel* MakeStatusLabel(TfrmMain* form, const char* name, int left, int top, TColor colour) {
+    auto* l = new TLabel(form);
+    l->Name = name;
+    l->SetBounds(left, top, 0, 0);
+    l->Font->Color = colour;
+    l->Visible = false;
+    return l;
+}
+
+TMenuItem* AddItem(TPopupMenu* menu, const char* name, const char* caption, TShortCut key = 0) {
+    return menu->Add(name, caption, key);
+}
+
+// The window's place from the stored settings: a value of 0 or below keeps the designed place, and a stored
+// place is brought back so that the whole caption strip lies on the desktop.
+TPoint RestoredPlace(int32_t left, int32_t top, int width, int screenW, int screenH) {
+    TPoint p = Point(MainDesignedLeft, MainDesignedTop);
+    if (left > 0) p.x = std::min<int32_t>(left, std::max(0, screenW - width));
+    if (top > 0) p.y = std::min<int32_t>(top, std::max(0, screenH - CaptionStripHeight));
+    return p;
+}
+
+} // namespace
+
+int32_t ComputeDailyCosts() {
+    int32_t total = 0;
+    for (int32_t i = 0; i < PersonCount; ++i) {
+        const GPerson* p = Persons[i];
+        if (!p->Hero && p->Template.PersonType == 0 && p->Wage >= 1) total += p->Wage;
+    }
+    for (int32_t g = 0; g < GroupCount; ++g) {
+        int32_t price = Groups[g]->GetServicePrice();
+        if (price <= 0) continue;
+        for (int32_t i = 0; i < PersonCount; ++i)
+            if (Persons[i]->GroupId == Groups[g]->Id) total += price;
+        for (int32_t i = 0; i < CarCount; ++i)
+            if (Cars[i]->GroupId == Groups[g]->Id) total += price;
+    }
+    return total;
+}
+
+int32_t ComputeTotalDebt() {
+    int32_t total = 0;
+    for (int32_t i = 0; i < DebtCount; ++i) total += Debts[i]->Amount;
+    return total;
+}
+
+AnsiString FormatEventLine(uint32_t day, const char* text) {
+    char prefix[24];
+    std::snprintf(prefix, sizeof(prefix), "[%.3d] ", static_cast<int>(day));
+    return AnsiString(prefix) + (text ? text : "");
+}
+
+GCheatWord MatchCheatWord(const int8_t* typed) {
+    auto endsWith = [typed](const char* word, int n) {
+        for (int i = 0; i < n; ++i)
+            if (typed[TypedKeyCount - n + i] != word[i]) return false;
+        return true;
+    };
+    if (endsWith(CashWord, sizeof(CashWord))) return {CheatCash, 0};
+    if (endsWith(RespectWord, sizeof(RespectWord))) return {CheatRespect, 0};
+    if (endsWith(CarWord, sizeof(CarWord))) return {CheatCar, 0};
+    for (int s = 0; s < SkillCount; ++s) {
+        bool stem = true;
+        for (int i = 0; i < 5; ++i) stem = stem && typed[i] == SkillStem[i];
+        if (stem && typed[5] == SkillLetters[s]) return {CheatSkill, s + 1};
+    }
+    return {CheatNone, 0};
+}
+
+TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AOwner) {
+    // 1. The form and its components.
     Name = "frmMain";
+    BorderStyle = bsNone;
     SetBounds(MainDesignedLeft, MainDesignedTop, MainClientWidth, MainClientHeight);
+    Color = WindowColour;
+    Font->Name = "Arial";
+    Font->SetHeight(-11);
+    Font->Color = TextColour;
+    KeyPreview = true;
+    ShowHint = true;
+
+    bvMainTop = new TBevel(this);
+    bvMainTop->Name = "bvMainTop";
+    bvMainTop->Shape = bsTopLine;
+    bvMainTop->SetBounds(0, 0, MainClientWidth, 1);
+    btnBorderMinimize = MakeButton(this, "btnBorderMinimize", 629, 2, 18, 18);
+    btnBorderRestore = MakeButton(this, "btnBorderRestore", 645, 2, 18, 18);
+    btnBorderRestore->Enabled = false;
+    btnBorderClose = MakeButton(this, "btnBorderClose", 661, 2, 18, 18);
+    btnMenu = MakeButton(this, "btnMenu", 570, 25, 100, 26);
+    btnQuests = MakeButton(this, "btnQuests", 509, 30, 26, 26);
+    btnQuests->Hint = "显示当前可接手的任务";
+    btnContacts = MakeButton(this, "btnContacts", 537, 30, 26, 26);
+    btnContacts->Hint = "联络人一览";
+    btnMoreDebt = MakeButton(this, "btnMoreDebt", 336, 30, 34, 18);
+    btnMoreDebt->Hint = "当前债务一览";
+    btnMoreExpenses = MakeButton(this, "btnMoreExpenses", 352, 49, 18, 18);
+    btnPoliceReadinesses = MakeButton(this, "btnPoliceReadinesses", 362, 445, 18, 18);
+    btnSwitch = MakeButton(this, "btnSwitch", 498, 438, 34, 26);
+    btnSwitch->Hint = "切换到其他城市";
+    btnWait = MakeButton(this, "btnWait", 534, 438, 34, 26);
+    btnWait->Hint = "今日休息……";
+    btnEventsHistory = MakeButton(this, "btnEventsHistory", 656, 465, 22, 22);
+    btnEventsHistory->Hint = "查看过往事件记录";
+    LoadImage(btnQuests->Glyph(), "glyph_quests");
+    LoadImage(btnContacts->Glyph(), "glyph_contacts");
+    LoadImage(btnMoreDebt->Glyph(), "glyph_moredebt");
+    LoadImage(btnSwitch->Glyph(), "glyph_switch");
+    LoadImage(btnWait->Glyph(), "glyph_wait");
+    LoadImage(btnEventsHistory->Glyph(), "glyph_eventshistory");
+    lblDay = MakeStatusLabel(this, "lblDay", 214, 32, clBlack);
+    lblCash = MakeStatusLabel(this, "lblCash", 214, 51, clNavy);
+    lblDebt = MakeStatusLabel(this, "lblDebt", 374, 32, clNavy);
+    lblExpenses = MakeStatusLabel(this, "lblExpenses", 374, 51, clNavy);
+
     fMap = new TfMap(this);
-    fMap->SetParent(this);
     fMap->SetBounds(207, 76, MapFramePixels, MapFramePixels);
-    frameGroup0 = frameGroup1 = frameGroup2 = frameGroup3 = nullptr;
-    ObjectInfo = nullptr;
-    fItems = nullptr;
+    const char* panelNames[GroupPanelCount] = {"frameGroup0", "frameGroup1", "frameGroup2", "frameGroup3"};
+    TfGroup** panels[GroupPanelCount] = {&frameGroup0, &frameGroup1, &frameGroup2, &frameGroup3};
+    for (int i = 0; i < GroupPanelCount; ++i) {
+        *panels[i] = new TfGroup(this);
+        (*panels[i])->Name = panelNames[i];
+        (*panels[i])->SetBounds(571, 76 + 96 * i, GroupPanelWidth, GroupPanelHeight);
+    }
+    ObjectInfo = new TfObjectInfo(this);
+    ObjectInfo->Name = "ObjectInfo";
+    ObjectInfo->SetBounds(5, 39, ObjectInfo->Width, ObjectInfo->Height);
+    fItems = new TfItems(this);
+    fItems->Name = "fItems";
+    fItems->SetBounds(5, 352, ItemsFrameWidth, ItemsFrameHeight);
     rlEvents = new TfRichLabel(this);
-    rlEvents->SetParent(this);
-    SetHost(this);
+    rlEvents->Name = "rlEvents";
+    rlEvents->SetBounds(6, 467, 647, rlEvents->Height);
+
+    PopupMenu = new TPopupMenu(this);
+    PopupMenu->Name = "PopupMenu";
+    PopupMenu->Alignment = paRight;
+    PopupHowToPlay = AddItem(PopupMenu, "PopupHowToPlay", "(&H)新人上路...", VK_F1);
+    PopupAbout = AddItem(PopupMenu, "PopupAbout", "(&A)关于");
+    AddItem(PopupMenu, "N8", "-");
+    PopupNew = AddItem(PopupMenu, "PopupNew", "(&N)重新开始", VK_F5);
+    PopupLoad = AddItem(PopupMenu, "PopupLoad", "(&L)读取", VK_F6);
+    PopupSave = AddItem(PopupMenu, "PopupSave", "(&S)另存为:", VK_F7);
+    AddItem(PopupMenu, "N4", "-");
+    PopupEditCharacter = AddItem(PopupMenu, "PopupEditCharacter", "(&M)浏览/编辑人物数据...");
+    PopupEditCars = AddItem(PopupMenu, "PopupEditCars", "(&C)浏览/编辑车辆数据...");
+    AddItem(PopupMenu, "N9", "-");
+    PopupOptions = AddItem(PopupMenu, "PopupOptions", "(&O)设置...");
+    PopupScores = AddItem(PopupMenu, "PopupScores", "(&V)查看排行榜");
+    AddItem(PopupMenu, "N7", "-");
+    PopupExit = AddItem(PopupMenu, "PopupExit", "退出");
+    odWelcome = new TOpenDialog(this);
+    odWelcome->Name = "odWelcome";
+    sdWelcome = new TSaveDialog(this);
+    sdWelcome->Name = "sdWelcome";
+    tmrSound = new TTimer(this);
+    tmrSound->Name = "tmrSound";
+    tmrSound->SetEnabled(false);
+    tmrSound->SetInterval(500);
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnShow = [this](TObject* s) { FormShow(s); };
+    OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
+    OnPaint = [this](TObject* s) { FormPaint(s); };
+    OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); };
+    OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
+    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
+    OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
+    OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
+    btnBorderMinimize->OnClick = [this](TObject* s) { btnBorderMinimizeClick(s); };
+    btnBorderClose->OnClick = [this](TObject* s) { btnBorderCloseClick(s); };
+    btnMenu->OnClick = [this](TObject* s) { btnMenuClick(s); };
+    btnQuests->OnClick = [this](TObject* s) { btnQuestsClick(s); };
+    btnContacts->OnClick = [this](TObject* s) { btnContactsClick(s); };
+    btnMoreDebt->OnClick = [this](TObject* s) { btnMoreDebtClick(s); };
+    btnMoreExpenses->OnClick = [this](TObject* s) { btnMoreExpensesClick(s); };
+    btnPoliceReadinesses->OnClick = [this](TObject* s) { btnPoliceReadinessesClick(s); };
+    btnSwitch->OnClick = [this](TObject* s) { btnSwitchClick(s); };
+    btnWait->OnClick = [this](TObject* s) { btnWaitClick(s); };
+    btnEventsHistory->OnClick = [this](TObject* s) { btnEventsHistoryClick(s); };
+    PopupHowToPlay->OnClick = [this](TObject* s) { PopupHowToPlayClick(s); };
+    PopupAbout->OnClick = [this](TObject* s) { PopupAboutClick(s); };
+    PopupNew->OnClick = [this](TObject* s) { PopupNewClick(s); };
+    PopupLoad->OnClick = [this](TObject* s) { PopupLoadClick(s); };
+    PopupSave->OnClick = [this](TObject* s) { PopupSaveClick(s); };
+    PopupEditCharacter->OnClick = [this](TObject* s) { PopupEditCharacterClick(s); };
+    PopupEditCars->OnClick = [this](TObject* s) { PopupEditCarsClick(s); };
+    PopupOptions->OnClick = [this](TObject* s) { PopupOptionsClick(s); };
+    PopupScores->OnClick = [this](TObject* s) { PopupScoresClick(s); };
+    PopupExit->OnClick = [this](TObject* s) { PopupExitClick(s); };
+    OnOpenLink = [](const AnsiString& target) { ShellOpen(target); };
+
+    // 2. The run flags and the window's own state.
+    QuitRequested = false;
+    NoAutosave = false;
+    ActionScreenOpen = false;
+    WindowDragging = false;
+    WindowDragX = 0;
+    WindowDragY = 0;
+    NoGameChosen = false;
+    ExitChosen = false;
+    GeneratingWorld = false;
+    Busy = false;
+    std::fill(std::begin(TypedKeys), std::end(TypedKeys), 0);
+    EnemyCount = 0;
+
+    // 3. and 4. The program folder and the one seeding of the random generator.
+    AppFolder = setup.ProgramFolder.empty() ? GetExeFolder() : setup.ProgramFolder;
+    if (setup.SeedFromClock)
+        Randomize();
+    else
+        RandSeed(setup.Seed);
+
+    // 5. The world lists empty, the user data and the high scores read.
+    ClearWorld();
+    LoadUserData(GetUserDataFileName());
+    LoadHighScores(GetScoresFileName());
+
+    // 6. to 8. The sound player; the contacts book and the other dialogs are made when needed.
+    if (setup.OpenSoundDevice)
+        SoundManager = new GSoundManager(tmrSound, this);
+    else
+        SoundManager = new GSoundManager(tmrSound, std::unique_ptr<TSoundDevice>());
+    frmWelcome = nullptr;
+    frmStartNew = nullptr;
+    frmGameOver = nullptr;
+    frmOptions = nullptr;
+
+    // 9. The skin.
+    Background = new TBitmap;
+    MakeFormBackground(Background, "background", Width, true, Height);
+    SetupButton4(btnBorderMinimize, 1, "最小化");
+    SetupButton4(btnBorderRestore, 2, "还原");
+    SetupButton4(btnBorderClose, 3, "关闭");
+    SetupButton(btnMenu, 23, "点击查看游戏的系统菜单");
+    SetupButton4(btnPoliceReadinesses, 4, "查看有关警方通缉指数的详细信息");
+    SetupButton4(btnMoreExpenses, 4, "列出每日开支明细");
+
+    // 10. The settings.
+    TPoint place =
+        RestoredPlace(ReadRegInteger("FormLeft"), ReadRegInteger("FormTop"), Width, Screen->Width(), Screen->Height());
+    SetBounds(place.x, place.y, Width, Height);
+    MuteSound = ReadRegInteger("MuteSound") != 0;
+    MuteMusic = ReadRegInteger("MuteMusic") != 0;
+    SoundVolume = ReadRegInteger("SoundVolume") - 2000;
+    MusicVolume = ReadRegInteger("MusicVolume");
+    HideSkillUsage = ReadRegInteger("HideSkillUsage") != 0;
+    Speedup = ReadRegInteger("Speedup") != 0;
+
+    // 11. and 12.
+    rlEvents->SetBounds(rlEvents->Left, rlEvents->Top, rlEvents->Width, ClientHeight() - 490);
+    WriteRegString("InstallPath", AppFolder.empty() ? AppFolder : AppFolder.substr(0, AppFolder.size() - 1));
+
+    // 13. The frames report here.
+    Application->OnHint = [this](TObject* s) { AppHint(s); };
+    fMap->OnGroupSelected = [this](TObject* s) { fMapGroupSelected(s); };
+    fMap->OnRaid = [this](int32_t city) { fMapRaid(city); };
+    fMap->OnGangAttack = [this](int32_t city, GMiscPlace* gang) { fMapGangAttack(city, gang); };
+    fMap->OnLenderVisit = [this](int32_t city, GServPlace* lender) { fMapLenderVisit(city, lender); };
+    fItems->OnChange = [this](TObject* s) { ItemsSelect(s); };
+    ObjectInfo->btnSetLeader->OnClick = [this](TObject* s) { SetLeaderClick(s); };
+    ObjectInfo->btnSetDriver->OnClick = [this](TObject* s) { SetDriverClick(s); };
+    ObjectInfo->OnRemoveItem = [this](GGameObject* o, GBagItem* i, int32_t k) { return RemoveItem(o, i, k); };
+    ObjectInfo->OnPerformAction = [this](int32_t action, GGroup* crew, bool endsDay, GGameObject* target) {
+        PerformAction(action, crew, endsDay, target);
+    };
+    ObjectInfo->OnFlyToCity = [this]() { FlyToCity(); };
+    ObjectInfo->OnDriveToCity = [this]() { DriveToCity(); };
+    ObjectInfo->OnRetire = [this]() { Retire(); };
+    ObjectInfo->OnQuitCheck = [this]() { CloseIfQuitRequested(); };
+    ObjectInfo->OnItemBought = [this]() { fItems->ClearSelection(false); };
+    ObjectInfo->OnPickItemReceiver = [this](const TPickItemRequest& r) -> GGameObject* {
+        auto* pick = new TfrmPickObject(this);
+        GGameObject* chosen = nullptr;
+        if (pick->PickItemReceiver(r.Caption, r.Prompt, r.ItemName, const_cast<TBitmap*>(r.Picture), r.Giver,
+                                   r.Receivers) == mrOk)
+            chosen = pick->framePickGroup->SelectedObject;
+        delete pick;
+        return chosen;
+    };
+    for (int i = 0; i < GroupPanelCount; ++i) {
+        GroupPanels[i] = *panels[i];
+        GroupPanels[i]->Tag = i;
+        GroupPanels[i]->OnSelect = [this](TObject* s) { GroupSelect(s); };
+    }
+
+    // 14. The program's cursors; a file that cannot be read leaves the default arrow in its place.
+    const char* cursors[] = {"crmain.cur",      "crdragone.cur",    "crdragmany.cur",
+                             "crdragmoney.cur", "crdragreject.cur", "crdragquest.cur"};
+    for (int i = 0; i < 6; ++i)
+        if (HCURSOR c = LoadCursorFromFile(AppFolder + "Images/" + cursors[i])) Screen->Cursors[3 + i] = c;
+
+    // 15. The silence loop runs from here to the end.
+    PlaySound(SndSilence, 0);
+    Cursor = 3;
+    FormCreate(this);
+    Application->ProcessMessages();
+
+    // 16. The welcome dialog and the first game.
+    frmWelcome = new TfrmWelcome(this);
+    frmWelcome->Prepare();
+    frmWelcome->ShowModal();
+    bool newGame = frmWelcome->NewChosen, load = frmWelcome->LoadChosen;
+    AnsiString file = frmWelcome->FileName;
+    delete frmWelcome;
+    frmWelcome = nullptr;
+    if (newGame || load) StartGame(newGame, load, file);
 }
 
 TfrmMain::~TfrmMain() {
+    WriteRegInteger("FormLeft", Left);
+    WriteRegInteger("FormTop", Top);
+    WriteRegInteger("MuteSound", MuteSound ? 1 : 0);
+    WriteRegInteger("MuteMusic", MuteMusic ? 1 : 0);
+    WriteRegInteger("SoundVolume", SoundVolume + 2000);
+    WriteRegInteger("MusicVolume", MusicVolume);
+    WriteRegInteger("HideSkillUsage", HideSkillUsage ? 1 : 0);
+    WriteRegInteger("Speedup", Speedup ? 1 : 0);
+    delete SoundManager;
+    SoundManager = nullptr;
+    delete Background;
+    Background = nullptr;
+    delete paintBuffer;
+    paintBuffer = nullptr;
+    // The frames let go of the world before it goes.
+    for (TfGroup* panel : GroupPanels) panel->Reset();
+    fItems->Reset();
+    ObjectInfo->Clear();
+    fMap->ResetSelection();
+    fMap->HoverGroup = nullptr;
+    FreeWorld();
+    ClearWorld();
+    if (Application && Application->OnHint) Application->OnHint = nullptr;
     if (&Host() == this) SetHost(nullptr);
+    if (frmMain == this) frmMain = nullptr;
 }
 
-void TfrmMain::StartGame(bool, bool, const AnsiString&) {}
-void TfrmMain::ApplyDifficulty() {}
-bool TfrmMain::CloseIfQuitRequested() { return false; }
+// ---------------------------------------------------------------------------------------------------------------
+// Start-up and shutdown
+
+void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
+    if (load) {
+        RefreshPanels(true, true, true, true);
+        GLoadResult result = LoadGame(fileName);
+        if (result != GLoadResult::Loaded) {
+            QuitRequested = true;
+            if (!GameRunning || result == GLoadResult::RefusedWorldFreed) NoAutosave = true;
+            GameRunning = result == GLoadResult::RefusedWorldIntact && GameRunning;
+            Close();
+            return;
+        }
+    }
+    if (newGame) {
+        frmStartNew = new TfrmStartNew(this);
+        frmStartNew->LoadPreviousChoices();
+        frmStartNew->ShowModal();
+        if (QuitRequested) {
+            delete frmStartNew;
+            frmStartNew = nullptr;
+            Close();
+            return;
+        }
+        if (NoGameChosen) {
+            delete frmStartNew;
+            frmStartNew = nullptr;
+            return;
+        }
+        GeneratingWorld = true;
+        RefreshPanels(true, true, true, true);
+        DeleteAutosave();
+        FreeWorld();
+        ClearWorld();
+        CurrentCity = Random(7) + 1;
+        Difficulty = frmStartNew->ChosenDifficulty;
+        GameId = NewHighScoreId();
+        AdvancedMode = frmStartNew->ChosenMode != 1;
+        RespectProgress = 0;
+        GameDay = 1;
+        WorldLevel = 0;
+        CheatUsed = false;
+        std::fill(std::begin(CrimeCounts), std::end(CrimeCounts), 0u);
+        GPerson* chosen = frmStartNew->Hero;
+        if (GPerson* hero = AddPerson(nullptr, chosen->ObjectId, chosen->Profession, true)) {
+            hero->Name = chosen->Name;
+            hero->Leadership = 0;
+            hero->GiveStartingItems();
+            fMap->GenerateWorld(hero);
+        }
+        ApplyDifficulty();
+        GeneratingWorld = false;
+        delete frmStartNew;
+        frmStartNew = nullptr;
+    } else {
+        NoGameChosen = false;
+    }
+    GameRunning = true;
+
+    StartsCount = ReadRegInteger("StartsCount");
+    if (StartsCount == 0) {
+        SoundVolume = -2000;
+        MusicVolume = -2000;
+    }
+    ++StartsCount;
+    WriteRegInteger("StartsCount", StartsCount);
+
+    if (Screen->Width() < 800 || Screen->Height() < 600)
+        Application->MessageBox("抱歉，在当前分辨率下无法运行“KestraneⅥ：Tessaly”。请将屏幕分辨率调整到800×600或更高，"
+                                "再启动本游戏。",
+                                GameCaption, MB_ICONWARNING);
+
+    RefreshPanels(false, true, true, true);
+    ShowTodayEvents();
+    UpdateStatus();
+}
+
+void TfrmMain::ApplyDifficulty() {
+    static const struct { int32_t respect, cash; } starts[4] = {{30, 15000}, {10, 3000}, {-10, 1500}, {-30, 500}};
+    if (Difficulty >= 1 && Difficulty <= 4) {
+        Respect = starts[Difficulty - 1].respect;
+        Cash = starts[Difficulty - 1].cash;
+    }
+    if (!AdvancedMode) Respect = 0;
+}
+
+bool TfrmMain::CloseIfQuitRequested() {
+    if (!QuitRequested) return false;
+    DeleteAutosave();
+    Close();
+    return true;
+}
+
 void TfrmMain::FormCreate(TObject*) { Brush.Style = bsClear; }
-void TfrmMain::FormShow(TObject*) {}
-void TfrmMain::FormCloseQuery(TObject*, bool& CanClose) { CanClose = true; }
 
-void TfrmMain::RefreshPanels(bool, bool, bool, bool) {}
-void TfrmMain::fMapGroupSelected(TObject*) {}
-void TfrmMain::GroupSelect(TObject*) {}
-void TfrmMain::ItemsSelect(TObject*) {}
-bool TfrmMain::RemoveItem(GGameObject* owner, GBagItem* item, int32_t index) {
-    return GWorldHost::RemoveItem(owner, item, index);
+void TfrmMain::FormShow(TObject*) {
+    if (QuitRequested || NoGameChosen) {
+        DeleteAutosave();
+        NoAutosave = true;
+        Close();
+    } else if (ExitChosen) {
+        NoAutosave = true;
+        Close();
+    }
 }
-bool TfrmMain::DeleteObject(GGameObject* object, int32_t index) { return GWorldHost::DeleteObject(object, index); }
-void TfrmMain::AddEvent(const AnsiString& text, TColor colour, bool tomorrow) { ::AddEvent(text, colour, tomorrow); }
-void TfrmMain::ShowTodayEvents() {}
-void TfrmMain::btnEventsHistoryClick(TObject*) {}
 
-void TfrmMain::UpdateStatus() {}
-void TfrmMain::FormPaint(TObject*) {}
+void TfrmMain::FormCloseQuery(TObject*, bool& CanClose) {
+    if (!NoAutosave) SaveGame(GetAutosaveFileName());
+    CanClose = true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Panels and events log
+
+void TfrmMain::RefreshPanels(bool noCity, bool clearMapSelection, bool resetItems, bool deselect) {
+    if (noCity) {
+        for (int i = 1; i < GroupPanelCount; ++i) GroupPanels[i]->Reset();
+    } else if (CurrentCity >= 1 && CurrentCity <= CityCount) {
+        const GCityInfo& city = Cities[CurrentCity - 1];
+        frameGroup1->SetGroupById(city.CrewGroupId);
+        frameGroup2->SetGroupById(city.HideoutGroupId);
+        frameGroup3->SetGroupById(city.GarageGroupId);
+    }
+    if (clearMapSelection) {
+        fMap->ClearSelection(false);
+        frameGroup0->Hide();
+        frameGroup0->Reset();
+    }
+    if (deselect) {
+        for (TfGroup* panel : GroupPanels) panel->ClearSelection(false);
+        resetItems = true;
+    }
+    if (resetItems) fItems->Reset();
+
+    bool shown = false;
+    if (fItems->SelectedItem != nullptr) {
+        ObjectInfo->ShowItem(fItems->Object, fItems->SelectedItem);
+        shown = true;
+    }
+    GGameObject* active = nullptr;
+    for (TfGroup* panel : GroupPanels) {
+        if (!panel->HasSelection()) continue;
+        panel->ShowSelection = !shown;
+        if (!shown) {
+            ObjectInfo->ShowObject(panel->SelectedGroup, panel->SelectedObject);
+            shown = true;
+        }
+        fItems->SetObject(panel->SelectedObject);
+        active = panel->SelectedObject;
+    }
+    for (TfGroup* panel : GroupPanels) {
+        if (panel->Group == nullptr) continue;
+        panel->ActiveObject = active;
+        panel->ActiveItem = fItems->SelectedItem;
+    }
+
+    if (GGroup* selected = fMap->SelectedGroup) {
+        frameGroup0->SetGroup(selected);
+        frameGroup0->Show();
+        bool anySelection = false;
+        for (TfGroup* panel : GroupPanels) anySelection = anySelection || panel->HasSelection();
+        if (!anySelection) {
+            frameGroup0->PickMode = PickServPlace;
+            frameGroup0->SelectFirstPickable();
+            frameGroup0->PickMode = PickAny;
+            if (frameGroup0->SelectedObject == nullptr) frameGroup0->SelectedGroup = frameGroup0->Group;
+            frameGroup0->ShowSelection = !shown;
+            if (!shown) {
+                ObjectInfo->ShowObject(frameGroup0->SelectedGroup, frameGroup0->SelectedObject);
+                shown = true;
+            }
+        }
+    } else {
+        frameGroup0->Hide();
+        frameGroup0->Reset();
+    }
+    if (!shown) ObjectInfo->Clear();
+}
+
+void TfrmMain::fMapGroupSelected(TObject*) {
+    RefreshPanels(false, false, true, true);
+    UpdateStatus();
+}
+
+void TfrmMain::GroupSelect(TObject* Sender) {
+    for (TfGroup* panel : GroupPanels)
+        if (panel != Sender) panel->ClearSelection(false);
+    RefreshPanels(false, false, true, false);
+    UpdateStatus();
+}
+
+void TfrmMain::ItemsSelect(TObject*) {
+    RefreshPanels(false, false, false, false);
+    UpdateStatus();
+}
+
+bool TfrmMain::RemoveItem(GGameObject* owner, GBagItem* item, int32_t index) {
+    if (owner == nullptr || item == nullptr) return false;
+    if (index == -1) index = owner->IndexOfItem(item);
+    bool shownInFrame = ObjectInfo->Item == item;
+    bool listed = fItems->SelectedItem == item || fItems->HoverItem == item;
+    bool result = owner->RemoveItem(index);
+    // The frames must not keep pointing at a freed item.
+    if (shownInFrame || listed) RefreshPanels(false, false, true, false);
+    bool selected = false;
+    for (TfGroup* panel : GroupPanels) selected = selected || panel->SelectedObject == owner;
+    if (selected) UpdateStatus();
+    return result;
+}
+
+bool TfrmMain::DeleteObject(GGameObject* object, int32_t index) {
+    if (object == nullptr) return false;
+    bool onView = false, refreshed = false;
+    for (TfGroup* panel : GroupPanels) {
+        if (panel->Group == nullptr) continue;
+        if (panel->Group->Id == object->GroupId) onView = true;
+        if (panel->SelectedObject == object) {
+            RefreshPanels(false, true, true, true);
+            refreshed = true;
+            break;
+        }
+    }
+    // A frame that shows the object without a panel's selection lets go of it too.
+    if (!refreshed && (ObjectInfo->Object == object || ObjectInfo->ItemOwner == object || fItems->Object == object)) {
+        RefreshPanels(false, true, true, true);
+        onView = true;
+    }
+    bool result = DeleteWorldObject(object, index);
+    if (onView) UpdateStatus();
+    return result;
+}
+
+void TfrmMain::AddEvent(const AnsiString& text, TColor colour, bool tomorrow) { ::AddEvent(text, colour, tomorrow); }
+
+void TfrmMain::ShowTodayEvents() {
+    rlEvents->Clear();
+    for (int32_t i = 0; i < EventCount && i < MaxEvents; ++i) {
+        const GEventRecord& r = EventLog[i];
+        if (r.Day != static_cast<uint32_t>(GameDay)) continue;
+        rlEvents->AddLine(r.Colour, FormatEventLine(r.Day, r.Text).c_str());
+    }
+    rlEvents->Draw();
+    rlEvents->ScrollToEnd();
+    Invalidate();
+}
+
+void TfrmMain::btnEventsHistoryClick(TObject*) {
+    PlaySound(SndConfirm, 0);
+    auto* history = new TfrmEventsHistory(this);
+    FillEventsHistory(history->rlEvents);
+    history->ShowModal();
+    delete history;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Status and painting
+
+void TfrmMain::UpdateStatus() {
+    if (GeneratingWorld) return;
+    Caption = AnsiString(MainCaption) + Edition;
+    lblDay->Caption = "日: " + IntToStr(GameDay);
+    lblCash->Caption = "现金: " + FormatMoney(Cash);
+    int32_t costs = ComputeDailyCosts(), debt = ComputeTotalDebt();
+    lblDebt->Caption = "负债: " + FormatMoney(debt);
+    lblDebt->Font->Color = debt != 0 ? clMaroon : clNavy;
+    lblExpenses->Caption = "每日支出金额:" + FormatMoney(costs);
+    lblExpenses->Font->Color = costs != 0 ? clMaroon : clNavy;
+    ObjectInfo->Refresh();
+    fMap->DrawCity(this);
+    for (TfGroup* panel : GroupPanels) panel->Redraw();
+    fItems->Draw();
+    Invalidate();
+}
+
+void TfrmMain::FormPaint(TObject*) {
+    ++PaintCount;
+    if (paintBuffer == nullptr) paintBuffer = new TBitmap;
+    if (paintBuffer->Width() != Width || paintBuffer->Height() != Height) {
+        paintBuffer->SetSize(Width, Height);
+        paintBuffer->SetPixelFormat(pf32bit);
+    }
+    TCanvas* canvas = paintBuffer->Canvas();
+    canvas->Draw(0, 0, Background);
+
+    canvas->Brush.Style = bsSolid;
+    canvas->Brush.Color = FrameColour;
+    canvas->Pen.Style = psSolid;
+    canvas->Pen.Color = FrameColour;
+    canvas->FrameRect(Rect(rlEvents->Left - 1, rlEvents->Top - 1, rlEvents->Left + rlEvents->Width + 1,
+                           rlEvents->Top + rlEvents->Height + 1));
+    canvas->FrameRect(Rect(207, 26, 567, 72));
+    canvas->MoveTo(0, ClientHeight() - 18);
+    canvas->LineTo(Width, ClientHeight() - 18);
+
+    canvas->Brush.Style = bsClear;
+    canvas->Font.Name = "Arial";
+    canvas->Font.SetSize(9);
+    canvas->Font.Style = 0;
+    for (TLabel* l : {lblDay, lblCash, lblDebt, lblExpenses}) {
+        canvas->Font.Color = l->Font->Color;
+        canvas->TextOut(l->Left, l->Top, l->Caption);
+    }
+    canvas->Font.Color = clWhite;
+    canvas->TextOut(6, 5, Caption);
+
+    if (CurrentCity >= 1 && CurrentCity <= CityCount) {
+        const GCityInfo& city = Cities[CurrentCity - 1];
+        AnsiString where = AnsiString(city.Name) + ", " + city.StateCode;
+        canvas->Font.Color = clBlack;
+        canvas->TextOut(492 - canvas->TextWidth(where), 440, where);
+    }
+
+    canvas->Font.SetSize(8);
+    canvas->Font.Color = TextColour;
+    for (TfGroup* panel : GroupPanels)
+        if (panel->Visible && panel->Group != nullptr)
+            canvas->TextOut(panel->Left + 2, panel->Top - 15, panel->Group->GetName());
+    canvas->TextOut(ObjectInfo->Left + 2, ObjectInfo->Top - 15, ObjectInfo->GetTitle());
+    canvas->TextOut(fItems->Left + 2, fItems->Top - 15, fItems->GetCaption());
+    canvas->TextOut(6, ClientHeight() - 17, Application->Hint());
+
+    if (CurrentCity >= 1 && CurrentCity <= CityCount) {
+        const GCityInfo& city = Cities[CurrentCity - 1];
+        DrawGauge(canvas, 209, btnPoliceReadinesses->Top + 1, city.PoliceReadiness, city.MinPoliceReadiness,
+                  "警方通缉指数", 4);
+    }
+
+    for (TSpeedButton* b :
+         {btnBorderMinimize, btnBorderRestore, btnBorderClose, btnWait, btnSwitch, btnPoliceReadinesses, btnMoreDebt,
+          btnMoreExpenses, btnMenu, btnContacts, btnQuests, btnEventsHistory})
+        PaintButtonGlyph(canvas, b);
+    Canvas()->Draw(0, 0, paintBuffer);
+}
+
 void TfrmMain::AppHint(TObject*) { Invalidate(); }
-void TfrmMain::SetLeaderClick(TObject*) {}
-void TfrmMain::SetDriverClick(TObject*) {}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Leader, driver and the buttons of the status area
+
+namespace {
+
+// The person the object frame shows, with his group; false when it shows none or the group is gone.
+bool ShownPersonWithGroup(TfObjectInfo* info, GPerson*& person, GGroup*& group) {
+    person = AsPerson(info->Object);
+    group = person ? FindGroup(person->GroupId) : nullptr;
+    return person != nullptr && group != nullptr;
+}
+
+} // namespace
+
+void TfrmMain::SetLeaderClick(TObject*) {
+    GPerson* person;
+    GGroup* group;
+    if (!ShownPersonWithGroup(ObjectInfo, person, group)) return;
+    group->ChosenLeaderId = person->ObjectId;
+    AddEvent(person->GetName() + "被任命为团伙的行动组长。\n", clGray, false);
+    group->Update();
+    UpdateStatus();
+    PlaySound(SndNextTurn, 0);
+}
+
+void TfrmMain::SetDriverClick(TObject*) {
+    GPerson* person;
+    GGroup* group;
+    if (!ShownPersonWithGroup(ObjectInfo, person, group)) return;
+    group->ChosenDriverId = person->ObjectId;
+    AddEvent(person->GetName() + "被指派为团伙的正职司机。\n", clGray, false);
+    group->Update();
+    UpdateStatus();
+    PlaySound(SndNextTurn, 0);
+}
+
+// The contacts book and the information sheets open their pages here once they stand.
 void TfrmMain::btnMoreDebtClick(TObject*) {}
 void TfrmMain::btnQuestsClick(TObject*) {}
-void TfrmMain::btnContactsClick(TObject*) {}
+void TfrmMain::btnContactsClick(TObject*) { UpdateStatus(); }
 void TfrmMain::btnMoreExpensesClick(TObject*) {}
 void TfrmMain::btnPoliceReadinessesClick(TObject*) {}
-void TfrmMain::btnBorderMinimizeClick(TObject*) {}
-void TfrmMain::btnBorderCloseClick(TObject*) { Close(); }
-void TfrmMain::btnMenuClick(TObject*) {}
-void TfrmMain::PopupHowToPlayClick(TObject*) {}
-void TfrmMain::PopupAboutClick(TObject*) {}
-void TfrmMain::PopupNewClick(TObject*) {}
-void TfrmMain::PopupLoadClick(TObject*) {}
-void TfrmMain::PopupSaveClick(TObject*) {}
-void TfrmMain::PopupEditCharacterClick(TObject*) {}
-void TfrmMain::PopupEditCarsClick(TObject*) {}
-void TfrmMain::PopupOptionsClick(TObject*) {}
 void TfrmMain::PopupScoresClick(TObject*) {}
+
+void TfrmMain::btnBorderMinimizeClick(TObject*) { Application->Minimize(); }
+
+void TfrmMain::btnBorderCloseClick(TObject*) { Close(); }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Menu and keys
+
+void TfrmMain::btnMenuClick(TObject*) {
+    PlaySound(SndConfirm, 0);
+    TPoint p = ClientToScreen(Point(btnMenu->Left + btnMenu->Width, btnMenu->Top + btnMenu->Height));
+    if (Screen->Width() < p.x) p.x = Screen->Width() - 1;
+    PopupMenu->Popup(p.x, p.y);
+}
+
+void TfrmMain::PopupHowToPlayClick(TObject*) {
+    if (OnOpenLink) OnOpenLink(AppFolder + "Help/index.html");
+}
+
+void TfrmMain::PopupAboutClick(TObject*) {
+    PlaySound(SndOpenPage, 0);
+    auto* about = new TfrmAbout(this);
+    about->FillInfo();
+    about->ShowModal();
+    delete about;
+}
+
+void TfrmMain::PopupNewClick(TObject*) {
+    PlaySound(SndConfirm, 0);
+    StartGame(true, false, AnsiString());
+    NoGameChosen = false;
+}
+
+void TfrmMain::PopupLoadClick(TObject*) {
+    odWelcome->DefaultExt = "sav";
+    odWelcome->Filter = SaveFilter;
+    odWelcome->FilterIndex = 1;
+    odWelcome->InitialDir = AppFolder + "Save";
+    odWelcome->Options = ofPathMustExist | ofFileMustExist;
+    if (!odWelcome->Execute()) return;
+    PlaySound(SndConfirm, 0);
+    StartGame(false, true, odWelcome->FileName);
+}
+
+void TfrmMain::PopupSaveClick(TObject*) {
+    sdWelcome->DefaultExt = "sav";
+    sdWelcome->Filter = SaveFilter;
+    sdWelcome->FilterIndex = 1;
+    sdWelcome->InitialDir = AppFolder + "Save";
+    sdWelcome->Options = ofOverwritePrompt | ofPathMustExist | ofNoReadOnlyReturn;
+    if (!sdWelcome->Execute()) return;
+    PlaySound(SndConfirm, 0);
+    SaveGame(sdWelcome->FileName);
+}
+
+void TfrmMain::PopupEditCharacterClick(TObject*) { CloseIfQuitRequested(); }
+
+void TfrmMain::PopupEditCarsClick(TObject*) { CloseIfQuitRequested(); }
+
+void TfrmMain::PopupOptionsClick(TObject*) {
+    PlaySound(SndOpenPage, 0);
+    frmOptions = new TfrmOptions(this);
+    frmOptions->LoadSettings();
+    frmOptions->ShowModal();
+    delete frmOptions;
+    frmOptions = nullptr;
+}
+
 void TfrmMain::PopupExitClick(TObject*) { Close(); }
-void TfrmMain::FormKeyDown(TObject*, WORD&, TShiftState) {}
-void TfrmMain::FormKeyPress(TObject*, char&) {}
+
+void TfrmMain::FormKeyDown(TObject*, WORD& Key, TShiftState) {
+    switch (Key) {
+    case VK_F1: PopupHowToPlayClick(this); break;
+    case VK_F5: PopupNewClick(this); break;
+    case VK_F6: PopupLoadClick(this); break;
+    case VK_F7: PopupSaveClick(this); break;
+    default: return;
+    }
+    Key = 0;
+}
+
+void TfrmMain::FormKeyPress(TObject*, char& Key) {
+    std::copy(std::begin(TypedKeys) + 1, std::end(TypedKeys), std::begin(TypedKeys));
+    TypedKeys[TypedKeyCount - 1] = static_cast<int8_t>(Key);
+    GCheatWord word = MatchCheatWord(TypedKeys);
+    switch (word.Kind) {
+    case CheatNone: return;
+    case CheatCash:
+        Cash += 100000;
+        PlaySound(SndCheatCash, 0);
+        break;
+    case CheatRespect:
+        if (!AdvancedMode) return;
+        Respect = std::min(100, Respect + 20);
+        PlaySound(SndCheatSkill, 0);
+        break;
+    case CheatCar: {
+        GCar* car = AsCar(ObjectInfo->Object);
+        if (car == nullptr) return;
+        car->GangOwned = 1;
+        PlaySound(GetVehicleStartSound(car->Model), 0);
+        break;
+    }
+    case CheatSkill:
+        if (PersonCount < 1) return;
+        Persons[0]->ChangeSkill(word.Skill, 20);
+        PlaySound(SndCheatSkill, 0);
+        break;
+    }
+    CheatUsed = true;
+    UpdateStatus();
+    Key = 0;
+}
+
 void TfrmMain::reEventsKeyPress(TObject*, char& Key) { Key = 0; }
-void TfrmMain::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
-void TfrmMain::FormMouseMove(TObject*, TShiftState, int, int) {}
-void TfrmMain::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) {}
+
+void TfrmMain::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    if (Button == mbLeft && Y < CaptionStripHeight) {
+        WindowDragMouseDown(this, true, X, Y);
+        return;
+    }
+    RefreshPanels(false, true, true, true);
+    UpdateStatus();
+}
+
+void TfrmMain::FormMouseMove(TObject*, TShiftState Shift, int X, int Y) {
+    WindowDragMouseMove(this, (Shift & ssLeft) != 0, X, Y);
+}
+
+void TfrmMain::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) { WindowDragMouseUp(); }
+
+// ---------------------------------------------------------------------------------------------------------------
+// The world's host
 
 int32_t TfrmMain::ShowMsgBox(const AnsiString& text, const AnsiString& caption, int32_t flags) {
     return ::ShowMsgBox(text, caption, static_cast<unsigned>(flags));
 }
+
 void TfrmMain::ShowSystemMessage(const AnsiString& text, const AnsiString& caption, int32_t flags) {
     Application->MessageBox(text, caption, static_cast<unsigned>(flags));
 }
+
 void TfrmMain::PlaySound(int32_t number, int32_t distance) {
     if (SoundManager) SoundManager->Play(static_cast<uint8_t>(number), distance);
 }
-GGroup* TfrmMain::GetMapSelectedGroup() { return fMap ? fMap->SelectedGroup : nullptr; }
-void TfrmMain::ClearMapSelection(bool notify) {
-    if (fMap) fMap->ClearSelection(notify);
-}
 
-// ---- Operations whose rules live with the day cycle, travel, the action screen and the game over ----
-// Each stays inert until its own unit defines it; an action is refused without a word.
+GGroup* TfrmMain::GetMapSelectedGroup() { return fMap->SelectedGroup; }
+
+void TfrmMain::ClearMapSelection(bool notify) { fMap->ClearSelection(notify); }
+
+void TfrmMain::GameOver(bool retired, int32_t destination) { ShowGameOver(this, retired, destination); }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Operations whose rules live with the day cycle, travel and the action screen: each stays inert until its own
+// unit defines it, and an action is refused without a word.
+
 void TfrmMain::btnWaitClick(TObject*) {}
 void TfrmMain::NextDay(int32_t) {}
 void TfrmMain::BorrowToPay(GGroup*, int32_t) {}
@@ -105,4 +945,3 @@ void TfrmMain::Retire() {}
 void TfrmMain::PerformAction(int32_t, GGroup*, bool, GGameObject*) {}
 void TfrmMain::ProcessLoot(GGameObject*, bool) {}
 void TfrmMain::ProcessArrests(GGroup*, bool) {}
-void TfrmMain::GameOver(bool, int32_t) {}

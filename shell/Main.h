@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -29,9 +30,32 @@ const int MainDesignedTop = 102;
 const int GroupPanelCount = 4;
 const int TypedKeyCount = 6;
 
+// How the main window starts: the program folder (empty: the executable's), the seeding of the random
+// generator and the sound device. The game takes the defaults; tests and benchmarks choose their own.
+struct TMainWindowSetup {
+    AnsiString ProgramFolder;
+    bool SeedFromClock = true;
+    uint64_t Seed = 0;
+    bool OpenSoundDevice = true;
+};
+
+// The status area's sums: the daily wages and service fees, and the gang's whole debt.
+int32_t ComputeDailyCosts();
+int32_t ComputeTotalDebt();
+// A line of the events log as the views show it: "[%.3d] %s" of its day and its text.
+AnsiString FormatEventLine(uint32_t day, const char* text);
+
+// The typed words: which one the last typed characters end with (the skill words carry their skill, 1 to 6).
+enum TCheatKind { CheatNone, CheatCash, CheatRespect, CheatCar, CheatSkill };
+struct GCheatWord {
+    TCheatKind Kind;
+    int32_t Skill;
+};
+GCheatWord MatchCheatWord(const int8_t* typed);
+
 class TfrmMain : public TForm, public GWorldHost {
 public:
-    explicit TfrmMain(TComponent* AOwner);
+    explicit TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup = TMainWindowSetup());
     ~TfrmMain() override;
 
     // ---- Components ----
@@ -85,6 +109,12 @@ public:
     TfGroup* GroupPanels[GroupPanelCount] = {};
     bool NoGameChosen = false;
     bool ExitChosen = false;
+    // A game is in place (a new one was built or one was loaded); a load that fails then ends a running game.
+    bool GameRunning = false;
+    // Opens the help page and links; the desktop's opener unless a test listens.
+    std::function<void(const AnsiString& target)> OnOpenLink;
+    // Number of times the window was painted.
+    int PaintCount = 0;
 
     // ---- Start-up and shutdown ----
     // Replaces the world by a new game (the new-game dialog first) or by the game in the file.
@@ -166,6 +196,9 @@ public:
     void Raid(int32_t city) override { fMapRaid(city); }
     void GangAttack(int32_t city, GMiscPlace* gang) override { fMapGangAttack(city, gang); }
     void LenderVisit(int32_t city, GServPlace* lender) override { fMapLenderVisit(city, lender); }
+
+private:
+    TBitmap* paintBuffer = nullptr; // the one off-screen picture of the whole window
 };
 
 extern TfrmMain* frmMain;

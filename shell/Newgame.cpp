@@ -1,0 +1,368 @@
+#include "shell/Newgame.h"
+
+#include "foundation/Msgbox.h"
+#include "foundation/Skin.h"
+#include "foundation/Sound.h"
+#include "rules/Utilities.h"
+#include "shell/Main.h"
+#include "world/Game.h"
+#include "world/Objects.h"
+#include "world/Setup.h"
+#include "world/Sounds.h"
+
+TfrmStartNew* frmStartNew = nullptr;
+
+namespace {
+
+const TColor FrameColour = 4023186;
+const TColor FieldColour = 8698330;
+const TColor ChosenColour = 12908287;
+const int ChosenAlpha = 229;
+
+void Play(int32_t number) {
+    if (SoundManager) SoundManager->Play(static_cast<uint8_t>(number), 0);
+}
+
+TLabel* MakeLabel(TfrmStartNew* form, const AnsiString& name, int top) {
+    auto* l = new TLabel(form);
+    l->Name = name;
+    l->AutoSize = false;
+    l->Transparent = true;
+    l->SetBounds(176, top, 126, 24);
+    return l;
+}
+
+TSpeedButton* MakeButton(TfrmStartNew* form, const AnsiString& name, int left, int top, int w, int h) {
+    auto* b = new TSpeedButton(form);
+    b->Name = name;
+    b->Flat = true;
+    b->SetBounds(left, top, w, h);
+    return b;
+}
+
+void LoadPageGlyph(TSpeedButton* button, const AnsiString& picture) {
+    LoadImage(button->Glyph(), picture);
+    button->NumGlyphs = 2;
+}
+
+} // namespace
+
+int32_t BuildPortraitRows(int32_t wantedRow, uint32_t* rows, int32_t& index) {
+    int32_t count = 0;
+    for (int32_t i = 0; i < PersonTemplateCount && i < MaxPersonTemplates; ++i) {
+        const GPersonTemplate& t = PersonTemplates[i];
+        if (t.PersonType != 0) continue;
+        if (wantedRow >= 0 && i == wantedRow) index = count;
+        if (wantedRow < 0 && index == -1 && t.Male) index = count;
+        rows[count++] = static_cast<uint32_t>(i);
+    }
+    if (index < 0) index = 0;
+    if (index > count - 1) index = count - 1;
+    if (index < 0) index = 0;
+    return count;
+}
+
+AnsiString TrimHeroName(const AnsiString& name) {
+    size_t start = 0, end = name.size();
+    while (start < end && static_cast<unsigned char>(name[start]) <= ' ') ++start;
+    while (end > start && static_cast<unsigned char>(name[end - 1]) <= ' ') --end;
+    return name.substr(start, end - start);
+}
+
+TfrmStartNew::TfrmStartNew(TComponent* AOwner)
+    : TForm(AOwner), Hero(new GPerson), SelLabel(new TBitmap), Background(new TBitmap) {
+    Name = "frmStartNew";
+    BorderStyle = bsNone;
+    SetBounds(Left, Top, 323, 513);
+    Position = poScreenCenter;
+    KeyPreview = true;
+    ShowHint = true;
+    Color = FieldColour;
+    Font->Name = "Arial";
+    Font->SetHeight(-13);
+
+    edName = new TEdit(this);
+    edName->Name = "edName";
+    edName->SetBounds(22, 56, 133, 17);
+    edName->BorderStyle = bsNone;
+    edName->Color = FieldColour;
+    edName->Font->Name = "Arial";
+    edName->Font->SetHeight(-13);
+    edName->Font->Color = clBlack;
+    const char* profNames[] = {"lblProf1", "lblProf2", "lblProf3", "lblProf4", "lblProf5", "lblProf6"};
+    TLabel** prof[] = {&lblProf1, &lblProf2, &lblProf3, &lblProf4, &lblProf5, &lblProf6};
+    for (int i = 0; i < 6; ++i) *prof[i] = MakeLabel(this, profNames[i], 52 + 28 * i);
+    const char* diffNames[] = {"lblDiff1", "lblDiff2", "lblDiff3", "lblDiff4"};
+    TLabel** diff[] = {&lblDiff1, &lblDiff2, &lblDiff3, &lblDiff4};
+    for (int i = 0; i < 4; ++i) *diff[i] = MakeLabel(this, diffNames[i], 252 + 28 * i);
+    lblMode1 = MakeLabel(this, "lblMode1", 396);
+    lblMode2 = MakeLabel(this, "lblMode2", 424);
+    btnProfessionMore = MakeButton(this, "btnProfessionMore", 284, 32, 18, 18);
+    btnDifficultyMore = MakeButton(this, "btnDifficultyMore", 284, 232, 18, 18);
+    btnModeMore = MakeButton(this, "btnModeMore", 284, 376, 18, 18);
+    btnLeftPage = MakeButton(this, "btnLeftPage", 17, 228, 26, 26);
+    btnLeft = MakeButton(this, "btnLeft", 41, 228, 26, 26);
+    btnRight = MakeButton(this, "btnRight", 69, 228, 26, 26);
+    btnRightPage = MakeButton(this, "btnRightPage", 93, 228, 26, 26);
+    btnEditPersonInfos = MakeButton(this, "btnEditPersonInfos", 40, 255, 55, 26);
+    btnStart = MakeButton(this, "btnStart", 64, 482, 100, 26);
+    btnExit = MakeButton(this, "btnExit", 164, 482, 100, 26);
+    LoadPageGlyph(btnLeftPage, "glyph_leftpage");
+    LoadPageGlyph(btnLeft, "glyph_left");
+    LoadPageGlyph(btnRight, "glyph_right");
+    LoadPageGlyph(btnRightPage, "glyph_rightpage");
+
+    edName->OnChange = [this](TObject* s) { edNameChange(s); };
+    btnLeftPage->OnClick = [this](TObject* s) { btnLeftPageClick(s); };
+    btnLeft->OnClick = [this](TObject* s) { btnLeftClick(s); };
+    btnRight->OnClick = [this](TObject* s) { btnRightClick(s); };
+    btnRightPage->OnClick = [this](TObject* s) { btnRightPageClick(s); };
+    btnProfessionMore->OnClick = [this](TObject* s) { btnProfessionMoreClick(s); };
+    btnDifficultyMore->OnClick = [this](TObject* s) { btnDifficultyMoreClick(s); };
+    btnModeMore->OnClick = [this](TObject* s) { btnModeMoreClick(s); };
+    btnEditPersonInfos->OnClick = [this](TObject* s) { btnEditPersonInfosClick(s); };
+    btnStart->OnClick = [this](TObject* s) { btnStartClick(s); };
+    btnExit->OnClick = [this](TObject* s) { btnExitClick(s); };
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnPaint = [this](TObject* s) { FormPaint(s); };
+    OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
+    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
+    OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
+    OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
+
+    LoadImage(SelLabel, "sellabel_a");
+    MakeFormBackground(Background, "background", Width, true, Height);
+    SetupButton4(btnProfessionMore, 4, "点击后查看详细信息…");
+    SetupButton4(btnDifficultyMore, 4, "点击后查看详细信息…");
+    SetupButton4(btnModeMore, 4, "点击后查看详细信息…");
+    SetupButton(btnStart, 3, "开始新游戏");
+    SetupButton(btnExit, 2, "取消");
+    SetupButton2(btnEditPersonInfos, 3, "编辑人物数据");
+    Cursor = 3;
+
+    TLabel* diffs[] = {lblDiff1, lblDiff2, lblDiff3, lblDiff4};
+    TLabel* profs[] = {lblProf1, lblProf2, lblProf3, lblProf4, lblProf5, lblProf6};
+    TLabel* modes[] = {lblMode1, lblMode2};
+    for (int i = 0; i < 4; ++i) {
+        DiffLabels[i] = diffs[i];
+        diffs[i]->Tag = i + 1;
+        diffs[i]->Caption.clear();
+        diffs[i]->OnClick = [this](TObject* s) { DiffClick(s); };
+    }
+    for (int i = 0; i < 6; ++i) {
+        ProfLabels[i] = profs[i];
+        profs[i]->Tag = i + 1;
+        profs[i]->Caption.clear();
+        profs[i]->OnClick = [this](TObject* s) { ProfClick(s); };
+    }
+    for (int i = 0; i < 2; ++i) {
+        ModeLabels[i] = modes[i];
+        modes[i]->Tag = i + 1;
+        modes[i]->Caption.clear();
+        modes[i]->OnClick = [this](TObject* s) { ModeClick(s); };
+    }
+    Hero->Hero = 1;
+    FormCreate(this);
+}
+
+TfrmStartNew::~TfrmStartNew() {
+    delete Hero;
+    delete Background;
+    delete SelLabel;
+}
+
+void TfrmStartNew::FormCreate(TObject*) { Brush.Style = bsClear; }
+
+void TfrmStartNew::SetNoGameChosen(bool value) {
+    NoGameChosen = value;
+    if (auto* main = dynamic_cast<TfrmMain*>(Owner())) main->NoGameChosen = value;
+}
+
+void TfrmStartNew::BuildPortraitList(int32_t wantedRow) {
+    PortraitCount = BuildPortraitRows(wantedRow, PortraitRows, PortraitIndex);
+}
+
+void TfrmStartNew::ApplyPortrait() {
+    // Without a crew-member template there is no portrait to apply; Start stays disabled.
+    if (PortraitCount < 1) return;
+    Hero->ObjectId = PortraitRows[PortraitIndex] + 1;
+    SetupPerson(Hero, PersonTemplates);
+}
+
+void TfrmStartNew::UpdateButtons() {
+    btnLeft->Enabled = btnLeftPage->Enabled = PortraitIndex > 0;
+    btnRight->Enabled = btnRightPage->Enabled = PortraitIndex < PortraitCount - 1;
+    btnStart->Enabled = PortraitCount > 0;
+    Invalidate();
+}
+
+void TfrmStartNew::LoadPreviousChoices() {
+    SetNoGameChosen(true);
+    Caption = "重新开始游戏";
+    PortraitIndex = -1;
+    BuildPortraitList(ReadRegInteger("PrevPersonID") - 1);
+    ChosenDifficulty = ReadRegInteger("PrevDifficulty");
+    if (ChosenDifficulty == 0) ChosenDifficulty = 2;
+    Hero->Name = ReadRegString("PrevNickName");
+    if (Hero->Name.empty()) Hero->Name = DefaultHeroName;
+    edName->MaxLength = NameMaxBytes;
+    edName->SetText(Hero->Name);
+    Hero->Profession = static_cast<uint8_t>(ReadRegInteger("PrevProfession") & 0xFF);
+    if (Hero->Profession == 0) Hero->Profession = 5;
+    ApplyPortrait();
+    ChosenMode = ReadRegInteger("PrevMode");
+    if (ChosenMode == 0) ChosenMode = 1;
+    UpdateButtons();
+}
+
+void TfrmStartNew::StepPortrait(int32_t step) {
+    PortraitIndex += step;
+    if (PortraitIndex > PortraitCount - 1) PortraitIndex = PortraitCount - 1;
+    if (PortraitIndex < 0) PortraitIndex = 0;
+    ApplyPortrait();
+    UpdateButtons();
+    Play(SndSelect);
+}
+
+void TfrmStartNew::DiffClick(TObject* Sender) {
+    ChosenDifficulty = static_cast<TLabel*>(Sender)->Tag;
+    UpdateButtons();
+    Play(SndSelect);
+}
+
+void TfrmStartNew::ProfClick(TObject* Sender) {
+    Hero->Profession = static_cast<uint8_t>(static_cast<TLabel*>(Sender)->Tag);
+    UpdateButtons();
+    Play(SndSelect);
+}
+
+void TfrmStartNew::ModeClick(TObject* Sender) {
+    ChosenMode = static_cast<TLabel*>(Sender)->Tag;
+    UpdateButtons();
+    Play(SndSelect);
+}
+
+void TfrmStartNew::edNameChange(TObject*) { Hero->Name = edName->Text; }
+
+void TfrmStartNew::btnProfessionMoreClick(TObject*) {
+    if (OnShowInfoSheet) OnShowInfoSheet(1);
+}
+
+void TfrmStartNew::btnDifficultyMoreClick(TObject*) {
+    if (OnShowInfoSheet) OnShowInfoSheet(2);
+}
+
+void TfrmStartNew::btnModeMoreClick(TObject*) {
+    if (OnShowInfoSheet) OnShowInfoSheet(3);
+}
+
+void TfrmStartNew::btnEditPersonInfosClick(TObject*) {
+    Play(SndOpenPage);
+    if (OnEditPersons) OnEditPersons(0, PortraitIndex);
+    BuildPortraitList(-1);
+    ApplyPortrait();
+    UpdateButtons();
+    if (QuitRequested) btnExitClick(this);
+}
+
+void TfrmStartNew::btnStartClick(TObject*) {
+    if (PortraitCount < 1) return;
+    Hero->Name = TrimHeroName(edName->Text);
+    if (Hero->Name.empty()) {
+        ShowMsgBox("必须输入角色姓名。", "Kestrane Ⅵ", MB_ICONINFORMATION);
+        return;
+    }
+    WriteRegString("PrevNickName", Hero->Name);
+    WriteRegInteger("PrevPersonID", static_cast<int32_t>(PortraitRows[PortraitIndex]) + 1);
+    WriteRegInteger("PrevProfession", Hero->Profession);
+    WriteRegInteger("PrevDifficulty", ChosenDifficulty);
+    WriteRegInteger("PrevMode", ChosenMode);
+    SetNoGameChosen(false);
+    Play(SndConfirm);
+    ModalResult = mrOk;
+}
+
+void TfrmStartNew::btnExitClick(TObject*) {
+    Play(SndConfirm);
+    ModalResult = mrOk;
+}
+
+void TfrmStartNew::FormKeyPress(TObject*, char& Key) {
+    if (Key == 27) {
+        Key = 0;
+        btnExitClick(this);
+    }
+}
+
+void TfrmStartNew::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    WindowDragMouseDown(this, Button == mbLeft, X, Y);
+}
+
+void TfrmStartNew::FormMouseMove(TObject*, TShiftState Shift, int X, int Y) {
+    WindowDragMouseMove(this, (Shift & ssLeft) != 0, X, Y);
+}
+
+void TfrmStartNew::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) { WindowDragMouseUp(); }
+
+void TfrmStartNew::FormPaint(TObject*) {
+    TBitmap picture;
+    picture.SetSize(Width, Height);
+    picture.SetPixelFormat(pf32bit);
+    TCanvas* canvas = picture.Canvas();
+    canvas->Draw(0, 0, Background);
+    canvas->Brush.Style = bsClear;
+    canvas->Font.Name = "Arial";
+    canvas->Font.SetSize(9);
+    canvas->Font.Style = 0;
+    canvas->Font.Color = clWhite;
+    canvas->TextOut(6, 5, Caption);
+
+    if (PortraitCount > 0) {
+        TBitmap large;
+        int32_t frame = 0;
+        Hero->DrawPicture(false, &large, frame);
+        canvas->CopyRect(Rect(18, 125, 118, 225), large.Canvas(), Rect(100 * frame, 0, 100 * frame + 100, 100));
+    }
+    canvas->Brush.Style = bsSolid;
+    canvas->Brush.Color = FrameColour;
+    canvas->FrameRect(Rect(17, 124, 119, 226));
+
+    canvas->Pen.Color = FrameColour;
+    canvas->Pen.Style = psSolid;
+    canvas->Brush.Color = FieldColour;
+    canvas->Brush.Style = bsSolid;
+    canvas->Rectangle(18, 52, 156, 76);
+
+    canvas->Font.SetSize(10);
+    auto paintLabel = [&](TLabel* label, bool chosen, const AnsiString& text) {
+        canvas->Pen.Color = FrameColour;
+        canvas->Brush.Color = FieldColour;
+        canvas->Brush.Style = bsSolid;
+        canvas->Rectangle(label->BoundsRect());
+        if (chosen)
+            AlphaBlendBitmap(&picture, label->Left + 1, label->Top + 1, ChosenAlpha, SelLabel, 22, 124, 0, 0,
+                             ChosenColour, nullptr);
+        canvas->Font.Color = chosen ? clMaroon : clBlack;
+        canvas->Brush.Style = bsClear;
+        int x = (label->Width - canvas->TextWidth(text)) / 2, y = (label->Height - canvas->TextHeight(text)) / 2;
+        canvas->TextOut(label->Left + x, label->Top + y, text);
+    };
+    for (int i = 0; i < 4; ++i) paintLabel(DiffLabels[i], ChosenDifficulty == i + 1, GetDifficultyName(i + 1));
+    for (int i = 0; i < 6; ++i) paintLabel(ProfLabels[i], Hero->Profession == i + 1, GetProfessionName(i + 1));
+    paintLabel(ModeLabels[0], ChosenMode == 1, "简略");
+    paintLabel(ModeLabels[1], ChosenMode == 2, "高级");
+
+    canvas->Font.SetSize(9);
+    canvas->Font.Color = clBlack;
+    canvas->Brush.Style = bsClear;
+    canvas->TextOut(20, 34, "主角姓名:");
+    canvas->TextOut(20, 107, "相貌: " + IntToStr(PortraitIndex + 1) + " (总共" + IntToStr(PortraitCount) + ")");
+    canvas->TextOut(lblProf1->Left + 2, lblProf1->Top - 18, "职业:");
+    canvas->TextOut(lblDiff1->Left + 2, lblDiff1->Top - 18, "游戏难度:");
+    canvas->TextOut(lblMode1->Left + 2, lblMode1->Top - 18, "模式:");
+
+    TSpeedButton* glyphs[] = {btnLeftPage,       btnLeft,     btnRight, btnRightPage, btnProfessionMore,
+                              btnDifficultyMore, btnModeMore, btnExit,  btnStart,     btnEditPersonInfos};
+    for (TSpeedButton* b : glyphs) PaintButtonGlyph(canvas, b);
+    Canvas()->Draw(0, 0, &picture);
+}

@@ -1,0 +1,53 @@
+// The start screen, shown before any game exists: a new game, a saved game, the autosave (offered only when
+// it exists) or the end of the program. It records the choice for the main window.
+#pragma once
+
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+
+extern const char WelcomeNotice[];
+
+class TfrmWelcome : public TForm {
+public:
+    explicit TfrmWelcome(TComponent* AOwner);
+    ~TfrmWelcome() override;
+
+    TImage* imgIcon;
+    TSpeedButton* btnNew;
+    TSpeedButton* btnLoad;
+    TSpeedButton* btnContinue;
+    TSpeedButton* btnExit;
+    TLabel* lblWWW;
+    TOpenDialog* odWelcome;
+
+    // The choice, read by the main window after the modal loop.
+    bool NewChosen = false;
+    bool LoadChosen = false;
+    AnsiString FileName;
+    // Mirrors of the main window's flags; written there too when the dialog belongs to the main window.
+    bool NoGameChosen = false;
+    bool ExitChosen = false;
+
+    void Prepare();
+
+    void btnNewClick(TObject* Sender);
+    void btnLoadClick(TObject* Sender);
+    void btnContinueClick(TObject* Sender);
+    void btnExitClick(TObject* Sender);
+    void lblWWWClick(TObject* Sender);
+    void FormCreate(TObject* Sender);
+    void FormKeyPress(TObject* Sender, char& Key);
+    void FormPaint(TObject* Sender);
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+private:
+    TBitmap* background;
+    AnsiString notice;
+    void SetNoGameChosen(bool value);
+    void Choose();
+};
+
+extern TfrmWelcome* frmWelcome;
