@@ -50,6 +50,31 @@ fuzz_loaders() {
     done
 }
 
+# Every test program once more in one process with its tests in a random order, all programs side by side: a
+# test that leans on what another left behind (draws, settings, files) fails here; the order's seed is printed
+# so a failure can be repeated.
+shuffled_runs() {
+    local pids=() names=() failed=0 seed=$((RANDOM % 99999 + 1))
+    mkdir -p shuffled
+    echo "running each test program shuffled with --gtest_random_seed=$seed"
+    for program in game/tests_*; do
+        name=$(basename "$program")
+        (cd game && "./$name" --gtest_shuffle --gtest_random_seed=$seed --gtest_brief=1 > "../shuffled/$name.log" 2>&1) &
+        pids+=($!)
+        names+=("$name")
+    done
+    for i in "${!pids[@]}"; do
+        if wait "${pids[$i]}"; then
+            echo "${names[$i]} passed shuffled"
+        else
+            tail -40 "shuffled/${names[$i]}.log"
+            echo "${names[$i]} FAILED shuffled (log build/test/shuffled/${names[$i]}.log)"
+            failed=1
+        fi
+    done
+    return $failed
+}
+
 case "${1:-}" in
 play)
     need_packages
@@ -65,8 +90,10 @@ test)
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --output-on-failure -j "$jobs" "${@:2}"
-    # A short fuzz run of each file loader over the good files the tests just wrote (a whole run only).
+    # On a whole run only: each test program shuffled, then a short fuzz run of each file loader over the good
+    # files the tests just wrote.
     if [ $# -le 1 ]; then
+        shuffled_runs
         cd ../..
         fuzz_loaders
     fi

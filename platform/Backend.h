@@ -72,6 +72,9 @@ public:
     void Push(const TBackendEvent& ev);
     // With a real clock, waits block for real (the idle check); otherwise time moves only by Advance.
     bool RealClock = false;
+    // On the fake clock, a wait that nothing answers moves time on by its timeout, as a real one would sleep
+    // through it; otherwise such a wait stalls the loop.
+    bool WaitsPassTime = false;
     void Advance(uint32_t ms) { clock += ms; }
 
     // Runs when a loop would wait and no event is queued: the driver answers modal forms here. It returns

@@ -34,6 +34,10 @@ bool THeadlessBackend::WaitEvent(TBackendEvent& ev, int timeoutMs) {
     }
     bool acted = OnWait && OnWait();
     if (PollEvent(ev)) return true;
+    if (!acted && WaitsPassTime && timeoutMs >= 0) {
+        clock += static_cast<uint32_t>(timeoutMs);
+        return false;
+    }
     stalled = !acted;
     return false;
 }

@@ -3,18 +3,24 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Registry.h"
+#include "support/SettingsFolder.h"
 
 namespace {
 
 const char Key[] = "Software\\Test\\Store\\1.0";
 
-TEST(Registry, MissingKeyDoesNotOpenWithoutCreate) {
+// Each test has a store of its own.
+class Registry : public testing::Test {
+    SettingsFolder folder;
+};
+
+TEST_F(Registry, MissingKeyDoesNotOpenWithoutCreate) {
     TRegistry reg;
     EXPECT_FALSE(reg.OpenKey("Software\\Test\\Never\\1.0", false));
     EXPECT_FALSE(std::filesystem::exists(TRegistry::KeyFile("Software\\Test\\Never\\1.0")));
 }
 
-TEST(Registry, ValuesKeepTheirTypeAcrossOpens) {
+TEST_F(Registry, ValuesKeepTheirTypeAcrossOpens) {
     {
         TRegistry reg;
         ASSERT_TRUE(reg.OpenKey(Key, true));
@@ -32,14 +38,14 @@ TEST(Registry, ValuesKeepTheirTypeAcrossOpens) {
     EXPECT_THROW(reg.ReadString("Number"), ERegistryException);
 }
 
-TEST(Registry, KeyFileStaysInsideTheStore) {
+TEST_F(Registry, KeyFileStaysInsideTheStore) {
     std::string base = TRegistry::KeyFile("Software\\A");
     std::string escaped = TRegistry::KeyFile("Software\\..\\..\\A");
     EXPECT_EQ(base, escaped);
     EXPECT_NE(base.find("/A.conf"), std::string::npos);
 }
 
-TEST(Registry, DamagedFileReadsAsEmptyKey) {
+TEST_F(Registry, DamagedFileReadsAsEmptyKey) {
     const char key[] = "Software\\Test\\Damaged\\1.0";
     std::string file = TRegistry::KeyFile(key);
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
@@ -59,7 +65,7 @@ TEST(Registry, DamagedFileReadsAsEmptyKey) {
     }
 }
 
-TEST(Registry, WritesLeaveNoTemporaryFiles) {
+TEST_F(Registry, WritesLeaveNoTemporaryFiles) {
     const char key[] = "Software\\Test\\Temp\\1.0";
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(key, true));

@@ -1,7 +1,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
+#include "support/CountingBackend.h"
 #include "support/Driver.h"
 #include "support/TempFolder.h"
 
@@ -144,31 +144,41 @@ TEST(Links, OpenerGetsThePathAsOneArgumentWithoutAShell) {
     EXPECT_EQ(got, "1\n" + target + "\n");
 }
 
-double CpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-TEST(Idle, AnOpenFormWithNothingHappeningUsesNoCpu) {
-    TDriver d;
-    d.Backend->RealClock = true;
-    TForm form(nullptr);
-    form.SetBounds(0, 0, 200, 100);
-    TTimer closer(&form);
-    closer.SetInterval(3000);
-    closer.OnTimer = [&](TObject*) { form.Close(); };
-    Application->MainForm = &form;
-    form.Show();
-    Application->Idle();
-    double cpu = CpuSeconds();
-    uint32_t start = GetTickCount();
-    Application->Run();
-    uint32_t wall = GetTickCount() - start;
-    double used = CpuSeconds() - cpu;
-    Application->MainForm = nullptr;
-    EXPECT_GE(wall, 2900u);
-    EXPECT_LT(used, 0.05) << "the loop waits for the next timer instead of spinning";
+// Nothing happening: the loop sleeps until the next timer is due, one wait per tick, each asking for the time
+// left to it, and never spins on short waits in between.
+TEST(Idle, AnOpenFormWithNothingHappeningWaitsOncePerTimerTick) {
+    auto headless = std::make_unique<THeadlessBackend>();
+    headless->WaitsPassTime = true;
+    auto counting = std::make_unique<TCountingBackend>(std::move(headless));
+    TCountingBackend* backend = counting.get();
+    Application->SetBackend(std::move(counting));
+    Application->Terminated = false;
+    {
+        TForm form(nullptr);
+        form.SetBounds(0, 0, 200, 100);
+        int ticks = 0;
+        TTimer ticker(&form);
+        ticker.SetInterval(250);
+        ticker.OnTimer = [&](TObject*) { ++ticks; };
+        TTimer closer(&form);
+        closer.SetInterval(3000);
+        closer.OnTimer = [&](TObject*) { form.Close(); };
+        Application->MainForm = &form;
+        form.Show();
+        Application->Idle();
+        uint32_t start = backend->Now();
+        Application->Run();
+        Application->MainForm = nullptr;
+        EXPECT_EQ(backend->Now() - start, 3000u) << "the run ended with the closing timer";
+        EXPECT_EQ(ticks, 12);
+        ASSERT_EQ(backend->Waits.size(), 12u) << "one wait per tick";
+        for (const TCountingBackend::Wait& w : backend->Waits) {
+            EXPECT_EQ(w.timeoutMs, 250) << "at " << w.start - start;
+            EXPECT_FALSE(w.gotEvent);
+        }
+    }
+    Application->SetBackend(std::make_unique<THeadlessBackend>());
+    Application->Terminated = false;
 }
 
 } // namespace

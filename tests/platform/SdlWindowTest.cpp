@@ -1,18 +1,12 @@
 // Real windows on a virtual display: CTest runs these through xvfb-run (platform.SdlWindowUnderXvfb).
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include "platform/core/Charset.h"
+#include "support/CountingBackend.h"
 #include "support/Driver.h"
 
 namespace {
-
-double CpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 void PushButton(Uint32 window, Uint32 type, int x, int y) {
     SDL_Event e{};
@@ -31,7 +25,9 @@ TEST(SdlWindow, SkinnedBorderlessFormTakesAClickAndIsCaptured) {
     std::unique_ptr<TBackend> sdl = CreateSdlBackend();
     ASSERT_TRUE(sdl) << "no display: " << SDL_GetError();
     TBackend* backend = sdl.get();
-    Application->SetBackend(std::move(sdl));
+    auto counting = std::make_unique<TCountingBackend>(std::move(sdl));
+    TCountingBackend* waits = counting.get();
+    Application->SetBackend(std::move(counting));
     {
         TForm form(nullptr);
         form.Name = "frmSkinned";
@@ -56,8 +52,11 @@ TEST(SdlWindow, SkinnedBorderlessFormTakesAClickAndIsCaptured) {
         int clicks = 0;
         btn->OnClick = [&](TObject*) { ++clicks; };
         form.Show();
-        for (int i = 0; i < 20; ++i) {
+        // The window settles: the display has said nothing for a tenth of a second.
+        for (int round = 0, quiet = 0; quiet < 10 && round < 500; ++round) {
+            int before = waits->Events;
             Application->DispatchPending();
+            quiet = waits->Events == before ? quiet + 1 : 0;
             SDL_Delay(10);
         }
         Uint32 id = SdlWindowId(backend, &form);
@@ -85,19 +84,27 @@ TEST(SdlWindow, SkinnedBorderlessFormTakesAClickAndIsCaptured) {
         EXPECT_EQ(shot.Canvas()->Pixels(200, 3), static_cast<TColor>(4023186));
         EXPECT_TRUE(TDriver::SavePng(shot, "sdl-window.png"));
 
-        // Nothing happening: once the window has settled the loop sleeps in SDL until the timer is due.
+        // Nothing happening: once the window has settled the loop sleeps in SDL until the timer is due, in one
+        // wait asking for nearly the whole interval (a late event from the display may split it once or twice).
+        const int interval = 2000;
         int fired = 0;
-        double cpu = 0;
+        size_t first = 0;
         TTimer timer(&form);
         timer.SetInterval(300);
         timer.OnTimer = [&](TObject*) {
             if (++fired == 1) {
-                timer.SetInterval(2000);
-                cpu = CpuSeconds();
+                timer.SetInterval(interval);
+                first = waits->Waits.size();
             }
         };
         while (fired < 2) Application->HandleMessage();
-        EXPECT_LT(CpuSeconds() - cpu, 0.05);
+        std::vector<TCountingBackend::Wait> idle(waits->Waits.begin() + static_cast<long>(first), waits->Waits.end());
+        ASSERT_GE(idle.size(), 1u);
+        EXPECT_LE(idle.size(), 3u) << "the loop woke up without a cause";
+        EXPECT_GE(idle[0].timeoutMs, interval * 9 / 10) << "the first wait asks for nearly the whole interval";
+        // A joystick, game controller, sensor or haptic subsystem would make SDL poll its devices every few
+        // milliseconds instead of sleeping in the display's own wait; the windows need none of them.
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR | SDL_INIT_HAPTIC), 0u);
     }
     Application->SetBackend(std::make_unique<THeadlessBackend>());
 }

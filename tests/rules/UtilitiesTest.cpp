@@ -5,6 +5,7 @@
 #include "platform/core/Registry.h"
 #include "rules/Utilities.h"
 #include "support/ScriptedRandom.h"
+#include "support/SettingsFolder.h"
 #include <filesystem>
 
 namespace {
@@ -178,7 +179,12 @@ TEST(Strings, StrCopyNWithSizeZeroWritesNothing) {
     EXPECT_EQ(field[1], '#');
 }
 
-TEST(Settings, ReadersGiveDefaultsAndNeverCreateTheKey) {
+// Each settings test has a store of its own.
+class Settings : public testing::Test {
+    SettingsFolder folder;
+};
+
+TEST_F(Settings, ReadersGiveDefaultsAndNeverCreateTheKey) {
     EXPECT_EQ(ReadRegString("PrevNickName"), "");
     EXPECT_EQ(ReadRegInteger("StartsCount"), 0);
     EXPECT_FALSE(std::filesystem::exists(TRegistry::KeyFile(SettingsKey)));
@@ -186,7 +192,7 @@ TEST(Settings, ReadersGiveDefaultsAndNeverCreateTheKey) {
     EXPECT_TRUE(std::filesystem::exists(TRegistry::KeyFile(SettingsKey)));
 }
 
-TEST(Settings, ValuesRoundTripAndWrongTypesReadAsDefaults) {
+TEST_F(Settings, ValuesRoundTripAndWrongTypesReadAsDefaults) {
     WriteRegInteger("SoundVolume", -5000 + 2000);
     EXPECT_EQ(ReadRegInteger("SoundVolume") - 2000, -5000);
     WriteRegString("PrevNickName", "老王");

@@ -50,6 +50,8 @@ protected:
     MapHost host;
     GCityMap map;
     void SetUp() override {
+        // The same draws whatever ran before; a test that needs others seeds or scripts its own.
+        RandSeed(12345);
         FreeWorld();
         ClearWorld();
         SetHost(&host);
