@@ -24,6 +24,13 @@ const int32_t ActAttack = 15;
 const int32_t ActPoliceCheck = 16;
 const int32_t ActAttacked = 17;
 
+// Car set types (GCarModel::SetType) and the body styles the rules name.
+const uint8_t SetCivilian = 0;
+const uint8_t SetRacing = 1;
+const uint8_t SetPolice = 2;
+const uint8_t SetGang = 3;
+const uint8_t BodyTowTruck = 12;
+
 const int CityCount = 7;
 // City c (1 to 7) in entry c - 1; the game file keeps the seven records as one block.
 extern GCityInfo Cities[CityCount];

@@ -1,0 +1,151 @@
+// An action view that records what the engine showed, played and asked, answers its questions from a
+// script, and whose waits take no time; and an action host that builds such a screen and plays it.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "scenes/engine/ActionState.h"
+#include "scenes/engine/ActionView.h"
+#include "scenes/engine/Outcome.h"
+#include "scenes/engine/Screen.h"
+
+class RecordingActionView : public GActionView {
+public:
+    struct Line {
+        AnsiString Text;
+        uint32_t Colour;
+    };
+    struct MsgBox {
+        AnsiString Text;
+        AnsiString Caption;
+        int32_t Flags;
+    };
+    std::vector<Line> Lines;
+    std::vector<int32_t> Sounds;
+    std::vector<int32_t> StoppedSounds;
+    std::vector<MsgBox> MsgBoxes;
+    std::vector<AnsiString> SystemMessages;
+    std::vector<GPerson*> ArrestDialogs;
+    std::deque<int32_t> Answers; // answers to the next boxes; IDOK once they run out
+    int LoopStops = 0;
+    int Pumps = 0;
+    uint32_t WaitedMs = 0;
+    int BusyCursors = 0; // hourglass shown minus put back
+    int GroupUpdates = 0;
+    int Redraws = 0;
+    int Repaints = 0;
+    int Closes = 0;
+
+    void AddNarrativeLine(const AnsiString& text, uint32_t colour) override { Lines.push_back({text, colour}); }
+    void PlaySound(int32_t number, int32_t) override { Sounds.push_back(number); }
+    void StopSound(int32_t number) override { StoppedSounds.push_back(number); }
+    void StopLoops() override { ++LoopStops; }
+    void ProcessMessages() override { ++Pumps; }
+    void Wait(uint32_t ms) override { WaitedMs += ms; }
+    void SetBusyCursor(bool busy) override { BusyCursors += busy ? 1 : -1; }
+    int32_t ShowMsgBox(const AnsiString& text, const AnsiString& caption, int32_t flags) override {
+        MsgBoxes.push_back({text, caption, flags});
+        if (Answers.empty()) return IDOK;
+        const int32_t answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
+    void ShowSystemMessage(const AnsiString& text, const AnsiString&, int32_t) override {
+        SystemMessages.push_back(text);
+    }
+    void ShowArrestDialog(GPerson* hero) override { ArrestDialogs.push_back(hero); }
+    void UpdateGroups(bool, bool) override { ++GroupUpdates; }
+    void RedrawFrames() override { ++Redraws; }
+    void Repaint() override { ++Repaints; }
+    void CloseScreen() override { ++Closes; }
+
+    AnsiString AllText() const {
+        AnsiString all;
+        for (const Line& line : Lines) all += line.Text;
+        return all;
+    }
+};
+
+// A screen for the engine: the state with its recording view.
+struct RecordingScreen {
+    GActionState State;
+    RecordingActionView View;
+    RecordingScreen() { State.View = &View; }
+};
+
+// Plays an action's screen with Play (the player's turns) in place of the modal run, and records the
+// main window's part. The police readiness raise is only recorded (the world's rule has its own tests).
+class ScriptedActionHost : public GActionHost {
+public:
+    std::function<void(GActionState&, RecordingActionView&)> Play;
+    // Runs on the screen before it is deleted: the outcome is still there to read.
+    std::function<void(GActionState&, RecordingActionView&)> BeforeDestroy;
+    std::vector<AnsiString> Calls;
+    std::vector<std::pair<int32_t, int32_t>> Raises; // city, n
+    bool ScreenOpenWhileShown = false;
+    int GameOvers = 0;
+    int NextDays = 0;
+    int StatusUpdates = 0;
+    int ScreensAlive = 0;
+    RecordingActionView* LastView = nullptr;
+    // The last screen's view, kept after the screen is gone.
+    std::unique_ptr<RecordingScreen> Kept;
+    std::function<void()> OnGameOver;
+    // Runs as the screen takes the main window's place, before the scene is set.
+    std::function<void(GActionState&)> OnEnter;
+
+    ~ScriptedActionHost() override {
+        for (RecordingScreen* screen : screens) delete screen;
+    }
+
+    GActionState* CreateActionScreen() override {
+        Calls.push_back("create");
+        auto* screen = new RecordingScreen;
+        screens.push_back(screen);
+        OpenActionScene(screen->State);
+        LastView = &screen->View;
+        ++ScreensAlive;
+        return &screen->State;
+    }
+    void DestroyActionScreen(GActionState* state) override {
+        Calls.push_back("destroy");
+        RecordingScreen* screen = ScreenOf(state);
+        if (BeforeDestroy) BeforeDestroy(screen->State, screen->View);
+        CloseActionScene(screen->State);
+        --ScreensAlive;
+        std::erase(screens, screen);
+        Kept.reset(screen);
+        LastView = &screen->View;
+    }
+    void EnterActionScreen(GActionState* state) override {
+        Calls.push_back("enter");
+        if (OnEnter) OnEnter(*state);
+    }
+    void ShowActionScreen(GActionState* state) override {
+        Calls.push_back("show");
+        ScreenOpenWhileShown = ActionScreenOpen;
+        RecordingScreen* screen = ScreenOf(state);
+        if (Play) Play(screen->State, screen->View);
+    }
+    void LeaveActionScreen(GActionState*) override { Calls.push_back("leave"); }
+    void ShowMainWindow(GActionState*) override { Calls.push_back("main"); }
+    void RaisePoliceReadiness(int32_t city, int32_t n) override { Raises.push_back({city, n}); }
+    void GameOver() override {
+        ++GameOvers;
+        if (OnGameOver) OnGameOver();
+    }
+    void NextDay(int32_t) override { ++NextDays; }
+    void UpdateStatus() override { ++StatusUpdates; }
+
+private:
+    std::vector<RecordingScreen*> screens;
+    RecordingScreen* ScreenOf(GActionState* state) {
+        for (RecordingScreen* screen : screens) {
+            if (&screen->State == state) return screen;
+        }
+        return nullptr;
+    }
+};
