@@ -498,6 +498,7 @@ bool ReadItems(GReadStream& s, GGameObject& object) {
 }
 
 void WriteGame(GWriteStream& s) {
+    s.Reserve(1 << 20); // a played world's file is near this; the stream then seldom grows
     WriteString(s, GameFileTag);
     GStreamWriter f{s};
     WorldFields(f, Cities);

@@ -31,6 +31,7 @@ public:
         Data.insert(Data.end(), p, p + size);
     }
     const std::vector<uint8_t>& Bytes() const { return Data; }
+    void Reserve(size_t size) { Data.reserve(size); }
 
 private:
     std::vector<uint8_t> Data;

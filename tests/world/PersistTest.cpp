@@ -277,6 +277,51 @@ TEST_F(UserDataFiles, UserDataRefusals) {
     }
 }
 
+TEST_F(UserDataFiles, RowsInUseAreBroughtIntoRangeAndTheRestKeptAsTheyLie) {
+    // A file another program wrote: values out of range in the rows in use and in rows past the counts. The
+    // rows in use load in their valid form (the nearest value in range), so every person and car made from
+    // them is one the game file keeps; the others are nobody's and keep their bytes.
+    const size_t templates = TagSize, models = TagSize + 18000 + 4;
+    struct Case {
+        const char* name;
+        size_t offset;
+        size_t size;
+        uint32_t written, loaded;
+    };
+    const Case cases[] = {
+        {"person type 10", templates + 64, 1, 10, LastPersonType},
+        {"person type 255 of the second row", templates + 72 + 64, 1, 255, LastPersonType},
+        {"male 2", templates + 65, 1, 2, 1},
+        {"six seats", models + 68, 4, 6, MaxCarSeats},
+        {"no seats", models + 148 + 68, 4, 0, 1},
+        {"set type 4", models + 64, 1, 4, LastCarSetType},
+        {"body style 20", models + 65, 1, 20, LastBodyStyle},
+        {"speed 101", models + 140, 4, 101, MaxCarSpeed},
+        {"an unused template row", templates + 249 * 72 + 64, 1, 77, 77},
+        {"an unused model row", models + 299 * 148 + 68, 4, 9, 9},
+    };
+    std::vector<uint8_t> bytes = Tagged("userdata60", UserDataSize - TagSize);
+    PutU32At(bytes, TagSize + 18000, 2);
+    PutU32At(bytes, UserDataSize - 4, 2);
+    for (const Case& c : cases) {
+        if (c.size == 1)
+            bytes[c.offset] = static_cast<uint8_t>(c.written);
+        else
+            PutU32At(bytes, c.offset, c.written);
+    }
+    std::string path = Folder.Path + "userdata.dat";
+    WriteFileBytes(path, bytes);
+    ASSERT_TRUE(LoadUserData(path));
+    EXPECT_EQ(Recorder.Take(), "");
+    ASSERT_TRUE(SaveUserData(path));
+    const std::vector<uint8_t> saved = ReadFileBytes(path);
+    for (const Case& c : cases) EXPECT_EQ(c.size == 1 ? saved[c.offset] : U32At(saved, c.offset), c.loaded) << c.name;
+    ASSERT_TRUE(LoadUserData(path));
+    ASSERT_TRUE(SaveUserData(path));
+    EXPECT_EQ(ReadFileBytes(path), saved);
+    WriteFuzzSeed("userdata", "rows-out-of-range.dat", bytes);
+}
+
 TEST_F(UserDataFiles, TextFieldsReadFromAFileAlwaysEndInNul) {
     std::string path = Folder.Path + "userdata.dat";
     std::vector<uint8_t> bytes = Tagged("userdata60", UserDataSize - TagSize);

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <sys/stat.h>
 #include <type_traits>
 #include <typeinfo>
 
+#include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "support/FileHelpers.h"
 #include "support/MessageRecorder.h"
@@ -16,6 +18,7 @@
 #include "world/Items.h"
 #include "world/Objects.h"
 #include "world/Persist.h"
+#include "world/Setup.h"
 
 namespace {
 
@@ -320,11 +323,21 @@ std::string FirstValueOutOfRange() {
 
 class GameFile : public ::testing::Test {
 protected:
+    // The tests here load worlds and user data of every kind: the next test starts from nothing.
     void TearDown() override {
         FreeWorld();
         ClearWorld();
         for (int i = 0; i < EnemyCount; ++i) delete Enemies[i];
         EnemyCount = 0;
+        Difficulty = 0;
+        CurrentCity = 0;
+        GameDay = 0;
+        WorldLevel = 0;
+        AdvancedMode = false;
+        std::memset(PersonTemplates, 0, sizeof(PersonTemplates));
+        std::memset(CarModels, 0, sizeof(CarModels));
+        PersonTemplateCount = 0;
+        CarModelCount = 0;
     }
     TempFolder Folder;
     MessageRecorder Recorder;
@@ -741,6 +754,300 @@ TEST_F(GameFile, ClearWorldEmptiesWithoutFreeingAndFreeWorldKeepsCitiesAndEnemie
               0);
     EXPECT_EQ(Cities[2].CrewGroupId, 7u);
     EXPECT_EQ(EnemyCount, 1);
+}
+
+// ---- Every save loads back ----
+
+// The three games that the game once saved and then refused to load, each made as a new player would make it:
+// user data that another program wrote, a world with the person or car made from it, saved and loaded. The
+// user-data loader brings the row into range (and a missing row gives a valid copy), so the game saves a file
+// that loads back to the same bytes. A file saved before, holding the copy as it was, loads as well.
+TEST_F(GameFile, GamesWithOddUserDataRowsSaveAndLoadBackToTheSameBytes) {
+    struct Case {
+        const char* name;
+        std::function<void(GPersonTemplate&, GCarModel&)> writeRow; // row 1 as the other program wrote it
+        bool car;
+        uint32_t row;
+        std::function<bool(const GGameObject&)> copyIsValid;
+        std::function<void(GGameObject&)> asSavedBefore; // the copy the game once saved
+    };
+    auto seats = [](const GGameObject& o) { return AsCar(&o)->Model.Seats; };
+    const Case cases[] = {
+        {"a car model with 6 seats", [](GPersonTemplate&, GCarModel& m) { m.Seats = 6; }, true, 1,
+         [&](const GGameObject& o) { return seats(o) == MaxCarSeats; },
+         [](GGameObject& o) { AsCar(&o)->Model.Seats = 6; }},
+        {"a person template of person type 10", [](GPersonTemplate& t, GCarModel&) { t.PersonType = 10; }, false, 1,
+         [](const GGameObject& o) { return AsPerson(&o)->Template.PersonType == LastPersonType; },
+         [](GGameObject& o) { AsPerson(&o)->Template.PersonType = 10; }},
+        {"a car from a missing model row", [](GPersonTemplate&, GCarModel&) {}, true, 2,
+         [&](const GGameObject& o) { return seats(o) == 1u; }, [](GGameObject& o) { AsCar(&o)->Model.Seats = 0; }},
+    };
+    const std::string userData = Folder.Path + "UserData/userdata.dat";
+    const std::string path = Folder.Path + "Save/autosave.sav";
+    for (const Case& c : cases) {
+        // The other program's file, its row as it wrote it.
+        GPersonTemplate t{};
+        GCarModel m{};
+        StrCopyN(t.Name, "托尼", sizeof(t.Name));
+        StrCopyN(m.Name, "Brennic Pico", sizeof(m.Name));
+        m.Seats = 4;
+        c.writeRow(t, m);
+        GWriteStream file;
+        WriteString(file, UserDataTag);
+        for (int i = 0; i < MaxPersonTemplates; ++i) WriteRaw(file, i == 0 ? t : GPersonTemplate{});
+        WriteInt(file, 1u);
+        for (int i = 0; i < MaxCarModels; ++i) WriteRaw(file, i == 0 ? m : GCarModel{});
+        WriteInt(file, 1u);
+        mkdir((Folder.Path + "UserData").c_str(), 0777);
+        WriteFileBytes(userData, file.Bytes());
+        ASSERT_TRUE(LoadUserData(userData)) << c.name;
+        EXPECT_EQ(Recorder.Take(), "") << c.name;
+
+        MakeFullWorld();
+        GGroup* crew = FindGroup(Cities[CurrentCity - 1].CrewGroupId);
+        GGameObject* made = c.car ? static_cast<GGameObject*>(AddCar(crew, c.row))
+                                  : static_cast<GGameObject*>(AddPerson(crew, c.row, 2, false));
+        ASSERT_NE(made, nullptr) << c.name;
+        EXPECT_TRUE(c.copyIsValid(*made)) << c.name;
+        const size_t at = static_cast<size_t>(c.car ? CarCount - 1 : PersonCount - 1);
+
+        ASSERT_TRUE(SaveGame(path)) << c.name;
+        const std::vector<uint8_t> saved = ReadFileBytes(path);
+        ASSERT_EQ(LoadGame(path), GLoadResult::Loaded) << c.name;
+        EXPECT_EQ(Recorder.Take(), "") << c.name;
+        ASSERT_TRUE(SaveGame(path)) << c.name;
+        EXPECT_EQ(ReadFileBytes(path), saved) << c.name;
+
+        // The autosave the game wrote before, with the copy out of range: it loads, the copy repaired.
+        GGameObject& loaded = c.car ? static_cast<GGameObject&>(*Cars[at]) : static_cast<GGameObject&>(*Persons[at]);
+        c.asSavedBefore(loaded);
+        WriteFileBytes(path, SaveAsItLies());
+        ASSERT_EQ(LoadGame(path), GLoadResult::Loaded) << c.name;
+        EXPECT_EQ(Recorder.Take(), "") << c.name;
+        EXPECT_TRUE(c.copyIsValid(c.car ? static_cast<GGameObject&>(*Cars[at]) : *Persons[at])) << c.name;
+        if (c.car && c.row == 1) WriteFuzzSeed("userdata", "six-seats.dat", file.Bytes());
+    }
+}
+
+// Fills records with values drawn from the whole of each field's range: any bits for a number the game keeps as
+// it is, a finite number for a real, a text without zero bytes, and lists from empty to full.
+struct RandomFields {
+    std::mt19937& R;
+
+    int64_t Between(int64_t low, int64_t high) { return std::uniform_int_distribution<int64_t>(low, high)(R); }
+
+    template <class T> void Bits(T& value) {
+        do {
+            uint8_t bytes[sizeof(T)];
+            for (uint8_t& b : bytes) b = static_cast<uint8_t>(R());
+            std::memcpy(&value, bytes, sizeof(T));
+            if constexpr (!std::is_floating_point_v<T>) break;
+        } while (!std::isfinite(value));
+    }
+
+    // Raw records field by field: any bytes in a text's array, up to its last, which ends it.
+    struct Raw {
+        RandomFields& F;
+        template <class M> Raw& operator()(M& field) {
+            if constexpr (IsCharArray<M>) {
+                for (char& c : field) c = static_cast<char>(F.R());
+                field[std::extent_v<M> - 1] = 0;
+            } else if constexpr (std::is_array_v<M>) {
+                for (auto& element : field) (*this)(element);
+            } else if constexpr (std::is_class_v<M>) {
+                RawFields(*this, field);
+            } else {
+                F.Bits(field);
+            }
+            return *this;
+        }
+        template <class M> Raw& operator()(M& field, int64_t low, int64_t high) {
+            field = static_cast<M>(F.Between(low, high));
+            return *this;
+        }
+    };
+
+    template <class T> RandomFields& operator()(T& value) {
+        if constexpr (std::is_same_v<T, bool>) {
+            value = (R() & 1) != 0;
+        } else if constexpr (std::is_arithmetic_v<T>) {
+            Bits(value);
+        } else if constexpr (std::is_same_v<T, AnsiString>) {
+            value.assign(static_cast<size_t>(Between(0, 24)), ' ');
+            for (char& c : value) c = static_cast<char>(Between(1, 255));
+        } else if constexpr (std::is_array_v<T>) {
+            for (auto& element : value) (*this)(element);
+        } else {
+            Raw raw{*this};
+            RawFields(raw, value);
+        }
+        return *this;
+    }
+    template <class T> RandomFields& operator()(T& value, int64_t low, int64_t high) {
+        value = static_cast<T>(Between(low, high));
+        return *this;
+    }
+    RandomFields& Padding(size_t) { return *this; }
+
+    // Mostly short lists; now and then an empty or a full one.
+    template <class A> RandomFields& List(A& list, int32_t& count) {
+        constexpr int32_t capacity = static_cast<int32_t>(std::extent_v<A>);
+        const int64_t pick = Between(0, 15);
+        const int32_t n = pick == 0   ? 0
+                          : pick == 1 ? capacity
+                                      : static_cast<int32_t>(Between(1, std::min(capacity, 5)));
+        count = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            if constexpr (std::is_pointer_v<std::remove_extent_t<A>>) {
+                auto* record = new std::remove_pointer_t<std::remove_extent_t<A>>;
+                list[count++] = record;
+                VisitRecord(*this, *record);
+            } else {
+                VisitRecord(*this, list[count++]);
+            }
+        }
+        return *this;
+    }
+};
+
+// Saves the world, loads the file and saves again: the loader takes the file, the two saves are the same bytes,
+// and the writer wrote every value of the world as it lay.
+void ExpectSavedWorldLoadsBack(MessageRecorder& recorder, const std::string& where) {
+    ASSERT_EQ(FirstValueOutOfRange(), "") << where;
+    const std::vector<uint8_t> first = SaveToBytes();
+    ASSERT_EQ(SaveAsItLies(), first) << where;
+    ASSERT_EQ(ReadGame(first.data(), first.size(), "round.sav"), GLoadResult::Loaded) << where;
+    ASSERT_EQ(recorder.Take(), "") << where;
+    ASSERT_EQ(SaveToBytes(), first) << where;
+}
+
+TEST_F(GameFile, WorldsOfRandomValidRecordsLoadBackToTheSameBytes) {
+    for (uint32_t seed = 1; seed <= 150; ++seed) {
+        FreeWorld();
+        ClearWorld();
+        std::mt19937 r(seed);
+        RandomFields f{r};
+        WorldFields(f, Cities);
+        // Every city's crew, garage and hideout are groups of that city.
+        while (GroupCount < 3 * CityCount) {
+            auto* g = new GGroup;
+            StreamFields(f, *g);
+            Groups[GroupCount++] = g;
+        }
+        for (int32_t i = 0; i < GroupCount; ++i) Groups[i]->Id = static_cast<uint32_t>(i + 1);
+        for (uint32_t c = 0; c < CityCount; ++c) {
+            uint32_t* ids[3] = {&Cities[c].CrewGroupId, &Cities[c].GarageGroupId, &Cities[c].HideoutGroupId};
+            for (uint32_t k = 0; k < 3; ++k) {
+                GGroup* g = Groups[3 * c + k];
+                g->City = c + 1;
+                *ids[k] = g->Id;
+            }
+        }
+        ExpectSavedWorldLoadsBack(Recorder, "seed " + std::to_string(seed));
+        if (HasFatalFailure()) return;
+        if (seed <= 2) WriteFuzzSeed("savegame", "random-records-" + std::to_string(seed) + ".sav", SaveToBytes());
+    }
+}
+
+// User data as another program may write it: random rows in range covering every person type, set type and
+// body style, one and five seats; and rows with six seats and person type 10, which the loader repairs.
+void LoadRandomUserData(std::mt19937& r, MessageRecorder& recorder) {
+    RandomFields f{r};
+    std::memset(PersonTemplates, 0, sizeof(PersonTemplates));
+    std::memset(CarModels, 0, sizeof(CarModels));
+    PersonTemplateCount = static_cast<int32_t>(f.Between(2 * (LastPersonType + 1), 60));
+    for (int32_t i = 0; i < PersonTemplateCount; ++i) {
+        f(PersonTemplates[i]);
+        if (i <= 2 * LastPersonType + 1) PersonTemplates[i].PersonType = static_cast<uint8_t>(i / 2);
+    }
+    CarModelCount = static_cast<int32_t>(f.Between(2 * (LastBodyStyle + 1), 80));
+    for (int32_t i = 0; i < CarModelCount; ++i) {
+        GCarModel& m = CarModels[i];
+        f(m);
+        m.PrimeCost %= 3000000; // the dearest car in town is worth little more
+        if (i <= 2 * LastBodyStyle + 1) {
+            m.BodyStyle = static_cast<uint8_t>(i / 2);
+            m.SetType = static_cast<uint8_t>(i % (LastCarSetType + 1));
+            m.Seats = i % 3 == 0 ? 1 : i % 3 == 1 ? MaxCarSeats : m.Seats;
+        }
+    }
+    CarModels[f.Between(0, CarModelCount - 1)].Seats = MaxCarSeats + 1;
+    PersonTemplates[f.Between(0, PersonTemplateCount - 1)].PersonType = LastPersonType + 1;
+
+    GWriteStream s;
+    WriteString(s, UserDataTag);
+    for (const GPersonTemplate& t : PersonTemplates) WriteRaw(s, t);
+    WriteInt(s, PersonTemplateCount);
+    for (const GCarModel& m : CarModels) WriteRaw(s, m);
+    WriteInt(s, CarModelCount);
+    ASSERT_TRUE(ReadUserData(s.Bytes().data(), s.Bytes().size(), "userdata.dat"));
+    ASSERT_EQ(recorder.Take(), "");
+    for (int32_t i = 0; i < PersonTemplateCount; ++i) ASSERT_TRUE(IsValidRecord(PersonTemplates[i]));
+    for (int32_t i = 0; i < CarModelCount; ++i) ASSERT_TRUE(IsValidRecord(CarModels[i]));
+}
+
+TEST_F(GameFile, RandomPlayOnRandomUserDataAlwaysSavesAGameThatLoadsBack) {
+    int roundTrips = 0, missingRowCars = 0;
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+        const std::string at = "seed " + std::to_string(seed);
+        std::mt19937 r(seed);
+        LoadRandomUserData(r, Recorder);
+        if (HasFatalFailure()) return;
+        RandomFields f{r};
+        FreeWorld();
+        ClearWorld();
+        RandSeed(seed);
+        Difficulty = static_cast<int32_t>(f.Between(1, HighScoreTables));
+        AdvancedMode = seed % 2 == 0;
+        CurrentCity = static_cast<int32_t>(f.Between(1, CityCount));
+        GameDay = 1;
+        WorldLevel = 0;
+        uint32_t heroRow = 0;
+        ASSERT_TRUE(PickPersonTemplate(0, heroRow));
+        GPerson* hero = AddPerson(nullptr, heroRow, static_cast<uint8_t>(f.Between(1, SkillCount)), true);
+        hero->Name = "英雄";
+        GCityMap map;
+        map.GenerateWorld(hero);
+        // Objects made from rows that are not there: the set-up rules still give them valid copies.
+        GGroup* crew = FindGroup(Cities[CurrentCity - 1].CrewGroupId);
+        ASSERT_NE(crew, nullptr) << at;
+        if (GCar* car = AddCar(crew, static_cast<uint32_t>(CarModelCount + 1))) {
+            EXPECT_EQ(car->Model.Seats, 1u) << at;
+            ++missingRowCars;
+        }
+        AddPerson(crew, static_cast<uint32_t>(PersonTemplateCount + 1), 0, false);
+        AddContact(static_cast<uint32_t>(MaxPersonTemplates + 7), 2);
+        crew->Update();
+
+        const int saveDay = static_cast<int>(f.Between(1, 12));
+        for (int day = 0; day < 24;) {
+            GPerson* h = Persons[0];
+            const int32_t n = Random(3) + 1;
+            AnsiString text;
+            if (f.Between(0, 1) == 0) GPerson::PracticeSkill(h, static_cast<int32_t>(f.Between(1, SkillCount)), text);
+            if (f.Between(0, 2) == 0) h->AddItem(static_cast<uint32_t>(f.Between(1, 140)), 1);
+            if (f.Between(0, 2) == 0) map.RaisePoliceReadiness(static_cast<int32_t>(f.Between(1, CityCount)), 15);
+            if (GroupCount > 0)
+                Groups[f.Between(0, GroupCount - 1)]->AddGoodwill(static_cast<int32_t>(f.Between(-20, 20)));
+            if (CarCount > 0 && f.Between(0, 3) == 0) {
+                GCar* car = Cars[f.Between(0, CarCount - 1)];
+                if (!car->GangOwned && FindQuestFor(car, nullptr) == -1) DeleteWorldObject(car, -1);
+            }
+            WorldLevel += static_cast<float>(f.Between(0, 30));
+            map.AdvanceDays(n);
+            day += n;
+            GameDay += n;
+            if ((day >= saveDay && day - n < saveDay) || day >= 24) {
+                // The loaded world plays on: the map's selection named an object of the old one.
+                map.ResetSelection();
+                ExpectSavedWorldLoadsBack(Recorder, at + ", day " + std::to_string(day));
+                if (HasFatalFailure()) return;
+                ++roundTrips;
+            }
+        }
+    }
+    EXPECT_EQ(roundTrips, 200);
+    EXPECT_GT(missingRowCars, 0);
 }
 
 } // namespace
