@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/core/Charset.h"
 #include "platform/core/Registry.h"
@@ -97,6 +98,21 @@ int32_t PickInt(std::initializer_list<int32_t> values) {
 }
 
 } // namespace detail
+
+int32_t TruncatedInt32(long double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<long double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (value <= static_cast<long double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(std::trunc(value));
+}
+
+int32_t SaturatedInt32(int64_t value) {
+    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
 
 AnsiString FormatMoney(int32_t amount) {
     int64_t value = amount;

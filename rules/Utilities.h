@@ -90,6 +90,12 @@ inline int32_t RandomIntOf8(int32_t a, int32_t b, int32_t c, int32_t d, int32_t 
     return detail::PickInt({a, b, c, d, e, f, g, h});
 }
 
+// Figures read from a file (goodwill, rates, the world level) reach the rules as floats: turned into whole
+// numbers they are truncated toward zero, NaN gives 0, and a value past either end of the range stops there.
+int32_t TruncatedInt32(long double value);
+// A wide sum or product held to the range of int32.
+int32_t SaturatedInt32(int64_t value);
+
 AnsiString FormatMoney(int32_t amount);
 // Right is inside, Bottom is not.
 bool PointInRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t x, int32_t y);

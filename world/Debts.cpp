@@ -1,7 +1,6 @@
 // Debts run down day by day: grace earned by Respect, interest, the penalty rate once overdue, the lender's
 // reminders and threats, and mafia bosses who follow an unpaying gang and come to collect.
-#include <cmath>
-#include <limits>
+#include <algorithm>
 
 #include "rules/Random.h"
 #include "rules/Utilities.h"
@@ -34,21 +33,6 @@ void MoveBossGroup(GCityMap& map, GGroup* group, uint32_t city, int32_t x, int32
         map.ResetSelection();
         Host().RefreshPanels(false, true, true, true);
     }
-}
-
-// Interest on an amount, truncated toward zero; a debt that has run long saturates instead of wrapping.
-int32_t InterestOn(int32_t amount, double rate) {
-    long double i = std::trunc(static_cast<long double>(amount) * rate);
-    if (std::isnan(i)) return 0;
-    if (i >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (i <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(i);
-}
-
-int32_t Saturated(int64_t value) {
-    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
 }
 
 AnsiString GraceNotice(int32_t g) {
@@ -125,8 +109,9 @@ void GCityMap::ProcessDebts(int32_t n) {
                 debt->DailyRate = PenaltyRate;
                 group->Goodwill = std::max(group->Goodwill - 2.0, 0.0);
             }
-            const int32_t interest = InterestOn(debt->Amount, debt->DailyRate);
-            debt->Amount = Saturated(int64_t(debt->Amount) + interest);
+            // A debt that has run long saturates instead of wrapping.
+            const int32_t interest = TruncatedInt32(static_cast<long double>(debt->Amount) * debt->DailyRate);
+            debt->Amount = SaturatedInt32(int64_t(debt->Amount) + interest);
             if (debt->Amount > 1000) debt->Amount = debt->Amount / 10 * 10;
             if (g > 0) group->AddGoodwill(interest);
             const uint8_t lenderKind = group->Kind;

@@ -74,8 +74,8 @@ int32_t SafetyIndexOf(const GTraceSlot* slots, int count, int32_t& low, int32_t&
 }
 
 int32_t DealerPrice(const GBagItem& item, double factor) {
-    int32_t base = static_cast<int32_t>(static_cast<int64_t>(item.Info.Price) * item.Count);
-    int32_t price = static_cast<int32_t>(std::trunc(factor * base));
+    int32_t base = SaturatedInt32(static_cast<int64_t>(item.Info.Price) * item.Count);
+    int32_t price = TruncatedInt32(factor * base);
     return price / 5 * 5;
 }
 
@@ -591,8 +591,7 @@ int32_t GCar::GetPrice(double goodwill) const {
     long double tuning = GetTuning();
     long double factor =
         0.1 + 0.2 * (0.01 * g) + 0.2 * (0.01 * condition) + 0.2 * (0.01 * safety) + 0.2 * (0.01 * tuning);
-    int64_t price = static_cast<int64_t>(std::trunc(Model.PrimeCost * factor));
-    return static_cast<int32_t>(price / 100 * 100);
+    return TruncatedInt32(Model.PrimeCost * factor) / 100 * 100;
 }
 
 void GCar::ClearActionFlags() {
@@ -815,7 +814,7 @@ long double GGroup::GetLeaderBonus() const {
 }
 
 int32_t GGroup::GetServicePrice() const {
-    int32_t price = static_cast<int32_t>(std::trunc((1.5 - 0.01 * Goodwill) * PriceBase));
+    int32_t price = TruncatedInt32((1.5 - 0.01 * Goodwill) * PriceBase);
     return price / 5 * 5;
 }
 

@@ -15,15 +15,6 @@ namespace {
 // of 0 gains its point with one use exactly.
 const long double Hundredth = 0.01L;
 
-int32_t Truncated(long double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= static_cast<long double>(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    if (value <= static_cast<long double>(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(std::trunc(value));
-}
-
 // Room left on a -100 to 100 scale, toward whichever end the value is nearer to leaving.
 int32_t RoomOf(int32_t value) { return value > 0 ? 100 - value : 100 + value; }
 
@@ -81,7 +72,7 @@ bool GPerson::PracticeSkill(GPerson* person, int32_t skill, AnsiString& text) {
     float& progress = person->SkillProgress[skill - 1];
     int32_t& value = person->Skills[skill - 1];
     progress += 1.0f;
-    int32_t gain = Truncated((static_cast<long double>(100 - value) * 0.9723 * Hundredth + 0.0277) * progress);
+    int32_t gain = TruncatedInt32((static_cast<long double>(100 - value) * 0.9723 * Hundredth + 0.0277) * progress);
     if (gain > 0) {
         if (value < 100) {
             value = static_cast<int32_t>(std::min<int64_t>(int64_t(value) + gain, 100));
@@ -97,8 +88,8 @@ bool GPerson::AddLeadership(GPerson* person, int32_t points, AnsiString& text) {
     if (person == nullptr || person->Template.PersonType != 0) return false;
     person->LeadershipProgress += static_cast<float>(points);
     int32_t& leadership = person->Leadership;
-    int32_t change =
-        Truncated((static_cast<long double>(RoomOf(leadership)) * 0.8 * Hundredth + 0.2) * person->LeadershipProgress);
+    int32_t change = TruncatedInt32((static_cast<long double>(RoomOf(leadership)) * 0.8 * Hundredth + 0.2) *
+                                    person->LeadershipProgress);
     if (change >= 1 && leadership < 100) {
         leadership = static_cast<int32_t>(std::min<int64_t>(int64_t(leadership) + change, 100));
         person->LeadershipProgress = 0;
@@ -116,7 +107,8 @@ bool GPerson::AddLeadership(GPerson* person, int32_t points, AnsiString& text) {
 
 bool AddRespect(int32_t points, AnsiString& text) {
     RespectProgress += static_cast<float>(points);
-    int32_t change = Truncated((static_cast<long double>(RoomOf(Respect)) * 0.4 * Hundredth + 0.1) * RespectProgress);
+    int32_t change =
+        TruncatedInt32((static_cast<long double>(RoomOf(Respect)) * 0.4 * Hundredth + 0.1) * RespectProgress);
     if (change >= 1 && Respect < 100) {
         Respect = static_cast<int32_t>(std::min<int64_t>(int64_t(Respect) + change, 100));
         RespectProgress = 0;

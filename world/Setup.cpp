@@ -122,10 +122,10 @@ void SetupSecurity(GCar* car) {
         }
     }
     const double f = 0.5 * WorldLevel / 600 + 0.5;
-    int32_t physical = static_cast<int32_t>(std::trunc(f * basePhysical)) + Random(21) - 10;
-    int32_t electronic = static_cast<int32_t>(std::trunc(f * baseElectronic)) + Random(21) - 10;
-    s.PhysicalDefence = Clamp(physical, 1, 100);
-    s.ElectronicDefence = Clamp(electronic, 1, 100);
+    int64_t physical = int64_t(TruncatedInt32(f * basePhysical)) + Random(21) - 10;
+    int64_t electronic = int64_t(TruncatedInt32(f * baseElectronic)) + Random(21) - 10;
+    s.PhysicalDefence = Clamp(SaturatedInt32(physical), 1, 100);
+    s.ElectronicDefence = Clamp(SaturatedInt32(electronic), 1, 100);
 
     const double P = s.PhysicalDefence, E = s.ElectronicDefence;
     const bool twoWheeler = IsMotorbikeModel(car->Model);
@@ -199,10 +199,10 @@ void SetupPerson(GPerson* person, const GPersonTemplate* table, int32_t count) {
         default: budget = 100; break;
         }
     } else {
-        budget = Random(101) + static_cast<int32_t>(std::trunc(WorldLevel));
-        if (type <= 4) budget -= 100;
-        if (type == 6 || type == 8) budget += 100;
-        if (budget < 50) budget = 50;
+        int64_t drawn = Random(101) + int64_t(TruncatedInt32(WorldLevel));
+        if (type <= 4) drawn -= 100;
+        if (type == 6 || type == 8) drawn += 100;
+        budget = drawn < 50 ? 50 : SaturatedInt32(drawn);
     }
     person->RollSkills(budget);
 }

@@ -121,6 +121,29 @@ TEST(RandomHelpers, EveryTextOfAPickCanComeUp) {
     for (int k = 0; k < 5; ++k) EXPECT_GT(seen[k], 850) << k;
 }
 
+TEST(Conversions, FloatsBecomeWholeNumbersInRange) {
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    const long double inf = std::numeric_limits<long double>::infinity();
+    struct Case {
+        long double value;
+        int32_t result;
+    } cases[] = {
+        {2.99L, 2},
+        {-2.99L, -2},
+        {nan, 0},
+        {1e300L, INT32_MAX},
+        {-1e300L, INT32_MIN},
+        {inf, INT32_MAX},
+        {-inf, INT32_MIN},
+        {2147483647.9L, INT32_MAX},
+        {-2147483648.9L, INT32_MIN},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TruncatedInt32(c.value), c.result) << static_cast<double>(c.value);
+    EXPECT_EQ(SaturatedInt32(int64_t(INT32_MAX) * 2), INT32_MAX);
+    EXPECT_EQ(SaturatedInt32(int64_t(INT32_MIN) * 2), INT32_MIN);
+    EXPECT_EQ(SaturatedInt32(-5), -5);
+}
+
 TEST(Money, FormatMoneyPutsAtMostTwoSeparators) {
     struct Case {
         int32_t amount;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "rules/Utilities.h"
 #include "support/ScriptedRandom.h"
@@ -48,6 +49,9 @@ TEST(BagItem, DealerPricesRoundDownToFives) {
         {1000, 1, 100, 760, 760},
         {7, 1, 0, 0, 5}, // 3.57 sells for nothing
         {300, 3, 50, 570, 795},
+        // A damaged file: a stack worth more than the range and an unreadable goodwill stay in range.
+        {INT32_MAX, 2, 0, 1095216655, 2147483645},
+        {1000, 1, std::numeric_limits<double>::quiet_NaN(), 0, 0},
     };
     for (const Case& c : cases) {
         GBagItem item;
@@ -539,10 +543,15 @@ TEST(CarRules, PriceAtBoundaries) {
         int32_t safety, tuning, price;
     } cases[] = {
         {10000, 100, 100, 100, 100, 9000}, // the best a car can fetch: 90 %
-        {10000, 0, 0, 0, 0, 1000},          {10000, 100, 0, 0, 0, 3000},
-        {10000, 50, 50, 0, 0, 3000},        {123456, 100, 100, 100, 100, 111100},
+        {10000, 0, 0, 0, 0, 1000},
+        {10000, 100, 0, 0, 0, 3000},
+        {10000, 50, 50, 0, 0, 3000},
+        {123456, 100, 100, 100, 100, 111100},
         {12345, 30, 70, 0, 0, 3700}, // 3703.5 rounds down to hundreds
         {99999, 100, 100, 100, 100, 89900},
+        // Goodwill from a damaged file: unreadable counts as nothing, a huge one stops at the top.
+        {10000, 0, std::numeric_limits<double>::quiet_NaN(), 0, 0, 0},
+        {4000000000u, 100, 1e300, 100, 100, 2147483600},
     };
     for (const Case& c : cases) {
         GCar car;
@@ -709,7 +718,12 @@ TEST_F(Groups_, PricesGoodwillAndTitles) {
     struct Price {
         double goodwill;
         int32_t base, price;
-    } prices[] = {{0, 100, 150}, {100, 100, 50}, {50, 333, 330}, {33, 77, 90}};
+    } prices[] = {{0, 100, 150},
+                  {100, 100, 50},
+                  {50, 333, 330},
+                  {33, 77, 90},
+                  {std::numeric_limits<double>::quiet_NaN(), 100, 0},
+                  {-1e300, 100, 2147483645}};
     for (const Price& p : prices) {
         doctor->Goodwill = p.goodwill;
         doctor->PriceBase = p.base;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <set>
 
 #include "rules/Utilities.h"
@@ -168,6 +169,11 @@ TEST_F(SetupTest, SkillBudgetsByDifficultyTypeAndWorldLevel) {
         {"senior police officer", 7, false, 2, 0, {0}, 100},
         {"gang boss at the top", 9, false, 2, 0, {100}, 200},
         {"gang boss late in the game", 9, false, 2, 400, {100}, 600},
+        // A world level from a damaged file: unreadable counts as none, a huge one gives full skills, a hugely
+        // negative one the least budget.
+        {"gang boss at an unreadable level", 9, false, 2, std::numeric_limits<float>::quiet_NaN(), {100}, 200},
+        {"gang boss at a huge level", 9, false, 2, 1e30f, {100}, 600},
+        {"passer-by at a hugely negative level", 2, false, 2, -1e30f, {60}, 50},
     };
     for (const Case& c : cases) {
         Difficulty = c.difficulty;
@@ -400,6 +406,29 @@ TEST_F(SetupTest, RacingCarsMayComeTunedWithNitrousAndRichCarsWithANavigator) {
     }
     EXPECT_EQ(bike.FindItemByCategory(14, false), nullptr);
     EXPECT_EQ(bike.FindItemByCategory(5, false), nullptr);
+}
+
+TEST_F(SetupTest, AWorldLevelBeyondReasonStillGivesRatingsInRange) {
+    GCarModel models[] = {Model("Sedan", 4, 1000)};
+    struct Case {
+        float level;
+        int32_t lowest, highest;
+    } cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 1, 10}, // no factor: only the draw of -10 to 10
+        {1e30f, 100, 100},
+        {-1e30f, 1, 1},
+    };
+    RandSeed(7);
+    for (const Case& c : cases) {
+        WorldLevel = c.level;
+        GCar car;
+        car.ObjectId = 1;
+        SetupCar(&car, models, 1);
+        for (int32_t rating : {car.Security.PhysicalDefence, car.Security.ElectronicDefence}) {
+            EXPECT_GE(rating, c.lowest) << c.level;
+            EXPECT_LE(rating, c.highest) << c.level;
+        }
+    }
 }
 
 TEST_F(SetupTest, TenThousandRandomCarsKeepTheSecurityRules) {
