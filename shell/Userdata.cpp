@@ -247,12 +247,12 @@ int TfrmUserData::EditPersons(int32_t type, int32_t start) {
     PersonCount = std::clamp(PersonTemplateCount, 0, MaxPersonTemplates);
     std::copy(PersonTemplates, PersonTemplates + MaxPersonTemplates, Persons);
     comboType->Items.Clear();
-    for (int32_t t = 0; t <= LastPersonTypeShown; ++t) {
+    for (int32_t t = 0; t <= LastPersonType; ++t) {
         AnsiString name, description;
         GetPersonTypeInfo(t, name, description);
         comboType->Items.Add(name);
     }
-    comboType->ItemIndex = std::clamp(type, 0, LastPersonTypeShown);
+    comboType->ItemIndex = std::clamp(type, 0, static_cast<int32_t>(LastPersonType));
     Current = -1;
     BuildList(start);
     SetModified(false);
@@ -268,14 +268,14 @@ int TfrmUserData::EditCars(int32_t type, int32_t start) {
     CarCount = std::clamp(CarModelCount, 0, MaxCarModels);
     std::copy(CarModels, CarModels + MaxCarModels, Cars);
     comboType->Items.Clear();
-    for (int32_t t = 0; t <= LastCarSetTypeShown; ++t) {
+    for (int32_t t = 0; t <= LastCarSetType; ++t) {
         AnsiString name, description;
         GetCarSetTypeInfo(t, name, description);
         comboType->Items.Add(name);
     }
-    comboType->ItemIndex = std::clamp(type, 0, LastCarSetTypeShown);
+    comboType->ItemIndex = std::clamp(type, 0, static_cast<int32_t>(LastCarSetType));
     comboBodyStyle->Items.Clear();
-    for (int32_t b = 0; b <= LastBodyStyleShown; ++b) comboBodyStyle->Items.Add(GetBodyStyleName(b));
+    for (int32_t b = 0; b <= LastBodyStyle; ++b) comboBodyStyle->Items.Add(GetBodyStyleName(b));
     Current = -1;
     BuildList(start);
     SetModified(false);
@@ -363,14 +363,14 @@ void TfrmUserData::ShowCurrent() {
         lblName->Caption = "车名:";
         edName->SetText(FieldText(m.Name, sizeof(m.Name)));
         lblIsMaleBodyStyle->Caption = "车身类型:";
-        comboBodyStyle->ItemIndex = m.BodyStyle <= LastBodyStyleShown ? m.BodyStyle : -1;
+        comboBodyStyle->ItemIndex = m.BodyStyle <= LastBodyStyle ? m.BodyStyle : -1;
         lblEngine->Caption = "引擎:";
         edEngine->SetText(FieldText(m.Engine, sizeof(m.Engine)));
         lblSpeed->Caption = "速度基值:";
-        lblSpeedMore->Caption = "(0～100)";
+        lblSpeedMore->Caption = "(0～" + IntToStr(MaxCarSpeed) + ")";
         edSpeed->SetText(IntToStr(FieldNumber(m.Speed)));
         lblSeatsCount->Caption = "乘员数:";
-        lblSeatsCountMore->Caption = AnsiString("(1～") + IntToStr(MaxSeats) + ")";
+        lblSeatsCountMore->Caption = AnsiString("(1～") + IntToStr(MaxCarSeats) + ")";
         edSeatsCount->SetText(IntToStr(FieldNumber(m.Seats)));
         lblPrimeCost->Caption = "参考价格:";
         lblPrimeCostMore->Caption = "$";

@@ -45,10 +45,11 @@ GUserDataError CheckPersonTemplate(const GPersonTemplate& t) {
 GUserDataError CheckCarModel(const GCarModel& m) {
     if (TrimBlanks(FieldText(m.Name, sizeof(m.Name))).empty()) return {GUserDataField::Name, "无效的车辆名称。"};
     int32_t speed = FieldNumber(m.Speed);
-    if (speed < 0 || speed > MaxSpeed) return {GUserDataField::Speed, "无效的速度参数，速度的范围为0～100。"};
+    if (speed < 0 || speed > static_cast<int32_t>(MaxCarSpeed))
+        return {GUserDataField::Speed, "无效的速度参数，速度的范围为0～" + IntToStr(MaxCarSpeed) + "。"};
     int32_t seats = FieldNumber(m.Seats);
-    if (seats < 1 || seats > MaxSeats)
-        return {GUserDataField::Seats, AnsiString("车内乘员数的范围为1～") + IntToStr(MaxSeats) + "."};
+    if (seats < 1 || seats > static_cast<int32_t>(MaxCarSeats))
+        return {GUserDataField::Seats, AnsiString("车内乘员数的范围为1～") + IntToStr(MaxCarSeats) + "."};
     int32_t cost = FieldNumber(m.PrimeCost);
     if (cost < 0 || cost > MaxPrimeCost)
         return {GUserDataField::PrimeCost,

@@ -7,13 +7,10 @@
 #include <set>
 
 #include "platform/core/System.h"
+#include "world/Persist.h"
 #include "world/Records.h"
 
-const int32_t LastPersonTypeShown = 9; // the type filter offers person types 0 to 9
-const int32_t LastCarSetTypeShown = 3; // and car set types 0 to 3
-const int32_t LastBodyStyleShown = 19;
-const int32_t MaxSeats = 5;
-const int32_t MaxSpeed = 100;
+// The ranges of types, body styles, seats and speed are the user data's own (world/Persist.h).
 const int32_t MaxPrimeCost = 99999999; // any price the game derives from it stays a whole number of dollars
 const uint32_t MaxPictureId = 999;
 // What a number field holds after a text that no 32-bit number can stand for: refused by every range.
