@@ -19,6 +19,7 @@
 #include "shell/Map.h"
 #include "shell/Newgame.h"
 #include "shell/Options.h"
+#include "shell/Userdata.h"
 #include "shell/Welcome.h"
 #include "world/EventLog.h"
 #include "world/Game.h"
@@ -274,7 +275,7 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AO
 
     // 5. The world lists empty, the user data and the high scores read.
     ClearWorld();
-    LoadUserData(GetUserDataFileName());
+    UserDataLoaded = LoadUserData(GetUserDataFileName());
     LoadHighScores(GetScoresFileName());
 
     // 6. to 8. The sound player; the contacts book and the other dialogs are made when needed.
@@ -413,6 +414,11 @@ void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
     }
     if (newGame) {
         frmStartNew = new TfrmStartNew(this);
+        frmStartNew->OnEditPersons = [](int32_t type, int32_t start) {
+            frmUserData = new TfrmUserData(frmStartNew);
+            frmUserData->EditPersons(type, start);
+            delete frmUserData;
+        };
         frmStartNew->LoadPreviousChoices();
         frmStartNew->ShowModal();
         if (QuitRequested) {
@@ -831,9 +837,19 @@ void TfrmMain::PopupSaveClick(TObject*) {
     SaveGame(sdWelcome->FileName);
 }
 
-void TfrmMain::PopupEditCharacterClick(TObject*) { CloseIfQuitRequested(); }
+void TfrmMain::PopupEditCharacterClick(TObject*) {
+    frmUserData = new TfrmUserData(this);
+    frmUserData->EditPersons(0, -1);
+    delete frmUserData;
+    CloseIfQuitRequested();
+}
 
-void TfrmMain::PopupEditCarsClick(TObject*) { CloseIfQuitRequested(); }
+void TfrmMain::PopupEditCarsClick(TObject*) {
+    frmUserData = new TfrmUserData(this);
+    frmUserData->EditCars(0, -1);
+    delete frmUserData;
+    CloseIfQuitRequested();
+}
 
 void TfrmMain::PopupOptionsClick(TObject*) {
     PlaySound(SndOpenPage, 0);
