@@ -10,7 +10,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libvorbis-dev
     fonts-liberation fonts-wqy-zenhei
-    xvfb xauth clang
+    xvfb xauth clang clang-format
 )
 
 need_packages() {
@@ -50,6 +50,26 @@ fuzz_loaders() {
     done
 }
 
+# Every source file the project tracks is in the format of the root .clang-format; names those that are not.
+check_format() {
+    local files=() f
+    if git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
+        while IFS= read -r -d '' f; do [ -f "$f" ] && files+=("$f"); done < <(git ls-files -z -- '*.cpp' '*.h')
+    else
+        while IFS= read -r -d '' f; do files+=("$f"); done < <(find . -path ./build -prune -o \( -name '*.cpp' -o \
+            -name '*.h' \) -type f -print0)
+    fi
+    local log
+    log=$(mktemp)
+    if ! clang-format --dry-run -Werror "${files[@]}" 2> "$log"; then
+        echo "These files are not in the project's format (run clang-format -i on them):"
+        grep -o '^[^:]*:[0-9]*:[0-9]*: error' "$log" | cut -d: -f1 | sort -u
+        rm -f "$log"
+        return 1
+    fi
+    rm -f "$log"
+}
+
 # Every test program once more in one process with its tests in a random order, all programs side by side: a
 # test that leans on what another left behind (draws, settings, files) fails here; the order's seed is printed
 # so a failure can be repeated.
@@ -84,6 +104,7 @@ play)
     ;;
 test)
     need_packages
+    check_format
     cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRANE_SANITIZE=ON -DKESTRANE_BENCH=OFF
     cmake --build build/test -j "$jobs"
     cd build/test
