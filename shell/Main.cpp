@@ -13,6 +13,9 @@
 #include "panels/Pickobject.h"
 #include "rules/Random.h"
 #include "rules/Utilities.h"
+#include "scenes/Hijack.h"
+#include "scenes/engine/ActionView.h"
+#include "scenes/engine/Outcome.h"
 #include "shell/About.h"
 #include "shell/Events.h"
 #include "shell/Gameover.h"
@@ -944,6 +947,15 @@ void TfrmMain::ClearMapSelection(bool notify) { fMap->ClearSelection(notify); }
 
 void TfrmMain::GameOver(bool retired, int32_t destination) { ShowGameOver(this, retired, destination); }
 
+// The action screen runs in the main window's place; its rules and the outcome live with the action engine.
+void TfrmMain::PerformAction(int32_t action, GGroup* crew, bool endsDay, GGameObject* target) {
+    RunAction(this, action, crew, endsDay, target);
+}
+void TfrmMain::ProcessLoot(GGameObject* object, bool tomorrow) { ::ProcessLoot(object, tomorrow); }
+void TfrmMain::ProcessArrests(GGroup* crew, bool tomorrow) {
+    ::ProcessArrests(frmHijack ? static_cast<GActionView&>(*frmHijack) : SilentActionView(), crew, tomorrow);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Operations whose rules live with the day cycle, travel and the action screen: each stays inert until its own
 // unit defines it, and an action is refused without a word.
@@ -958,6 +970,3 @@ void TfrmMain::btnSwitchClick(TObject*) {}
 void TfrmMain::FlyToCity() {}
 void TfrmMain::DriveToCity() {}
 void TfrmMain::Retire() {}
-void TfrmMain::PerformAction(int32_t, GGroup*, bool, GGameObject*) {}
-void TfrmMain::ProcessLoot(GGameObject*, bool) {}
-void TfrmMain::ProcessArrests(GGroup*, bool) {}

@@ -1,0 +1,478 @@
+#include "scenes/Hijack.h"
+
+#include "foundation/Msgbox.h"
+#include "foundation/Richlabel.h"
+#include "foundation/Skin.h"
+#include "foundation/Sound.h"
+#include "panels/Group.h"
+#include "panels/Items.h"
+#include "panels/Objectinfo.h"
+#include "rules/Utilities.h"
+#include "scenes/engine/Combat.h"
+#include "scenes/engine/Outcome.h"
+#include "scenes/engine/Screen.h"
+#include "shell/Main.h"
+#include "shell/Map.h"
+#include "world/Game.h"
+#include "world/Objects.h"
+
+TfrmHijack* frmHijack = nullptr;
+
+namespace {
+
+const TColor FrameColour = 0x343434;
+const TColor IconFrameColour = 0x3D6392;
+const int CaptionStrip = 21;
+const int IconDarkening = 89;
+const int GaugeDistanceStyle = 11;
+const int GaugeAlarmStyle = 5;
+
+TSpeedButton* MakeButton(TfrmHijack* form, const char* name, int left, int top, int width, int height) {
+    auto* b = new TSpeedButton(form);
+    b->Name = name;
+    b->SetBounds(left, top, width, height);
+    b->Flat = true;
+    return b;
+}
+
+TfGroup* MakePanel(TfrmHijack* form, const char* name, int left, int top) {
+    auto* panel = new TfGroup(form);
+    panel->Name = name;
+    panel->SetBounds(left, top, GroupPanelWidth, GroupPanelHeight);
+    return panel;
+}
+
+void Frame(TCanvas* canvas, int left, int top, int right, int bottom, TColor colour) {
+    canvas->Brush.Color = colour;
+    canvas->FrameRect(Rect(left, top, right, bottom));
+}
+
+void FrameAround(TCanvas* canvas, const TControl* c, int margin, TColor colour) {
+    Frame(canvas, c->Left - margin, c->Top - margin, c->Left + c->Width + margin, c->Top + c->Height + margin, colour);
+}
+
+// The main window's part of an action, over the main form.
+class TMainActionHost : public GActionHost {
+public:
+    explicit TMainActionHost(TfrmMain* main) : main(main) {}
+
+    GActionState* CreateActionScreen() override {
+        frmHijack = new TfrmHijack(main);
+        return &frmHijack->State;
+    }
+    void DestroyActionScreen(GActionState*) override {
+        delete frmHijack;
+        frmHijack = nullptr;
+    }
+    void EnterActionScreen(GActionState*) override {
+        frmHijack->SetBounds(main->Left, main->Top, frmHijack->Width, frmHijack->Height);
+        main->Hide();
+        Application->OnHint = [](TObject* s) {
+            if (frmHijack) frmHijack->AppHint(s);
+        };
+    }
+    void ShowActionScreen(GActionState*) override { frmHijack->ShowModal(); }
+    void LeaveActionScreen(GActionState*) override {
+        TfrmMain* m = main;
+        Application->OnHint = [m](TObject* s) { m->AppHint(s); };
+    }
+    void ShowMainWindow(GActionState*) override {
+        main->SetBounds(frmHijack->Left, frmHijack->Top, main->Width, main->Height);
+        main->Show();
+    }
+    void RaisePoliceReadiness(int32_t city, int32_t n) override {
+        if (main->fMap) main->fMap->RaisePoliceReadiness(city, n);
+    }
+    void GameOver() override { main->GameOver(false, 0); }
+    void NextDay(int32_t days) override { main->NextDay(days); }
+    void UpdateStatus() override { main->UpdateStatus(); }
+
+private:
+    TfrmMain* main;
+};
+
+} // namespace
+
+void RunAction(TfrmMain* main, int32_t actionCode, GGroup* crew, bool endsDay, GGameObject* target) {
+    TMainActionHost host(main);
+    PerformAction(host, actionCode, crew, endsDay, target);
+}
+
+TfrmHijack::TfrmHijack(TComponent* AOwner)
+    : TForm(AOwner), background(new TBitmap), activities(new TBitmap), checkbox(new TBitmap) {
+    Name = "frmHijack";
+    BorderStyle = bsNone;
+    SetBounds(Left, Top, HijackWidth, HijackHeight);
+    Color = clBlack;
+    Font->Name = "Arial";
+    Font->SetHeight(-13);
+    KeyPreview = true;
+    ShowHint = true;
+    State.View = this;
+
+    ObjectInfo = new TfObjectInfo(this);
+    ObjectInfo->Name = "ObjectInfo";
+    ObjectInfo->SetBounds(5, 39, ObjectInfo->Width, ObjectInfo->Height);
+    fItems = new TfItems(this);
+    fItems->Name = "fItems";
+    fItems->SetBounds(5, 352, fItems->Width, fItems->Height);
+    rlActions = new TfRichLabel(this);
+    rlActions->Name = "rlActions";
+    rlActions->SetBounds(207, 135, 435, 268);
+    fEnemyGroup1 = MakePanel(this, "fEnemyGroup1", 647, 39);
+    fEnemyGroup2 = MakePanel(this, "fEnemyGroup2", 537, 39);
+    fEnemyGroup3 = MakePanel(this, "fEnemyGroup3", 427, 39);
+    fEnemyGroup4 = MakePanel(this, "fEnemyGroup4", 317, 39);
+    fEnemyGroup5 = MakePanel(this, "fEnemyGroup5", 207, 39);
+    fWorkGroup = MakePanel(this, "fWorkGroup", 647, 134);
+    fAlphaGroup = MakePanel(this, "fAlphaGroup", 647, 229);
+    fHiddenCarsGroup = MakePanel(this, "fHiddenCarsGroup", 647, 324);
+    TfGroup* panels[PanelCount] = {fWorkGroup,   fAlphaGroup,  fHiddenCarsGroup, fEnemyGroup1,
+                                   fEnemyGroup2, fEnemyGroup3, fEnemyGroup4,     fEnemyGroup5};
+    for (int k = 0; k < PanelCount; ++k) Panels[k] = panels[k];
+
+    btnOk = MakeButton(this, "btnOk", 646, 475, 108, 40);
+    btnOk->Font->Color = clNavy;
+    btnOk->Font->Style = fsBold;
+    btnOk->Hint = "单击关闭当前窗口";
+    btnBorderMinimize = MakeButton(this, "btnBorderMinimize", 705, 2, 18, 18);
+    btnBorderRestore = MakeButton(this, "btnBorderRestore", 721, 2, 18, 18);
+    btnBorderClose = MakeButton(this, "btnBorderClose", 737, 2, 18, 18);
+    btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
+    btnBorderMinimize->OnClick = [this](TObject* s) { btnBorderMinimizeClick(s); };
+    btnBorderClose->OnClick = [this](TObject* s) { btnBorderCloseClick(s); };
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnCloseQuery = [this](TObject* s, bool& can) { FormCloseQuery(s, can); };
+    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+    OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
+    OnPaint = [this](TObject* s) { FormPaint(s); };
+    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
+    OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
+    OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
+
+    MakeFormBackground(background, "background_crime", Width, true, Height);
+    LoadImage(activities, "activities");
+    LoadImage(checkbox, "checkbox");
+    SetupButton4(btnBorderMinimize, 1, "最小化");
+    SetupButton4(btnBorderRestore, 2, "还原");
+    btnBorderRestore->Enabled = false;
+    SetupButton4(btnBorderClose, 3, "关闭");
+    SetupButton3(btnOk, OkNextTurn, OkButtonHint(State));
+    Cursor = 3;
+
+    OpenActionScene(State);
+    fWorkGroup->SetGroup(State.TargetGroup);
+    fAlphaGroup->SetGroup(State.CrewGroup);
+    fHiddenCarsGroup->SetGroup(State.HiddenCarsGroup);
+    for (int k = 0; k < EnemyPanelCount; ++k) {
+        Panels[PanelFirstEnemy + k]->SetGroup(State.EnemyGroups[k]);
+        Panels[PanelFirstEnemy + k]->OnSelect = [this](TObject* s) { GroupSelect(s); };
+    }
+    for (int k = 0; k < PanelFirstEnemy; ++k) {
+        Panels[k]->OnSelect = [this](TObject* s) { GroupSelect(s); };
+        Panels[k]->OnMoved = [this](GGroup* g, GGameObject* o) { GroupMoved(g, o); };
+    }
+    ObjectInfo->btnSetLeader->OnClick = [this](TObject* s) { RefuseLeaderChange(s); };
+    ObjectInfo->btnSetDriver->OnClick = [this](TObject* s) { SetDriver(s); };
+    ObjectInfo->OnRemoveItem = [this](GGameObject* o, GBagItem* i, int32_t n) { return ConsumeItem(o, i, n); };
+    ObjectInfo->Clear();
+    fItems->OnChange = [this](TObject* s) { ItemsSelect(s); };
+    rlActions->Clear();
+    rlActions->Draw();
+    FormCreate(this);
+}
+
+TfrmHijack::~TfrmHijack() {
+    // The panels let go of the groups before they are deleted.
+    for (TfGroup* panel : Panels) panel->SetGroup(nullptr);
+    ObjectInfo->Clear();
+    fItems->SetObject(nullptr);
+    CloseActionScene(State);
+    delete background;
+    delete activities;
+    delete checkbox;
+    if (frmHijack == this) frmHijack = nullptr;
+}
+
+// ---- The engine's view ----
+
+void TfrmHijack::AddNarrativeLine(const AnsiString& text, uint32_t colour) {
+    rlActions->AddLine(static_cast<TColor>(colour), text.c_str());
+    rlActions->Draw();
+    rlActions->ScrollToEnd();
+    Invalidate();
+}
+
+void TfrmHijack::PlaySound(int32_t number, int32_t distance) {
+    if (SoundManager) SoundManager->Play(static_cast<uint8_t>(number), distance);
+}
+
+void TfrmHijack::StopSound(int32_t number) {
+    if (SoundManager) SoundManager->Stop(static_cast<uint8_t>(number));
+}
+
+void TfrmHijack::StopLoops() {
+    if (SoundManager) SoundManager->StopLoops();
+}
+
+void TfrmHijack::ProcessMessages() {
+    if (Application) Application->ProcessMessages();
+}
+
+void TfrmHijack::Wait(uint32_t milliseconds) {
+    if (OnSleep)
+        OnSleep(milliseconds);
+    else
+        ::Sleep(milliseconds);
+}
+
+void TfrmHijack::SetBusyCursor(bool busy) {
+    if (!Screen) return;
+    if (busy) {
+        savedCursor = Screen->Cursor;
+        Screen->Cursor = crHourGlass;
+    } else {
+        Screen->Cursor = savedCursor;
+    }
+}
+
+int32_t TfrmHijack::ShowMsgBox(const AnsiString& text, const AnsiString& caption, int32_t flags) {
+    return ::ShowMsgBox(text, caption, static_cast<unsigned>(flags));
+}
+
+void TfrmHijack::ShowSystemMessage(const AnsiString& text, const AnsiString& caption, int32_t flags) {
+    if (Application) Application->MessageBox(text, caption, static_cast<unsigned>(flags));
+}
+
+void TfrmHijack::ShowArrestDialog(GPerson* hero) {
+    if (OnArrestDialog) OnArrestDialog(hero);
+}
+
+void TfrmHijack::UpdateGroups(bool clearSelections, bool resetItems) {
+    if (resetItems) fItems->Reset();
+    if (clearSelections) {
+        for (TfGroup* panel : Panels) panel->ClearSelection(false);
+    }
+    for (int k = 0; k < PanelCount; ++k) {
+        if (Panels[k]->Group != GetPanelGroup(State, k)) Panels[k]->SetGroup(GetPanelGroup(State, k));
+    }
+    bool shown = false;
+    if (fItems->SelectedItem != nullptr) {
+        ObjectInfo->ShowItem(fItems->Object, fItems->SelectedItem);
+        shown = true;
+    }
+    // The enemy panels first, then the own ones.
+    const int order[PanelCount] = {3, 4, 5, 6, 7, 0, 1, 2};
+    GGameObject* lastOwnSelection = nullptr;
+    for (int k : order) {
+        TfGroup* panel = Panels[k];
+        if (panel->HasSelection()) {
+            panel->ShowSelection = shown ? 0 : 1;
+            if (!shown) {
+                ObjectInfo->ShowObject(panel->SelectedGroup, panel->SelectedObject);
+                shown = true;
+            }
+            fItems->SetObject(panel->SelectedObject);
+            if (k < PanelFirstEnemy) lastOwnSelection = panel->SelectedObject;
+        }
+        panel->Visible = IsPanelVisible(State, k);
+    }
+    for (int k = 0; k < PanelFirstEnemy; ++k) {
+        if (Panels[k]->Group == nullptr) continue;
+        Panels[k]->ActiveObject = lastOwnSelection;
+        Panels[k]->ActiveItem = fItems->SelectedItem;
+    }
+    if (!shown) ObjectInfo->Clear();
+    Invalidate();
+}
+
+void TfrmHijack::RedrawFrames() {
+    ObjectInfo->Refresh();
+    for (TfGroup* panel : Panels) panel->Redraw();
+    fItems->Draw();
+}
+
+// ---- Frames ----
+
+void TfrmHijack::GroupSelect(TObject* Sender) {
+    for (TfGroup* panel : Panels) {
+        if (panel != Sender) panel->ClearSelection(false);
+    }
+    UpdateGroups(false, true);
+    RefreshScreen(State);
+}
+
+void TfrmHijack::GroupMoved(GGroup* Group, GGameObject* Object) { ::GroupMoved(State, Group, Object); }
+
+void TfrmHijack::ItemsSelect(TObject*) {
+    UpdateGroups(false, false);
+    RefreshScreen(State);
+}
+
+bool TfrmHijack::ConsumeItem(GGameObject* Owner, GBagItem* Item, int32_t Index) {
+    if (Owner == nullptr || Item == nullptr) return false;
+    const bool shownInDetails = ObjectInfo->Item == Item;
+    const bool removed = Owner->RemoveItem(Index == -1 ? Owner->IndexOfItem(Item) : Index);
+    if (shownInDetails) UpdateGroups(false, true);
+    for (TfGroup* panel : Panels) {
+        if (panel->SelectedObject == Owner) {
+            RefreshScreen(State);
+            break;
+        }
+    }
+    return removed;
+}
+
+void TfrmHijack::RefuseLeaderChange(TObject*) { ::RefuseLeaderChange(State); }
+
+void TfrmHijack::SetDriver(TObject*) { ::SetDriver(State, AsPerson(ObjectInfo->Object)); }
+
+void TfrmHijack::AppHint(TObject*) {
+    State.HintText = Application ? Application->Hint() : AnsiString();
+    Invalidate();
+}
+
+// ---- Form ----
+
+void TfrmHijack::FormCreate(TObject*) { Brush.Style = bsClear; }
+
+void TfrmHijack::FormCloseQuery(TObject*, bool& CanClose) { CanClose = ScreenCloseQuery(State); }
+
+void TfrmHijack::FormClose(TObject*, TCloseAction&) { StopLoops(); }
+
+void TfrmHijack::FormKeyPress(TObject*, char& Key) {
+    switch (ScreenKeyPress(State, Key)) {
+    case GScreenKey::Close:
+        Key = 0;
+        ModalResult = mrOk;
+        break;
+    case GScreenKey::Consumed: Key = 0; break;
+    case GScreenKey::Passed: break;
+    }
+}
+
+void TfrmHijack::FormPaint(TObject*) {
+    // The OK button follows the state: hidden while a turn runs, then next turn or close.
+    const int glyph = OkButtonGlyph(State);
+    if (btnOk->Tag != glyph) SetupButton3(btnOk, glyph, OkButtonHint(State));
+
+    TBitmap picture;
+    picture.SetPixelFormat(pf32bit); // the icons are darkened by blending, which takes 32-bit pictures only
+    picture.SetSize(Width, Height);
+    TCanvas* canvas = picture.Canvas();
+    canvas->Draw(0, 0, background);
+
+    FrameAround(canvas, rlActions, 1, IconFrameColour);
+    FrameAround(canvas, rlActions, 2, FrameColour);
+    FrameAround(canvas, fItems, 1, FrameColour);
+    if (btnOk->Visible) FrameAround(canvas, btnOk, 0, FrameColour);
+
+    canvas->Pen.Color = FrameColour;
+    canvas->MoveTo(0, Height - 18);
+    canvas->LineTo(Width, Height - 18);
+    canvas->Pen.Color = clBlack;
+    canvas->MoveTo(0, CaptionStrip);
+    canvas->LineTo(Width, CaptionStrip);
+
+    canvas->Brush.Style = bsClear;
+    canvas->Font.Name = "Arial";
+    canvas->Font.Style = 0;
+    canvas->Font.Color = clWhite;
+    canvas->Font.SetSize(9);
+    canvas->TextOut(6, 5, State.Caption);
+
+    canvas->Font.SetSize(8);
+    for (int k = 0; k < PanelCount; ++k) {
+        TfGroup* panel = Panels[k];
+        GGroup* group = GetPanelGroup(State, k);
+        if (!panel->Visible || group == nullptr) continue;
+        canvas->Brush.Style = bsClear;
+        canvas->TextOut(panel->Left + 2, panel->Top - 15, group->GetName());
+        FrameAround(canvas, panel, 1, FrameColour);
+        if (k >= PanelFirstEnemy || group->Kind == GroupTarget)
+            DrawGauge(canvas, panel->Left, panel->Top + panel->Height - 11, group->SceneDistance, 0, "",
+                      GaugeDistanceStyle);
+    }
+    canvas->Brush.Style = bsClear;
+    canvas->Font.Color = clWhite;
+    canvas->TextOut(ObjectInfo->Left + 2, ObjectInfo->Top - 15, ObjectInfo->GetTitle());
+    canvas->TextOut(fItems->Left + 2, fItems->Top - 15, fItems->GetCaption());
+    canvas->TextOut(6, Height - 17, State.HintText);
+
+    if (!State.Finished) {
+        int32_t list[TurnActionCount];
+        const int32_t n = GetAvailableTurnActions(State, list);
+        for (int32_t i = 0; i < n; ++i) {
+            const int x = TurnIconLeft + TurnIconStep * i;
+            const int a = list[i];
+            canvas->CopyRect(Rect(x, TurnIconTop, x + TurnIconSize, TurnIconTop + TurnIconSize), activities->Canvas(),
+                             Rect(a * TurnIconSize, 0, (a + 1) * TurnIconSize, TurnIconSize));
+            Frame(canvas, x - 1, TurnIconTop - 1, x + TurnIconSize + 1, TurnIconTop + TurnIconSize + 1,
+                  IconFrameColour);
+            if (a != State.TurnAction)
+                AlphaBlendBitmap(&picture, x, TurnIconTop, IconDarkening, nullptr, TurnIconSize, TurnIconSize, 0, 0,
+                                 clBlack, nullptr);
+        }
+        if (n > 0)
+            Frame(canvas, TurnIconLeft - 2, TurnIconTop - 2, TurnIconLeft + 1 + TurnIconStep * n,
+                  TurnIconTop + TurnIconSize + 2, FrameColour);
+        canvas->Font.SetSize(10);
+        for (const GNextWorkAction& line : State.Choices) {
+            if (!line.Shown) continue;
+            const int cell = line.Chosen ? 0 : 18;
+            canvas->CopyRect(Rect(line.X, line.Y, line.X + 18, line.Y + 18), checkbox->Canvas(),
+                             Rect(cell, 0, cell + 18, 18));
+            Frame(canvas, line.X - 1, line.Y - 1, line.X + 20, line.Y + 20, FrameColour);
+            canvas->Brush.Style = bsClear;
+            canvas->Font.Color = clWhite;
+            DrawTextInRect(canvas, line.ShownText, line.X + 24, line.Y + 1, ChoiceTextWidth, 0);
+        }
+    }
+
+    if (State.ActionCode != ActAttack && State.ActionCode != ActAttacked) {
+        const int32_t readiness =
+            CurrentCity >= 1 && CurrentCity <= CityCount ? Cities[CurrentCity - 1].PoliceReadiness : 0;
+        DrawGauge(canvas, 6, 494, readiness, State.AlarmLevel, "警方响应指数", GaugeAlarmStyle);
+    }
+
+    PaintButtonGlyph(canvas, btnBorderMinimize);
+    PaintButtonGlyph(canvas, btnBorderRestore);
+    PaintButtonGlyph(canvas, btnBorderClose);
+    PaintButtonGlyph(canvas, btnOk);
+    Canvas()->Draw(0, 0, &picture);
+}
+
+void TfrmHijack::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    if (Button == mbLeft && Y < CaptionStrip) {
+        WindowDragMouseDown(this, true, X, Y);
+        return;
+    }
+    ScreenClick(State, X, Y);
+}
+
+void TfrmHijack::FormMouseMove(TObject*, TShiftState Shift, int X, int Y) {
+    if (WindowDragging) {
+        WindowDragMouseMove(this, (Shift & ssLeft) != 0, X, Y);
+        return;
+    }
+    if (State.Finished) return;
+    const int32_t turnAction = TurnIconAt(State, X, Y);
+    if (turnAction >= 0) {
+        State.HintText = TurnIconHint(turnAction);
+        Invalidate();
+    } else if (!State.HintText.empty()) {
+        State.HintText.clear();
+        Invalidate();
+    }
+}
+
+void TfrmHijack::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) { WindowDragMouseUp(); }
+
+void TfrmHijack::btnBorderMinimizeClick(TObject*) {
+    if (Application) Application->Minimize();
+}
+
+void TfrmHijack::btnBorderCloseClick(TObject*) { Close(); }
+
+void TfrmHijack::btnOkClick(TObject*) { ::btnOkClick(State); }
