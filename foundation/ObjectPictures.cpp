@@ -1,4 +1,5 @@
-// The pictures of world objects: the world names them, the window side draws them.
+#include "foundation/ObjectPictures.h"
+
 #include <memory>
 
 #include "foundation/Skin.h"
@@ -54,28 +55,31 @@ void DrawSmallCarFromStrip(const GGameObject& car, TBitmap* bitmap) {
 
 } // namespace
 
-void GBagItem::LoadPicture(bool small, TBitmap* bitmap, int32_t& frame) const {
-    LoadImageStrip(small, bitmap, "bagitems", frame, static_cast<int>(ItemId));
+void LoadPicture(const GBagItem* item, bool small, TBitmap* bitmap, int32_t& frame) {
+    if (item == nullptr) return;
+    LoadImageStrip(small, bitmap, "bagitems", frame, static_cast<int>(item->ItemId));
 }
 
-void GGroup::LoadMapIcon(bool small, TBitmap* bitmap, int32_t& frame) const {
-    LoadImageStrip(small, bitmap, "mapgroups", frame, Kind);
+void LoadMapIcon(const GGroup* group, bool small, TBitmap* bitmap, int32_t& frame) {
+    if (group == nullptr) return;
+    LoadImageStrip(small, bitmap, "mapgroups", frame, group->Kind);
 }
 
-void GGameObject::DrawPicture(bool small, TBitmap* bitmap, int32_t& frame) const {
-    if (Link != nullptr) {
-        Link->DrawPicture(small, bitmap, frame);
+void DrawPicture(const GGameObject* object, bool small, TBitmap* bitmap, int32_t& frame) {
+    if (object == nullptr) return;
+    if (object->Link != nullptr) {
+        DrawPicture(object->Link, small, bitmap, frame);
         return;
     }
-    if (const GPerson* person = AsPerson(this)) {
+    if (const GPerson* person = AsPerson(object)) {
         frame = 0;
         if (person->Template.PictureId != 0)
             LoadUserPicture(small, bitmap, static_cast<int>(person->Template.PictureId));
         else
-            DrawPersonFromStrip(*this, small, bitmap);
+            DrawPersonFromStrip(*object, small, bitmap);
         return;
     }
-    if (const GCar* car = AsCar(this)) {
+    if (const GCar* car = AsCar(object)) {
         if (car->Model.PictureId != 0) {
             frame = 0;
             LoadUserPicture(small, bitmap, static_cast<int>(car->Model.PictureId));
@@ -83,9 +87,9 @@ void GGameObject::DrawPicture(bool small, TBitmap* bitmap, int32_t& frame) const
         }
         if (small) {
             frame = 0;
-            DrawSmallCarFromStrip(*this, bitmap);
+            DrawSmallCarFromStrip(*object, bitmap);
             return;
         }
     }
-    LoadImageStrip(small, bitmap, PictureStrip, frame, static_cast<int>(ObjectId));
+    LoadImageStrip(small, bitmap, object->PictureStrip, frame, static_cast<int>(object->ObjectId));
 }

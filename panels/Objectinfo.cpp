@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "rules/Utilities.h"
@@ -217,11 +218,11 @@ void TfObjectInfo::PaintView(const TObjectInfoView& view) {
         TBitmap strip;
         int32_t frame = 0;
         if (p.From == TPictureView::GroupIcon && p.Group != nullptr)
-            p.Group->LoadMapIcon(false, &strip, frame);
+            LoadMapIcon(p.Group, false, &strip, frame);
         else if (p.From == TPictureView::ObjectPicture && p.Object != nullptr)
-            p.Object->DrawPicture(false, &strip, frame);
+            DrawPicture(p.Object, false, &strip, frame);
         else if (p.From == TPictureView::ItemPicture && p.Item != nullptr)
-            p.Item->LoadPicture(false, &strip, frame);
+            LoadPicture(p.Item, false, &strip, frame);
         CopyCell(canvas, &strip, frame, p);
     }
     for (const TGaugeView& g : view.Gauges) DrawGauge(canvas, g.X, g.Y, g.Second, g.Value, g.Label, g.Style);
@@ -230,7 +231,7 @@ void TfObjectInfo::PaintView(const TObjectInfoView& view) {
     if (questPicture) {
         TBitmap strip;
         int32_t frame = 0;
-        view.QuestGiver->DrawPicture(true, &strip, frame);
+        DrawPicture(view.QuestGiver, true, &strip, frame);
         TCanvas* quest = imgQuest->Canvas();
         quest->Brush.Style = bsSolid;
         quest->Brush.Color = FrameColour;
@@ -331,7 +332,7 @@ TPickReceiver TfObjectInfo::Picker() {
         if (!OnPickItemReceiver || request.Item == nullptr) return nullptr;
         TBitmap strip, picture;
         int32_t frame = 0;
-        request.Item->LoadPicture(false, &strip, frame);
+        LoadPicture(request.Item, false, &strip, frame);
         picture.SetSize(100, 100);
         if (!strip.Empty())
             picture.Canvas()->CopyRect(Rect(0, 0, 100, 100), strip.Canvas(),

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "rules/Utilities.h"
@@ -103,7 +104,7 @@ void TfMap::DrawCity(TObject*) {
         if (g->Kind <= GroupKindCount) {
             if (!strips[g->Kind]) {
                 strips[g->Kind] = std::make_unique<TBitmap>();
-                g->LoadMapIcon(true, strips[g->Kind].get(), frames[g->Kind]);
+                LoadMapIcon(g, true, strips[g->Kind].get(), frames[g->Kind]);
             }
             TBitmap* strip = strips[g->Kind].get();
             if (!strip->Empty()) {
@@ -137,7 +138,7 @@ void TfMap::DrawOccupants(TBitmap* target, uint32_t groupId, int x, int y, int& 
     TBitmap picture;
     auto draw = [&](const GGameObject* object, int inset) {
         int32_t frame = 0;
-        object->DrawPicture(true, &picture, frame);
+        DrawPicture(object, true, &picture, frame);
         int left = x + 4 * n;
         if (!picture.Empty())
             canvas->CopyRect(Rect(left + inset, y, left + OccupantPixels, y + OccupantPixels - inset), picture.Canvas(),

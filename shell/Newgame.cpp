@@ -1,6 +1,7 @@
 #include "shell/Newgame.h"
 
 #include "foundation/Msgbox.h"
+#include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "rules/Utilities.h"
@@ -320,7 +321,7 @@ void TfrmStartNew::FormPaint(TObject*) {
     if (PortraitCount > 0) {
         TBitmap large;
         int32_t frame = 0;
-        Hero->DrawPicture(false, &large, frame);
+        DrawPicture(Hero, false, &large, frame);
         canvas->CopyRect(Rect(18, 125, 118, 225), large.Canvas(), Rect(100 * frame, 0, 100 * frame + 100, 100));
     }
     canvas->Brush.Style = bsSolid;

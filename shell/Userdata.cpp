@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "foundation/Msgbox.h"
+#include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "rules/Utilities.h"
@@ -317,12 +318,12 @@ void TfrmUserData::DrawPreview(int32_t row) {
             PreviewPerson->ObjectId = static_cast<uint32_t>(row + 1);
             PreviewPerson->Template = Persons[row];
             PreviewPerson->PictureStrip = "persons";
-            PreviewPerson->DrawPicture(false, &picture, frame);
+            DrawPicture(PreviewPerson, false, &picture, frame);
         } else {
             PreviewCar->ObjectId = static_cast<uint32_t>(row + 1);
             PreviewCar->Model = Cars[row];
             PreviewCar->PictureStrip = "cars";
-            PreviewCar->DrawPicture(false, &picture, frame);
+            DrawPicture(PreviewCar, false, &picture, frame);
         }
         if (!picture.Empty())
             canvas->CopyRect(Rect(0, 0, w, PictureHeight), picture.Canvas(), Bounds(w * frame, 0, w, PictureHeight));

@@ -1,6 +1,8 @@
 // The world's objects and the fixed-capacity lists that own them: bag items, places, cars, persons, groups,
 // quests and debts, the only ways objects enter and leave the lists, and the queries the game asks of them.
 // Plain classes without virtual operations; a derived object is told by its kind byte (AsPerson, AsCar, ...).
+// Their pictures are loaded and drawn on the window side: DrawPicture, LoadPicture and LoadMapIcon in
+// foundation/ObjectPictures.h.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +10,6 @@
 #include "platform/core/System.h"
 #include "world/Records.h"
 
-class TBitmap; // the window side's picture; object pictures are drawn there, never in the world
 class GGroup;
 
 // Object kinds.
@@ -84,8 +85,6 @@ public:
 
     AnsiString GetName() const;
     AnsiString GetDescription() const;
-    // Loads the "bagitems" strip; drawn on the window side.
-    void LoadPicture(bool small, TBitmap* bitmap, int32_t& frame) const;
     // What a dealer pays, and asks, at the goodwill (0 to 100) of his group.
     int32_t GetSellPrice(double goodwill) const;
     int32_t GetBuyPrice(double goodwill) const;
@@ -112,8 +111,6 @@ public:
     AnsiString GetName() const;
     AnsiString GetTitle() const;
     AnsiString GetDescription() const;
-    // Drawn on the window side: draws the picture whole (frame 0) or loads the strip whose frame the caller draws.
-    void DrawPicture(bool small, TBitmap* bitmap, int32_t& frame) const;
 
     // Item sections and item moves.
     void SetupItemSections();
@@ -257,8 +254,6 @@ public:
     void Update();
     AnsiString GetName() const { return Name; }
     AnsiString GetTitle() const;
-    // Loads the "mapgroups" strip; drawn on the window side.
-    void LoadMapIcon(bool small, TBitmap* bitmap, int32_t& frame) const;
     GCar* GetCar() const;
     GPerson* FindMember(uint32_t objectId) const;
     GBagItem* FindItemCarrier(uint8_t category, bool preferredSectionOnly, int32_t* itemIndex = nullptr,

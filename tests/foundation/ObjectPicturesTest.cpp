@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
 #include "platform/Graphics.h"
 #include "rules/Utilities.h"
@@ -65,7 +66,7 @@ TEST_F(ObjectPictures, PersonWithoutUserPictureIsCutFromTheLargeStripInBothSizes
     p.ObjectId = 3;
     TBitmap small;
     int32_t frame = -1;
-    p.DrawPicture(true, &small, frame);
+    DrawPicture(&p, true, &small, frame);
     EXPECT_EQ(frame, 0);
     ASSERT_EQ(small.Width(), 32);
     ASSERT_EQ(small.Height(), 32);
@@ -73,7 +74,7 @@ TEST_F(ObjectPictures, PersonWithoutUserPictureIsCutFromTheLargeStripInBothSizes
     EXPECT_EQ(small.Canvas()->Pixels(5, 5), Figure);
 
     TBitmap large;
-    p.DrawPicture(false, &large, frame);
+    DrawPicture(&p, false, &large, frame);
     EXPECT_EQ(frame, 0);
     ASSERT_EQ(large.Width(), 100);
     ASSERT_EQ(large.Height(), 100);
@@ -93,7 +94,7 @@ TEST_F(ObjectPictures, UserPicturesAndLinksAreDrawnWhole) {
     for (bool small : {true, false}) {
         TBitmap b;
         int32_t frame = -1;
-        stand.DrawPicture(small, &b, frame);
+        DrawPicture(&stand, small, &b, frame);
         EXPECT_EQ(frame, 0);
         EXPECT_EQ(b.Width(), small ? 32 : 100);
         EXPECT_EQ(b.Canvas()->Pixels(3, 3), clOlive);
@@ -102,7 +103,7 @@ TEST_F(ObjectPictures, UserPicturesAndLinksAreDrawnWhole) {
     p.Template.PictureId = 7;
     TBitmap b;
     int32_t frame = -1;
-    p.DrawPicture(true, &b, frame);
+    DrawPicture(&p, true, &b, frame);
     EXPECT_EQ(b.Width(), 32);
     EXPECT_EQ(b.Canvas()->Pixels(3, 3), clOlive);
 }
@@ -113,7 +114,7 @@ TEST_F(ObjectPictures, SmallCarSitsOnePixelLowOnTheDarkField) {
     car.ObjectId = 2;
     TBitmap b;
     int32_t frame = -1;
-    car.DrawPicture(true, &b, frame);
+    DrawPicture(&car, true, &b, frame);
     EXPECT_EQ(frame, 0);
     ASSERT_EQ(b.Width(), 32);
     EXPECT_EQ(b.Canvas()->Pixels(0, 0), Dark);
@@ -128,12 +129,20 @@ TEST_F(ObjectPictures, OtherObjectsLoadTheirStripForTheCallerToCut) {
     bank.ObjectId = 12;
     TBitmap b;
     int32_t frame = -1;
-    bank.DrawPicture(true, &b, frame); // no small strip: the bitmap stays as it was
+    DrawPicture(&bank, true, &b, frame); // no small strip: the bitmap stays as it was
     EXPECT_EQ(frame, 1);
-    bank.DrawPicture(false, &b, frame);
+    DrawPicture(&bank, false, &b, frame);
     EXPECT_EQ(frame, 1);
     EXPECT_EQ(b.Width(), 300);
     EXPECT_EQ(b.Canvas()->Pixels(0, 0), clTeal);
+
+    // No object, no item, no group: the bitmap and the frame stay as they were.
+    frame = 5;
+    DrawPicture(nullptr, false, &b, frame);
+    LoadPicture(nullptr, false, &b, frame);
+    LoadMapIcon(nullptr, false, &b, frame);
+    EXPECT_EQ(frame, 5);
+    EXPECT_EQ(b.Width(), 300);
 }
 
 } // namespace
