@@ -4,7 +4,6 @@
 
 #include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
-#include "foundation/Sound.h"
 #include "rules/Utilities.h"
 #include "world/Game.h"
 #include "world/Host.h"
@@ -154,7 +153,7 @@ void TfObjectInfo::ShowObject(GGroup* group, GGameObject* object) {
     Object = object;
     Refresh();
     shownBefore = object;
-    if (object == nullptr || object == before || SoundManager == nullptr) return;
+    if (object == nullptr || object == before) return;
     int32_t sound = 0;
     if (const GServPlace* place = AsServPlace(object)) {
         static const int32_t PlaceSounds[] = {0, 8, 9, 7, 0, 10, 13, 0, 11, 12, 0, 11, 30};
@@ -162,7 +161,7 @@ void TfObjectInfo::ShowObject(GGroup* group, GGameObject* object) {
     } else if (const GMiscPlace* place = AsMiscPlace(object)) {
         if (place->PlaceType == MiscRaceArea) sound = 14;
     }
-    if (sound != 0) SoundManager->Play(static_cast<uint8_t>(sound), 0);
+    if (sound != 0) Host().PlaySound(sound, 0);
 }
 
 void TfObjectInfo::ShowItem(GGameObject* owner, GBagItem* item) {
@@ -178,10 +177,11 @@ void TfObjectInfo::Refresh() { PaintView(BuildObjectInfoView(State())); }
 namespace {
 
 void CopyCell(TCanvas* canvas, TBitmap* strip, int32_t frame, const TPictureView& p) {
-    if (strip->Empty()) return;
     TRect source = Rect(p.CellWidth * frame, 0, p.CellWidth * frame + p.CellWidth, p.CellHeight);
     TRect dest = Rect(p.X, p.Y, p.X + p.CellWidth, p.Y + p.CellHeight);
-    if (p.Transparent) {
+    if (strip->Empty()) {
+        // A missing picture still leaves its framed place.
+    } else if (p.Transparent) {
         TBitmap icon;
         icon.SetSize(p.CellWidth, p.CellHeight);
         icon.Canvas()->CopyRect(Rect(0, 0, p.CellWidth, p.CellHeight), strip->Canvas(), source);
@@ -346,8 +346,7 @@ TPickReceiver TfObjectInfo::Picker() {
 void TfObjectInfo::Apply(const GObjectInfoOutcome& o) {
     if (o.SetBorrowText) edBorrow->SetText(o.BorrowText);
     if (o.SetPayText) edPay->SetText(o.PayText);
-    if (SoundManager != nullptr)
-        for (int32_t sound : o.Sounds) SoundManager->Play(static_cast<uint8_t>(sound), 0);
+    for (int32_t sound : o.Sounds) Host().PlaySound(sound, 0);
     if (o.ItemBought && OnItemBought) OnItemBought();
     if (o.StatusUpdate) Host().UpdateStatus();
     switch (o.Ask) {
@@ -391,7 +390,7 @@ void TfObjectInfo::Btn3Click(TObject*) {
     TObjectInfoState state = State();
     int32_t tag = Btn3->Tag;
     if (BuildObjectInfoView(state).Btn3.Row != tag) return;
-    if (SoundManager != nullptr) SoundManager->Play(SndConfirm, 0);
+    Host().PlaySound(SndConfirm, 0);
     Apply(ClickMainButton3(state, tag, Remover(), Picker()));
 }
 
