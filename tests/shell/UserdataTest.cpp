@@ -574,6 +574,36 @@ TEST_F(UserDataEditorTest, TheCloseQuestionComesOnlyAfterAChange) {
     }
 }
 
+// The sex box and the body-style list change the shown record and count as a change; Cancel closes too.
+TEST_F(UserDataEditorTest, SexBoxBodyStyleListAndCancel) {
+    AddPerson("A", 0);
+    AddCar("C", 0);
+    answer = IDYES;
+    {
+        TfrmUserData form(nullptr);
+        EXPECT_EQ(Run(form, 1, 0, -1,
+                      [&] {
+                          Click(form.cbIsMale);
+                          EXPECT_EQ(form.Persons[0].Male, 0);
+                          EXPECT_TRUE(form.btnOk->Enabled);
+                          Click(form.btnCancel);
+                      }),
+                  mrCancel);
+    }
+    EXPECT_EQ(PersonTemplates[0].Male, 0); // Yes to the question saved it
+    TfrmUserData form(nullptr);
+    Run(form, 2, 0, -1, [&] {
+        form.comboBodyStyle->SetFocus();
+        driver->Key(VK_DOWN);
+        EXPECT_EQ(form.Cars[0].BodyStyle, 2);
+        EXPECT_TRUE(form.lblSaveWarning->Visible);
+        Click(form.btnOk);
+        Click(form.btnCancel);
+    });
+    EXPECT_EQ(CarModels[0].BodyStyle, 2);
+    EXPECT_EQ(messages, std::vector<AnsiString>{"在退出编辑器之前保存更改么？"});
+}
+
 TEST_F(UserDataEditorTest, Screenshots) {
     AddPerson("老陈", 0);
     AddPerson("阿强", 0, 1);
