@@ -165,7 +165,10 @@ int main(int argc, char** argv) {
         if (!CopyText(t.Name, sizeof(t.Name), p.Name)) return 1;
         t.PersonType = p.PersonType;
         t.Male = p.Male;
-        if (!IsValidRecord(t)) return 1;
+        if (!IsValidRecord(t)) {
+            std::fprintf(stderr, "make_userdata: person row %d is out of range\n", PersonTemplateCount);
+            return 1;
+        }
     }
     for (const CarRow& c : CarRows) {
         GCarModel& m = CarModels[CarModelCount++];
@@ -175,7 +178,10 @@ int main(int argc, char** argv) {
         m.Seats = c.Seats;
         m.PrimeCost = c.PrimeCost;
         m.Speed = c.Speed;
-        if (!IsValidRecord(m)) return 1;
+        if (!IsValidRecord(m)) {
+            std::fprintf(stderr, "make_userdata: car row %d is out of range\n", CarModelCount);
+            return 1;
+        }
     }
     // The game's own writer: the file is what the user-data editor would save.
     return SaveUserData(argv[1]) ? 0 : 1;
