@@ -66,6 +66,9 @@ public:
     }
     void EnterActionScreen(GActionState*) override {
         frmHijack->SetBounds(main->Left, main->Top, frmHijack->Width, frmHijack->Height);
+        // The panels take the sides that were filled in; the scene set-up shows them anew.
+        frmHijack->UpdateGroups(true, false);
+        RefreshScreen(frmHijack->State);
         main->Hide();
         Application->OnHint = [](TObject* s) {
             if (frmHijack) frmHijack->AppHint(s);
