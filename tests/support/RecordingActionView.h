@@ -9,6 +9,7 @@
 
 #include "scenes/engine/ActionState.h"
 #include "scenes/engine/ActionView.h"
+#include "scenes/engine/Combat.h"
 #include "scenes/engine/Outcome.h"
 #include "scenes/engine/Screen.h"
 
@@ -68,6 +69,24 @@ public:
         return all;
     }
 };
+
+// One turn as the player picks it: a turn action and, for acting on the target, a choice line (1 to 3).
+struct TurnChoice {
+    int32_t TurnAction;
+    int32_t Line = 1;
+};
+
+// Plays the turns in order as the player would: the turn action, its choice line, then the OK button;
+// stops as soon as the screen closes.
+inline void PlayTurns(GActionState& s, RecordingActionView& view, const std::vector<TurnChoice>& turns) {
+    for (const TurnChoice& turn : turns) {
+        if (view.Closes > 0) return;
+        s.TurnAction = static_cast<uint8_t>(turn.TurnAction);
+        UpdateChoices(s);
+        if (turn.TurnAction == TurnTarget) SelectChoice(s, turn.Line);
+        btnOkClick(s);
+    }
+}
 
 // A screen for the engine: the state with its recording view.
 struct RecordingScreen {

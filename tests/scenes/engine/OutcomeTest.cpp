@@ -17,6 +17,18 @@ const uint32_t Grey = NarrGrey, Green = NarrGreen, Maroon = NarrMaroon, Navy = N
 
 bool Contains(const AnsiString& text, const AnsiString& part) { return text.find(part) != AnsiString::npos; }
 
+void EmptyEnemyPanels(GActionState& s) {
+    for (GGroup* group : s.EnemyGroups) {
+        for (int32_t i = EnemyCount - 1; i >= 0; --i) {
+            if (Enemies[i]->GroupId == group->Id) DeleteEnemy(i);
+        }
+        for (int32_t i = CarCount - 1; i >= 0; --i) {
+            if (Cars[i]->GroupId == group->Id && Cars[i] != s.TargetCar) DeleteCar(i);
+        }
+        group->Update();
+    }
+}
+
 // A city with its garage, a crew group with the hero, and a street where the targets stand.
 class ActionTest : public WorldTest {
 public:
@@ -295,6 +307,7 @@ TEST_F(ActionTest, RaceOutcomes) {
 
     // Won against three rival panels of which one has no able member: twice the bet.
     actions->Play = [](GActionState& s, RecordingActionView&) {
+        EmptyEnemyPanels(s); // whatever rivals the scene set up
         for (int k = 0; k < 3; ++k) {
             GGroup* g = s.EnemyGroups[k + 2];
             GPerson* racer = MakePerson(g, 90 + k, 9);
@@ -411,6 +424,16 @@ TEST_F(ActionTest, TheActionRunsInTheMainWindowsPlaceWithTheScreenFlagSet) {
     EXPECT_EQ(actions->NextDays, 1);
     EXPECT_EQ(actions->StatusUpdates, 0);
     EXPECT_EQ(actions->Kept->View.Sounds.front(), SndNextTurn);
+}
+
+TEST_F(ActionTest, AFinishedActionClosesOnOk) {
+    GCar* car = StreetCar();
+    actions->Play = [](GActionState& s, RecordingActionView& view) {
+        s.Finished = 1;
+        PlayTurns(s, view, {{TurnWait}, {TurnWait}});
+    };
+    Perform(ActStealParked, car);
+    EXPECT_EQ(actions->Kept->View.Closes, 1) << "the second OK is never pressed";
 }
 
 TEST_F(ActionTest, AGameOverSkipsTheDaysEnd) {
