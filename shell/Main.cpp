@@ -268,6 +268,8 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AO
     Busy = false;
     std::fill(std::begin(TypedKeys), std::end(TypedKeys), 0);
     EnemyCount = 0;
+    // From here on the world's messages, sounds and refreshes come to this window.
+    SetHost(this);
 
     // 3. and 4. The program folder and the one seeding of the random generator.
     AppFolder = setup.ProgramFolder.empty() ? GetExeFolder() : setup.ProgramFolder;
@@ -844,6 +846,7 @@ void TfrmMain::PopupEditCharacterClick(TObject*) {
     frmUserData = new TfrmUserData(this);
     frmUserData->EditPersons(0, -1);
     delete frmUserData;
+    frmUserData = nullptr;
     CloseIfQuitRequested();
 }
 
@@ -851,6 +854,7 @@ void TfrmMain::PopupEditCarsClick(TObject*) {
     frmUserData = new TfrmUserData(this);
     frmUserData->EditCars(0, -1);
     delete frmUserData;
+    frmUserData = nullptr;
     CloseIfQuitRequested();
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/Sound.h"
 #include "rules/Utilities.h"
 #include "shell/Main.h"
+#include "shell/Userdata.h"
 #include "world/Game.h"
 #include "world/Objects.h"
 #include "world/Setup.h"
@@ -259,7 +260,14 @@ void TfrmStartNew::btnModeMoreClick(TObject*) {
 
 void TfrmStartNew::btnEditPersonInfosClick(TObject*) {
     Play(SndOpenPage);
-    if (OnEditPersons) OnEditPersons(0, PortraitIndex);
+    if (OnEditPersons) {
+        OnEditPersons(0, PortraitIndex);
+    } else {
+        frmUserData = new TfrmUserData(this);
+        frmUserData->EditPersons(0, PortraitIndex);
+        delete frmUserData;
+        frmUserData = nullptr;
+    }
     BuildPortraitList(-1);
     ApplyPortrait();
     UpdateButtons();

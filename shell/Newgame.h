@@ -65,8 +65,8 @@ public:
     // Mirror of the main window's flag; written there too when the dialog belongs to the main window.
     bool NoGameChosen = false;
 
-    // The information sheets on professions (1), difficulties (2) and modes (3), and the person-template
-    // editor (filter, start index); each is shown by the window that offers it, when there is one.
+    // The information sheets on professions (1), difficulties (2) and modes (3), shown by the window that
+    // offers them; and the person-template editor (filter, start index), the user-data editor by default.
     std::function<void(int32_t sheet)> OnShowInfoSheet;
     std::function<void(int32_t personType, int32_t start)> OnEditPersons;
 

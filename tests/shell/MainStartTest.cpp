@@ -1,0 +1,297 @@
+// Start-up and shutdown of the main window through the real forms: the welcome choices, the first game, the
+// autosave, the settings, the window's place and the screen warning.
+#include <filesystem>
+#include <map>
+
+#include "ShellFixture.h"
+#include "panels/Group.h"
+#include "platform/core/Charset.h"
+#include "rules/Random.h"
+#include "shell/Map.h"
+#include "world/CityMap.h"
+#include "world/Game.h"
+#include "world/Objects.h"
+
+namespace {
+
+// A saved game of a generated world, told apart by its cash; each is generated once and kept for the run.
+void WriteSmallGame(const std::string& path, int32_t cash) {
+    static std::map<int32_t, std::vector<uint8_t>> made;
+    if (!made.count(cash)) {
+        FreeWorld();
+        ClearWorld();
+        RandSeed(77);
+        CurrentCity = 1;
+        Difficulty = 2;
+        AdvancedMode = false;
+        GameDay = 3;
+        GPerson* hero = AddPerson(nullptr, 1, 5, true);
+        ASSERT_NE(hero, nullptr);
+        GCityMap map;
+        map.GenerateWorld(hero);
+        Cash = cash;
+        ASSERT_TRUE(SaveGame(path));
+        made[cash] = ReadFileBytes(path);
+        FreeWorld();
+        ClearWorld();
+    }
+    WriteFileBytes(path, made[cash]);
+}
+
+int32_t CashInGame(const std::string& path) {
+    if (LoadGame(path) != GLoadResult::Loaded) return -1;
+    int32_t cash = Cash;
+    FreeWorld();
+    ClearWorld();
+    return cash;
+}
+
+void WriteBadTag(const std::string& path) {
+    std::vector<uint8_t> bytes(64, 'x');
+    WriteFileBytes(path, bytes);
+}
+
+// A good file cut short after its tag: refused only once the old world is gone.
+void WriteCutAfterTag(const std::string& path) {
+    WriteSmallGame(path, 5);
+    std::vector<uint8_t> bytes = ReadFileBytes(path);
+    bytes.resize(sizeof(GameFileTag) + 12);
+    WriteFileBytes(path, bytes);
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, NewGameShowsTheMainWindowAndClosingWritesAnAutosaveThatLoadsBackToTheSameBytes) {
+    ASSERT_FALSE(FileExists(folder.Autosave()));
+    Start();
+    ASSERT_FALSE(Closed());
+    EXPECT_FALSE(welcomeHadContinue) << "no autosave: Continue is not offered";
+    EXPECT_TRUE(main->Visible);
+    EXPECT_EQ(main->Left, 57);
+    EXPECT_EQ(main->Top, 102);
+    EXPECT_EQ(main->Width, 682);
+    EXPECT_EQ(main->Height, 555);
+    ASSERT_GE(CurrentCity, 1);
+    ASSERT_LE(CurrentCity, 7);
+    const GCityInfo& city = Cities[CurrentCity - 1];
+    EXPECT_TRUE(main->fMap->Visible);
+    ASSERT_NE(main->frameGroup1->Group, nullptr);
+    EXPECT_EQ(main->frameGroup1->Group->Id, city.CrewGroupId);
+    ASSERT_NE(main->frameGroup2->Group, nullptr);
+    EXPECT_EQ(main->frameGroup2->Group->Id, city.HideoutGroupId);
+    ASSERT_NE(main->frameGroup3->Group, nullptr);
+    EXPECT_EQ(main->frameGroup3->Group->Id, city.GarageGroupId);
+    EXPECT_FALSE(main->frameGroup0->Visible) << "nothing is selected on the map";
+    ASSERT_GE(PersonCount, 1);
+    EXPECT_EQ(Persons[0]->Name, DefaultHeroName);
+    EXPECT_EQ(Persons[0]->GroupId, city.CrewGroupId);
+    EXPECT_EQ(Difficulty, 2);
+    EXPECT_EQ(Cash, 3000);
+    EXPECT_EQ(Respect, 0) << "the simplified mode starts at Respect 0";
+    EXPECT_EQ(&Host(), static_cast<GWorldHost*>(main));
+
+    TBitmap shot;
+    ASSERT_TRUE(driver.Capture(main, shot));
+    std::filesystem::create_directories("../screenshots");
+    EXPECT_TRUE(TDriver::SavePng(shot, "../screenshots/main-after-new-game.png"));
+
+    CloseAndDelete();
+    EXPECT_NE(&Host(), static_cast<GWorldHost*>(nullptr));
+    ASSERT_TRUE(FileExists(folder.Autosave()));
+    std::vector<uint8_t> written = ReadFileBytes(folder.Autosave());
+    ASSERT_EQ(LoadGame(folder.Autosave()), GLoadResult::Loaded);
+    ASSERT_TRUE(SaveGame(folder.Path + "Save/again.sav"));
+    EXPECT_EQ(ReadFileBytes(folder.Path + "Save/again.sav"), written);
+    FreeWorld();
+    ClearWorld();
+    EXPECT_EQ(ReadRegInteger("FormLeft"), 57);
+    EXPECT_EQ(ReadRegInteger("FormTop"), 102);
+    EXPECT_EQ(ReadRegInteger("StartsCount"), 1);
+    EXPECT_EQ(ReadRegInteger("SoundVolume"), 0) << "the first start's -2000, stored with 2000 added";
+    EXPECT_EQ(ReadRegInteger("MusicVolume"), -2000);
+}
+
+TEST_F(MainWindowTest, EveryWelcomeChoiceKeepsDeletesOrWritesTheAutosave) {
+    enum Autosave { Kept, Deleted, Written };
+    enum Pick { NoFile, GoodFile, BadTag };
+    struct Case {
+        const char* name;
+        WelcomeAnswer welcome;
+        NewGameAnswer newGame;
+        Pick pick;
+        bool game;
+        Autosave autosave;
+        int systemBoxes;
+    } cases[] = {
+        {"new game started", WelcomeAnswer::New, NewGameAnswer::Start, NoFile, true, Written, 0},
+        {"new game cancelled", WelcomeAnswer::New, NewGameAnswer::Cancel, NoFile, false, Deleted, 0},
+        {"new game cancelled by Esc", WelcomeAnswer::New, NewGameAnswer::CancelByEsc, NoFile, false, Deleted, 0},
+        {"load of a good file", WelcomeAnswer::Load, NewGameAnswer::Start, GoodFile, true, Written, 0},
+        {"load of a bad file", WelcomeAnswer::Load, NewGameAnswer::Start, BadTag, false, Deleted, 1},
+        {"load with the file box cancelled", WelcomeAnswer::Load, NewGameAnswer::Start, NoFile, false, Deleted, 0},
+        {"continue", WelcomeAnswer::Continue, NewGameAnswer::Start, NoFile, true, Written, 0},
+        {"exit", WelcomeAnswer::Exit, NewGameAnswer::Start, NoFile, false, Kept, 0},
+        {"Esc", WelcomeAnswer::Esc, NewGameAnswer::Start, NoFile, false, Kept, 0},
+        {"closed without a choice", WelcomeAnswer::CloseWindow, NewGameAnswer::Start, NoFile, false, Deleted, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFolder own;
+        WriteSmallGame(own.Autosave(), 777);
+        std::vector<uint8_t> before = ReadFileBytes(own.Autosave());
+        WriteSmallGame(own.Path + "Save/other.sav", 888);
+        WriteBadTag(own.Path + "Save/bad.sav");
+        TMainWindowSetup setup = Setup();
+        setup.ProgramFolder = own.Path;
+        welcome = c.welcome;
+        newGame = c.newGame;
+        fileToPick = c.pick == GoodFile ? own.Path + "Save/other.sav"
+                     : c.pick == BadTag ? own.Path + "Save/bad.sav"
+                                        : "";
+        systemBoxes.clear();
+        Application->Terminated = false;
+
+        main = new TfrmMain(Application, setup);
+        ShowAsTheLoopDoes();
+        EXPECT_TRUE(welcomeHadContinue) << "the autosave exists: Continue is offered";
+        EXPECT_EQ(!Closed(), c.game);
+        EXPECT_EQ(main->GameRunning, c.game);
+        EXPECT_EQ(static_cast<int>(systemBoxes.size()), c.systemBoxes);
+        int32_t cashInGame = Cash;
+        CloseAndDelete();
+
+        bool exists = FileExists(own.Autosave());
+        switch (c.autosave) {
+        case Kept: EXPECT_EQ(ReadFileBytes(own.Autosave()), before); break;
+        case Deleted: EXPECT_FALSE(exists); break;
+        case Written:
+            ASSERT_TRUE(exists);
+            EXPECT_EQ(CashInGame(own.Autosave()), cashInGame);
+            break;
+        }
+        if (c.pick == GoodFile) {
+            EXPECT_EQ(cashInGame, 888);
+        }
+        if (c.welcome == WelcomeAnswer::Continue) {
+            EXPECT_EQ(cashInGame, 777);
+        }
+        EXPECT_EQ(ReadRegInteger("StartsCount"), c.game ? 1 : 0);
+        EXPECT_EQ(ReadRegInteger("FormLeft"), 57) << "the settings are written at every end";
+    }
+}
+
+TEST_F(MainWindowTest, StartsAreCountedAndTheFirstStartSetsBothVolumes) {
+    struct Case {
+        const char* name;
+        int32_t startsBefore, soundSetting, musicSetting;
+        int32_t startsAfter, soundVolume, musicVolume;
+    } cases[] = {
+        {"first start", 0, 1700, -300, 1, -2000, -2000},
+        {"a later start keeps the volumes", 4, 1700, -300, 5, -300, -300},
+    };
+    WriteSmallGame(folder.Autosave(), 777);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRegInteger("StartsCount", c.startsBefore);
+        WriteRegInteger("SoundVolume", c.soundSetting);
+        WriteRegInteger("MusicVolume", c.musicSetting);
+        welcome = WelcomeAnswer::Continue;
+        Application->Terminated = false;
+        main = new TfrmMain(Application, Setup());
+        EXPECT_EQ(StartsCount, c.startsAfter);
+        EXPECT_EQ(ReadRegInteger("StartsCount"), c.startsAfter);
+        EXPECT_EQ(SoundVolume, c.soundVolume);
+        EXPECT_EQ(MusicVolume, c.musicVolume);
+        delete main;
+        main = nullptr;
+    }
+}
+
+TEST_F(MainWindowTest, TheStoredPlaceIsUsedOnlyWhenPositiveAndKeepsTheCaptionStripOnTheDesktop) {
+    struct Case {
+        const char* name;
+        int32_t left, top;
+        int expectLeft, expectTop;
+    } cases[] = {
+        {"missing", 0, 0, 57, 102},
+        {"negative", -40, -3, 57, 102},
+        {"on the desktop", 300, 200, 300, 200},
+        {"off the desktop", 5000, 4000, 1024 - 682, 768 - 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRegInteger("FormLeft", c.left);
+        WriteRegInteger("FormTop", c.top);
+        welcome = WelcomeAnswer::Exit;
+        Application->Terminated = false;
+        main = new TfrmMain(Application, Setup());
+        EXPECT_EQ(main->Left, c.expectLeft);
+        EXPECT_EQ(main->Top, c.expectTop);
+        delete main;
+        main = nullptr;
+    }
+}
+
+TEST_F(MainWindowTest, AFailedLoadFromTheMenuEndsTheProgramWritingTheAutosaveOnlyFromAWholeWorld) {
+    struct Case {
+        const char* name;
+        void (*write)(const std::string&);
+        int32_t autosaveCash; // what the autosave holds afterwards
+    } cases[] = {
+        {"wrong tag: the running game is written", WriteBadTag, 4321},
+        {"cut after the tag: nothing is written", WriteCutAfterTag, 777},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSmallGame(folder.Autosave(), 777);
+        c.write(folder.Path + "Save/broken.sav");
+        welcome = WelcomeAnswer::Continue;
+        fileToPick = folder.Path + "Save/broken.sav";
+        systemBoxes.clear();
+        Application->Terminated = false;
+        Start();
+        ASSERT_FALSE(Closed());
+        Cash = 4321;
+        driver.Key(VK_F6);
+        EXPECT_TRUE(Closed());
+        EXPECT_TRUE(QuitRequested);
+        EXPECT_EQ(systemBoxes.size(), 1u) << "the load's own message";
+        delete main;
+        main = nullptr;
+        EXPECT_EQ(CashInGame(folder.Autosave()), c.autosaveCash);
+    }
+}
+
+TEST_F(MainWindowTest, NewGameFromTheMenuCancelledLeavesTheRunningGameAsItWas) {
+    WriteSmallGame(folder.Autosave(), 777);
+    welcome = WelcomeAnswer::Continue;
+    Start();
+    ASSERT_FALSE(Closed());
+    GGroup* crew = main->frameGroup1->Group;
+    ASSERT_NE(crew, nullptr);
+    int32_t persons = PersonCount;
+    newGame = NewGameAnswer::Cancel;
+    driver.Key(VK_F5);
+    EXPECT_FALSE(Closed());
+    EXPECT_FALSE(main->NoGameChosen);
+    EXPECT_EQ(Cash, 777);
+    EXPECT_EQ(PersonCount, persons);
+    EXPECT_EQ(main->frameGroup1->Group, crew);
+    EXPECT_TRUE(FileExists(folder.Autosave())) << "only a started new game deletes the autosave";
+}
+
+TEST_F(MainWindowTest, ASmallScreenIsWarnedAboutAtEveryGameStartAndTheGameGoesOn) {
+    driver.Backend->ScreenW = 1024;
+    driver.Backend->ScreenH = 576;
+    WriteSmallGame(folder.Autosave(), 777);
+    WriteSmallGame(folder.Path + "Save/other.sav", 888);
+    welcome = WelcomeAnswer::Continue;
+    Start();
+    ASSERT_EQ(systemBoxes.size(), 1u);
+    EXPECT_NE(systemBoxes[0].find(GbkToUtf8("800×600")), std::string::npos);
+    fileToPick = folder.Path + "Save/other.sav";
+    driver.Key(VK_F6);
+    EXPECT_FALSE(Closed());
+    EXPECT_EQ(Cash, 888);
+    EXPECT_EQ(systemBoxes.size(), 2u);
+}

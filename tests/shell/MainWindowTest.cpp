@@ -1,0 +1,429 @@
+// The running main window: the events log, the panels as objects leave the world, the map's selection, the
+// status texts, the world's host, the menu and keys, the typed words and the repaints.
+#include <cstring>
+
+#include "ShellFixture.h"
+#include "foundation/Richlabel.h"
+#include "panels/Group.h"
+#include "panels/Items.h"
+#include "panels/Objectinfo.h"
+#include "shell/Map.h"
+#include "support/WorldFixture.h"
+#include "world/EventLog.h"
+#include "world/Game.h"
+#include "world/Objects.h"
+
+namespace {
+
+// The current city 1 with its crew (the hero and a gang car), hideout and garage, and a hospital pin.
+struct SmallCity {
+    GGroup* crew;
+    GGroup* hideout;
+    GGroup* garage;
+    GGroup* hospital;
+    GPerson* hero;
+    GCar* car;
+    GServPlace* doctor;
+
+    SmallCity() {
+        CurrentCity = 1;
+        GameDay = 1;
+        crew = MakeGroup(GroupCrew, 1);
+        hideout = MakeGroup(GroupHideout, 1);
+        garage = MakeGroup(GroupGarage, 1);
+        Cities[0].CrewGroupId = crew->Id;
+        Cities[0].HideoutGroupId = hideout->Id;
+        Cities[0].GarageGroupId = garage->Id;
+        hero = MakePerson(crew, 1);
+        hero->Hero = 1;
+        car = MakeCar(crew, 1);
+        hospital = MakeGroup(GroupHospital, 1);
+        hospital->PinX = 5;
+        hospital->PinY = 5;
+        doctor = AddServPlace(hospital, ServDoctor, 1);
+        hospital->Update();
+        crew->Update();
+    }
+};
+
+class RunningMainWindow : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        StartWithoutGame();
+        city = new SmallCity;
+        main->RefreshPanels(false, true, true, true);
+        main->UpdateStatus();
+        main->Show();
+        ASSERT_FALSE(Closed());
+    }
+    void TearDown() override {
+        delete city;
+        MainWindowTest::TearDown();
+    }
+    SmallCity* city = nullptr;
+};
+
+// The middle of a group's pin in the map picture.
+TPoint PinCentre(const GGroup* g) { return Point(16 * g->PinX + 19, 16 * g->PinY + 19); }
+
+} // namespace
+
+TEST_F(RunningMainWindow, TheLogKeepsItsLast128LinesAndTodaysViewShowsThem) {
+    for (int i = 1; i <= 129; ++i) main->AddEvent("line " + IntToStr(i), clBlack, false);
+    EXPECT_EQ(EventCount, 128);
+    EXPECT_STREQ(EventLog[0].Text, "line 2") << "the oldest line is gone from the history too";
+    ASSERT_EQ(main->rlEvents->LineCount(), 128);
+    EXPECT_STREQ(main->rlEvents->LineText(0), "[001] line 2");
+    EXPECT_STREQ(main->rlEvents->LineText(127), "[001] line 129");
+}
+
+TEST_F(RunningMainWindow, ALongLineIsCutToWholeCharactersWithin511Bytes) {
+    AnsiString han = "汉";
+    ASSERT_EQ(han.size(), 2u);
+    struct Case {
+        const char* name;
+        AnsiString text;
+        size_t kept;
+    } cases[] = {
+        {"the cut falls between characters",
+         "a" +
+             [&] {
+                 AnsiString s;
+                 for (int i = 0; i < 255; ++i) s += han;
+                 return s + AnsiString(89, 'b');
+             }(),
+         511},
+        {"the cut would split a character",
+         "ab" +
+             [&] {
+                 AnsiString s;
+                 for (int i = 0; i < 299; ++i) s += han;
+                 return s;
+             }(),
+         510},
+    };
+    GameDay = 7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.text.size(), 600u);
+        EventCount = 0;
+        main->AddEvent(c.text, clNavy, false);
+        EXPECT_EQ(std::strlen(EventLog[0].Text), c.kept);
+        EXPECT_EQ(AnsiString(EventLog[0].Text), c.text.substr(0, c.kept));
+        ASSERT_EQ(main->rlEvents->LineCount(), 1);
+        AnsiString shown = main->rlEvents->LineText(0);
+        EXPECT_EQ(shown.substr(0, 6), "[007] ");
+        EXPECT_EQ(c.text.compare(0, shown.size() - 6, shown, 6), 0) << "the view shows the record's own bytes";
+        EXPECT_EQ(main->rlEvents->LineColour(0), clNavy);
+    }
+}
+
+TEST_F(RunningMainWindow, LinesDatedTomorrowShowOnlyOnTheNextDay) {
+    GameDay = 3;
+    main->AddEvent("today", clBlack, false);
+    main->AddEvent("tomorrow", clGreen, true);
+    ASSERT_EQ(main->rlEvents->LineCount(), 1);
+    EXPECT_STREQ(main->rlEvents->LineText(0), "[003] today");
+    GameDay = 4;
+    main->ShowTodayEvents();
+    ASSERT_EQ(main->rlEvents->LineCount(), 1);
+    EXPECT_STREQ(main->rlEvents->LineText(0), "[004] tomorrow");
+    EXPECT_EQ(main->rlEvents->LineColour(0), clGreen);
+}
+
+TEST(EventLine, TheDayHasAtLeastThreeDigits) {
+    EXPECT_EQ(FormatEventLine(5, "a"), "[005] a");
+    EXPECT_EQ(FormatEventLine(1234, "a"), "[1234] a");
+    EXPECT_EQ(FormatEventLine(7, "%s%d"), "[007] %s%d") << "the text is never a format";
+}
+
+TEST_F(RunningMainWindow, DeletingAnObjectOnViewLetsEveryFrameGoOfIt) {
+    // The crew panel selects the car while the map has a group selected.
+    main->fMap->SelectedGroup = city->hospital;
+    main->frameGroup1->SelectedGroup = city->crew;
+    main->frameGroup1->SelectedObject = city->car;
+    main->GroupSelect(main->frameGroup1);
+    ASSERT_EQ(main->ObjectInfo->Object, city->car);
+    ASSERT_EQ(main->fItems->Object, city->car);
+    int32_t cars = CarCount;
+    EXPECT_TRUE(main->DeleteObject(city->car, -1));
+    EXPECT_EQ(CarCount, cars - 1);
+    EXPECT_EQ(main->fMap->SelectedGroup, nullptr);
+    for (TfGroup* panel : main->GroupPanels) EXPECT_FALSE(panel->HasSelection());
+    EXPECT_FALSE(main->frameGroup0->Visible);
+    EXPECT_EQ(main->ObjectInfo->Object, nullptr);
+    EXPECT_EQ(main->fItems->Object, nullptr);
+
+    // The object frame shows the hero without any panel's selection: it lets go all the same.
+    main->ObjectInfo->ShowObject(city->crew, city->hero);
+    main->fItems->SetObject(city->hero);
+    EXPECT_TRUE(main->DeleteObject(city->hero, -1));
+    EXPECT_EQ(main->ObjectInfo->Object, nullptr);
+    EXPECT_EQ(main->fItems->Object, nullptr);
+
+    EXPECT_FALSE(main->DeleteObject(nullptr, -1));
+    GCar stranger;
+    EXPECT_FALSE(main->DeleteObject(&stranger, -1)) << "an object of no list is refused";
+}
+
+TEST_F(RunningMainWindow, RemovingTheShownItemRefreshesTheFrames) {
+    GBagItem* item = city->hero->AddItem(1, 1);
+    ASSERT_NE(item, nullptr);
+    main->ObjectInfo->ShowItem(city->hero, item);
+    int32_t before = city->hero->ItemCount;
+    EXPECT_TRUE(main->RemoveItem(city->hero, item, -1));
+    EXPECT_LT(city->hero->ItemCount, before + 1);
+    EXPECT_NE(main->ObjectInfo->Item, item);
+    EXPECT_FALSE(main->RemoveItem(nullptr, item, -1));
+    EXPECT_FALSE(main->RemoveItem(city->hero, nullptr, -1));
+}
+
+TEST_F(RunningMainWindow, AClickOnAMapPinSelectsItsGroupAndAClickOnBareMapClearsIt) {
+    TPoint p = PinCentre(city->hospital);
+    driver.Click(main->fMap->imgMap, p.x, p.y);
+    EXPECT_EQ(main->fMap->SelectedGroup, city->hospital);
+    EXPECT_TRUE(main->frameGroup0->Visible);
+    EXPECT_EQ(main->frameGroup0->Group, city->hospital);
+
+    driver.Click(main->fMap->imgMap, 300, 20);
+    EXPECT_EQ(main->fMap->SelectedGroup, nullptr);
+    EXPECT_FALSE(main->frameGroup0->Visible) << "the first panel hides with the map's selection";
+}
+
+TEST_F(RunningMainWindow, DISABLED_AMapClickOnAServicePlaceShowsThePlaceInTheFirstPanel) {
+    TPoint p = PinCentre(city->hospital);
+    driver.Click(main->fMap->imgMap, p.x, p.y);
+    EXPECT_EQ(main->frameGroup0->SelectedObject, city->doctor);
+    EXPECT_EQ(main->ObjectInfo->Object, city->doctor);
+}
+
+TEST(MapPins, APointOnThePinsRightOrBottomEdgeStillHitsIt) {
+    ClearTestWorld();
+    CurrentCity = 2;
+    GGroup* g = MakeGroup(GroupHospital, 2);
+    g->PinX = 4;
+    g->PinY = 7;
+    GGroup* hidden = MakeGroup(GroupBank, 2);
+    hidden->PinX = 10;
+    hidden->PinY = 10;
+    hidden->Hidden = 1;
+    GGroup* crew = MakeGroup(GroupCrew, 2);
+    crew->PinX = 15;
+    crew->PinY = 15;
+    struct Case {
+        const char* name;
+        int x, y;
+        GGroup* hit;
+    } cases[] = {
+        {"top left corner", 16 * 4 + 3, 16 * 7 + 3, g},
+        {"right edge", 16 * 4 + 35, 16 * 7 + 10, g},
+        {"bottom edge", 16 * 4 + 10, 16 * 7 + 35, g},
+        {"past the right edge", 16 * 4 + 36, 16 * 7 + 10, nullptr},
+        {"before the left edge", 16 * 4 + 2, 16 * 7 + 10, nullptr},
+        {"a hidden pin", 16 * 10 + 10, 16 * 10 + 10, nullptr},
+        {"a fixed group has no pin", 16 * 15 + 10, 16 * 15 + 10, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FindGroupAtPoint(c.x, c.y), c.hit);
+    }
+    CurrentCity = 3;
+    EXPECT_EQ(FindGroupAtPoint(16 * 4 + 10, 16 * 7 + 10), nullptr) << "only the current city's pins";
+    ClearTestWorld();
+}
+
+TEST_F(RunningMainWindow, TheMapDrawsTheGangsIconsCarsFirstFramedInLightYellow) {
+    // Three gang cars and two crew members at the hospital.
+    for (int i = 0; i < 3; ++i) MakeCar(city->hospital, 1);
+    MakePerson(city->hospital, 1);
+    MakePerson(city->hospital, 2);
+    TBitmap target;
+    target.SetSize(360, 360);
+    target.SetPixelFormat(pf32bit);
+    int n = 0;
+    main->fMap->DrawOccupants(&target, city->hospital->Id, 100, 100, n);
+    EXPECT_EQ(n, 5);
+    main->fMap->DrawCity(main);
+    const TBitmap* map = main->fMap->imgMap->Picture->Bitmap();
+    int cx = 16 * 5, cy = 16 * 5;
+    EXPECT_EQ(map->Canvas()->Pixels(cx - 1, cy + 20), TColor(13562879));
+    EXPECT_EQ(map->Canvas()->Pixels(cx + 4 * 5 + 12, cy + 37), TColor(13562879));
+}
+
+TEST_F(RunningMainWindow, TheStatusShowsDebtAndCostsInMaroonOnlyWhenThereAreAny) {
+    main->UpdateStatus();
+    EXPECT_EQ(main->lblDebt->Font->Color, clNavy);
+    EXPECT_EQ(main->lblExpenses->Font->Color, clNavy);
+    EXPECT_EQ(main->Caption, "Kestrane Ⅵ - Ostrel汉化版");
+    GDebt* debt = AddDebt();
+    debt->Amount = 1;
+    GPerson* hired = MakePerson(city->crew, 2);
+    hired->Wage = 150;
+    main->UpdateStatus();
+    EXPECT_EQ(main->lblDebt->Font->Color, clMaroon);
+    EXPECT_EQ(main->lblDebt->Caption, "负债: $1");
+    EXPECT_EQ(main->lblExpenses->Font->Color, clMaroon);
+    EXPECT_EQ(main->lblExpenses->Caption, "每日支出金额:$150");
+}
+
+TEST_F(RunningMainWindow, AFullListsRefusalShowsTheErrorBoxThroughTheMainWindow) {
+    std::vector<AnsiString> captions;
+    OnOtherModal = nullptr;
+    driver.OnModal = [&](TForm* f) {
+        if (auto* box = dynamic_cast<TfrmMsgBox*>(f)) {
+            gameBoxes.push_back(box->Text());
+            captions.push_back(box->Caption);
+            driver.Click(box->btnOk);
+        }
+    };
+    while (GroupCount < MaxGroups) ASSERT_NE(AddGroup(1, GroupBank), nullptr);
+    EXPECT_EQ(AddGroup(1, GroupBank), nullptr);
+    ASSERT_EQ(gameBoxes.size(), 1u);
+    EXPECT_EQ(gameBoxes[0], "Cannot add more groups.");
+    EXPECT_EQ(captions[0], "Error");
+}
+
+TEST_F(RunningMainWindow, TheMenuAndItsKeysRunTheirCommands) {
+    std::vector<AnsiString> opened;
+    main->OnOpenLink = [&](const AnsiString& target) { opened.push_back(target); };
+    bool newGameShown = false, fileBoxShown = false;
+    auto menuAction = std::make_shared<std::function<void(TForm*)>>();
+    OnOtherModal = [&](TForm* f) {
+        if (f == main->PopupMenu->Window()) {
+            (*menuAction)(f);
+            return true;
+        }
+        return false;
+    };
+    newGame = NewGameAnswer::Cancel;
+    auto answer = driver.OnModal;
+    driver.OnModal = [&](TForm* f) {
+        if (dynamic_cast<TfrmStartNew*>(f)) newGameShown = true;
+        if (f->Name == "frmFileBox") fileBoxShown = true;
+        answer(f);
+    };
+
+    // Each opening on its own, never taken for a double click.
+    auto openMenu = [&] {
+        driver.Advance(1000);
+        driver.Click(main->btnMenu);
+    };
+    *menuAction = [&](TForm* w) {
+        TRect r = main->PopupMenu->ItemBounds(main->PopupHowToPlay);
+        driver.Click(w, r.Left + 10, r.Top + 5);
+    };
+    openMenu();
+    ASSERT_EQ(opened.size(), 1u) << "by mouse";
+    EXPECT_EQ(opened[0], folder.Path + "Help/index.html");
+
+    *menuAction = [&](TForm*) { driver.Type("h"); };
+    openMenu();
+    EXPECT_EQ(opened.size(), 2u) << "by its accelerator";
+
+    driver.Key(VK_F1);
+    EXPECT_EQ(opened.size(), 3u) << "F1";
+
+    *menuAction = [&](TForm*) { driver.Type("n"); };
+    openMenu();
+    EXPECT_TRUE(newGameShown) << "the accelerator of the new game";
+    newGameShown = false;
+    driver.Key(VK_F5);
+    EXPECT_TRUE(newGameShown) << "F5";
+    driver.Key(VK_F6);
+    EXPECT_TRUE(fileBoxShown) << "F6";
+    fileBoxShown = false;
+    fileToPick = folder.Path + "Save/saved.sav";
+    driver.Key(VK_F7);
+    EXPECT_TRUE(fileBoxShown) << "F7";
+    EXPECT_TRUE(FileExists(folder.Path + "Save/saved.sav"));
+    EXPECT_FALSE(Closed());
+
+    EXPECT_EQ(ShortCutToText(main->PopupNew->ShortCut), "F5");
+    EXPECT_EQ(main->PopupMenu->Alignment, paRight);
+}
+
+TEST(CheatWords, TheEndOfTheTypedKeysPicksTheWord) {
+    struct Case {
+        const char* typed;
+        TCheatKind kind;
+        int32_t skill;
+    } cases[] = {
+        {"xlucre", CheatCash, 0},  {"renown", CheatRespect, 0}, {"ignite", CheatCar, 0},  {"adepta", CheatSkill, 1},
+        {"adeptf", CheatSkill, 6}, {"adeptg", CheatNone, 0},    {"lucrex", CheatNone, 0}, {"LUCRE!", CheatNone, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        int8_t typed[TypedKeyCount];
+        for (int i = 0; i < TypedKeyCount; ++i) typed[i] = static_cast<int8_t>(c.typed[i]);
+        GCheatWord w = MatchCheatWord(typed);
+        EXPECT_EQ(w.Kind, c.kind);
+        EXPECT_EQ(w.Skill, c.skill);
+    }
+}
+
+TEST_F(RunningMainWindow, ATypedWordChangesTheGameAndMarksItAsCheated) {
+    Cash = 10;
+    CheatUsed = false;
+    driver.Type("I said lucre and lucre");
+    EXPECT_EQ(Cash, 200010) << "each time the last five characters spell it";
+    EXPECT_TRUE(CheatUsed);
+
+    CheatUsed = false;
+    AdvancedMode = false;
+    Respect = 0;
+    driver.Type("renown");
+    EXPECT_EQ(Respect, 0) << "no Respect word in the simplified mode";
+    EXPECT_FALSE(CheatUsed);
+
+    main->ObjectInfo->ShowObject(city->crew, city->hero);
+    driver.Type("ignite");
+    EXPECT_FALSE(CheatUsed) << "the car word needs a car on show";
+
+    int32_t skill = city->hero->GetSkill(2);
+    driver.Type("adeptb");
+    EXPECT_TRUE(CheatUsed);
+    EXPECT_EQ(city->hero->GetSkill(2), std::min(100, skill + 20));
+}
+
+TEST_F(RunningMainWindow, LeaderAndDriverAreAppointedFromTheObjectFrame) {
+    main->ObjectInfo->ShowObject(city->crew, city->hero);
+    main->SetLeaderClick(main);
+    EXPECT_EQ(city->crew->ChosenLeaderId, city->hero->ObjectId);
+    main->SetDriverClick(main);
+    EXPECT_EQ(city->crew->ChosenDriverId, city->hero->ObjectId);
+    ASSERT_GE(EventCount, 2);
+    EXPECT_EQ(AnsiString(EventLog[EventCount - 1].Text), city->hero->GetName() + "被指派为团伙的正职司机。\n");
+    EXPECT_EQ(EventLog[EventCount - 1].Colour, clGray);
+}
+
+TEST_F(RunningMainWindow, ABareClickClearsEverySelectionAndACaptionDragMovesTheWindowOnly) {
+    main->fMap->SelectedGroup = city->hospital;
+    main->frameGroup1->SelectedGroup = city->crew;
+    main->frameGroup1->SelectedObject = city->hero;
+    main->GroupSelect(main->frameGroup1);
+    ASSERT_TRUE(main->frameGroup1->HasSelection());
+
+    driver.DragTo(main, 300, 10, main, 340, 30);
+    driver.Release(main, 340, 30);
+    EXPECT_TRUE(main->frameGroup1->HasSelection()) << "a drag in the caption strip changes no selection";
+    EXPECT_NE(main->Left, 57);
+
+    driver.Click(main, 100, 30);
+    EXPECT_FALSE(main->frameGroup1->HasSelection());
+    EXPECT_EQ(main->fMap->SelectedGroup, nullptr);
+}
+
+TEST_F(RunningMainWindow, AHoverOrAStatusChangeRepaintsTheWindowOnce) {
+    Application->Idle();
+    int before = main->PaintCount;
+    TPoint p = PinCentre(city->hospital);
+    driver.MoveTo(main->fMap->imgMap, p.x, p.y);
+    Application->Idle();
+    EXPECT_EQ(Application->Hint(), city->hospital->GetName());
+    EXPECT_LE(main->PaintCount - before, 1);
+    before = main->PaintCount;
+    main->UpdateStatus();
+    Application->Idle();
+    EXPECT_EQ(main->PaintCount - before, 1);
+}

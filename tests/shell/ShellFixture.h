@@ -1,0 +1,159 @@
+// The main window started as the game starts it, in a program folder of the test's own, with the modal
+// windows of start-up answered by a script: the welcome choice, the new-game choice, the file box, message
+// boxes.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "foundation/Msgbox.h"
+#include "platform/Backend.h"
+#include "rules/Utilities.h"
+#include "shell/Main.h"
+#include "shell/Newgame.h"
+#include "shell/Welcome.h"
+#include "support/Driver.h"
+#include "support/FileHelpers.h"
+#include "support/SettingsFolder.h"
+#include "support/TempFolder.h"
+#include "world/Persist.h"
+
+// The game's pictures, sounds, help and user data from the build folder, an empty Save folder of its own,
+// and a settings store of its own.
+class GameFolder {
+public:
+    GameFolder() {
+        namespace fs = std::filesystem;
+        Path = temp.Path;
+        std::string exe = GetExeFolder();
+        for (const char* sub : {"Images", "Sounds", "Music", "Help", "UserData"}) {
+            std::error_code ec;
+            fs::create_directory_symlink(exe + sub, Path + sub, ec);
+        }
+        fs::create_directory(Path + "Save");
+    }
+    std::string Autosave() const { return Path + "Save/autosave.sav"; }
+    std::string Path;
+
+private:
+    TempFolder temp;
+    SettingsFolder settings;
+};
+
+enum class WelcomeAnswer { New, Load, Continue, Exit, Esc, CloseWindow };
+enum class NewGameAnswer { Start, Cancel, CancelByEsc };
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    GameFolder folder;
+    TDriver driver;
+    TfrmMain* main = nullptr;
+
+    WelcomeAnswer welcome = WelcomeAnswer::New;
+    NewGameAnswer newGame = NewGameAnswer::Start;
+    std::string fileToPick;               // the file box's answer; empty cancels it
+    std::vector<std::string> systemBoxes; // texts of the system message boxes, in UTF-8
+    std::vector<AnsiString> gameBoxes;    // texts of the game's own message boxes
+    bool welcomeHadContinue = false;
+    // Answers any other modal window; returns false when it does not know the window.
+    std::function<bool(TForm*)> OnOtherModal;
+
+    void SetUp() override {
+        driver.Backend->OnMessageBox = [this](const std::string& text, const std::string&, unsigned) {
+            systemBoxes.push_back(text);
+            return IDOK;
+        };
+        driver.OnModal = [this](TForm* f) { Answer(f); };
+    }
+
+    void TearDown() override {
+        delete main;
+        main = nullptr;
+        AppFolder = GetExeFolder();
+    }
+
+    TMainWindowSetup Setup() const {
+        TMainWindowSetup s;
+        s.ProgramFolder = folder.Path;
+        s.SeedFromClock = false;
+        s.Seed = 4242;
+        s.OpenSoundDevice = false;
+        return s;
+    }
+
+    // Constructs the main window (welcome and first game inside) and shows it, as the message loop would.
+    void Start() {
+        main = new TfrmMain(Application, Setup());
+        ShowAsTheLoopDoes();
+    }
+
+    // The message loop shows the main window first, even when start-up has already closed it.
+    void ShowAsTheLoopDoes() {
+        if (!main->Visible) main->Show();
+    }
+
+    // The main window with no game chosen (the welcome closed without a choice), not yet shown; a test puts
+    // a small world in place and then shows it.
+    void StartWithoutGame() {
+        welcome = WelcomeAnswer::CloseWindow;
+        main = new TfrmMain(Application, Setup());
+        main->NoGameChosen = false;
+        main->GameRunning = true;
+    }
+
+    bool Closed() const { return Application->Terminated; }
+
+    // Closes the window as the border's close button does, then deletes it as the program's end does.
+    void CloseAndDelete() {
+        if (!Closed()) main->Close();
+        delete main;
+        main = nullptr;
+    }
+
+    void Answer(TForm* f) {
+        if (auto* w = dynamic_cast<TfrmWelcome*>(f)) {
+            welcomeHadContinue = w->btnContinue->Visible;
+            switch (welcome) {
+            case WelcomeAnswer::New: driver.Click(w->btnNew); break;
+            case WelcomeAnswer::Load: driver.Click(w->btnLoad); break;
+            case WelcomeAnswer::Continue: driver.Click(w->btnContinue); break;
+            case WelcomeAnswer::Exit: driver.Click(w->btnExit); break;
+            case WelcomeAnswer::Esc: driver.Key(VK_ESCAPE); break;
+            case WelcomeAnswer::CloseWindow: w->Close(); break;
+            }
+            // A cancelled file box leaves the welcome open: close it then.
+            if (welcome == WelcomeAnswer::Load && fileToPick.empty() && w->ModalResult == mrNone) w->Close();
+            return;
+        }
+        if (auto* n = dynamic_cast<TfrmStartNew*>(f)) {
+            switch (newGame) {
+            case NewGameAnswer::Start: driver.Click(n->btnStart); break;
+            case NewGameAnswer::Cancel: driver.Click(n->btnExit); break;
+            case NewGameAnswer::CancelByEsc: driver.Key(VK_ESCAPE); break;
+            }
+            return;
+        }
+        if (f->Name == "frmFileBox") {
+            if (fileToPick.empty()) {
+                driver.Click(driver.Find<TControl>(f, "btnCancel"));
+                return;
+            }
+            auto* ed = driver.Find<TEdit>(f, "edFileName");
+            ed->SetText(fileToPick);
+            driver.Click(driver.Find<TControl>(f, "btnOk"));
+            return;
+        }
+        if (auto* box = dynamic_cast<TfrmMsgBox*>(f)) {
+            gameBoxes.push_back(box->Text());
+            driver.Click(box->btnOk->Visible ? box->btnOk : box->btnNo);
+            return;
+        }
+        if (OnOtherModal && OnOtherModal(f)) return;
+        ADD_FAILURE() << "unexpected modal window " << f->Name;
+        f->Close();
+    }
+};
