@@ -185,7 +185,7 @@ void TControl::Invalidate() {
 }
 
 TPoint TControl::FormOrigin() const {
-    TPoint p(0, 0);
+    TPoint p = Point(0, 0);
     for (const TControl* c = this; c->parent; c = c->parent) {
         p.x += c->Left;
         p.y += c->Top;
@@ -951,7 +951,7 @@ void TApplication::HandleMouse(const TBackendEvent& ev) {
         }
         tooltipShown = false;
         hintSince = Now();
-        TPoint client(ev.x - f->Left, ev.y - f->Top);
+        TPoint client = Point(ev.x - f->Left, ev.y - f->Top);
         TControl* c = ControlAt(f, client, true);
         if (!c) return;
         if (c->CanFocus()) c->SetFocus();
