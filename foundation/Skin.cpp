@@ -84,7 +84,7 @@ const GaugeStyle GaugeStyles[] = {
     {clWhite, RGB(128, 128, 128), RGB(218, 185, 132), GaugeStyle::None},           // 11
 };
 
-// Bar lengths are the original's scaled products, truncated toward zero.
+// A bar is the value's hundredths of the gauge width, truncated toward zero: 50 of a width of 93 is 46 pixels.
 int BarLength(int value, int width) {
     return static_cast<int>(std::trunc(value * width * static_cast<long double>(0.01)));
 }

@@ -781,7 +781,8 @@ TShape::TShape(TComponent* AOwner) : TControl(AOwner) {
 void TShape::Paint(TCanvas* canvas, int x, int y) {
     canvas->Pen = Pen;
     canvas->Brush = Brush;
-    // The pen runs inside the bounds, half its width in from the edge, as the class library draws it.
+    // The pen runs inside the bounds, half its width in from the edge, so a wide outline never spills out of
+    // the shape's own rectangle.
     int inset = Pen.Width / 2;
     canvas->Rectangle(x + inset, y + inset, x + Width - inset, y + Height - inset);
 }

@@ -1,4 +1,4 @@
-// The controls the game's windows are made of, under the class library's names: speed buttons with skin
+// The controls the game's windows are made of, each named with its T prefix: speed buttons with skin
 // glyphs, labels, images, edits, drop-down lists, check boxes, track bars, shapes, bevels and pop-up menus.
 #pragma once
 

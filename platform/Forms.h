@@ -1,4 +1,4 @@
-// Our stand-in for the desktop class library's forms and frames: components with owners and names, controls
+// The window framework: forms and frames, components with owners and names, controls
 // with parents, bounds and events, top-level forms with their own windows, modal loops, timers, hints, cursors,
 // mouse capture, keys and drag and drop, and the Application, Screen and Mouse objects that run them.
 // Everything runs on one thread; a back end (real SDL windows or headless bitmaps) feeds the same events in.
@@ -35,11 +35,11 @@ constexpr TColor clBtnHighlight = 0xFFFFFF;
 constexpr TColor clGrayText = 0x6D6D6D;
 constexpr TColor clInfoBk = 0xE1FFFF;
 
-// ---- Enumerations and constants under the class library's names ----
+// ---- Enumerations and constants of the framework ----
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
-// A set of shift-state flags, as the class library passes it to mouse and key events.
+// A set of shift-state flags, as mouse and key events receive it.
 using TShiftState = uint32_t;
 const TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64;
 
@@ -120,7 +120,7 @@ public:
     TControl* Control;
 };
 
-// Vertical scrolling of a frame; Position moves the frame's children, as the class library's scrolling does.
+// Vertical scrolling of a frame; Position moves the frame's children up by that many pixels.
 class TControlScrollBar {
 public:
     explicit TControlScrollBar(TFrame* frame) : frame(frame) {}
@@ -297,7 +297,7 @@ public:
     void SetClientSize(int w, int h) { SetBounds(Left, Top, w, h); }
     void Show();
     void Hide();
-    // Closes as the class library does: a modal form ends its loop with mrCancel; another asks OnCloseQuery,
+    // Closing: a modal form ends its loop with mrCancel; another asks OnCloseQuery,
     // then OnClose, whose action hides it (caHide), minimises it, keeps it (caNone) or deletes it from the
     // next loop round (caFree); closing the main form ends the run.
     void Close();

@@ -1,4 +1,4 @@
-// Pictures and drawing in the manner of the desktop class library the game was designed on: colours,
+// Pictures and drawing: colours,
 // off-screen bitmaps of 4-byte pixels, a canvas with pen, brush and font, Windows bitmap files and the
 // Windows text layout call. Drawing follows the Windows rules (right and bottom edges outside, line end
 // point not painted) and is clipped to the target; nothing here needs a display.
