@@ -112,6 +112,8 @@ TfObjectInfo::TfObjectInfo(TComponent* AOwner) : TFrame(AOwner) {
     btnCarDisguise->OnClick = [this](TObject* s) { btnCarDisguiseClick(s); };
     btnCarTuning->OnClick = [this](TObject* s) { btnCarTuningClick(s); };
 
+    // The hints go only to the host's hint line: no tooltips of the frame's own.
+    for (TControl* c : Controls()) c->ShowHint = false;
     ContactMode = 0;
     Clear();
     Cursor = 3;
@@ -147,12 +149,11 @@ void TfObjectInfo::TakeState(const TObjectInfoState& state) {
 }
 
 void TfObjectInfo::ShowObject(GGroup* group, GGameObject* object) {
-    GGameObject* before = shownBefore;
+    GGameObject* before = Object;
     Clear();
     Group = group;
     Object = object;
     Refresh();
-    shownBefore = object;
     if (object == nullptr || object == before) return;
     int32_t sound = 0;
     if (const GServPlace* place = AsServPlace(object)) {
@@ -168,7 +169,6 @@ void TfObjectInfo::ShowItem(GGameObject* owner, GBagItem* item) {
     Clear();
     ItemOwner = owner;
     Item = item;
-    shownBefore = nullptr;
     Refresh();
 }
 

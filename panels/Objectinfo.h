@@ -123,7 +123,6 @@ public:
     void btnCarTuningClick(TObject* Sender);
 
 private:
-    GGameObject* shownBefore = nullptr;
     void TakeState(const TObjectInfoState& state);
     void Apply(const GObjectInfoOutcome& outcome);
     void PaintView(const TObjectInfoView& view);

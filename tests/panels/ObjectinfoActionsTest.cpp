@@ -527,6 +527,27 @@ TEST_F(ObjectInfoQuests, TalksByQuestKind) {
     }
 }
 
+TEST_F(ObjectInfoQuests, TheftTalkNamesWhereTheItemIsAndAsksForWhatTheGangHoldsElsewhere) {
+    GQuest* quest = MakeQuest(2, giver, 2000);
+    quest->ItemName = "名画";
+    GGroup* street = MakeGroup(GroupDowntown, 2);
+    street->Name = "闹市";
+    GCar* holder = MakeNamedCar(street, "运钞车", false);
+    holder->AddItem(1, 1)->Name = "名画";
+    {
+        ScriptedRandom draws({4});
+        TalkToQuestGiver(0, false, Remover());
+        EXPECT_EQ(host.MsgBoxes.back().Text, "教父，黑手党头目说道：\n\n最近出现的地点是闹市，" + GetCityName(2) +
+                                                 "，在运钞车。你会在那儿找到它的。");
+    }
+    holder->GangOwned = 1;
+    holder->GroupId = MakeGroup(GroupGarage, 2)->Id;
+    TalkToQuestGiver(0, false, Remover());
+    EXPECT_EQ(host.MsgBoxes.back().Text,
+              "教父，黑手党头目说道：\n\n我听说你偷到了名画。为什么不把它带来，带到" + GetCityName(1) + "?");
+    EXPECT_EQ(QuestCount, 1);
+}
+
 TEST_F(ObjectInfoQuests, SkillJobPaysOnlyInTheGiversCity) {
     GQuest* quest = MakeQuest(5, giver, 4000);
     quest->Skill = 4;
@@ -553,6 +574,22 @@ TEST_F(ObjectInfoQuests, SkillJobPaysOnlyInTheGiversCity) {
     EXPECT_EQ(QuestCount, 0);
     EXPECT_EQ(paid.Sounds, std::vector<int32_t>{34});
     EXPECT_EQ(paid.Logged[0], "教父，黑手党头目给了你$4,000作为任务酬金（任务已完成）。\n");
+}
+
+TEST_F(ObjectInfoQuests, TrackerFoundOnTheTargetPaysAndTheCarGoesToTheGiver) {
+    GQuest* quest = MakeQuest(6, giver, 2500);
+    quest->TargetName = "目标车";
+    GCar* target = MakeNamedCar(MakeGroup(GroupMainRoad, 3), "目标车", false);
+    ASSERT_NE(target->AddItem(49, 1), nullptr);
+    Cash = 0;
+    GObjectInfoOutcome o = TalkToQuestGiver(0, true, Remover());
+    EXPECT_TRUE(o.Done);
+    EXPECT_EQ(CarCount, 0);
+    EXPECT_EQ(QuestCount, 0);
+    EXPECT_EQ(Cash, 2500);
+    EXPECT_EQ(o.Sounds, std::vector<int32_t>{34});
+    ASSERT_EQ(host.MsgBoxes.size(), 1u);
+    EXPECT_NE(host.MsgBoxes[0].Text.find("干的好！这就是那台配套的GPS跟踪显示器吧"), AnsiString::npos);
 }
 
 TEST_F(ObjectInfoQuests, TrackerOrderAnsweredWithTheStolenCarFails) {

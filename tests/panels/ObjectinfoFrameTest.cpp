@@ -65,9 +65,11 @@ TEST_F(ObjectInfoFrame, PlaceSoundsOnceUntilSomethingElseIsShown) {
     frame->ShowObject(nullptr, doctor);
     frame->ShowObject(doctors, nullptr);
     frame->ShowObject(nullptr, doctor);
+    frame->Clear();
+    frame->ShowObject(nullptr, doctor);
     frame->ShowObject(nullptr, forger);
     frame->ShowObject(nullptr, race);
-    EXPECT_EQ(host.Sounds, (std::vector<int32_t>{8, 8, 14}));
+    EXPECT_EQ(host.Sounds, (std::vector<int32_t>{8, 8, 8, 14}));
 }
 
 TEST_F(ObjectInfoFrame, PaintingSetsButtonsBoxesAndInfoTags) {
