@@ -5,6 +5,7 @@
 #include "foundation/Msgbox.h"
 #include "foundation/Richlabel.h"
 #include "panels/Group.h"
+#include "panels/Objectinfo.h"
 #include "rules/Utilities.h"
 #include "scenes/Hijack.h"
 #include "scenes/engine/Screen.h"
@@ -214,7 +215,12 @@ TEST_F(HijackTest, ShotOfAParkedCarTheftAtItsStart) {
     s.StepCode = 1001;
     Offer({TurnWait, TurnTarget, TurnLeave});
     form->UpdateGroups(true, false);
-    RefreshScreen(s);
+    // The player has picked the target car: its details show on the left, with the buttons of a running action.
+    ActionScreenOpen = true;
+    form->fWorkGroup->SelectedGroup = s.TargetGroup;
+    form->fWorkGroup->SelectedObject = target;
+    form->GroupSelect(form->fWorkGroup);
+    EXPECT_EQ(form->ObjectInfo->Object, target);
     form->Show();
     ::mkdir("../screenshots", 0777);
     TBitmap shot;
@@ -222,6 +228,7 @@ TEST_F(HijackTest, ShotOfAParkedCarTheftAtItsStart) {
     EXPECT_EQ(shot.Width(), HijackWidth);
     EXPECT_EQ(shot.Height(), HijackHeight);
     EXPECT_TRUE(TDriver::SavePng(shot, "../screenshots/hijack_parked_car_start.png"));
+    ActionScreenOpen = false;
 }
 
 } // namespace
