@@ -1,32 +1,198 @@
 #include "panels/Pickobject.h"
 
+#include "foundation/Skin.h"
 #include "panels/Group.h"
+#include "world/Host.h"
+#include "world/Objects.h"
+#include "world/Sounds.h"
 
 TfrmPickObject* frmPickObject = nullptr;
 
-TfrmPickObject::TfrmPickObject(TComponent* AOwner) : TForm(AOwner) {
-    btnOk = new TSpeedButton(this);
-    btnCancel = new TSpeedButton(this);
+namespace {
+const TColor BorderColour = 0x3D6392;
+const TColor TitleColour = 138824;
+const char MsgCaption[] = "Kestrane Ⅵ";
+
+TSpeedButton* MakeButton(TfrmPickObject* form, const char* name, int left) {
+    auto* b = new TSpeedButton(form);
+    b->Name = name;
+    b->SetParent(form);
+    b->SetBounds(left, 285, 100, 26);
+    b->Flat = true;
+    b->Font->Name = "MS Sans Serif";
+    b->Font->Color = clNavy;
+    b->Font->Style = fsBold;
+    return b;
+}
+} // namespace
+
+AnsiString GetReceiverRefusal(const GGameObject* receiver) {
+    if (receiver == nullptr) return AnsiString();
+    const GItemSection& bag = receiver->ItemSections[0];
+    if (bag.Used < bag.Capacity) return AnsiString();
+    return receiver->GetName() + "的物品栏已满。请选择其他成员来收纳新的物品。";
+}
+
+TfrmPickObject::TfrmPickObject(TComponent* AOwner) : TForm(AOwner), background(new TBitmap) {
+    Name = "frmPickObject";
+    BorderStyle = bsNone;
+    SetBounds(Left, Top, 300, 314);
+    Color = 8698330;
+    Font->Name = "Arial";
+    Font->SetHeight(-11);
+    KeyPreview = true;
+    ShowHint = true;
+
+    btnOk = MakeButton(this, "btnOk", 50);
+    btnCancel = MakeButton(this, "btnCancel", 150);
+    btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
+    btnCancel->OnClick = [this](TObject* s) { btnCancelClick(s); };
     imgGiverObject = new TImage(this);
+    imgGiverObject->Name = "imgGiverObject";
+    imgGiverObject->SetParent(this);
+    imgGiverObject->SetBounds(5, 5, 100, 100);
     framePickGroup = new TfGroup(this);
-    background = new TBitmap;
+    framePickGroup->Name = "framePickGroup";
+    framePickGroup->SetParent(this);
+    framePickGroup->SetBounds(97, 188, GroupPanelWidth, GroupPanelHeight);
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
+    OnPaint = [this](TObject* s) { FormPaint(s); };
+
+    MakeFormBackground(background, "background", Width, false, Height);
+    SetupButton(btnCancel, 2, "直接关闭");
+    SetupButton(btnOk, 0, "");
+    Cursor = 3;
+    CenterOnMainForm(this);
+    framePickGroup->OnSelect = [this](TObject*) { Refresh(); };
+    framePickGroup->ShowSelection = 1;
+    FormCreate(this);
+    frmPickObject = this;
 }
 
-TfrmPickObject::~TfrmPickObject() { delete background; }
-
-int TfrmPickObject::PickItemReceiver(const AnsiString&, const AnsiString&, const AnsiString&, TBitmap*, GGameObject*,
-                                     GGroup*) {
-    return mrCancel;
+TfrmPickObject::~TfrmPickObject() {
+    if (frmPickObject == this) frmPickObject = nullptr;
+    delete background;
 }
 
-int TfrmPickObject::PickObjectFor(const AnsiString&, const AnsiString&, bool, const AnsiString&, TBitmap*, GGameObject*,
-                                  GGameObject*, GGroup*) {
-    return mrCancel;
+void TfrmPickObject::FormCreate(TObject*) { Brush.Style = bsClear; }
+
+int TfrmPickObject::PickItemReceiver(const AnsiString& caption, const AnsiString& prompt, const AnsiString& itemName,
+                                     TBitmap* picture, GGameObject* giver, GGroup* group) {
+    if (group == nullptr || giver == nullptr) return mrCancel;
+    Caption = caption;
+    Mode = PickItemReceiverMode;
+    Prompt = prompt;
+    Group = group;
+    Giver = giver;
+    Picture = picture;
+    ItemName = itemName;
+    CanConfirm = 1;
+    framePickGroup->SetGroup(group);
+    framePickGroup->PickMode = PickCarOrPerson;
+    framePickGroup->SelectFirstPickable();
+    Refresh();
+    return ShowModal();
 }
 
-void TfrmPickObject::Refresh() {}
-void TfrmPickObject::FormCreate(TObject*) {}
-void TfrmPickObject::FormKeyPress(TObject*, char&) {}
-void TfrmPickObject::FormPaint(TObject*) {}
-void TfrmPickObject::btnOkClick(TObject*) {}
-void TfrmPickObject::btnCancelClick(TObject*) {}
+int TfrmPickObject::PickObjectFor(const AnsiString& caption, const AnsiString& prompt, bool mayConfirm,
+                                  const AnsiString& itemName, TBitmap* picture, GGameObject* giver, GGameObject* object,
+                                  GGroup* group) {
+    if (group == nullptr || giver == nullptr) return mrCancel;
+    Caption = caption;
+    Mode = PickServiceObjectMode;
+    Prompt = prompt;
+    Group = group;
+    Giver = giver;
+    Picture = picture;
+    ItemName = itemName;
+    CanConfirm = mayConfirm ? 1 : 0;
+    framePickGroup->SetGroup(group);
+    framePickGroup->PickMode = PickOnlyObject;
+    framePickGroup->PickObject = object;
+    framePickGroup->SelectFirstPickable();
+    Refresh();
+    return ShowModal();
+}
+
+void TfrmPickObject::Refresh() {
+    if (AsServPlace(Giver) != nullptr) {
+        TBitmap picture;
+        int32_t f = 0;
+        Giver->DrawPicture(false, &picture, f);
+        TBitmap* shown = imgGiverObject->Picture->Bitmap();
+        shown->SetSize(100, 100);
+        if (!picture.Empty())
+            shown->Canvas()->CopyRect(Rect(0, 0, 100, 100), picture.Canvas(), Rect(100 * f, 0, 100 * f + 100, 100));
+        shown->Canvas()->Brush.Style = bsSolid;
+        shown->Canvas()->Brush.Color = BorderColour;
+        shown->Canvas()->FrameRect(Rect(0, 0, 100, 100));
+        imgGiverObject->Show();
+    } else {
+        imgGiverObject->Hide();
+    }
+    if (framePickGroup->SelectedObject != nullptr && CanConfirm)
+        SetupButton(btnOk, 1, "确认选择");
+    else
+        SetupButton(btnOk, 0, "");
+    framePickGroup->Redraw();
+    Invalidate();
+}
+
+void TfrmPickObject::FormPaint(TObject*) {
+    TBitmap picture;
+    picture.SetSize(Width, Height);
+    TCanvas* canvas = picture.Canvas();
+    canvas->Draw(0, 0, background);
+    if (Picture != nullptr) {
+        canvas->Draw(109, 5, Picture);
+        canvas->Brush.Style = bsSolid;
+        canvas->Brush.Color = BorderColour;
+        canvas->FrameRect(Rect(109, 5, 209, 105));
+    }
+    canvas->Brush.Style = bsClear;
+    canvas->Font.Name = "Arial";
+    canvas->Font.SetSize(8);
+    canvas->Font.Color = TitleColour;
+    canvas->Font.Style = 0;
+    if (Giver != nullptr)
+        canvas->TextOut(imgGiverObject->Left + 2, imgGiverObject->Top + imgGiverObject->Height + 2, Giver->GetTitle());
+    if (!ItemName.empty()) canvas->TextOut(111, 107, ItemName);
+    if (GGameObject* chosen = framePickGroup->SelectedObject)
+        canvas->TextOut(framePickGroup->Left + 2, framePickGroup->Top + framePickGroup->Height + 2, chosen->GetTitle());
+    canvas->Font.SetSize(10);
+    canvas->Font.Color = clBlack;
+    const int h = GetTextHeight(canvas, Prompt, 278);
+    DrawTextInRect(canvas, Prompt, 12, 180 - h, 278, 0);
+    PaintButtonGlyph(canvas, btnCancel);
+    PaintButtonGlyph(canvas, btnOk);
+    Canvas()->Draw(0, 0, &picture);
+}
+
+void TfrmPickObject::btnOkClick(TObject*) {
+    if (!CanConfirm) return;
+    if (Mode == PickItemReceiverMode) {
+        GGameObject* receiver = framePickGroup->SelectedObject;
+        if (receiver == nullptr) return;
+        AnsiString refusal = GetReceiverRefusal(receiver);
+        if (!refusal.empty()) {
+            Host().ShowMsgBox(refusal, MsgCaption, MB_ICONINFORMATION);
+            return;
+        }
+    }
+    Host().PlaySound(SndConfirm, 0);
+    ModalResult = mrOk;
+}
+
+void TfrmPickObject::btnCancelClick(TObject*) {
+    Host().PlaySound(SndConfirm, 0);
+    ModalResult = mrCancel;
+}
+
+void TfrmPickObject::FormKeyPress(TObject*, char& Key) {
+    if (Key == 27) {
+        Key = 0;
+        btnCancelClick(this);
+    }
+}

@@ -11,8 +11,12 @@ class GGameObject;
 class GGroup;
 class TfGroup;
 
+// The dialog's two uses.
 const uint8_t PickItemReceiverMode = 1;
 const uint8_t PickServiceObjectMode = 2;
+
+// The refusal of a receiver whose bag or trunk is full; "" when it has room (or there is no receiver).
+AnsiString GetReceiverRefusal(const GGameObject* receiver);
 
 class TfrmPickObject : public TForm {
 public:
@@ -32,11 +36,13 @@ public:
     AnsiString ItemName;
     uint8_t CanConfirm = 0;
 
-    // Both give the modal result: mrOk (the choice is framePickGroup->SelectedObject) or mrCancel.
+    // Both give the modal result: mrOk (the choice is framePickGroup->SelectedObject) or mrCancel; mrCancel at
+    // once without a group or a giver.
     int PickItemReceiver(const AnsiString& caption, const AnsiString& prompt, const AnsiString& itemName,
                          TBitmap* picture, GGameObject* giver, GGroup* group);
     int PickObjectFor(const AnsiString& caption, const AnsiString& prompt, bool mayConfirm, const AnsiString& itemName,
                       TBitmap* picture, GGameObject* giver, GGameObject* object, GGroup* group);
+    // Updates the giver's picture, the OK button and the panel.
     void Refresh();
 
     void FormCreate(TObject* Sender);
@@ -49,5 +55,5 @@ private:
     TBitmap* background;
 };
 
-// Set while a pick dialog runs.
+// Set while a pick dialog exists.
 extern TfrmPickObject* frmPickObject;
