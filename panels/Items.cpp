@@ -76,7 +76,7 @@ void TfItems::ClearSelection(bool notify) {
 void TfItems::HitTest(int x, int y) {
     HoverItem = nullptr;
     if (Object == nullptr) return;
-    std::vector<GItemSlot> slots = PlaceItems(Object, Mode, false);
+    std::vector<GItemSlot> slots = PlaceItems(Object, Mode);
     if (const GItemSlot* slot = FindSlotAt(slots, x, y)) HoverItem = slot->Item;
 }
 
@@ -92,7 +92,7 @@ void TfItems::Draw() {
     canvas.Canvas()->Brush.Color = BorderColour;
     canvas.Canvas()->FrameRect(Rect(0, 0, ItemsFrameWidth, ItemsFrameHeight));
     if (Object != nullptr) {
-        std::vector<GItemSlot> slots = PlaceItems(Object, Mode, Mode == ItemsShowAll);
+        std::vector<GItemSlot> slots = PlaceItems(Object, Mode);
         MarkDropSlots(Object, SelectedItem, slots);
         for (const GItemSlot& slot : slots) {
             if (slot.Item == nullptr) {

@@ -46,7 +46,7 @@ int32_t SectionCapacity(const GGameObject* object, int32_t section) {
 }
 } // namespace
 
-std::vector<GItemSlot> PlaceItems(const GGameObject* object, uint8_t mode, bool freeCells) {
+std::vector<GItemSlot> PlaceItems(const GGameObject* object, uint8_t mode) {
     std::vector<GItemSlot> slots;
     if (object == nullptr) return slots;
     int32_t used[ItemSectionCount] = {};
@@ -59,7 +59,7 @@ std::vector<GItemSlot> PlaceItems(const GGameObject* object, uint8_t mode, bool 
         const GCell& cell = object->ItemSections[s].Cells[used[s]++];
         slots.push_back({item, s, cell.X, cell.Y, false});
     }
-    if (freeCells)
+    if (mode == ItemsShowAll)
         for (int32_t c = used[0]; c < SectionCapacity(object, 0); ++c) {
             const GCell& cell = object->ItemSections[0].Cells[c];
             slots.push_back({nullptr, 0, cell.X, cell.Y, false});

@@ -24,9 +24,9 @@ struct GItemSlot {
     bool DropMark;
 };
 // The shown items in list order, each in the next cell of its section; items beyond their section's
-// capacity (or in no section at all, from a damaged file) get no slot. With freeCells, the bag's remaining
-// cells follow as slots without an item.
-std::vector<GItemSlot> PlaceItems(const GGameObject* object, uint8_t mode, bool freeCells);
+// capacity (or in no section at all, from a damaged file) get no slot. In the mode that shows all items the
+// bag's remaining cells follow as slots without an item.
+std::vector<GItemSlot> PlaceItems(const GGameObject* object, uint8_t mode);
 // While an item is selected, marks in each section the first placeholder or free bag cell that could take it.
 void MarkDropSlots(GGameObject* object, const GBagItem* selected, std::vector<GItemSlot>& slots);
 // The first slot holding the point (right edge inside, bottom edge outside); null when none.
