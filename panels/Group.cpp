@@ -1,6 +1,7 @@
 #include "panels/Group.h"
 
 #include "foundation/Drag.h"
+#include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
 #include "panels/GroupRules.h"
 #include "panels/Items.h"
@@ -165,7 +166,7 @@ void TfGroup::Redraw() {
     const int32_t shown = static_cast<int32_t>(objects.size());
     for (int32_t n = 0; n < shown && n < GroupPanelCells; ++n) {
         int32_t f = 0;
-        objects[n]->DrawPicture(true, &picture, f);
+        DrawPicture(objects[n], true, &picture, f);
         picture.SetPixelFormat(pf32bit);
         DrawObject(&panel, &picture, objects[n], n, f);
     }

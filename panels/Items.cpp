@@ -1,6 +1,7 @@
 #include "panels/Items.h"
 
 #include "foundation/Drag.h"
+#include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
 #include "panels/ItemsRules.h"
 #include "world/Host.h"
@@ -100,7 +101,7 @@ void TfItems::Draw() {
                 continue;
             }
             int32_t f = -1;
-            slot.Item->LoadPicture(true, &picture, f);
+            LoadPicture(slot.Item, true, &picture, f);
             picture.SetPixelFormat(pf32bit);
             const bool selected = slot.Item == SelectedItem;
             DrawSlot(&canvas, &picture, slot.DropMark, selected && Object->CanReleaseItem(slot.Item), selected,

@@ -1,5 +1,6 @@
 #include "panels/Pickobject.h"
 
+#include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
 #include "panels/Group.h"
 #include "world/Host.h"
@@ -120,7 +121,7 @@ void TfrmPickObject::Refresh() {
     if (AsServPlace(Giver) != nullptr) {
         TBitmap picture;
         int32_t f = 0;
-        Giver->DrawPicture(false, &picture, f);
+        DrawPicture(Giver, false, &picture, f);
         TBitmap* shown = imgGiverObject->Picture->Bitmap();
         shown->SetSize(100, 100);
         if (!picture.Empty())
