@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "foundation/Msgbox.h"
 #include "foundation/Richlabel.h"
@@ -82,6 +83,15 @@ TPoint RestoredPlace(int32_t left, int32_t top, int width, int screenW, int scre
     if (left > 0) p.x = std::min<int32_t>(left, std::max(0, screenW - width));
     if (top > 0) p.y = std::min<int32_t>(top, std::max(0, screenH - CaptionStripHeight));
     return p;
+}
+
+// A whole opaque picture onto another of the same size, row by row; false when the sizes differ.
+bool CopyPixels(TBitmap* to, const TBitmap* from) {
+    if (to == nullptr || from == nullptr || from->Transparent() || to->Width() != from->Width() ||
+        to->Height() != from->Height())
+        return false;
+    for (int y = 0; y < to->Height(); ++y) std::memcpy(to->ScanLine(y), from->ScanLine(y), 4 * size_t(to->Width()));
+    return true;
 }
 
 } // namespace
@@ -690,7 +700,7 @@ void TfrmMain::FormPaint(TObject*) {
         paintBuffer->SetPixelFormat(pf32bit);
     }
     TCanvas* canvas = paintBuffer->Canvas();
-    canvas->Draw(0, 0, Background);
+    CopyPixels(paintBuffer, Background);
 
     canvas->Brush.Style = bsSolid;
     canvas->Brush.Color = FrameColour;
@@ -739,7 +749,7 @@ void TfrmMain::FormPaint(TObject*) {
          {btnBorderMinimize, btnBorderRestore, btnBorderClose, btnWait, btnSwitch, btnPoliceReadinesses, btnMoreDebt,
           btnMoreExpenses, btnMenu, btnContacts, btnQuests, btnEventsHistory})
         PaintButtonGlyph(canvas, b);
-    Canvas()->Draw(0, 0, paintBuffer);
+    if (!CopyPixels(Surface(), paintBuffer)) Canvas()->Draw(0, 0, paintBuffer);
 }
 
 void TfrmMain::AppHint(TObject*) { Invalidate(); }

@@ -8,6 +8,7 @@
 #include "panels/Items.h"
 #include "panels/Objectinfo.h"
 #include "shell/Map.h"
+#include "support/CountingBackend.h"
 #include "support/WorldFixture.h"
 #include "world/EventLog.h"
 #include "world/Game.h"
@@ -426,4 +427,20 @@ TEST_F(RunningMainWindow, AHoverOrAStatusChangeRepaintsTheWindowOnce) {
     main->UpdateStatus();
     Application->Idle();
     EXPECT_EQ(main->PaintCount - before, 1);
+}
+
+TEST_F(RunningMainWindow, WithNothingHappeningTheLoopSleepsUntilAnEventComes) {
+    auto inner = std::make_unique<THeadlessBackend>();
+    THeadlessBackend* headless = inner.get();
+    auto counting = std::make_unique<TCountingBackend>(std::move(inner));
+    TCountingBackend* waits = counting.get();
+    Application->SetBackend(std::move(counting));
+    driver.Backend = headless;
+    Application->Idle();
+    waits->Waits.clear();
+    int paints = main->PaintCount;
+    for (int i = 0; i < 3; ++i) Application->HandleMessage();
+    ASSERT_EQ(waits->Waits.size(), 3u);
+    for (const TCountingBackend::Wait& w : waits->Waits) EXPECT_EQ(w.timeoutMs, -1) << "no timer wakes the loop";
+    EXPECT_EQ(main->PaintCount, paints) << "nothing is painted again";
 }
