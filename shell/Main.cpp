@@ -177,12 +177,6 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AO
     btnWait->Hint = "今日休息……";
     btnEventsHistory = MakeButton(this, "btnEventsHistory", 656, 465, 22, 22);
     btnEventsHistory->Hint = "查看过往事件记录";
-    LoadImage(btnQuests->Glyph(), "glyph_quests");
-    LoadImage(btnContacts->Glyph(), "glyph_contacts");
-    LoadImage(btnMoreDebt->Glyph(), "glyph_moredebt");
-    LoadImage(btnSwitch->Glyph(), "glyph_switch");
-    LoadImage(btnWait->Glyph(), "glyph_wait");
-    LoadImage(btnEventsHistory->Glyph(), "glyph_eventshistory");
     lblDay = MakeStatusLabel(this, "lblDay", 214, 32, clBlack);
     lblCash = MakeStatusLabel(this, "lblCash", 214, 51, clNavy);
     lblDebt = MakeStatusLabel(this, "lblDebt", 374, 32, clNavy);
@@ -312,6 +306,13 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AO
     SetupButton(btnMenu, 23, "点击查看游戏的系统菜单");
     SetupButton4(btnPoliceReadinesses, 4, "查看有关警方通缉指数的详细信息");
     SetupButton4(btnMoreExpenses, 4, "列出每日开支明细");
+    // The buttons that carry a picture of their own, from the program folder now known.
+    LoadImage(btnQuests->Glyph(), "glyph_quests");
+    LoadImage(btnContacts->Glyph(), "glyph_contacts");
+    LoadImage(btnMoreDebt->Glyph(), "glyph_moredebt");
+    LoadImage(btnSwitch->Glyph(), "glyph_switch");
+    LoadImage(btnWait->Glyph(), "glyph_wait");
+    LoadImage(btnEventsHistory->Glyph(), "glyph_eventshistory");
 
     // 10. The settings.
     TPoint place =

@@ -63,6 +63,7 @@ void WriteCutAfterTag(const std::string& path) {
 
 TEST_F(MainWindowTest, NewGameShowsTheMainWindowAndClosingWritesAnAutosaveThatLoadsBackToTheSameBytes) {
     ASSERT_FALSE(FileExists(folder.Autosave()));
+    AppFolder = "/nowhere/"; // every picture must come from the folder the window was given
     Start();
     ASSERT_FALSE(Closed());
     EXPECT_FALSE(welcomeHadContinue) << "no autosave: Continue is not offered";
@@ -89,6 +90,9 @@ TEST_F(MainWindowTest, NewGameShowsTheMainWindowAndClosingWritesAnAutosaveThatLo
     EXPECT_EQ(Cash, 3000);
     EXPECT_EQ(Respect, 0) << "the simplified mode starts at Respect 0";
     EXPECT_EQ(&Host(), static_cast<GWorldHost*>(main));
+    for (TSpeedButton* b : {main->btnQuests, main->btnContacts, main->btnMoreDebt, main->btnSwitch, main->btnWait,
+                            main->btnEventsHistory, main->btnMenu, main->btnBorderClose})
+        EXPECT_FALSE(b->Glyph()->Empty()) << b->Name;
 
     TBitmap shot;
     ASSERT_TRUE(driver.Capture(main, shot));
