@@ -198,6 +198,14 @@ TEST_F(ObjectInfoFrame, Screenshots) {
     GBagItem* item = member->AddItem(1, 1);
     frame->ShowItem(member, item);
     Shot("item");
+
+    GGroup* hideout = MakeGroup(GroupHideout);
+    hideout->PriceBase = 200;
+    hideout->Level = 2;
+    hideout->Goodwill = 30;
+    hideout->Update();
+    frame->ShowObject(hideout, nullptr);
+    Shot("hideout");
 }
 
 } // namespace
