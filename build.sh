@@ -32,19 +32,31 @@ need_packages() {
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# The loaders of the saved-game, user-data and high-score files, fuzzed for a few seconds each with clang's
-# libFuzzer, starting from the seed files in build/test/fuzz-corpus.
+# The loaders of the saved-game, user-data and high-score files and the readers of the bitmaps, cursors and
+# Ogg sounds a player may put in, fuzzed for a few seconds each with clang's libFuzzer. They start from the seed
+# files the tests leave in build/test/fuzz-corpus and, for the readers, from the game's own generated files
+# (the small pictures, every cursor, the shortest sounds).
 fuzz_loaders() {
+    local targets=(savegame userdata scores bitmap cursor ogg)
     CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRANE_FUZZ=ON \
         -DKESTRANE_TESTS=OFF -DKESTRANE_BENCH=OFF > /dev/null
-    cmake --build build/fuzz -j "$jobs" --target fuzz_savegame fuzz_userdata fuzz_scores
-    for target in savegame userdata scores; do
-        rm -rf "build/fuzz/work/$target"
-        mkdir -p "build/fuzz/work/$target"
-        cp build/test/fuzz-corpus/$target/* "build/fuzz/work/$target/"
-        echo "fuzzing the $target loader"
-        build/fuzz/fuzz/fuzz_$target -max_total_time=5 -rss_limit_mb=2048 -print_final_stats=1 \
-            "build/fuzz/work/$target" 2> "build/fuzz/work/$target.log" ||
+    cmake --build build/fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}"
+    # libvorbisfile 1.3.7 keeps 8 bytes when ov_fopen refuses some streams, whatever the caller frees.
+    local suppressions
+    suppressions="$(pwd)/fuzz/leaks.supp"
+    for target in "${targets[@]}"; do
+        local work="build/fuzz/work/$target"
+        rm -rf "$work"
+        mkdir -p "$work"
+        [ -d "build/test/fuzz-corpus/$target" ] && cp build/test/fuzz-corpus/$target/* "$work/"
+        case $target in
+        bitmap) find build/test/game/Images -name '*.bmp' -size -16k -exec cp {} "$work/" \; ;;
+        cursor) cp build/test/game/Images/*.cur "$work/" ;;
+        ogg) find build/test/game/Sounds -name '*.ogg' -size -6k -exec cp {} "$work/" \; ;;
+        esac
+        echo "fuzzing the $target reader from $(find "$work" -type f | wc -l) seeds"
+        LSAN_OPTIONS="suppressions=$suppressions" build/fuzz/fuzz/fuzz_$target -max_total_time=5 -rss_limit_mb=2048 \
+            -print_final_stats=1 "$work" 2> "build/fuzz/work/$target.log" ||
             { tail -40 "build/fuzz/work/$target.log"; exit 1; }
         grep -h 'stat::number_of_executed_units' "build/fuzz/work/$target.log" || true
     done

@@ -14,11 +14,25 @@ uint32_t U16(const std::string& b, size_t at) {
 
 uint32_t U32(const std::string& b, size_t at) { return U16(b, at) | U16(b, at + 2) << 16; }
 
+uint32_t U32BigEndian(const std::string& b, size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) << 24 | static_cast<uint8_t>(b[at + 1]) << 16 |
+           static_cast<uint8_t>(b[at + 2]) << 8 | static_cast<uint8_t>(b[at + 3]);
+}
+
 bool DecodePng(const std::string& data, TCursorImage& out) {
+    // The size stands in the header chunk, which comes first: a picture too large is refused before the
+    // decoder asks for its memory.
+    if (data.size() < 24 || data.compare(12, 4, "IHDR") != 0) return false;
+    uint32_t w = U32BigEndian(data, 16), h = U32BigEndian(data, 20);
+    if (w == 0 || h == 0 || w > MaxCursorSide || h > MaxCursorSide) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
     SDL_Surface* s = rw ? IMG_LoadPNG_RW(rw) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!s) return false;
+    if (s->w != static_cast<int>(w) || s->h != static_cast<int>(h)) {
+        SDL_FreeSurface(s);
+        return false;
+    }
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     if (!c) return false;
@@ -42,7 +56,10 @@ bool DecodeDib(const std::string& d, TCursorImage& out) {
     uint32_t bpp = U16(d, 14);
     uint32_t compression = U32(d, 16);
     uint32_t used = U32(d, 32);
-    if (header < 40 || header > d.size() || w <= 0 || w > 256 || h2 <= 0 || h2 > 512 || compression != 0) return false;
+    // The height counts the colour rows and the mask rows.
+    if (header < 40 || header > d.size() || w <= 0 || w > MaxCursorSide || h2 <= 0 || h2 > 2 * MaxCursorSide ||
+        compression != 0)
+        return false;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
     int h = h2 / 2;
     if (h <= 0) return false;
@@ -95,10 +112,10 @@ bool DecodeDib(const std::string& d, TCursorImage& out) {
 
 } // namespace
 
-HCURSOR LoadCursorFromBytes(const std::string& b) {
-    if (b.size() < 6 || U16(b, 0) != 0 || (U16(b, 2) != 2 && U16(b, 2) != 1)) return nullptr;
+bool ReadCursor(const std::string& b, TCursorImage& out) {
+    if (b.size() < 6 || U16(b, 0) != 0 || (U16(b, 2) != 2 && U16(b, 2) != 1)) return false;
     size_t count = U16(b, 4);
-    if (count == 0 || 6 + count * 16 > b.size()) return nullptr;
+    if (count == 0 || 6 + count * 16 > b.size()) return false;
     // The largest image, as the desktop would pick for a normal cursor size.
     size_t best = count;
     long bestArea = -1;
@@ -110,14 +127,20 @@ HCURSOR LoadCursorFromBytes(const std::string& b) {
     }
     size_t e = 6 + best * 16;
     uint32_t size = U32(b, e + 8), offset = U32(b, e + 12);
-    if (offset > b.size() || size > b.size() - offset || size == 0) return nullptr;
+    if (offset > b.size() || size > b.size() - offset || size == 0) return false;
     std::string data = b.substr(offset, size);
+    TCursorImage image;
+    bool ok = data.size() >= 8 && data.compare(0, 4, "\x89PNG") == 0 ? DecodePng(data, image) : DecodeDib(data, image);
+    if (!ok) return false;
+    image.HotX = static_cast<int>(std::min<uint32_t>(U16(b, e + 4), static_cast<uint32_t>(image.Width - 1)));
+    image.HotY = static_cast<int>(std::min<uint32_t>(U16(b, e + 6), static_cast<uint32_t>(image.Height - 1)));
+    out = std::move(image);
+    return true;
+}
+
+HCURSOR LoadCursorFromBytes(const std::string& b) {
     auto image = std::make_unique<TCursorImage>();
-    bool ok =
-        data.size() >= 8 && data.compare(0, 4, "\x89PNG") == 0 ? DecodePng(data, *image) : DecodeDib(data, *image);
-    if (!ok) return nullptr;
-    image->HotX = static_cast<int>(std::min<uint32_t>(U16(b, e + 4), static_cast<uint32_t>(image->Width - 1)));
-    image->HotY = static_cast<int>(std::min<uint32_t>(U16(b, e + 6), static_cast<uint32_t>(image->Height - 1)));
+    if (!ReadCursor(b, *image)) return nullptr;
     HCURSOR result = image.get();
     Screen->owned.push_back(std::move(image));
     return result;

@@ -361,6 +361,10 @@ using HCURSOR = TCursorImage*;
 HCURSOR LoadCursorFromFile(const AnsiString& path);
 // The same from bytes in memory.
 HCURSOR LoadCursorFromBytes(const std::string& bytes);
+// Reads the picture and hot spot of cursor file bytes without keeping them; false for a bad file. A picture
+// is at most MaxCursorSide pixels each way, whether a bitmap or a PNG.
+bool ReadCursor(const std::string& bytes, TCursorImage& out);
+constexpr int MaxCursorSide = 256;
 
 // ---- Application, Screen and Mouse ----
 

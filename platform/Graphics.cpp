@@ -357,6 +357,10 @@ bool TBitmap::LoadFromFile(const AnsiString& fileName) {
     in.seekg(0);
     std::vector<uint8_t> file(static_cast<size_t>(size));
     if (size > 0 && !in.read(reinterpret_cast<char*>(file.data()), size)) return false;
+    return LoadFromBytes(file);
+}
+
+bool TBitmap::LoadFromBytes(const std::vector<uint8_t>& file) {
     Decoded d;
     if (!DecodeBmp(file, d)) return false;
     width = d.width;

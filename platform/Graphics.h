@@ -198,6 +198,8 @@ public:
     // or malformed is refused with false and leaves the bitmap as it was. A 32-bit file gives pf32bit,
     // every other pf24bit.
     bool LoadFromFile(const AnsiString& fileName);
+    // The same from a file's bytes in memory.
+    bool LoadFromBytes(const std::vector<uint8_t>& file);
     // 32 bits for pf32bit, 24 otherwise; false when the file cannot be written.
     bool SaveToFile(const AnsiString& fileName) const;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Graphics.h"
+#include "support/FileHelpers.h"
 
 namespace {
 
@@ -132,9 +133,14 @@ TEST_F(BitmapFile, PaletteFilesReadBottomUpAndTopDown) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        Write(BmpFile(3, k.height, k.bits, k.palette, k.rows));
+        Bytes file = BmpFile(3, k.height, k.bits, k.palette, k.rows);
+        Write(file);
+        WriteFuzzSeed("bitmap", std::string(k.name) + ".bmp", file);
         TBitmap b;
         ASSERT_TRUE(b.LoadFromFile(path));
+        TBitmap fromBytes;
+        ASSERT_TRUE(fromBytes.LoadFromBytes(file));
+        EXPECT_EQ(Colours(fromBytes), k.expected);
         EXPECT_EQ(b.Width(), 3);
         EXPECT_EQ(b.Height(), k.height < 0 ? -k.height : k.height);
         EXPECT_EQ(b.PixelFormat(), pf24bit);
@@ -208,6 +214,7 @@ TEST_F(BitmapFile, BitfieldMasksPlaceTheColours) {
     Put32(f, 10, 66);
     Put32(f, 30, 3);
     Write(f);
+    WriteFuzzSeed("bitmap", "bitfields.bmp", f);
     TBitmap b;
     ASSERT_TRUE(b.LoadFromFile(path));
     EXPECT_EQ(b.Canvas()->Pixels(0, 0), RGB(0x11, 0x22, 0x33));

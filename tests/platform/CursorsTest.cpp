@@ -1,8 +1,11 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <fstream>
 #include <gtest/gtest.h>
 
 #include "support/CountingBackend.h"
 #include "support/Driver.h"
+#include "support/FileHelpers.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -104,6 +107,75 @@ TEST(Cursors, MissingOrBadFilesGiveNoCursor) {
     TempFolder dir;
     std::ofstream(dir.Path + "crmain.cur", std::ios::binary) << good;
     EXPECT_NE(LoadCursorFromFile(dir.Path + "crmain.cur"), nullptr);
+}
+
+// A cursor file holding one PNG picture of w x h pixels, its top left pixel opaque red.
+std::string PngCursorFile(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return {};
+    SDL_FillRect(s, nullptr, 0);
+    static_cast<uint32_t*>(s->pixels)[0] = 0xFFFF0000u;
+    TempFolder dir;
+    std::string path = dir.Path + "picture.png";
+    bool saved = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    if (!saved) return {};
+    std::ifstream in(path, std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string f;
+    Put16(f, 0);
+    Put16(f, 2);
+    Put16(f, 1);
+    f += static_cast<char>(w & 0xFF);
+    f += static_cast<char>(h & 0xFF);
+    f += '\0';
+    f += '\0';
+    Put16(f, 1);
+    Put16(f, 2);
+    Put32(f, static_cast<uint32_t>(png.size()));
+    Put32(f, 22);
+    return f + png;
+}
+
+TEST(Cursors, PngPicturesLoadUpToTheSizeOfABitmapCursor) {
+    struct Case {
+        const char* name;
+        int w, h;
+        bool loads;
+    } cases[] = {
+        {"32 x 32", 32, 32, true},
+        {"the largest", MaxCursorSide, MaxCursorSide, true},
+        {"one column too wide", MaxCursorSide + 1, 8, false},
+        {"one row too high", 8, MaxCursorSide + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = PngCursorFile(c.w, c.h);
+        ASSERT_FALSE(file.empty()) << SDL_GetError();
+        TCursorImage image;
+        ASSERT_EQ(ReadCursor(file, image), c.loads);
+        if (!c.loads) continue;
+        EXPECT_EQ(image.Width, c.w);
+        EXPECT_EQ(image.Height, c.h);
+        EXPECT_EQ(image.Pixels[0], 0xFFFF0000u);
+        EXPECT_EQ(image.HotX, 1);
+        EXPECT_EQ(image.HotY, 2);
+    }
+    std::string seed = PngCursorFile(32, 32);
+    WriteFuzzSeed("cursor", "png-32.cur", std::vector<uint8_t>(seed.begin(), seed.end()));
+    // A small file whose header claims 24000 x 24000 pixels: refused from the header, before the decoder
+    // would ask for gigabytes.
+    std::string huge = PngCursorFile(8, 8);
+    const size_t ihdr = 22 + 16;
+    for (size_t at : {ihdr, ihdr + 4}) {
+        huge[at] = 0;
+        huge[at + 1] = 0;
+        huge[at + 2] = static_cast<char>(24000 >> 8);
+        huge[at + 3] = static_cast<char>(24000 & 0xFF);
+    }
+    TCursorImage image;
+    EXPECT_FALSE(ReadCursor(huge, image));
+    EXPECT_EQ(LoadCursorFromBytes(huge), nullptr);
 }
 
 TEST(Cursors, AProgramCursorShowsItsPictureAndAMissingOneTheArrow) {
