@@ -159,13 +159,13 @@ int ShowMsgBox(const AnsiString& text, const AnsiString& caption, unsigned flags
         PlaySound(SndWarning);
     else if (flags & MB_ICONQUESTION)
         PlaySound(SndOpenPage);
-    auto* box = new TfrmMsgBox(nullptr);
-    frmMsgBox = box;
+    auto box = std::make_unique<TfrmMsgBox>(nullptr);
+    frmMsgBox = box.get();
     box->Setup(text, caption, flags);
     box->ShowModal();
     int answer = IDOK;
     if ((flags & MB_TYPEMASK) == MB_YESNO) answer = box->Answer() == IDYES ? IDYES : IDNO;
-    delete box;
+    box.reset();
     frmMsgBox = nullptr;
     return answer;
 }

@@ -560,16 +560,16 @@ void TComboBox::DropDown() {
     if (list || Items.Count() == 0) return;
     itemHeight = LineHeight(*Font) + 2;
     int rows = std::clamp(Items.Count(), 1, std::max(1, DropDownCount));
-    auto* l = new TComboList(this, rows);
+    auto l = std::make_unique<TComboList>(this, rows);
     TPoint at = ClientToScreen(Point(0, Height));
     l->SetBounds(at.x, at.y, Width, rows * itemHeight + 2);
     if (at.y + l->Height > Screen->Height() && Screen->Height() > 0)
         l->Top = ClientToScreen(Point(0, 0)).y - l->Height; // no room below: the list opens upwards
-    list = l;
+    list = l.get();
     Invalidate();
     l->ShowModal();
     int chosen = l->ModalResult == mrOk ? l->chosen : -1;
-    delete l;
+    l.reset();
     list = nullptr;
     Invalidate();
     if (chosen >= 0) Choose(chosen);
@@ -1065,17 +1065,17 @@ TRect TPopupMenu::ItemBounds(const TMenuItem* item) const {
 
 void TPopupMenu::Popup(int x, int y) {
     if (window) return;
-    auto* w = new TMenuWindow(this);
+    auto w = std::make_unique<TMenuWindow>(this);
     int left = Alignment == paRight ? x - w->Width : Alignment == paCenter ? x - w->Width / 2 : x;
     if (Screen->Width() > 0) left = std::clamp(left, 0, std::max(0, Screen->Width() - w->Width));
     int top = y;
     if (Screen->Height() > 0 && top + w->Height > Screen->Height()) top = std::max(0, y - w->Height);
     w->Left = left;
     w->Top = top;
-    window = w;
+    window = w.get();
     w->ShowModal();
     TMenuItem* chosen = w->ModalResult == mrOk ? w->chosen : nullptr;
-    delete w;
+    w.reset();
     window = nullptr;
     if (chosen) chosen->Click();
 }

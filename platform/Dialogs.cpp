@@ -308,14 +308,14 @@ public:
 
 bool TOpenDialog::Execute() {
     if (window) return false;
-    auto* box = new TFileBox(this, saving);
-    window = box;
+    auto box = std::make_unique<TFileBox>(this, saving);
+    window = box.get();
     bool ok = box->ShowModal() == mrOk && !box->chosen.empty();
     if (ok) {
         FileName = box->chosen;
         FilterIndex = box->cbFilter->ItemIndex + 1;
     }
-    delete box;
+    box.reset();
     window = nullptr;
     return ok;
 }
