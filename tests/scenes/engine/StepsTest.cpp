@@ -1,0 +1,523 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "rules/Random.h"
+#include "rules/Utilities.h"
+#include "scenes/engine/StepScripts.h"
+#include "scenes/engine/Steps.h"
+#include "scenes/engine/TurnDriver.h"
+#include "support/RecordingActionView.h"
+#include "support/ScriptedRandom.h"
+#include "support/WorldFixture.h"
+#include "world/Game.h"
+#include "world/Items.h"
+#include "world/Objects.h"
+#include "world/Sounds.h"
+
+// The scene rules the step engine calls, played here by a script of the test until the scene's own rules
+// are linked in (theirs take the place of these weak ones).
+namespace stepscene {
+bool CarriesTools = true; // the actor has the step's first tool
+int32_t ToolEffect = 100; // the tool's effectiveness in percent
+float Chance = 1.0f;      // the actor's chance for every step with a skill
+GBagItem Tool;
+} // namespace stepscene
+
+__attribute__((weak)) GPerson* ChooseCrewForStep(GActionState& s, GGroup* group, uint32_t stepCode) {
+    struct Need {
+        uint32_t Step;
+        uint8_t Skill;
+        uint32_t Tool;
+    };
+    static const Need needs[] = {{1003, 5, 25}, {1004, 5, 24}, {1005, 3, 0},  {1011, 6, 34},
+                                 {1013, 5, 32}, {1014, 5, 24}, {1030, 5, 24}, {1033, 6, 34},
+                                 {1035, 6, 34}, {1902, 6, 34}, {1403, 1, 0},  {1605, 1, 0}};
+    s.StepActor = nullptr;
+    for (int32_t i = 0; i < PersonCount; ++i) {
+        if (Persons[i] != nullptr && Persons[i]->GroupId == group->Id) s.StepActor = Persons[i];
+    }
+    s.StepSkill = 0;
+    s.StepTool = nullptr;
+    s.StepToolCount = 0;
+    s.StepChance = stepscene::Chance;
+    for (const Need& need : needs) {
+        if (need.Step != stepCode) continue;
+        s.StepSkill = need.Skill;
+        const bool free = (stepCode == 1004 && (s.TargetCar->Security.DoorOpen || s.TargetCar->Security.CodeGrabbed)) ||
+                          (stepCode == 1033 && s.TargetCar->Security.KeyInIgnition);
+        if (need.Tool == 0 || free) break;
+        s.StepToolIds[0] = need.Tool;
+        s.StepToolCount = 1;
+        if (stepscene::CarriesTools) {
+            stepscene::Tool.ItemId = need.Tool;
+            stepscene::Tool.Name = "工具";
+            stepscene::Tool.Info.Category = 5;
+            stepscene::Tool.Info.Stats[3] = stepscene::ToolEffect;
+            s.StepTool = &stepscene::Tool;
+        }
+    }
+    return s.StepActor;
+}
+__attribute__((weak)) void SpawnVictim(GActionState& s) { (void)s; }
+__attribute__((weak)) void RemoveOwnerGroup(GActionState& s) { (void)s; }
+__attribute__((weak)) void AcquireTargetCar(GActionState& s) {
+    s.TargetCar->GangOwned = 1;
+    s.TargetCar->GroupId = s.CrewGroup->Id;
+}
+__attribute__((weak)) void CountCrime(GActionState& s, GGroup* group, int32_t kind) {
+    (void)s;
+    for (int32_t i = 0; i < PersonCount; ++i) {
+        if (Persons[i] != nullptr && Persons[i]->GroupId == group->Id) ++Persons[i]->CrimeCounters[kind - 1];
+    }
+}
+__attribute__((weak)) void AwardOutcome(GActionState& s, int32_t points) {
+    if (s.OutcomePoints == 0) s.OutcomePoints = points;
+}
+
+namespace {
+
+bool Contains(const AnsiString& text, const AnsiString& part) { return text.find(part) != AnsiString::npos; }
+
+struct Line {
+    uint32_t Step;
+    const char* Label;
+};
+
+class StepsTest : public WorldTest {
+public:
+    RecordingScreen screen;
+    GActionState& s = screen.State;
+    RecordingActionView& view = screen.View;
+    GGroup* crew = nullptr;
+    GGroup* street = nullptr;
+    GPerson* hero = nullptr;
+    GCar* car = nullptr;
+
+    void SetUp() override {
+        WorldTest::SetUp();
+        RandSeed(11);
+        stepscene::CarriesTools = true;
+        stepscene::ToolEffect = 100;
+        stepscene::Chance = 1.0f;
+        crew = MakeGroup(GroupCrew);
+        street = MakeGroup(GroupCarPark);
+        hero = MakePerson(crew, 1);
+        hero->Hero = 1;
+        crew->Update();
+        car = MakeCar(street, 50, 4, 0, false);
+        car->Name = "目标车";
+        street->Update();
+        s.ActionCode = ActStealParked;
+        s.CrewGroup = crew;
+        s.TargetCar = car;
+        SetChoice(s, 1, 1001, "接近目标车辆");
+    }
+    void TearDown() override {
+        ClearRandomScript();
+        WorldTest::TearDown();
+    }
+
+    // One turn acting on the target with choice line n; gives the turn's alarm increment.
+    int32_t Act(int32_t line = 1) {
+        for (int32_t i = 0; i < ChoiceCount; ++i) s.Choices[i].Chosen = i == line - 1 ? 1 : 0;
+        int32_t increment = 5;
+        DoTargetAction(s, crew, &increment);
+        return increment;
+    }
+    void ExpectLines(const std::vector<Line>& lines, const char* what) {
+        for (int32_t i = 0; i < ChoiceCount; ++i) {
+            const Line want = i < static_cast<int32_t>(lines.size()) ? lines[i] : Line{0, ""};
+            EXPECT_EQ(s.Choices[i].StepCode, want.Step) << what << ", line " << i + 1;
+            EXPECT_EQ(s.Choices[i].Label, AnsiString(want.Label)) << what << ", line " << i + 1;
+        }
+    }
+    GGroup* Civilians(int32_t able = 1) {
+        GGroup* group = MakeGroup(GroupTarget);
+        group->Derived.Civilians = 1;
+        group->Derived.Able = able;
+        s.EnemyGroups[0] = group;
+        return group;
+    }
+    bool Played(int32_t sound) const { return std::count(view.Sounds.begin(), view.Sounds.end(), sound) > 0; }
+};
+
+// ---- The transition table ----
+
+TEST_F(StepsTest, EveryOutcomeOffersItsNextSteps) {
+    struct Case {
+        uint32_t Outcome;
+        std::function<void(StepsTest&)> Setup;
+        std::vector<Line> Lines;
+    };
+    auto none = [](StepsTest&) {};
+    auto bike = [](StepsTest& t) { t.car->Model.BodyStyle = 16; };
+    auto door = [](StepsTest& t) { t.car->Security.DoorOpen = 1; };
+    auto window = [](StepsTest& t) { t.car->Security.WindowOpen = 1; };
+    auto grabbed = [](StepsTest& t) { t.car->Security.CodeGrabbed = 1; };
+    auto police = [](StepsTest& t) { t.car->Model.SetType = SetPolice; };
+    auto key = [](StepsTest& t) { t.car->Security.KeyInIgnition = 1; };
+    auto sleeved = [](StepsTest& t) { t.car->Security.WiresSleeved = 1; };
+    auto civilians = [](StepsTest& t) { t.Civilians(); };
+    auto warned = [](StepsTest& t) {
+        t.Civilians();
+        t.s.VictimWarnings = 3;
+    };
+    auto submitted = [](StepsTest& t) {
+        t.Civilians();
+        t.s.VictimSubmitted = 1;
+    };
+    auto knockedOut = [](StepsTest& t) { t.Civilians(0); };
+    const std::vector<Line> wayIn = {{1004, "撬开车门"}, {1003, "使用特殊开门工具"}, {1005, "砸碎车窗"}};
+    const std::vector<Line> ignition = {{1030, "破坏点火开关保护系统"}, {1033, "短接点火开关"}};
+    const std::vector<Line> dashboard = {
+        {1030, "破坏点火开关保护系统"}, {1032, "劈开仪表板"}, {1031, "仔细移开仪表板"}};
+    const std::vector<Line> driveOff = {{1901, "检查车内是否安装了GPS跟踪仪"}, {1900, "驾车离开"}};
+    std::vector<Case> cases = {
+        {2001, bike, {{1020, ""}}},
+        {2006, bike, {{1020, ""}}},
+        {2001, door, {{1004, "打开车门"}}},
+        {2006, window, {{1004, "打开车门"}}},
+        {2001, grabbed, {{1002, "发送密码讯号"}}},
+        {2006, grabbed, {{1002, "发送密码讯号"}}},
+        {2001, none, wayIn},
+        {2006, none, wayIn},
+        {2002, none, {{1004, "稳妥地打开车门"}}},
+        {2003, none, {{1010, ""}}},
+        {2005, none, {{1010, ""}}},
+        {2004, police, {}},
+        {2030, none, {{1011, "关掉警报器"}}},
+        {2031, none, {{1012, ""}}},
+        {2032, none, {{1012, ""}}},
+        {2033, none, {{1014, "撬锁"}, {1013, "破坏钢锁"}}},
+        {2034, key, {{1033, "发动引擎"}}},
+        {2053, key, {{1033, "发动引擎"}}},
+        {2036, none, ignition},
+        {2051, none, ignition},
+        {2050, none, {{1022, "撬锁"}, {1021, "切断锁闩"}}},
+        {2060, none, {{1034, ""}}},
+        {2066, none, {{1034, ""}}},
+        {2061, sleeved, dashboard},
+        {2067, sleeved, dashboard},
+        {2065, none, ignition},
+        {2067, none, ignition},
+        {2068, none, {{1035, "绕过引擎防盗锁止系统"}}},
+        {2069, none, driveOff},
+        {2070, none, driveOff},
+        {2806, none, driveOff},
+        {2101, none, {{1102, "接近目标"}, {1101, "寻找下一目标"}}},
+        {2102, none, {{1103, "下手行窃"}}},
+        {2102, [](StepsTest& t) { t.s.AlarmLevel = 100; }, {}},
+        {2201, none, {{1202, "等待车主出现"}}},
+        {2202, none, {{1203, "准备截码"}}},
+        {2203, none, {{1001, "径直偷走车辆"}}},
+        {2204, none, {{1204, "录制密码讯息"}}},
+        {2205, none, {{1205, "径直偷走车辆"}}},
+        {2206, none, {{1205, "等待车辆出现"}}},
+        {2208, none, {{1001, "动手偷车"}}},
+        {2301, none, {{1302, "趋近目标"}}},
+        {2303,
+         [](StepsTest& t) {
+             t.s.TargetPlace = new GMiscPlace;
+             t.s.TargetPlace->DoorOpen = 1;
+         },
+         {{1303, "打开房门"}}},
+        {2303, none, {{1303, "撬开门锁"}, {1304, "割开玻璃"}, {1305, "打碎门窗"}}},
+        {2304, none, {{1306, "入室"}}},
+        {2305, [](StepsTest& t) { t.s.GlassByLock = 1; }, {{1306, "伸手入窗开锁"}}},
+        {2306, none, {{1306, "从窗口爬入"}}},
+        {2307, none, {{1307, ""}}},
+        {2401, warned, {{1404, "用力拉拽"}}},
+        {2409, warned, {{1404, "用力拉拽"}}},
+        {2401, civilians, {{1403, "令其出门"}, {1402, "亮出枪械"}}},
+        {2409, submitted, {{1406, "驾车离开"}}},
+        {2401, knockedOut, {{1406, "驾车离开"}}},
+        {2403, civilians, {{1405, "关掉警报器"}}},
+        {2407, none, {{1406, "驾车离开"}}},
+        {2402, civilians, {{1406, "驾车离开"}}},
+        {2406, none, {{1406, "驾车离开"}}},
+        {2408, none, {{1406, "驾车离开"}}},
+        {2601, civilians, {{1602, "将打劫字样的纸条递给柜员"}, {1604, "亮出枪械"}}},
+        {2601, none, {{1606, "将柜台一扫而空"}}},
+        {2602, none, {{1606, "将柜台一扫而空"}}},
+        {2606, none, {{1606, "将柜台一扫而空"}}},
+        {2608, none, {{1606, "将柜台一扫而空"}}},
+        {2603, none, {{1605, "关闭警铃"}}},
+        {2607, none, {{1605, "关闭警铃"}}},
+        {2611, none, {{1609, "打开保管箱"}}},
+        {2701, civilians, {{1702, "宣布打劫"}, {1703, "亮出枪械"}}},
+        {2701, submitted, {{1705, "走向收银机"}}},
+        {2702, none, {{1705, "走向收银机"}}},
+        {2704, none, {{1705, "走向收银机"}}},
+        {2706, none, {{1705, "走向收银机"}}},
+        {2703, none, {{1704, "关闭警铃"}}},
+        {2705, none, {{1704, "关闭警铃"}}},
+        {2801, none, {{1802, "检查是否安装了报警系统"}}},
+        {2802, none, {{1804, "将车辆固定在拖钩上"}}},
+        {2804, none, {{1804, "将车辆固定在拖钩上"}}},
+        {2803, none, {{1803, "关闭警报"}}},
+        {2805, none, {{1805, "吊起车辆"}}},
+        {2901, none, {{1902, "关闭GPS跟踪仪"}, {1900, "驾车离开"}}},
+        {2902, none, {{1900, "驾车离开"}}},
+    };
+    for (uint32_t over : {0u, 2103u, 2209u, 2302u, 2308u, 2309u, 2410u, 2609u, 2612u, 2707u, 2900u, 2903u})
+        cases.push_back({over, none, {}});
+    for (const Case& c : cases) {
+        car->Model = GCarModel{};
+        car->Security = GCarSecurity{};
+        s.EnemyGroups[0] = nullptr;
+        s.VictimWarnings = 0;
+        s.VictimSubmitted = s.GlassByLock = 0;
+        s.AlarmLevel = 0;
+        delete s.TargetPlace;
+        s.TargetPlace = nullptr;
+        SetChoice(s, 1, 1999, "旧的一行");
+        c.Setup(*this);
+        OfferNextChoices(s, c.Outcome);
+        ExpectLines(c.Lines, ("outcome " + std::to_string(c.Outcome)).c_str());
+    }
+    delete s.TargetPlace;
+    s.TargetPlace = nullptr;
+}
+
+TEST_F(StepsTest, OutcomeOfAnAtmVictimTakesTheApproachStepInPassing) {
+    s.StepCode = 1101;
+    OfferNextChoices(s, 2101);
+    EXPECT_EQ(s.StepCode, 1102u);
+}
+
+// ---- The engine ----
+
+TEST_F(StepsTest, UnlabelledStepsRunOnToTheFirstLabelledLine) {
+    // In through the special tool: the alarm check and the steering-lock check run in the same turn.
+    SetChoice(s, 1, 1003, "使用特殊开门工具");
+    EXPECT_EQ(Act(), 10);
+    ExpectLines({{1030, "破坏点火开关保护系统"}, {1033, "短接点火开关"}}, "after the door");
+    EXPECT_EQ(s.StepCode, 1012u);
+    EXPECT_TRUE(s.TurnActionTable[TurnLoot].Enabled);
+    EXPECT_TRUE(Contains(view.AllText(), "车门开了。"));
+}
+
+TEST_F(StepsTest, APoliceCarOpenedAtTheDoorStopsTheChainAtThePoliceDatabase) {
+    car->Model.SetType = SetPolice;
+    SetChoice(s, 1, 1003, "使用特殊开门工具");
+    Act();
+    ExpectLines({}, "police car");
+    EXPECT_EQ(s.StepCode, 1003u);
+    EXPECT_TRUE(s.TurnActionTable[TurnPoliceDatabase].Enabled && s.TurnActionTable[TurnPoliceDatabase].Preferred);
+    EXPECT_FALSE(s.TurnActionTable[TurnLoot].Enabled);
+}
+
+TEST_F(StepsTest, NothingHappensWithoutAChosenLineOrAnAbleCrew) {
+    s.Choices[0].Chosen = 0;
+    int32_t increment = 5;
+    DoTargetAction(s, crew, &increment);
+    EXPECT_TRUE(view.Lines.empty());
+    crew->Derived.Able = 0;
+    s.Choices[0].Chosen = 1;
+    DoTargetAction(s, crew, &increment);
+    EXPECT_TRUE(view.Lines.empty());
+    EXPECT_EQ(s.Choices[0].StepCode, 1001u);
+}
+
+TEST_F(StepsTest, AMissingToolStopsTheStepAndKeepsTheTurnsIncrement) {
+    stepscene::CarriesTools = false;
+    SetChoice(s, 1, 1004, "撬开车门");
+    EXPECT_EQ(Act(), 5);
+    ASSERT_EQ(view.Lines.size(), 2u);
+    EXPECT_TRUE(Contains(view.Lines[0].Text, "撬开门锁"));
+    EXPECT_EQ(view.Lines[1].Text, "你的人口袋里没有对应的工具，如 " + GetItemName(24) + ".\n");
+    EXPECT_EQ(view.Sounds, std::vector<int32_t>{SndConfirm});
+    ExpectLines({{1004, "撬开车门"}}, "unchanged");
+}
+
+TEST_F(StepsTest, CraftChecksShowTheTruncatedPercent) {
+    SetChoice(s, 1, 1004, "撬开车门");
+    stepscene::Chance = 0.456f;
+    {
+        ScriptedRandom draws({0, 0}); // the result line; the skill fails
+        Act();
+    }
+    EXPECT_TRUE(Contains(view.Lines.back().Text, "不够出色，尝试失败 (成功率45% ～ 当前技能值)。\n"));
+    EXPECT_TRUE(Contains(view.Lines.back().Text, GetSkillName(5)));
+    stepscene::Chance = 1.0f;
+    stepscene::ToolEffect = 70;
+    {
+        ScriptedRandom draws({0, 0, 0}); // the result line; the skill holds; the tool fails
+        Act();
+    }
+    EXPECT_TRUE(Contains(view.Lines.back().Text, "无法正确使用工具 (成功率70% ～ 当前技能值)。\n"));
+    ExpectLines({{1004, "撬开车门"}}, "unchanged");
+}
+
+TEST_F(StepsTest, PersuasionBringsRefusalsWarningsAttacksOrSubmission) {
+    s.Victim = MakePerson(street, 2, 1);
+    stepscene::Chance = 0.0f; // every persuasion is resisted
+    auto persuade = [&](uint32_t step, std::vector<int32_t> draws) {
+        SetChoice(s, 1, step, "令其出门"); // a step of a script not linked here: only the engine speaks
+        view.Lines.clear();
+        ScriptedRandom scripted(std::move(draws));
+        Act();
+        return view.Lines.empty() ? AnsiString() : view.Lines.back().Text;
+    };
+    const AnsiString who = s.Victim->GetWord(1);
+    // Reacts; no attack: 1403 counts a warning, another step gets a refusal.
+    EXPECT_EQ(persuade(1403, {0, 10000, 0}), who + ": 真见鬼，怎么回事？\n");
+    EXPECT_EQ(s.VictimWarnings, 1);
+    EXPECT_EQ(persuade(1605, {0, 10000, 1}), who + "对你视而不见.\n");
+    EXPECT_EQ(s.VictimWarnings, 1);
+    // Reacts, moved to act: attack or submission.
+    EXPECT_EQ(persuade(1605, {0, 0, 0, 2}), who + "开始抵抗。\n");
+    EXPECT_TRUE(s.VictimHostile);
+    // Hostile: blocks one step in three, and its reaction is only ever a refusal.
+    EXPECT_EQ(persuade(1605, {0, 1}), who + "出手阻挠你的行动。\n");
+    EXPECT_EQ(persuade(1605, {10000, 0, 0, 0}), who + "不肯遵从你的命令。\n");
+    s.VictimHostile = 0;
+    EXPECT_EQ(persuade(1605, {0, 0, 9999, 3}), who + ": 我不想和你吵，你明白么？\n");
+    EXPECT_TRUE(s.VictimSubmitted);
+    EXPECT_EQ(view.Lines.back().Colour, NarrMaroon);
+    // Submitted: no more reactions.
+    view.Lines.clear();
+    Act();
+    for (const auto& line : view.Lines) EXPECT_FALSE(Contains(line.Text, who)) << line.Text;
+}
+
+TEST_F(StepsTest, TheScriptErrorReportQuotesTheStepAndTheOutcomeReached) {
+    GStepRecord r;
+    RunStepScript(
+        [](GActionState&, GGroup*, uint32_t, GStepRecord& rec) -> bool {
+            rec.Outcome = 2033;
+            rec.ActionText = "破坏";
+            throw std::runtime_error("broken");
+        },
+        s, crew, 1013, r);
+    ASSERT_EQ(view.SystemMessages.size(), 1u);
+    EXPECT_EQ(view.SystemMessages[0], AnsiString("发生未知错误。如果您打算向开发商发送错误报告， 以下为出错信息：") +
+                                          "Action ID = 1013, Event ID = 2033.");
+    EXPECT_EQ(r.Outcome, 2033u);
+    EXPECT_EQ(r.ActionText, AnsiString("破坏"));
+
+    // The parked-car scripts need a target car; without one nothing was reached yet.
+    s.TargetCar = nullptr;
+    int32_t increment = 5;
+    uint32_t colour = 0;
+    AnsiString result, action;
+    EXPECT_EQ(ResolveActionStep(s, crew, 1001, increment, colour, result, action), 0u);
+    EXPECT_EQ(view.SystemMessages.back(),
+              AnsiString("发生未知错误。如果您打算向开发商发送错误报告， 以下为出错信息：") +
+                  "Action ID = 1001, Event ID = 0.");
+    // A code no family knows passes without a word.
+    s.TargetCar = car;
+    EXPECT_EQ(ResolveActionStep(s, crew, 1006, increment, colour, result, action), 0u);
+    EXPECT_EQ(ResolveActionStep(s, crew, 1150, increment, colour, result, action), 0u);
+    EXPECT_EQ(view.SystemMessages.size(), 2u);
+    EXPECT_TRUE(action.empty() && result.empty());
+}
+
+TEST_F(StepsTest, ActorSentencesLowerOnlyAnAsciiFirstLetter) {
+    s.StepActor = hero;
+    const AnsiString who = hero->GetWord(1) + hero->GetWord(8) + " ";
+    EXPECT_EQ(ComposeActorSentence(s, "Open the door"), who + "open the door...");
+    // "打" in GBK starts with a lead byte that is no letter; nothing of the phrase changes.
+    EXPECT_EQ(ComposeActorSentence(s, "打开车门"), who + "打开车门...");
+    stepscene::Tool.Name = "撬棍";
+    stepscene::Tool.Info.Category = 5;
+    s.StepTool = &stepscene::Tool;
+    EXPECT_EQ(ComposeActorSentence(s, "打开车门"), who + "打开车门，并拿出了撬棍...");
+    stepscene::Tool.Info.Category = 1;
+    EXPECT_EQ(ComposeActorSentence(s, "打开车门"), who + "打开车门...");
+    s.StepActor = nullptr;
+    EXPECT_EQ(ComposeActorSentence(s, "打开车门"), AnsiString("打开车门..."));
+    EXPECT_EQ(ComposeActorSentence(s, ""), AnsiString());
+}
+
+// ---- Whole thefts ----
+
+TEST_F(StepsTest, AnOpenDoorAndTheKeyTakeTheCarInFourTurns) {
+    car->Security.DoorOpen = 1;
+    car->Security.KeyInIgnition = 1;
+    Act();
+    ExpectLines({{1004, "打开车门"}}, "first look");
+    EXPECT_EQ(Act(), 5); // an open door costs nothing and says nothing
+    ExpectLines({{1033, "发动引擎"}}, "inside");
+    Act();
+    ExpectLines({{1901, "检查车内是否安装了GPS跟踪仪"}, {1900, "驾车离开"}}, "engine running");
+    EXPECT_TRUE(Played(GetVehicleStartSound(car->Model)));
+    Act(2);
+    ExpectLines({}, "gone");
+    EXPECT_TRUE(car->GangOwned);
+    EXPECT_EQ(car->GroupId, crew->Id);
+    EXPECT_EQ(hero->CrimeCounters[0], 1u);
+    EXPECT_EQ(s.OutcomePoints, 10);
+    EXPECT_EQ(view.Lines.back().Colour, NarrGreen);
+    EXPECT_TRUE(Contains(view.Lines.back().Text, "目标车"));
+}
+
+TEST_F(StepsTest, AnAlarmAnImmobiliserAndATrackerEachTakeTheirStep) {
+    car->Security.CarAlarm = 1;
+    car->Security.ImmobiliserA = 1;
+    car->Security.GpsTracker = 1;
+    car->Security.SteeringLock = 1;
+    Act();
+    Act(2); // the special tool
+    ExpectLines({{1011, "关掉警报器"}}, "alarm");
+    EXPECT_TRUE(Played(59));
+    EXPECT_TRUE(std::any_of(view.Lines.begin(), view.Lines.end(),
+                            [](const auto& line) { return line.Colour == NarrMaroon && Contains(line.Text, "警"); }));
+    EXPECT_EQ(Act(), 15);
+    EXPECT_EQ(view.StoppedSounds, std::vector<int32_t>{59});
+    ExpectLines({{1014, "撬锁"}, {1013, "破坏钢锁"}}, "steering lock");
+    Act(2);
+    ExpectLines({{1030, "破坏点火开关保护系统"}, {1033, "短接点火开关"}}, "ignition");
+    Act(2);
+    ExpectLines({{1035, "绕过引擎防盗锁止系统"}}, "immobiliser");
+    Act();
+    ExpectLines({{1901, "检查车内是否安装了GPS跟踪仪"}, {1900, "驾车离开"}}, "running");
+    Act();
+    ExpectLines({{1902, "关闭GPS跟踪仪"}, {1900, "驾车离开"}}, "tracker found");
+    EXPECT_EQ(Act(), 10);
+    EXPECT_FALSE(car->Security.GpsTracker);
+    EXPECT_TRUE(car->GangOwned);
+}
+
+TEST_F(StepsTest, ToughGlassHoldsUntilItBreaks) {
+    car->Security.ToughGlass = 1;
+    Act();
+    int tries = 0, held = 0;
+    while (s.Choices[2].StepCode == 1005 && tries < 50) {
+        ++tries;
+        EXPECT_EQ(Act(3), 25);
+        if (s.Choices[0].StepCode == 1004) ++held;
+    }
+    EXPECT_GT(held, 0);
+    EXPECT_EQ(s.StepCode, 1012u); // broken in: the alarm and lock checks ran on
+    EXPECT_FALSE(car->EvidenceSlots[0].Changed);
+}
+
+TEST_F(StepsTest, AGrabbedCodeOpensTheDoorQuietly) {
+    car->Security.CodeGrabbed = 1;
+    car->Security.RollingCode = 1;
+    Act();
+    ExpectLines({{1002, "发送密码讯号"}}, "code");
+    Act();
+    EXPECT_TRUE(Played(61));
+    ExpectLines({{1004, "稳妥地打开车门"}}, "code accepted");
+    EXPECT_EQ(Act(), 5);
+    EXPECT_EQ(s.StepCode, 1012u);
+}
+
+TEST_F(StepsTest, ALiftedTowCountsWhenTheCarIsLifted) {
+    s.ActionCode = ActTowAway;
+    GCar* truck = MakeCar(crew, 2, 2, 12);
+    s.CrewCar = truck;
+    ApplyOutcome(s, 2806);
+    EXPECT_TRUE(truck->ActionFlags[0]);
+    EXPECT_EQ(hero->CrimeCounters[2], 1u);
+    EXPECT_EQ(s.OutcomePoints, 10);
+    ApplyOutcome(s, 2900); // driving off says so and counts nothing more
+    EXPECT_EQ(hero->CrimeCounters[2], 1u);
+    EXPECT_FALSE(car->GangOwned);
+    EXPECT_EQ(view.Lines.back().Colour, NarrGreen);
+}
+
+} // namespace
