@@ -379,6 +379,28 @@ TEST_F(GroupPanelRules, SetGroupKeepsStateForTheSameGroupAndDropsItForAnother) {
     EXPECT_EQ(panel.Group, nullptr);
 }
 
+TEST_F(GroupPanelRules, PaintingAnEmptyPanelAndGreyingWhatCannotBePicked) {
+    TfGroup panel(nullptr);
+    panel.Redraw();
+    TCanvas* canvas = panel.Img->Picture->Bitmap()->Canvas();
+    EXPECT_EQ(canvas->Pixels(50, 30), 0x84B9DAu);
+    EXPECT_EQ(canvas->Pixels(0, 0), 0x3D6392u);
+    EXPECT_EQ(canvas->Pixels(105, 71), 0x3D6392u);
+
+    GGroup* street = MakeGroup(GroupDowntown);
+    MakePerson(street, 1, 3);
+    panel.SetGroup(street);
+    auto centre = [&](uint8_t mode) {
+        panel.PickMode = mode;
+        panel.Redraw();
+        const TPoint p = CellCentre(street, 0);
+        return panel.Img->Picture->Bitmap()->Canvas()->Pixels(p.x, p.y);
+    };
+    const TColor plain = centre(PickAny);
+    EXPECT_EQ(centre(PickPerson), plain);
+    EXPECT_NE(centre(PickCar), plain);
+}
+
 // ---- Panels on a form, driven by the mouse ----
 
 class GroupPanelFrames : public WorldTest {
