@@ -28,7 +28,7 @@ protected:
             }
         };
     }
-    void TearDown() override { AppFolder = GetExeFolder(); }
+    void TearDown() override { RestoreGlobals(); }
 
     void Screenshot(TForm* f, const char* name) {
         Application->Idle();
@@ -211,7 +211,7 @@ TEST(PortraitList, TheWantedRowOrTheFirstMaleCrewMemberIsShownWithinTheList) {
         EXPECT_EQ(rows[1], 2u);
         EXPECT_EQ(rows[3], 4u);
     }
-    PersonTemplateCount = 0;
+    RestoreGlobals();
 }
 
 TEST_F(DialogTest, PortraitButtonsPageWithinTheListAndNoCrewTemplateDisablesStart) {

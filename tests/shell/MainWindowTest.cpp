@@ -192,7 +192,7 @@ TEST_F(RunningMainWindow, AClickOnAMapPinSelectsItsGroupAndAClickOnBareMapClears
     EXPECT_FALSE(main->frameGroup0->Visible) << "the first panel hides with the map's selection";
 }
 
-TEST_F(RunningMainWindow, DISABLED_AMapClickOnAServicePlaceShowsThePlaceInTheFirstPanel) {
+TEST_F(RunningMainWindow, AMapClickOnAServicePlaceShowsThePlaceInTheFirstPanel) {
     TPoint p = PinCentre(city->hospital);
     driver.Click(main->fMap->imgMap, p.x, p.y);
     EXPECT_EQ(main->frameGroup0->SelectedObject, city->doctor);

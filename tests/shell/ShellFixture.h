@@ -44,6 +44,16 @@ private:
     SettingsFolder settings;
 };
 
+// What a test of the main window or its dialogs leaves behind is put back as the program starts: the run
+// flags cleared, the program folder and the user data of the build.
+inline void RestoreGlobals() {
+    QuitRequested = false;
+    NoAutosave = false;
+    ActionScreenOpen = false;
+    AppFolder = GetExeFolder();
+    LoadUserData(GetUserDataFileName());
+}
+
 enum class WelcomeAnswer { New, Load, Continue, Exit, Esc, CloseWindow };
 enum class NewGameAnswer { Start, Cancel, CancelByEsc };
 
@@ -73,7 +83,7 @@ protected:
     void TearDown() override {
         delete main;
         main = nullptr;
-        AppFolder = GetExeFolder();
+        RestoreGlobals();
     }
 
     TMainWindowSetup Setup() const {
