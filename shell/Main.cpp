@@ -975,12 +975,6 @@ void TfrmMain::ProcessArrests(GGroup* crew, bool tomorrow) {
 // Operations whose rules live with the day cycle, travel and the action screen: each stays inert until its own
 // unit defines it, and an action is refused without a word.
 
-void TfrmMain::btnWaitClick(TObject*) {}
-void TfrmMain::NextDay(int32_t) {}
-void TfrmMain::BorrowToPay(GGroup*, int32_t) {}
-void TfrmMain::fMapRaid(int32_t) {}
-void TfrmMain::fMapGangAttack(int32_t, GMiscPlace*) {}
-void TfrmMain::fMapLenderVisit(int32_t, GServPlace*) {}
 void TfrmMain::btnSwitchClick(TObject*) {}
 void TfrmMain::FlyToCity() {}
 void TfrmMain::DriveToCity() {}

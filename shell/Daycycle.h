@@ -1,0 +1,44 @@
+// The game day: what one day of rest does to the gang (world level, healing, wages, the paid services of
+// hospitals, schools and mechanics with their fees, borrowing when cash is short, the cash warning), and
+// what the main window does when the daily simulation reports a police raid, a gang attack or a lender's
+// visit. The rules are plain functions over the world; the main window runs them and shows their results.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+class GGameObject;
+class GGroup;
+class GMiscPlace;
+class GServPlace;
+
+// The world level after one more day at the difficulty factor f: it grows toward 600 and stops there.
+float NextWorldLevel(float level, double f);
+
+// One day's steps for the gang, in order: the day counter, the world level, the persons (disguise flags,
+// healing, wages), the paid groups (services and fees) and the cash warning. Deleted persons and cars go
+// through the world's host.
+void RunGameDay();
+
+// A fee the cash cannot cover is paid with borrowed money: added to the debt booked on the group, or a new
+// debt with the city's loan shark; without one (or with a full debt list) the fee is not charged.
+void BorrowToPay(GGroup* creditor, int32_t amount);
+
+// The contacts book takes the calls of new contacts once after a rest of n days; it sets this when it is
+// made. Unset, no one calls.
+extern std::function<void(int32_t days)> ReceiveContactCallsHook;
+
+// What the map events ask of the main window: an action in the action screen (its ends-the-day flag is
+// always off here) and the debt collector's dialog, which answers true when the collector turned violent.
+struct GMapEventActions {
+    std::function<void(int32_t action, GGroup* crew, GGameObject* target)> PerformAction;
+    std::function<bool(GServPlace* lender)> ShowDebtCollector;
+    std::function<void()> UpdateStatus;
+};
+
+// The police raid city c where the gang lives.
+void HandleRaid(int32_t city, const GMapEventActions& actions);
+// A local gang attacks the gang in city c.
+void HandleGangAttack(int32_t city, GMiscPlace* gang, const GMapEventActions& actions);
+// A lender or boss comes to city c to collect.
+void HandleLenderVisit(int32_t city, GServPlace* lender, const GMapEventActions& actions);
