@@ -1,6 +1,7 @@
 #include "shell/Popup.h"
 
 #include "foundation/Msgbox.h"
+#include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "rules/Utilities.h"
@@ -223,7 +224,7 @@ void TfrmPopup::FormPaint(TObject*) {
     int32_t frame = 0;
     bool framed = false;
     if (mode == PopupModeCollector && lender != nullptr) {
-        lender->DrawPicture(false, &strip, frame);
+        DrawPicture(lender, false, &strip, frame);
         framed = true;
     } else if (mode == PopupModeArrest) {
         LoadImage(&strip, "arrested");
