@@ -1,0 +1,185 @@
+// The application object that runs the forms: the event loop with its timers and modal loops, and the mouse,
+// keys, hints, cursors, window closes and drag and drop it hands to the controls; with the Screen and Mouse
+// objects and the opener of files and links. Callers include platform/Forms.h, which brings this in.
+#pragma once
+
+#include "platform/Forms.h"
+
+class TScreen {
+public:
+    TScreen();
+    int Width() const;
+    int Height() const;
+    // A screen-wide cursor such as the hourglass; crDefault lets each control show its own.
+    TCursor Cursor = crDefault;
+    // The cursor list; a number without a picture shows the default arrow.
+    std::map<TCursor, HCURSOR> Cursors;
+    // The cursor list's entry or null.
+    HCURSOR CursorImage(TCursor c) const;
+    std::vector<TForm*> Forms;
+    TForm* ActiveForm = nullptr;
+
+private:
+    std::vector<std::unique_ptr<TCursorImage>> owned;
+    friend HCURSOR LoadCursorFromBytes(const std::string& bytes);
+};
+
+class TMouse {
+public:
+    TPoint CursorPos() const;
+    int DragThreshold = 5;
+};
+
+// The event the back end hands to the application, in screen coordinates.
+struct TBackendEvent {
+    enum Kind { None, MouseDown, MouseUp, MouseMove, Wheel, KeyDown, KeyUp, Text, CloseRequest, Expose, Moved, Quit };
+    Kind kind = None;
+    TForm* form = nullptr; // the window it came to, null when none of ours
+    int x = 0, y = 0;      // screen position of the mouse
+    TMouseButton button = mbLeft;
+    int clicks = 1;
+    WORD key = 0;
+    TShiftState shift = 0;
+    int wheel = 0;
+    AnsiString text; // GBK
+};
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    AnsiString Title;
+    TForm* MainForm = nullptr;
+    bool Terminated = false;
+    bool ShowHint = true;
+    int HintPause = 500;
+    TNotifyEvent OnHint;
+
+    // Makes the main form (the first form made, when none was named) and others; they are owned by the
+    // application unless given another owner.
+    void Initialize() {}
+    // Shows the main form and runs the loop until it closes.
+    void Run();
+    void Terminate();
+    // One round of the loop: paints, fires due timers, waits for the next event or timer and handles it.
+    void HandleMessage();
+    // Handles what is pending once, without waiting: painting, timers and window moves. Mouse and key input
+    // that arrived meanwhile is dropped, and a close request is held until the running handler returns.
+    void ProcessMessages();
+    void Minimize();
+    // The system message box; the text and caption are GBK.
+    int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags);
+
+    const AnsiString& Hint() const { return hint; }
+    void SetHint(const AnsiString& value);
+
+    // ---- For the back ends, the controls and the test driver ----
+    TBackend* Backend() const { return backend.get(); }
+    // Replaces the back end; the forms already made get windows from the new one.
+    void SetBackend(std::unique_ptr<TBackend> b);
+    uint32_t Now() const;
+    // Handles one event; input is dropped while `dropInput` is set.
+    void Dispatch(const TBackendEvent& ev);
+    // Handles every event the back end holds now, input included, without waiting.
+    void DispatchPending();
+    // Fires the due timers and paints the forms that asked for it; true when a timer fired.
+    bool Idle();
+    bool FireDueTimers();
+    // Milliseconds until the next timer (or the hint delay), -1 when nothing is due.
+    int NextWakeIn() const;
+    TForm* TopModal() const;
+    // True when input to this form would be handled now (no modal form above it).
+    bool AcceptsInput(TForm* f) const;
+    TControl* MouseControl() const { return mouseControl; }
+    TControl* CaptureControl() const { return capture; }
+    TForm* CaptureForm() const { return captureForm; }
+    TCursor CurrentCursor() const { return shownCursor; }
+    TForm* TooltipForm() const { return tooltipShown ? tooltipForm : nullptr; }
+    const AnsiString& TooltipText() const { return tooltipText; }
+    bool DragActive() const { return drag.active; }
+    TDragObject* DragObject() const { return drag.object; }
+    TControl* DragTarget() const { return drag.target; }
+    // Screen position of the mouse, as the last event left it.
+    TPoint MousePos() const { return mousePos; }
+    int ModalDepth() const { return static_cast<int>(modalStack.size()); }
+    // Number of times the modal loop gave up on a form no one would answer (headless back end only).
+    int AbandonedModals = 0;
+
+    // Called by controls and forms.
+    void FormCreated(TForm* f);
+    void FormDestroyed(TForm* f);
+    void ControlDestroyed(TControl* c);
+    void TimerCreated(TTimer* t) { timers.push_back(t); }
+    void TimerDestroyed(TTimer* t);
+    void Release(TForm* f) { released.push_back(f); }
+    void ShowForm(TForm* f);
+    void HideForm(TForm* f);
+    void SyncWindow(TForm* f);
+    void BeginDrag(TControl* c, bool immediate, int threshold);
+    void EndDrag(bool drop);
+    void RunModal(TForm* f);
+
+private:
+    struct DragState {
+        TControl* pending = nullptr; // BeginDrag called, threshold not yet passed
+        TControl* source = nullptr;
+        TPoint start;
+        int threshold = 5;
+        bool active = false;
+        TDragObject* object = nullptr;
+        TControl* target = nullptr;
+        bool accepted = false;
+    };
+
+    std::unique_ptr<TBackend> backend;
+    std::vector<TTimer*> timers;
+    std::vector<TForm*> modalStack;
+    std::vector<TBackendEvent> heldCloses;
+    std::vector<TForm*> released;
+    AnsiString hint;
+    TControl* mouseControl = nullptr;
+    TControl* hintControl = nullptr;
+    TControl* capture = nullptr;
+    TForm* captureForm = nullptr;
+    TForm* mouseForm = nullptr;
+    TPoint mousePos;
+    TShiftState buttons = 0;
+    uint32_t lastClickTime = 0;
+    TPoint lastClickPos;
+    TControl* lastClickControl = nullptr;
+    bool clickArmed = false;
+    TCursor shownCursor = crDefault;
+    uint32_t hintSince = 0;
+    bool tooltipShown = false;
+    TForm* tooltipForm = nullptr;
+    AnsiString tooltipText;
+    DragState drag;
+    int processDepth = 0;
+
+    // Mouse events, each to its own handler; a press says whether it reached a control.
+    void HandleMouse(const TBackendEvent& ev);
+    bool HandleMouseDown(const TBackendEvent& ev);
+    void HandleMouseMove(const TBackendEvent& ev);
+    void HandleMouseUp(const TBackendEvent& ev);
+    void HandleWheel(const TBackendEvent& ev);
+    void HandleKey(const TBackendEvent& ev);
+    void HandleText(const TBackendEvent& ev);
+    void HandleClose(TForm* f);
+    void DeliverHeldCloses();
+    void UpdateMouseControl();
+    void UpdateCursor();
+    void UpdateHint();
+    void DragMove(TPoint screen);
+    void StartDrag();
+    void FinishDrag(bool drop, TPoint screen);
+    TControl* ControlAt(TForm* f, TPoint client, bool enabledOnly) const;
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;
+extern TMouse* Mouse;
+
+// Opens a file or a web or mail link with the desktop's default program, without a shell and without waiting.
+// False when the opener could not be started.
+bool ShellOpen(const AnsiString& target);
