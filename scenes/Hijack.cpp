@@ -1,5 +1,7 @@
 #include "scenes/Hijack.h"
 
+#include <memory>
+
 #include "foundation/Msgbox.h"
 #include "foundation/Richlabel.h"
 #include "foundation/Skin.h"
@@ -13,6 +15,7 @@
 #include "scenes/engine/Screen.h"
 #include "shell/Main.h"
 #include "shell/Map.h"
+#include "shell/Popup.h"
 #include "world/Game.h"
 #include "world/Objects.h"
 
@@ -249,7 +252,15 @@ void TfrmHijack::ShowSystemMessage(const AnsiString& text, const AnsiString& cap
 }
 
 void TfrmHijack::ShowArrestDialog(GPerson* hero) {
-    if (OnArrestDialog) OnArrestDialog(hero);
+    if (OnArrestDialog) {
+        OnArrestDialog(hero);
+        return;
+    }
+    // The trial and the sentence, shown over the screen until the player closes it.
+    auto popup = std::make_unique<TfrmPopup>(this);
+    frmPopup = popup.get();
+    popup->SetupArrest(hero);
+    popup->ShowModal();
 }
 
 void TfrmHijack::UpdateGroups(bool clearSelections, bool resetItems) {
