@@ -1,5 +1,7 @@
 #include "panels/Objectinfo.h"
 
+#include "panels/Sheets.h"
+
 #include <cmath>
 
 #include "foundation/ObjectPictures.h"
@@ -114,6 +116,9 @@ TfObjectInfo::TfObjectInfo(TComponent* AOwner) : TFrame(AOwner) {
 
     // The hints go only to the host's hint line: no tooltips of the frame's own.
     for (TControl* c : Controls()) c->ShowHint = false;
+    OnShowInfoSheet = [this](TInfoSheet sheet, GGroup* group, GGameObject* object, int32_t skill) {
+        ShowInfoSheet(this, sheet, group, object, skill);
+    };
     ContactMode = 0;
     Clear();
     Cursor = 3;
@@ -472,4 +477,24 @@ void TfObjectInfo::btnCarDisguiseClick(TObject*) {
 
 void TfObjectInfo::btnCarTuningClick(TObject*) {
     if (AsCar(Object) != nullptr) OpenServicePage(PageCarTuning, ServRepairShop);
+}
+
+void ShowInfoSheet(TComponent* owner, TInfoSheet sheet, GGroup* group, GGameObject* object, int32_t skill) {
+    frmDebts = new TfrmDebts(owner);
+    switch (sheet) {
+    case SheetGroupSafety: frmDebts->ShowGroupSafetyInfo(group); break;
+    case SheetMovementSpeed: frmDebts->ShowMovementSpeedInfo(group); break;
+    case SheetCarCondition: frmDebts->ShowCarConditionInfo(); break;
+    case SheetPhysicalDefense: frmDebts->ShowPhysicalDefenseInfo(); break;
+    case SheetElectronicDefense: frmDebts->ShowElectronicDefenseInfo(); break;
+    case SheetCarSpeed: frmDebts->ShowCarSpeedInfo(AsCar(object)); break;
+    case SheetGangThreat: frmDebts->ShowGangThreatInfo(AsMiscPlace(object)); break;
+    case SheetSkill: frmDebts->ShowSkillInfo(AsPerson(object), skill); break;
+    case SheetPerson: frmDebts->ShowPersonInfo(AsPerson(object)); break;
+    case SheetLeadership: frmDebts->ShowLeadershipInfo(AsPerson(object)); break;
+    case SheetRespect: frmDebts->ShowRespectInfo(AsPerson(object)); break;
+    case SheetNone: break;
+    }
+    delete frmDebts;
+    frmDebts = nullptr;
 }

@@ -131,3 +131,7 @@ private:
     void OpenSheet(TInfoSheet sheet, int32_t skill);
     void OpenServicePage(TServicePage page, uint8_t placeType);
 };
+
+// Makes a sheet owned by `owner`, shows the one asked for (a group sheet for the group, the others for the
+// object) and deletes it again; what the frame's information buttons do unless a test takes the hook.
+void ShowInfoSheet(TComponent* owner, TInfoSheet sheet, GGroup* group, GGameObject* object, int32_t skill);

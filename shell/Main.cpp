@@ -12,6 +12,7 @@
 #include "panels/Items.h"
 #include "panels/Objectinfo.h"
 #include "panels/Pickobject.h"
+#include "panels/Sheets.h"
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "scenes/Hijack.h"
@@ -795,8 +796,18 @@ void TfrmMain::SetDriverClick(TObject*) {
 void TfrmMain::btnMoreDebtClick(TObject*) {}
 void TfrmMain::btnQuestsClick(TObject*) {}
 void TfrmMain::btnContactsClick(TObject*) { UpdateStatus(); }
-void TfrmMain::btnMoreExpensesClick(TObject*) {}
-void TfrmMain::btnPoliceReadinessesClick(TObject*) {}
+void TfrmMain::btnMoreExpensesClick(TObject*) {
+    frmDebts = new TfrmDebts(this);
+    frmDebts->ShowDailyExpenses();
+    delete frmDebts;
+    frmDebts = nullptr;
+}
+void TfrmMain::btnPoliceReadinessesClick(TObject*) {
+    frmDebts = new TfrmDebts(this);
+    frmDebts->ShowPoliceReadinessInfo(*fMap);
+    delete frmDebts;
+    frmDebts = nullptr;
+}
 void TfrmMain::PopupScoresClick(TObject*) {}
 
 void TfrmMain::btnBorderMinimizeClick(TObject*) { Application->Minimize(); }

@@ -1,5 +1,7 @@
 #include "shell/Newgame.h"
 
+#include "panels/Sheets.h"
+
 #include "foundation/Msgbox.h"
 #include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
@@ -247,15 +249,27 @@ void TfrmStartNew::ModeClick(TObject* Sender) {
 void TfrmStartNew::edNameChange(TObject*) { Hero->Name = edName->Text; }
 
 void TfrmStartNew::btnProfessionMoreClick(TObject*) {
-    if (OnShowInfoSheet) OnShowInfoSheet(1);
+    if (OnShowInfoSheet) return OnShowInfoSheet(1);
+    frmDebts = new TfrmDebts(this);
+    frmDebts->ShowProfessionInfo();
+    delete frmDebts;
+    frmDebts = nullptr;
 }
 
 void TfrmStartNew::btnDifficultyMoreClick(TObject*) {
-    if (OnShowInfoSheet) OnShowInfoSheet(2);
+    if (OnShowInfoSheet) return OnShowInfoSheet(2);
+    frmDebts = new TfrmDebts(this);
+    frmDebts->ShowDifficultyInfo();
+    delete frmDebts;
+    frmDebts = nullptr;
 }
 
 void TfrmStartNew::btnModeMoreClick(TObject*) {
-    if (OnShowInfoSheet) OnShowInfoSheet(3);
+    if (OnShowInfoSheet) return OnShowInfoSheet(3);
+    frmDebts = new TfrmDebts(this);
+    frmDebts->ShowModeInfo();
+    delete frmDebts;
+    frmDebts = nullptr;
 }
 
 void TfrmStartNew::btnEditPersonInfosClick(TObject*) {
