@@ -8,6 +8,7 @@
 #include "foundation/Richlabel.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
+#include "panels/Contacts.h"
 #include "panels/Group.h"
 #include "panels/Items.h"
 #include "panels/Objectinfo.h"
@@ -195,6 +196,11 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AO
     ObjectInfo = new TfObjectInfo(this);
     ObjectInfo->Name = "ObjectInfo";
     ObjectInfo->SetBounds(5, 39, ObjectInfo->Width, ObjectInfo->Height);
+    frmContacts = new TfrmContacts(this);
+    frmContacts->OnTalkToQuest = [this](int32_t quest) { ObjectInfo->TalkToQuestPlace(quest, false); };
+    GameOverShowHighScores = [] {
+        if (frmContacts) frmContacts->ShowHighScores();
+    };
     fItems = new TfItems(this);
     fItems->Name = "fItems";
     fItems->SetBounds(5, 352, ItemsFrameWidth, ItemsFrameHeight);
@@ -387,6 +393,9 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AO
 }
 
 TfrmMain::~TfrmMain() {
+    // The book is owned by the window and goes with it.
+    frmContacts = nullptr;
+    GameOverShowHighScores = nullptr;
     WriteRegInteger("FormLeft", Left);
     WriteRegInteger("FormTop", Top);
     WriteRegInteger("MuteSound", MuteSound ? 1 : 0);
@@ -793,9 +802,12 @@ void TfrmMain::SetDriverClick(TObject*) {
 }
 
 // The contacts book and the information sheets open their pages here once they stand.
-void TfrmMain::btnMoreDebtClick(TObject*) {}
-void TfrmMain::btnQuestsClick(TObject*) {}
-void TfrmMain::btnContactsClick(TObject*) { UpdateStatus(); }
+void TfrmMain::btnMoreDebtClick(TObject*) { frmContacts->ShowDebts(); }
+void TfrmMain::btnQuestsClick(TObject*) { frmContacts->ShowQuests(); }
+void TfrmMain::btnContactsClick(TObject*) {
+    frmContacts->ShowContacts();
+    UpdateStatus();
+}
 void TfrmMain::btnMoreExpensesClick(TObject*) {
     frmDebts = new TfrmDebts(this);
     frmDebts->ShowDailyExpenses();
@@ -808,7 +820,7 @@ void TfrmMain::btnPoliceReadinessesClick(TObject*) {
     delete frmDebts;
     frmDebts = nullptr;
 }
-void TfrmMain::PopupScoresClick(TObject*) {}
+void TfrmMain::PopupScoresClick(TObject*) { frmContacts->ShowHighScores(); }
 
 void TfrmMain::btnBorderMinimizeClick(TObject*) { Application->Minimize(); }
 

@@ -1,0 +1,384 @@
+#include "panels/Contacts.h"
+
+#include "foundation/Msgbox.h"
+#include "foundation/ObjectPictures.h"
+#include "foundation/Skin.h"
+#include "foundation/Sound.h"
+#include "panels/Sheets.h"
+#include "rules/Random.h"
+#include "rules/Utilities.h"
+#include "world/EventLog.h"
+#include "world/Game.h"
+#include "world/HighScores.h"
+#include "world/Persist.h"
+#include "world/Setup.h"
+#include "world/Sounds.h"
+
+TfrmContacts* frmContacts = nullptr;
+
+namespace {
+
+const TColor LineColour = 0x3D6392;
+const char BoxCaption[] = "Kestrane Ⅵ";
+
+void Play(int32_t sound) {
+    if (SoundManager) SoundManager->Play(sound, 0);
+}
+
+TSpeedButton* MakeButton(TfrmContacts* form, const char* name, int left) {
+    auto* b = new TSpeedButton(form);
+    b->Name = name;
+    b->SetBounds(left, 386, 100, 26);
+    b->Flat = true;
+    return b;
+}
+
+} // namespace
+
+TfrmContacts::TfrmContacts(TComponent* AOwner) : TForm(AOwner), tabMask(new TBitmap), background(new TBitmap) {
+    Name = "frmContacts";
+    BorderStyle = bsNone;
+    SetClientSize(640, 415);
+    Color = 8698330;
+    KeyPreview = true;
+    ShowHint = true;
+    btnOk = MakeButton(this, "btnOk", 536);
+    btnPageNext = MakeButton(this, "btnPageNext", 416);
+    btnPagePrev = MakeButton(this, "btnPagePrev", 312);
+    for (int i = 0; i < 9; ++i) {
+        auto* l = new TLabel(this);
+        l->Name = "lblLink" + IntToStr(i + 1);
+        l->SetBounds(548, 80 + 40 * i, 84, 16);
+        l->Cursor = crHandPoint;
+        l->Font->Name = "Arial";
+        l->Font->SetHeight(-13);
+        l->Font->Color = clBlue;
+        l->Font->Style = fsUnderline;
+        l->Transparent = true;
+        l->AutoSize = false;
+        l->Tag = 0;
+        l->Visible = false;
+        l->OnClick = [this](TObject* s) { LinkClick(s); };
+        LinkLabels[i] = l;
+    }
+    const int diffLeft[] = {12, 139, 266, 393};
+    for (int i = 0; i < 4; ++i) {
+        auto* l = new TLabel(this);
+        l->Name = "lblDiff" + IntToStr(i + 1);
+        l->AutoSize = false;
+        l->SetBounds(diffLeft[i], 387, 126, 24);
+        l->Transparent = true;
+        l->Tag = i + 1;
+        l->Visible = false;
+        l->OnClick = [this](TObject* s) { DiffClick(s); };
+        DiffLabels[i] = l;
+    }
+    btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
+    btnPageNext->OnClick = [this](TObject* s) { btnPageNextClick(s); };
+    btnPagePrev->OnClick = [this](TObject* s) { btnPagePrevClick(s); };
+    OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
+    OnPaint = [this](TObject* s) { FormPaint(s); };
+    OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int x, int y) {
+        WindowDragMouseDown(this, b == mbLeft, x, y);
+    };
+    OnMouseMove = [this](TObject*, TShiftState shift, int x, int y) {
+        WindowDragMouseMove(this, (shift & ssLeft) != 0, x, y);
+    };
+    OnMouseUp = [](TObject*, TMouseButton, TShiftState, int, int) { WindowDragMouseUp(); };
+
+    LoadImage(tabMask, "sellabel_a");
+    MakeFormBackground(background, "background", Width, true, Height);
+    SetupButton(btnPagePrev, 25, "上一页");
+    SetupButton(btnPageNext, 26, "下一页");
+    SetupButton(btnOk, 4, "单击关闭当前窗口");
+    Cursor = 3;
+    Brush.Style = bsClear;
+    btnPagePrev->Visible = false;
+    btnPageNext->Visible = false;
+}
+
+TfrmContacts::~TfrmContacts() {
+    delete tabMask;
+    delete background;
+}
+
+void TfrmContacts::ClearRows() { Page = TContactsPage{}; }
+
+void TfrmContacts::ResetPage() {
+    PageObject = nullptr;
+    PagePlace = nullptr;
+    PageKind = PageNone;
+    PageIndex = 0;
+    DifficultyTab = 2;
+}
+
+void TfrmContacts::Open(uint8_t kind, const AnsiString& caption) {
+    Play(SndOpenPage);
+    Caption = caption;
+    const int32_t tab = DifficultyTab;
+    ResetPage();
+    PageKind = kind;
+    if (kind == PageHighScores) DifficultyTab = Difficulty >= 1 && Difficulty <= HighScoreTables ? Difficulty : tab;
+    BuildPage();
+    LayoutLinks();
+    CenterOnMainForm(this);
+    ShowModal();
+}
+
+void TfrmContacts::ShowDebts() { Open(PageDebts, "负债情况"); }
+void TfrmContacts::ShowQuests() { Open(PageQuests, "任务列表"); }
+void TfrmContacts::ShowContacts() { Open(PageContacts, "联络人一览"); }
+void TfrmContacts::ShowHighScores() { Open(PageHighScores, "排行榜"); }
+
+void TfrmContacts::BuildPage() {
+    ClearRows();
+    Page = BuildContactsPage(PageKind, DifficultyTab);
+    for (int i = 0; i < 9 && i < Page.RowsPerPage; ++i)
+        LinkLabels[i]->SetBounds(LinkLabels[i]->Left, 80 + i * Page.RowHeight, LinkLabels[i]->Width,
+                                 LinkLabels[i]->Height);
+}
+
+void TfrmContacts::LayoutLinks() {
+    const TPageLayout l = LayoutPage(static_cast<int32_t>(Page.Rows.size()), Page.RowsPerPage, PageIndex);
+    PageIndex = l.PageIndex;
+    for (int k = 0; k < 9; ++k) {
+        TLabel* link = LinkLabels[k];
+        if (k < l.RowsShown) {
+            const EntryDescr& row = Page.Rows[static_cast<size_t>(l.FirstRow + k)];
+            link->Caption = row.Action;
+            link->Visible = !row.Action.empty();
+            link->Tag = l.FirstRow + k;
+        } else {
+            link->Visible = false;
+            link->Tag = 0;
+        }
+    }
+    btnPagePrev->Visible = l.Prev;
+    btnPageNext->Visible = l.Next;
+    for (TLabel* d : DiffLabels) d->Visible = PageKind == PageHighScores;
+    Invalidate();
+}
+
+void TfrmContacts::DiffClick(TObject* Sender) {
+    auto* label = dynamic_cast<TLabel*>(Sender);
+    if (label == nullptr) return;
+    Play(SndSelect);
+    DifficultyTab = label->Tag;
+    BuildPage();
+    LayoutLinks();
+}
+
+void TfrmContacts::btnPageNextClick(TObject*) {
+    Play(SndOpenPage);
+    ++PageIndex;
+    LayoutLinks();
+}
+
+void TfrmContacts::btnPagePrevClick(TObject*) {
+    Play(SndOpenPage);
+    --PageIndex;
+    LayoutLinks();
+}
+
+void TfrmContacts::btnOkClick(TObject*) {
+    Play(SndConfirm);
+    ModalResult = mrOk;
+}
+
+void TfrmContacts::FormKeyPress(TObject* Sender, char& Key) {
+    if (Key != 27) return;
+    Key = 0;
+    btnOkClick(Sender);
+}
+
+void TfrmContacts::LinkClick(TObject* Sender) {
+    auto* link = dynamic_cast<TLabel*>(Sender);
+    if (link == nullptr || link->Tag < 0 || link->Tag >= static_cast<int>(Page.Rows.size())) return;
+    const int32_t i = Page.Rows[static_cast<size_t>(link->Tag)].Index;
+    switch (PageKind) {
+    case PageQuests:
+        if (OnTalkToQuest) OnTalkToQuest(i);
+        break;
+    case PageContacts:
+        if (i >= 0 && i < ContactCount) ContactClick(Contacts[i]);
+        break;
+    case PageHighScores:
+        if (DifficultyTab >= 1 && DifficultyTab <= HighScoreTables && i >= 0 && i < HighScoresPerTable) {
+            frmDebts = new TfrmDebts(this);
+            frmDebts->ShowCrimeStatistics(HighScores[DifficultyTab - 1][i]);
+            delete frmDebts;
+            frmDebts = nullptr;
+        }
+        break;
+    default: break;
+    }
+    BuildPage();
+    LayoutLinks();
+}
+
+void TfrmContacts::ContactClick(GContact* c) {
+    if (c == nullptr) return;
+    if (c->Dead) {
+        ShowMsgBox(c->GetName() + "被打死了.", BoxCaption, MB_ICONINFORMATION);
+        return;
+    }
+    if (c->Jailed) {
+        ShowMsgBox(c->GetName() + "得在牢里待上一会儿了.", BoxCaption, MB_ICONINFORMATION);
+        return;
+    }
+    if (c->Hired) {
+        if (FindPerson(c->ObjectId) != nullptr)
+            ShowMsgBox(c->GetTitle() + "现正在你的团伙中效力。有什么话直接找" + (c->Template.Male ? "他。" : "她。"),
+                       BoxCaption, MB_ICONINFORMATION);
+        return;
+    }
+    GGroup* crew =
+        CurrentCity >= 1 && CurrentCity <= CityCount ? FindGroup(Cities[CurrentCity - 1].CrewGroupId) : nullptr;
+    if (crew == nullptr || !crew->CanAdd(nullptr, 1)) {
+        ShowMsgBox("你的团伙无法容纳更多成员。要接纳新人，须先解雇几个老家伙，或把你的人送到藏身处。", BoxCaption,
+                   MB_ICONWARNING);
+        return;
+    }
+    if (OnOfferContact && OnOfferContact(c)) HireContact(c);
+}
+
+GPerson* TfrmContacts::HireContact(GContact* c) {
+    if (c == nullptr || CurrentCity < 1 || CurrentCity > CityCount) return nullptr;
+    GGroup* crew = FindGroup(Cities[CurrentCity - 1].CrewGroupId);
+    if (crew == nullptr) return nullptr;
+    GPerson* p = AddPerson(crew, c->ObjectId, c->Profession, false);
+    if (p == nullptr) return nullptr; // the list said why; the contact can still be hired later
+    c->Hired = 1;
+    p->Name = c->Name;
+    p->Profession = c->Profession;
+    p->Wage = c->Wage;
+    p->Share = c->Share;
+    p->HireDay = static_cast<uint32_t>(GameDay);
+    p->Leadership = c->Leadership;
+    for (int s = 0; s < SkillCount; ++s) p->Skills[s] = c->Skills[s];
+    for (int32_t k = 0; k < c->ItemCount; ++k)
+        if (c->Items[k] != nullptr) p->AddItem(c->Items[k]->ItemId, c->Items[k]->Count);
+    crew->Update();
+    AddEvent(p->GetTitle() + RandomOf2("，已成为同伴!\n", "，加入了我方团伙。\n"), 0x808080, false);
+    return p;
+}
+
+void TfrmContacts::ReceiveContactCalls(int32_t days) {
+    for (int32_t day = 0; day < days; ++day) {
+        if (!Chance(0.05)) continue;
+        uint32_t row = 0;
+        if (!PickPersonTemplate(0, row)) continue;
+        bool known = FindPerson(row) != nullptr;
+        for (int32_t i = 0; i < ContactCount && !known; ++i)
+            known = Contacts[i] != nullptr && Contacts[i]->ObjectId == row;
+        if (known) continue;
+        const uint8_t profession = static_cast<uint8_t>(Random(6) + 1);
+        GContact* c = AddContact(row, profession);
+        if (c == nullptr) return;
+        c->Leadership = Random(51) - 25;
+        c->GiveStartingItems();
+        const int32_t s = c->GetSkill(profession), r = Random(400) + 800;
+        if (Chance(s * 0.01)) {
+            c->Wage = 0;
+            c->Share = static_cast<int32_t>(r * (s * 0.3) * 0.001);
+        } else {
+            c->Wage = static_cast<int32_t>(r * (s * 3.0) * 0.001) / 10 * 10;
+            c->Share = 0;
+        }
+        const AnsiString h = GetHeroName(), q = GetProfessionName(profession);
+        AddEvent(c->GetName() + "，给你留言: " +
+                     RandomOf6("嗨 " + h + "，我么是个不错的" + q + "，想要份工作。（已加入联络簿）\n",
+                               "嗨 " + h + "，如果你需要一个" + q + "，找我就对了。（已加入联络簿）\n",
+                               "下午好" + h + "，想找搭档么？我是一个称职的" + q + ".（已加入联络簿）\n",
+                               "早上好" + h + "，我听说你在寻觅一名" + q + "?（已加入联络簿）\n",
+                               "你好" + h + "，如果你需要一名" + q + "，请打我电话。（已加入联络簿）\n",
+                               "你好" + h + "，你的团伙需要一名" + q + "么？（已加入联络簿）\n"),
+                 0, false);
+    }
+}
+
+bool TfrmContacts::AddHighScore() { return ::AddHighScore(); }
+
+void TfrmContacts::FormPaint(TObject*) {
+    TBitmap picture;
+    picture.SetSize(Width, Height);
+    picture.SetPixelFormat(pf32bit);
+    TCanvas* canvas = picture.Canvas();
+    canvas->Draw(0, 0, background);
+    const int y0 = LinkLabels[0]->Top;
+    canvas->Pen.Color = LineColour;
+    auto line = [canvas](int x1, int y1, int x2, int y2) {
+        canvas->MoveTo(x1, y1);
+        canvas->LineTo(x2, y2);
+    };
+    line(4, y0 - 4, Width - 4, y0 - 4);
+    line(452, y0 - 10, 452, y0 + 2);
+    line(544, y0 - 10, 544, y0 + 2);
+    canvas->Brush.Style = bsClear;
+    canvas->Font.Name = "Arial";
+    canvas->Font.SetSize(9);
+    canvas->Font.Color = clWhite;
+    canvas->Font.Style = 0;
+    canvas->TextOut(6, 5, Caption);
+    canvas->Font.SetSize(10);
+    canvas->Font.Color = clBlack;
+    canvas->TextOut(8, 38, Page.IntroText);
+    canvas->Font.Style = fsBold;
+    canvas->TextOut(8, y0 - 21, Page.Headers[0]);
+    canvas->TextOut(458, y0 - 21, Page.Headers[1]);
+    canvas->TextOut(550, y0 - 21, Page.Headers[2]);
+    canvas->Font.Style = 0;
+    canvas->Font.SetSize(8);
+    canvas->TextOut(6, Height - 17, Page.FooterText);
+
+    const TPageLayout l = LayoutPage(static_cast<int32_t>(Page.Rows.size()), Page.RowsPerPage, PageIndex);
+    for (int k = 0; k < l.RowsShown && k < 9; ++k) {
+        const EntryDescr& row = Page.Rows[static_cast<size_t>(l.FirstRow + k)];
+        const int y = LinkLabels[k]->Top;
+        if (row.Icon != nullptr) {
+            TBitmap icon;
+            int32_t frame = 0;
+            DrawPicture(row.Icon, true, &icon, frame);
+            if (!icon.Empty()) {
+                canvas->CopyRect(Rect(8, y, 40, y + 32), icon.Canvas(), Rect(32 * frame, 0, 32 * frame + 32, 32));
+                canvas->Brush.Style = bsSolid;
+                canvas->Brush.Color = LineColour;
+                canvas->FrameRect(Rect(8, y, 40, y + 32));
+                canvas->Brush.Style = bsClear;
+            }
+        }
+        canvas->Font.SetSize(10);
+        canvas->Font.Color = row.TextColour;
+        DrawTextInRect(canvas, row.Text, 44, y, 402, 0);
+        canvas->Font.SetSize(9);
+        canvas->Font.Color = row.StateColour;
+        DrawTextInRect(canvas, row.State, 458, y + 1, 84, 0);
+        canvas->Font.Color = clBlack;
+        DrawTextInRect(canvas, row.Price, 550, LinkLabels[k]->Visible ? y + 19 : y + 1, 200, 0);
+        line(4, y + Page.RowHeight - 4, Width - 4, y + Page.RowHeight - 4);
+        line(452, y + 2, 452, y + Page.RowHeight + 2);
+        line(544, y + 2, 544, y + Page.RowHeight + 2);
+    }
+    if (PageKind == PageHighScores) {
+        for (int i = 0; i < 4; ++i) {
+            TLabel* d = DiffLabels[i];
+            canvas->Brush.Style = bsSolid;
+            canvas->Brush.Color = 0x84B9DA;
+            canvas->Pen.Color = LineColour;
+            canvas->Rectangle(d->Left, d->Top, d->Left + d->Width, d->Top + d->Height);
+            canvas->Brush.Style = bsClear;
+            const bool current = DifficultyTab == i + 1;
+            if (current && !tabMask->Empty())
+                AlphaBlendBitmap(&picture, d->Left + 1, d->Top + 1, 229, tabMask, 22, 124, 0, 0, 0xC4F6FF, nullptr);
+            canvas->Font.SetSize(10);
+            canvas->Font.Color = current ? clMaroon : clBlack;
+            const AnsiString name = GetDifficultyName(i + 1);
+            canvas->TextOut(d->Left + (d->Width - canvas->TextWidth(name)) / 2,
+                            d->Top + (d->Height - canvas->TextHeight(name)) / 2, name);
+        }
+    }
+    PaintButtonGlyph(canvas, btnPagePrev);
+    PaintButtonGlyph(canvas, btnPageNext);
+    PaintButtonGlyph(canvas, btnOk);
+    Canvas()->Draw(0, 0, &picture);
+}
