@@ -140,14 +140,15 @@ bool IsTwoWheelerTarget(const GActionState& s) {
 
 void DoTargetAction(GActionState& s, GGroup* group, int32_t* increment) {
     if (group == nullptr || group->Derived.Able == 0) return;
-    s.StepCode = 0;
+    const GNextWorkAction* chosen = nullptr;
     for (const GNextWorkAction& line : s.Choices) {
         if (line.Chosen) {
-            s.StepCode = line.StepCode;
+            chosen = &line;
             break;
         }
     }
-    if (s.StepCode == 0) return;
+    if (chosen == nullptr) return;
+    s.StepCode = chosen->StepCode;
 
     for (;;) {
         ChooseCrewForStep(s, group, s.StepCode);

@@ -10,6 +10,7 @@
 #include "support/RecordingActionView.h"
 #include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
+#include "world/EventLog.h"
 #include "world/Game.h"
 #include "world/Items.h"
 #include "world/Objects.h"
@@ -62,8 +63,7 @@ __attribute__((weak)) GPerson* ChooseCrewForStep(GActionState& s, GGroup* group,
 __attribute__((weak)) void SpawnVictim(GActionState& s) { (void)s; }
 __attribute__((weak)) void RemoveOwnerGroup(GActionState& s) { (void)s; }
 __attribute__((weak)) void AcquireTargetCar(GActionState& s) {
-    s.TargetCar->GangOwned = 1;
-    s.TargetCar->GroupId = s.CrewGroup->Id;
+    if (s.TargetCar != nullptr) s.TargetCar->GangOwned = 1;
 }
 __attribute__((weak)) void CountCrime(GActionState& s, GGroup* group, int32_t kind) {
     (void)s;
@@ -446,7 +446,6 @@ TEST_F(StepsTest, AnOpenDoorAndTheKeyTakeTheCarInFourTurns) {
     Act(2);
     ExpectLines({}, "gone");
     EXPECT_TRUE(car->GangOwned);
-    EXPECT_EQ(car->GroupId, crew->Id);
     EXPECT_EQ(hero->CrimeCounters[0], 1u);
     EXPECT_EQ(s.OutcomePoints, 10);
     EXPECT_EQ(view.Lines.back().Colour, NarrGreen);
@@ -518,6 +517,70 @@ TEST_F(StepsTest, ALiftedTowCountsWhenTheCarIsLifted) {
     EXPECT_EQ(hero->CrimeCounters[2], 1u);
     EXPECT_FALSE(car->GangOwned);
     EXPECT_EQ(view.Lines.back().Colour, NarrGreen);
+}
+
+// ---- Whole thefts through the action's start and end ----
+
+class StealingTest : public StepsTest {
+public:
+    GGroup* garage = nullptr;
+    ScriptedActionHost actions;
+
+    void SetUp() override {
+        StepsTest::SetUp();
+        CurrentCity = 1;
+        GameDay = 10;
+        QuitRequested = NoAutosave = ActionScreenOpen = false;
+        Cities[0] = GCityInfo{};
+        Cities[0].PoliceReadiness = 40;
+        Cities[0].MinPoliceReadiness = 10;
+        garage = MakeGroup(GroupGarage);
+        Cities[0].GarageGroupId = garage->Id;
+    }
+    void TearDown() override {
+        QuitRequested = NoAutosave = ActionScreenOpen = false;
+        StepsTest::TearDown();
+    }
+    // Steals the street car, the player picking these choice lines turn by turn (the scene starts at the
+    // approach as the action's start sets it).
+    void Steal(std::vector<int32_t> lines) {
+        actions.Play = [lines](GActionState& st, RecordingActionView&) {
+            SetChoice(st, 1, 1001, "接近目标车辆");
+            for (int32_t line : lines) {
+                for (int32_t i = 0; i < ChoiceCount; ++i) st.Choices[i].Chosen = i == line - 1 ? 1 : 0;
+                int32_t increment = 5;
+                DoTargetAction(st, st.CrewGroup, &increment);
+            }
+        };
+        PerformAction(actions, ActStealParked, crew, false, car);
+    }
+    bool CarExists() const {
+        for (int32_t i = 0; i < CarCount; ++i) {
+            if (Cars[i] == car) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(StealingTest, TheOpenDoorAndTheKeyDriveTheCarIntoTheCrew) {
+    car->Security.DoorOpen = 1;
+    car->Security.KeyInIgnition = 1;
+    Steal({1, 1, 1, 2});
+    ASSERT_TRUE(CarExists());
+    EXPECT_TRUE(car->GangOwned);
+    EXPECT_EQ(car->GroupId, crew->Id);
+    EXPECT_EQ(hero->CrimeCounters[0], 1u);
+    ASSERT_GT(EventCount, 0);
+    EXPECT_EQ(EventLog[EventCount - 1].Colour, NarrGrey);
+    EXPECT_TRUE(Contains(EventLog[EventCount - 1].Text, "你的人成功窃得一辆目标车"));
+    EXPECT_EQ(actions.Raises, (std::vector<std::pair<int32_t, int32_t>>{{1, 6}}));
+}
+
+TEST_F(StealingTest, ACrewThatLeavesAtOnceLosesTheCarAndRaisesReadiness) {
+    Steal({});
+    EXPECT_FALSE(CarExists());
+    EXPECT_EQ(hero->CrimeCounters[0], 0u);
+    EXPECT_EQ(actions.Raises, (std::vector<std::pair<int32_t, int32_t>>{{1, 6}}));
 }
 
 } // namespace
