@@ -248,6 +248,11 @@ void GSoundManager::Play(uint8_t number, int32_t distance) {
     }
 }
 
+void GSoundManager::Pause(uint32_t milliseconds) {
+    OnProcessMessages();
+    Wait(milliseconds);
+}
+
 void GSoundManager::Wait(uint32_t milliseconds) {
     // Sleeps can end early; the clock decides when the wait is over.
     uint32_t start = OnGetTickCount();

@@ -56,6 +56,9 @@ public:
     // Plays one sound of that number at a distance (-100 to 100) if the rules allow it, then waits the
     // row's wait.
     void Play(uint8_t number, int32_t distance);
+    // Lets the application process its pending messages once, then holds the caller that long; narratives
+    // pace their lines with it.
+    void Pause(uint32_t milliseconds);
     // Every loaded sound of that number, playing or not; each keeps its position.
     void Stop(uint8_t number);
     // Every looping sound that plays, except the silence loop 2.

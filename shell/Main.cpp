@@ -993,12 +993,3 @@ void TfrmMain::ProcessLoot(GGameObject* object, bool tomorrow) { ::ProcessLoot(o
 void TfrmMain::ProcessArrests(GGroup* crew, bool tomorrow) {
     ::ProcessArrests(frmHijack ? static_cast<GActionView&>(*frmHijack) : SilentActionView(), crew, tomorrow);
 }
-
-// ---------------------------------------------------------------------------------------------------------------
-// Operations whose rules live with the day cycle, travel and the action screen: each stays inert until its own
-// unit defines it, and an action is refused without a word.
-
-void TfrmMain::btnSwitchClick(TObject*) {}
-void TfrmMain::FlyToCity() {}
-void TfrmMain::DriveToCity() {}
-void TfrmMain::Retire() {}

@@ -6,6 +6,8 @@
 
 const int32_t SndMusic = 1;     // every music file; only the action screen plays it
 const int32_t SndSilence = 2;   // the silence loop that runs from start-up to the end
+const int32_t SndTakeOff = 5;   // a plane leaves, for another city or a retirement abroad
+const int32_t SndAirport = 6;   // the airport's hall while the flight dialog is open
 const int32_t SndWin = 21;      // the game ends in retirement
 const int32_t SndPrison = 22;   // the game ends in prison
 const int32_t SndSelect = 23;   // a selection, the information icon

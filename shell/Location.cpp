@@ -1,0 +1,527 @@
+#include "shell/Location.h"
+
+#include "foundation/Msgbox.h"
+#include "foundation/Skin.h"
+#include "foundation/Sound.h"
+#include "panels/Objectinfo.h"
+#include "platform/core/System.h"
+#include "rules/Random.h"
+#include "rules/Utilities.h"
+#include "shell/Main.h"
+#include "world/Game.h"
+#include "world/Objects.h"
+#include "world/Sounds.h"
+
+TfrmLocation* frmLocation = nullptr;
+
+const GPoint CityPins[TravelCities] = {{48, 156},  {164, 220}, {32, 188}, {260, 232},
+                                       {256, 124}, {288, 104}, {164, 156}};
+const GPoint CityLabels[TravelCities] = {{44, 172},  {148, 236}, {8, 204},  {256, 248},
+                                         {208, 140}, {276, 120}, {140, 172}};
+const GPoint DestinationPins[RetireDestinations] = {{60, 240}, {176, 112}, {188, 200}, {272, 192}};
+const GPoint DestinationLabels[RetireDestinations] = {{78, 240}, {108, 128}, {156, 216}, {248, 208}};
+
+namespace {
+
+const TColor FrameColour = 4023186;
+const TColor ChosenNameColour = 598916;
+const int PinSize = 16;
+
+// Each pair once, the upper triangle of the table; the lookup mirrors it.
+const int32_t DistancePairs[TravelCities][TravelCities] = {{0, 3827, 698, 6819, 6438, 7051, 3505},
+                                                           {0, 0, 4023, 3097, 4007, 4797, 2065},
+                                                           {0, 0, 0, 7102, 7060, 7743, 4198},
+                                                           {0, 0, 0, 0, 3112, 3901, 3829},
+                                                           {0, 0, 0, 0, 0, 808, 2926},
+                                                           {0, 0, 0, 0, 0, 0, 3684},
+                                                           {0, 0, 0, 0, 0, 0, 0}};
+
+bool ValidCity(int32_t c) { return c >= 1 && c <= TravelCities; }
+
+GGroup* CrewGroupOf(int32_t city) { return ValidCity(city) ? FindGroup(Cities[city - 1].CrewGroupId) : nullptr; }
+
+void Play(int32_t number) {
+    if (SoundManager) SoundManager->Play(static_cast<uint8_t>(number), 0);
+}
+
+// The narration holds the departure line on screen this long.
+const uint32_t DepartureWait = 1000;
+void PauseNarration() {
+    if (SoundManager) SoundManager->Pause(DepartureWait);
+}
+
+const char NoRoomText[] =
+    "如果你将这些人全部带到目标城市与当地同伙会合，那么总人数会超过作案团伙人数的规定上限；请减少团伙"
+    "成员数，或在目标城市租用更多藏身住所。";
+
+void Warn(const AnsiString& text) { ShowMsgBox(text, "Kestrane Ⅵ", MB_ICONWARNING); }
+
+// Every gang person of the group, then (for a drive) every car, moves to the other group.
+void MoveGang(GGroup* to, GGroup* from, bool cars) {
+    for (int32_t i = 0; i < PersonCount; ++i)
+        if (Persons[i]->GroupId == from->Id) MoveToGroup(to, from, Persons[i]);
+    if (cars)
+        for (int32_t i = 0; i < CarCount; ++i)
+            if (Cars[i]->GroupId == from->Id) MoveToGroup(to, from, Cars[i]);
+    from->Update();
+    to->Update();
+}
+
+} // namespace
+
+int32_t GetCityDistance(int32_t a, int32_t b) {
+    if (!ValidCity(a) || !ValidCity(b)) return 0;
+    int32_t d = DistancePairs[a - 1][b - 1];
+    return d != 0 ? d : DistancePairs[b - 1][a - 1];
+}
+
+int32_t FarePerTraveller(int32_t distance) {
+    return static_cast<int32_t>(static_cast<double>(distance) / 30 + 100) / 10 * 10;
+}
+
+int32_t DriveDays(int32_t distance) { return distance / 2400 + 1; }
+
+AnsiString GetCityCrewText(int32_t city) {
+    if (city == 0) return "";
+    int32_t persons = 0, cars = 0;
+    for (int32_t i = 0; i < PersonCount; ++i)
+        if (GetGroupCity(Persons[i]->GroupId) == static_cast<uint32_t>(city)) ++persons;
+    for (int32_t i = 0; i < CarCount; ++i)
+        if (Cars[i]->GangOwned && GetGroupCity(Cars[i]->GroupId) == static_cast<uint32_t>(city)) ++cars;
+    if (persons == 0 && cars == 0) return "此地没有伙伴或寄存车辆 —— " + GetCityName(city);
+    AnsiString text;
+    if (persons > 0) text = IntToStr(persons) + "名伙伴";
+    if (persons > 0 && cars > 0) text = text + "，";
+    if (cars > 0) text = text + IntToStr(cars) + "辆车";
+    return text + "位于" + GetCityName(city);
+}
+
+bool IsPinDisabled(uint8_t mode, int32_t city) {
+    switch (mode) {
+    case LocationFly:
+    case LocationDrive: return city == 0 || city == CurrentCity;
+    case LocationSwitch: return city == 0 || !HasCrewInCity(static_cast<uint32_t>(city));
+    default: return false;
+    }
+}
+
+TfrmLocation::TfrmLocation(TComponent* AOwner) : TForm(AOwner) {
+    Name = "frmLocation";
+    BorderStyle = bsNone;
+    SetClientSize(483, 321);
+    Color = 8698330;
+    KeyPreview = true;
+    ShowHint = true;
+
+    imgIcon = new TImage(this);
+    imgIcon->Name = "imgIcon";
+    imgIcon->SetBounds(324, 26, 153, 253);
+    btnCancel = new TSpeedButton(this);
+    btnCancel->Name = "btnCancel";
+    btnCancel->SetBounds(322, 291, 100, 26);
+    btnCancel->Flat = true;
+    btnOk = new TSpeedButton(this);
+    btnOk->Name = "btnOk";
+    btnOk->SetBounds(222, 291, 100, 26);
+    btnOk->Flat = true;
+
+    btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
+    btnCancel->OnClick = [this](TObject* s) { btnCancelClick(s); };
+    OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
+    OnPaint = [this](TObject* s) { FormPaint(s); };
+    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
+    OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
+    OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
+    OnDblClick = [this](TObject* s) { FormDblClick(s); };
+
+    Background = new TBitmap();
+    MakeFormBackground(Background, "background", Width, true, Height);
+    SetupButton(btnCancel, 2, "取消");
+    Cursor = 3;
+    CenterOnMainForm(this);
+    for (int a = 1; a <= TravelCities; ++a)
+        for (int b = 1; b <= TravelCities; ++b) Distances[a - 1][b - 1] = DistancePairs[a - 1][b - 1];
+    frmLocation = this;
+}
+
+TfrmLocation::~TfrmLocation() {
+    delete Background;
+    if (frmLocation == this) frmLocation = nullptr;
+}
+
+int32_t TfrmLocation::GetDistance(int32_t a, int32_t b) const {
+    if (!ValidCity(a) || !ValidCity(b)) return 0;
+    int32_t d = Distances[a - 1][b - 1];
+    return d != 0 ? d : Distances[b - 1][a - 1];
+}
+
+void TfrmLocation::SetMode(uint8_t mode, GGroup* group) {
+    Mode = mode;
+    Group = group;
+    ChosenCity = ChosenDestination = 0;
+    const char* picture = "liner";
+    switch (mode) {
+    case LocationFly:
+        Caption = GetCityAirportName(CurrentCity);
+        SetupButton(btnOk, 3, "即刻启程前往该城市");
+        break;
+    case LocationDrive:
+        Caption = GetCityName(CurrentCity);
+        picture = "highway";
+        SetupButton(btnOk, 3, "即刻启程前往该城市");
+        break;
+    case LocationSwitch:
+        Caption = GetCityName(CurrentCity);
+        picture = "aerial";
+        SetupButton(btnOk, 5, "选择该城为下一步作案据点");
+        break;
+    default:
+        Caption = GetCityAirportName(CurrentCity);
+        SetupButton(btnOk, 3, "即刻启程前往该城市");
+        break;
+    }
+    TBitmap* icon = imgIcon->Picture->Bitmap();
+    LoadImage(icon, picture);
+    if (!icon->Empty()) {
+        icon->Canvas()->Brush.Style = bsSolid;
+        icon->Canvas()->Brush.Color = FrameColour;
+        icon->Canvas()->FrameRect(Rect(0, 0, icon->Width(), icon->Height()));
+    }
+    Cancelled = 1;
+    UpdateInfo();
+}
+
+void TfrmLocation::ComputeTripCost() {
+    Cost = 0;
+    Days = 1;
+    int32_t d = GetDistance(CurrentCity, static_cast<int32_t>(ChosenCity));
+    switch (Mode) {
+    case LocationFly:
+        if (Group != nullptr) Cost = Group->Derived.Members * FarePerTraveller(d);
+        break;
+    case LocationDrive: Days = DriveDays(d); break;
+    case LocationRetire: Cost = RetirementPrice; break;
+    default: break;
+    }
+}
+
+void TfrmLocation::UpdateInfo() {
+    ComputeTripCost();
+    bool picked = ChosenCity != 0 || ChosenDestination != 0;
+    switch (Mode) {
+    case LocationFly:
+        StatusText = picked ? "本次航程您须支付 " + FormatMoney(Cost) + "，作为机票费用。"
+                            : AnsiString("选择想要前往的目标城市。");
+        break;
+    case LocationDrive:
+        StatusText = picked ? "预计这次旅程需花费" + IntToStr(Days) + "天。" : AnsiString("选择想要前往的目标城市。");
+        break;
+    case LocationSwitch:
+        StatusText = picked ? AnsiString("要切换到当前选择的城市，请单击“切换”按钮。")
+                            : AnsiString("请选择你要切换的目标城市；没有同伴驻留的城市无法作为切换目标。");
+        break;
+    default:
+        StatusText = picked ? "本次行程报价:" + FormatMoney(Cost) + "。祝您旅途愉快，好运常伴！"
+                            : AnsiString("经过一段灰色的岁月，你终于还清了所有债务，可以自由选择人生的道路了。如果打算"
+                                         "现在退隐，那么本游戏也就此告一段落了。希望您不会在现实生活中重复游戏里经历的"
+                                         "酸涩……");
+        break;
+    }
+    CrewText = GetCityCrewText(static_cast<int32_t>(ChosenCity));
+    btnOk->Visible = picked;
+    btnCancel->Visible = true;
+    Invalidate();
+}
+
+void TfrmLocation::HitTestPins(int x, int y) {
+    HoveredCity = HoveredDestination = 0;
+    TBitmap measure;
+    measure.SetSize(1, 1);
+    TCanvas* canvas = measure.Canvas();
+    canvas->Font.Name = "Arial";
+    canvas->Font.SetSize(9);
+    auto hit = [&](const GPoint& pin, const GPoint& label, const AnsiString& name) {
+        if (PointInRect(pin.X, pin.Y, pin.X + PinSize, pin.Y + PinSize, x, y)) return true;
+        TPoint extent = canvas->TextExtent(name);
+        return PointInRect(label.X, label.Y, label.X + extent.x, label.Y + extent.y, x, y);
+    };
+    if (Mode == LocationRetire) {
+        for (int i = 0; i < RetireDestinations; ++i)
+            if (hit(DestinationPins[i], DestinationLabels[i], GetRetireDestinationName(i + 1))) {
+                HoveredDestination = static_cast<uint8_t>(i + 1);
+                return;
+            }
+        return;
+    }
+    for (int i = 0; i < TravelCities; ++i)
+        if (hit(CityPins[i], CityLabels[i], GetCityName(i + 1))) {
+            HoveredCity = static_cast<uint8_t>(i + 1);
+            return;
+        }
+}
+
+void TfrmLocation::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    if (Y < 21) {
+        WindowDragMouseDown(this, Button == mbLeft, X, Y);
+        return;
+    }
+    HitTestPins(X, Y - MapTop);
+    if (Mode != LocationRetire && IsPinDisabled(HoveredCity)) {
+        ChosenCity = ChosenDestination = 0;
+    } else {
+        ChosenCity = HoveredCity;
+        ChosenDestination = HoveredDestination;
+    }
+    UpdateInfo();
+    Play(SndSelect);
+}
+
+void TfrmLocation::FormMouseMove(TObject*, TShiftState Shift, int X, int Y) {
+    if (WindowDragging) {
+        WindowDragMouseMove(this, (Shift & ssLeft) != 0, X, Y);
+        return;
+    }
+    HitTestPins(X, Y - MapTop);
+    Hint = GetCityCrewText(HoveredCity);
+}
+
+void TfrmLocation::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) { WindowDragMouseUp(); }
+
+void TfrmLocation::FormDblClick(TObject* Sender) {
+    if (btnOk->Visible) btnOkClick(Sender);
+}
+
+void TfrmLocation::btnOkClick(TObject*) {
+    if (Cash < Cost) {
+        Warn("此次旅行花费共计 " + FormatMoney(Cost) + "，你的现金不足，无法支付。");
+        return;
+    }
+    btnOk->Hide();
+    btnCancel->Hide();
+    // A flight's fare is taken by the caller once nothing can refuse the trip any more; a retirement pays here.
+    if (Mode != LocationFly) Cash -= Cost;
+    switch (Mode) {
+    case LocationFly:
+    case LocationRetire:
+        StatusText = "飞机飞往" +
+                     (Mode == LocationFly ? GetCityName(static_cast<int32_t>(ChosenCity))
+                                          : GetRetireDestinationName(static_cast<int32_t>(ChosenDestination))) +
+                     "...";
+        Invalidate();
+        Application->ProcessMessages();
+        Play(SndTakeOff);
+        PauseNarration();
+        break;
+    case LocationDrive:
+        StatusText = "驾车驶向" + GetCityName(static_cast<int32_t>(ChosenCity)) + "...";
+        Invalidate();
+        Application->ProcessMessages();
+        if (Group != nullptr)
+            if (GCar* car = Group->GetCar()) {
+                Play(GetVehicleDriveSound(car->Model));
+                PauseNarration();
+            }
+        break;
+    default: Play(SndSelect); break;
+    }
+    Cancelled = 0;
+    ModalResult = mrOk;
+}
+
+void TfrmLocation::btnCancelClick(TObject*) {
+    Play(SndConfirm);
+    ModalResult = mrCancel;
+}
+
+void TfrmLocation::FormKeyPress(TObject* Sender, char& Key) {
+    if (Key != 27) return;
+    Key = 0;
+    btnCancelClick(Sender);
+}
+
+void TfrmLocation::FormPaint(TObject*) {
+    TBitmap picture;
+    picture.SetSize(Width, Height);
+    picture.SetPixelFormat(pf32bit);
+    TCanvas* canvas = picture.Canvas();
+    canvas->Draw(0, 0, Background);
+    canvas->Brush.Style = bsClear;
+    canvas->Font.Name = "Arial";
+    canvas->Font.Style = 0;
+    canvas->Font.SetSize(9);
+    canvas->Font.Color = clWhite;
+    canvas->TextOut(6, 5, Caption);
+    canvas->Font.SetSize(10);
+    canvas->Font.Color = clBlack;
+    DrawTextInRect(canvas, StatusText, 8, 25, 309, 0);
+    canvas->Font.SetSize(8);
+    canvas->TextOut(6, ClientHeight() - 17, CrewText);
+
+    TBitmap pin;
+    auto drawPin = [&](const char* name, const GPoint& at) {
+        LoadImage(&pin, name);
+        pin.SetTransparent(true);
+        canvas->Draw(at.X, at.Y + MapTop, &pin);
+    };
+    canvas->Font.SetSize(9);
+    TBitmap map;
+    if (Mode != LocationRetire) {
+        LoadImage(&map, "map_usa");
+        map.SetTransparent(true);
+        canvas->Draw(8, 84, &map);
+        for (int i = 0; i < TravelCities; ++i) {
+            int32_t city = i + 1;
+            const char* name = "pin_unfocused";
+            TColor colour = clNavy;
+            if (IsPinDisabled(city)) {
+                name = "pin_disabled";
+                colour = clGray;
+            } else if (ChosenCity == static_cast<uint32_t>(city)) {
+                name = "pin_focused";
+                colour = ChosenNameColour;
+            }
+            drawPin(name, CityPins[i]);
+            canvas->Font.Color = colour;
+            canvas->TextOut(CityLabels[i].X, CityLabels[i].Y + MapTop, GetCityName(city));
+        }
+    } else {
+        LoadImage(&map, "map_world");
+        canvas->Draw(60, 100, &map);
+        for (int i = 0; i < RetireDestinations; ++i) {
+            bool chosen = ChosenDestination == static_cast<uint32_t>(i + 1);
+            drawPin(chosen ? "pin_focused" : "pin_unfocused", DestinationPins[i]);
+            canvas->Font.Color = clNavy;
+            canvas->TextOut(DestinationLabels[i].X, DestinationLabels[i].Y + MapTop, GetRetireDestinationName(i + 1));
+        }
+    }
+    PaintButtonGlyph(canvas, btnOk);
+    PaintButtonGlyph(canvas, btnCancel);
+    Canvas()->Draw(0, 0, &picture);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The main window's travel operations.
+
+void TfrmMain::FlyToCity() {
+    GGroup* crew = CrewGroupOf(CurrentCity);
+    if (crew == nullptr) return;
+    crew->Update();
+    if (crew->Derived.Members == 0) {
+        Warn("究竟是哪位成员要登机？请先把此人指派到作案团伙之中。按住鼠标左键，将此人的图标拖曳到作案团伙的位置后"
+             "再放开左键便可。");
+        return;
+    }
+    if (crew->GetCar() != nullptr) {
+        Warn("想把车停在起落跑道上？显然你还不够资格。恕本机场不提供长期泊车服务，请将车寄存在自家车库，谢谢。");
+        return;
+    }
+    if (Busy) return;
+    Busy = true;
+    Play(SndAirport);
+    auto* dialog = new TfrmLocation(this);
+    dialog->SetMode(LocationFly, crew);
+    dialog->ShowModal();
+    if (!dialog->Cancelled) {
+        int32_t to = static_cast<int32_t>(dialog->ChosenCity);
+        GGroup* destination = CrewGroupOf(to);
+        if (Chance(crew->GetExposureChance())) {
+            AnsiString text = "人刚到机场，就落入警方的视线！(地点: " + GetCityName(CurrentCity) + ")\n";
+            AddEvent(text, clBlack, false);
+            Cash -= dialog->Cost; // the tickets were bought before the police stepped in
+            ShowMsgBox(text, "Kestrane Ⅵ", MB_ICONINFORMATION);
+            PerformAction(ActPoliceCheck, crew, true, nullptr);
+        } else if (destination == nullptr || !destination->CanAdd(nullptr, crew->Derived.Members)) {
+            Warn(NoRoomText); // nobody boards, nothing is paid
+        } else {
+            Cash -= dialog->Cost;
+            MoveGang(destination, crew, false);
+            CurrentCity = to;
+            RefreshPanels(false, true, true, true);
+            NextDay(dialog->Days);
+            AddEvent("一行人经长途跋涉之后抵达 " + GetCityName(CurrentCity) + ".\n", clGray, false);
+            UpdateStatus();
+        }
+    }
+    if (SoundManager) SoundManager->Stop(static_cast<uint8_t>(SndAirport));
+    delete dialog;
+    Busy = false;
+}
+
+void TfrmMain::DriveToCity() {
+    GCar* car = AsCar(ObjectInfo->Object);
+    GGroup* crew = CrewGroupOf(CurrentCity);
+    if (car == nullptr || crew == nullptr) return;
+    crew->Update();
+    if (car->GroupId != crew->Id) {
+        Warn("寄存在车库的车辆无法直接驶出城外。请先将其指派到作案团伙之中。");
+        return;
+    }
+    if (crew->Derived.Members == 0) {
+        Warn("可惜你的车尚未进化到不靠人驾驶就能上路的水平。");
+        return;
+    }
+    if (Busy) return;
+    Busy = true;
+    auto* dialog = new TfrmLocation(this);
+    dialog->SetMode(LocationDrive, crew);
+    dialog->ShowModal();
+    if (!dialog->Cancelled) {
+        int32_t to = static_cast<int32_t>(dialog->ChosenCity);
+        GGroup* destination = CrewGroupOf(to);
+        if (Chance(crew->GetExposureChance())) {
+            AnsiString text = "我们在过关时被警方发现了！(地点: " + GetCityName(CurrentCity) + ")\n";
+            AddEvent(text, clBlack, false);
+            ShowMsgBox(text, "Kestrane Ⅵ", MB_ICONINFORMATION);
+            PerformAction(ActPoliceCheck, crew, true, nullptr);
+        } else if (destination != nullptr && destination->GetCar() != nullptr) {
+            Warn("一个作案团伙最多只能支配一辆车。在目标城市的团伙已经有一辆了，所以要么把目标城市中团伙的车存回车库，"
+                 "要么这次坐飞机过去。");
+        } else if (destination == nullptr || !destination->CanAdd(car, crew->Derived.Members)) {
+            Warn(NoRoomText);
+        } else {
+            MoveGang(destination, crew, true);
+            uint32_t wear = static_cast<uint32_t>(Random(7));
+            car->Condition = car->Condition > wear ? car->Condition - wear : 0;
+            CurrentCity = to;
+            RefreshPanels(false, true, true, true);
+            NextDay(dialog->Days);
+            AddEvent("驾车平安抵达 " + GetCityName(CurrentCity) + "(车:" + car->Name + ")\n", clGray, false);
+            UpdateStatus();
+        }
+    }
+    delete dialog;
+    Busy = false;
+}
+
+void TfrmMain::btnSwitchClick(TObject*) {
+    if (Busy) return;
+    Busy = true;
+    auto* dialog = new TfrmLocation(this);
+    dialog->SetMode(LocationSwitch, nullptr);
+    dialog->ShowModal();
+    if (!dialog->Cancelled) {
+        CurrentCity = static_cast<int32_t>(dialog->ChosenCity);
+        RefreshPanels(false, true, true, true);
+        UpdateStatus();
+    }
+    delete dialog;
+    Busy = false;
+}
+
+void TfrmMain::Retire() {
+    for (int32_t i = 0; i < DebtCount; ++i)
+        if (Debts[i]->Amount > 0) {
+            Warn("人在江湖，身不由己..." + GetHeroName() +
+                 "，你得先偿还现有的一切债务之后才能退隐，否则债主不会放过你。");
+            return;
+        }
+    auto* dialog = new TfrmLocation(this);
+    dialog->SetMode(LocationRetire, nullptr);
+    dialog->ShowModal();
+    if (!dialog->Cancelled) {
+        UpdateStatus();
+        Application->ProcessMessages();
+        GameOver(true, static_cast<int32_t>(dialog->ChosenDestination));
+    }
+    delete dialog;
+}

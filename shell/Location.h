@@ -1,0 +1,83 @@
+// The travel dialog: a map with pins on which the player picks a city to fly or drive to, the city the main
+// window shows, or a destination abroad to retire to; it prices the trip, takes the fare and narrates the
+// departure. The prices, days, distances and which pins can be picked are plain rules beside the form.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Controls.h"
+#include "platform/Forms.h"
+
+class GGroup;
+
+enum TLocationMode : uint8_t { LocationFly = 1, LocationDrive = 2, LocationSwitch = 3, LocationRetire = 4 };
+
+const int32_t RetirementPrice = 2000;
+const int32_t TravelCities = 7;
+const int32_t RetireDestinations = 4;
+const int32_t MapTop = 20; // the map and its pins are drawn this much lower than their points say
+
+struct GPoint {
+    int32_t X;
+    int32_t Y;
+};
+extern const GPoint CityPins[TravelCities];
+extern const GPoint CityLabels[TravelCities];
+extern const GPoint DestinationPins[RetireDestinations];
+extern const GPoint DestinationLabels[RetireDestinations];
+
+// The road distance between two cities 1 to 7, the same both ways, 0 from a city to itself and for any city
+// outside 1 to 7.
+int32_t GetCityDistance(int32_t a, int32_t b);
+// The air fare of one traveller for that distance, in whole tens.
+int32_t FarePerTraveller(int32_t distance);
+// The game days a drive of that distance takes: one for every 2400 started, at least one.
+int32_t DriveDays(int32_t distance);
+// What the gang has in the city: its persons and its own cars; empty for city 0.
+AnsiString GetCityCrewText(int32_t city);
+// A pin that cannot be picked in that mode: no city, the city the gang stands in (fly and drive), a city
+// without crew members (switch); no destination is ever disabled.
+bool IsPinDisabled(uint8_t mode, int32_t city);
+
+class TfrmLocation : public TForm {
+public:
+    explicit TfrmLocation(TComponent* AOwner);
+    ~TfrmLocation() override;
+
+    TImage* imgIcon;
+    TSpeedButton* btnCancel;
+    TSpeedButton* btnOk;
+
+    TBitmap* Background = nullptr;
+    AnsiString StatusText;
+    AnsiString CrewText;
+    int32_t Distances[TravelCities][TravelCities] = {};
+    uint8_t HoveredCity = 0;
+    uint8_t HoveredDestination = 0;
+    uint8_t Mode = 0;
+    GGroup* Group = nullptr; // the group that travels (fly and drive)
+    uint32_t ChosenCity = 0;
+    uint32_t ChosenDestination = 0;
+    int32_t Cost = 0;
+    int32_t Days = 1;
+    uint8_t Cancelled = 1;
+
+    void SetMode(uint8_t mode, GGroup* group);
+    void UpdateInfo();
+    void ComputeTripCost();
+    void HitTestPins(int x, int y);
+    bool IsPinDisabled(int32_t city) const { return ::IsPinDisabled(Mode, city); }
+    int32_t GetDistance(int32_t a, int32_t b) const;
+
+    void btnOkClick(TObject* Sender);
+    void btnCancelClick(TObject* Sender);
+    void FormKeyPress(TObject* Sender, char& Key);
+    void FormPaint(TObject* Sender);
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormDblClick(TObject* Sender);
+};
+
+// Set while the dialog exists.
+extern TfrmLocation* frmLocation;
