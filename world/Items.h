@@ -8,6 +8,7 @@
 #include "world/Records.h"
 
 // Item categories the rules name.
+const uint8_t CatPoliceScanner = 6; // only in the advanced mode
 const uint8_t CatGpsTracker = 12;
 const uint8_t CatSpyCamera = 13;
 const uint8_t CatGpsJammer = 15;
@@ -15,6 +16,7 @@ const uint8_t CatCash = 23;
 const uint8_t CatWallet = 24; // wallets and bags: the count is the money inside
 const uint8_t CatQuestLoot = 26;
 const uint8_t CatBankCard = 27;
+const uint8_t CatInstantCamera = 28;
 
 // Ids 1 to 62 and 101 to 162 (not 125, 130, 131) have an entry; any other id gives empty texts, zero
 // numbers and full effectiveness. Does nothing without a record.

@@ -46,6 +46,11 @@ public:
 
     // The panels show their groups anew, optionally dropping every selection and the items frame's object.
     virtual void UpdateGroups(bool clearSelections, bool resetItems) { (void)clearSelections, (void)resetItems; }
+    // Whether panel n (0 to 7, the state's panel order) has a selected object.
+    virtual bool PanelHasSelection(int32_t panel) {
+        (void)panel;
+        return false;
+    }
     // The details, panels and items are redrawn from the world.
     virtual void RedrawFrames() {}
     // Something changed: the screen paints itself anew (icons, choice lines, OK button, gauges, caption).
