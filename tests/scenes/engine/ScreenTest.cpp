@@ -91,7 +91,7 @@ TEST_F(ScreenRulesTest, DraggingACarCostsTheCrewItsTurn) {
     s.CrewGroup = crew;
     GroupMoved(s, crew, nullptr);
     EXPECT_EQ(s.CrewMoved, 1);
-    EXPECT_EQ(view.Pumps, 1);
+    EXPECT_EQ(view.Pumps, 2) << "the move pumps once, and the enemies' turn once at its start";
 }
 
 } // namespace
