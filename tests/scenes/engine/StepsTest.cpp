@@ -16,65 +16,6 @@
 #include "world/Objects.h"
 #include "world/Sounds.h"
 
-// The scene rules the step engine calls, played here by a script of the test until the scene's own rules
-// are linked in (theirs take the place of these weak ones).
-namespace stepscene {
-bool CarriesTools = true; // the actor has the step's first tool
-int32_t ToolEffect = 100; // the tool's effectiveness in percent
-float Chance = 1.0f;      // the actor's chance for every step with a skill
-GBagItem Tool;
-} // namespace stepscene
-
-__attribute__((weak)) GPerson* ChooseCrewForStep(GActionState& s, GGroup* group, uint32_t stepCode) {
-    struct Need {
-        uint32_t Step;
-        uint8_t Skill;
-        uint32_t Tool;
-    };
-    static const Need needs[] = {{1003, 5, 25}, {1004, 5, 24}, {1005, 3, 0},  {1011, 6, 34},
-                                 {1013, 5, 32}, {1014, 5, 24}, {1030, 5, 24}, {1033, 6, 34},
-                                 {1035, 6, 34}, {1902, 6, 34}, {1403, 1, 0},  {1605, 1, 0}};
-    s.StepActor = nullptr;
-    for (int32_t i = 0; i < PersonCount; ++i) {
-        if (Persons[i] != nullptr && Persons[i]->GroupId == group->Id) s.StepActor = Persons[i];
-    }
-    s.StepSkill = 0;
-    s.StepTool = nullptr;
-    s.StepToolCount = 0;
-    s.StepChance = stepscene::Chance;
-    for (const Need& need : needs) {
-        if (need.Step != stepCode) continue;
-        s.StepSkill = need.Skill;
-        const bool free = (stepCode == 1004 && (s.TargetCar->Security.DoorOpen || s.TargetCar->Security.CodeGrabbed)) ||
-                          (stepCode == 1033 && s.TargetCar->Security.KeyInIgnition);
-        if (need.Tool == 0 || free) break;
-        s.StepToolIds[0] = need.Tool;
-        s.StepToolCount = 1;
-        if (stepscene::CarriesTools) {
-            stepscene::Tool.ItemId = need.Tool;
-            stepscene::Tool.Name = "工具";
-            stepscene::Tool.Info.Category = 5;
-            stepscene::Tool.Info.Stats[3] = stepscene::ToolEffect;
-            s.StepTool = &stepscene::Tool;
-        }
-    }
-    return s.StepActor;
-}
-__attribute__((weak)) void SpawnVictim(GActionState& s) { (void)s; }
-__attribute__((weak)) void RemoveOwnerGroup(GActionState& s) { (void)s; }
-__attribute__((weak)) void AcquireTargetCar(GActionState& s) {
-    if (s.TargetCar != nullptr) s.TargetCar->GangOwned = 1;
-}
-__attribute__((weak)) void CountCrime(GActionState& s, GGroup* group, int32_t kind) {
-    (void)s;
-    for (int32_t i = 0; i < PersonCount; ++i) {
-        if (Persons[i] != nullptr && Persons[i]->GroupId == group->Id) ++Persons[i]->CrimeCounters[kind - 1];
-    }
-}
-__attribute__((weak)) void AwardOutcome(GActionState& s, int32_t points) {
-    if (s.OutcomePoints == 0) s.OutcomePoints = points;
-}
-
 namespace {
 
 bool Contains(const AnsiString& text, const AnsiString& part) { return text.find(part) != AnsiString::npos; }
@@ -84,6 +25,12 @@ struct Line {
     const char* Label;
 };
 
+// The skill of the lock steps.
+const int32_t SkillLockPicking = 5;
+
+// A crew of three specialists, every skill at its best, each with two tools in the tool section (it holds
+// two): the hero picks locks (lock pick set 24, door wedge 25), a mate does the wiring (electrician's kit 55,
+// code grabber 19), another breaks things (axe 22, wrench 32).
 class StepsTest : public WorldTest {
 public:
     RecordingScreen screen;
@@ -97,13 +44,12 @@ public:
     void SetUp() override {
         WorldTest::SetUp();
         RandSeed(11);
-        stepscene::CarriesTools = true;
-        stepscene::ToolEffect = 100;
-        stepscene::Chance = 1.0f;
         crew = MakeGroup(GroupCrew);
         street = MakeGroup(GroupCarPark);
-        hero = MakePerson(crew, 1);
+        hero = Specialist(1, {24, 25});
         hero->Hero = 1;
+        Specialist(2, {55, 19});
+        Specialist(3, {22, 32});
         crew->Update();
         car = MakeCar(street, 50, 4, 0, false);
         car->Name = "目标车";
@@ -118,12 +64,56 @@ public:
         WorldTest::TearDown();
     }
 
+    GPerson* Specialist(uint32_t id, std::initializer_list<uint32_t> tools) {
+        GPerson* person = MakePerson(crew, id);
+        for (int32_t& skill : person->Skills) skill = 100;
+        for (uint32_t tool : tools) {
+            GBagItem* item = person->AddItem(tool, 1);
+            EXPECT_TRUE(item != nullptr && item->Section == item->Info.PreferredSection) << "tool " << tool;
+        }
+        return person;
+    }
+    // Takes the tool away from whoever carries it.
+    void Drop(uint32_t tool) {
+        for (int32_t i = 0; i < PersonCount; ++i) {
+            for (int32_t k = Persons[i]->ItemCount - 1; k >= 0; --k) {
+                if (Persons[i]->Items[k]->ItemId == tool) Persons[i]->RemoveItem(k);
+            }
+        }
+    }
+
     // One turn acting on the target with choice line n; gives the turn's alarm increment.
-    int32_t Act(int32_t line = 1) {
+    int32_t ActOnce(int32_t line = 1) {
         for (int32_t i = 0; i < ChoiceCount; ++i) s.Choices[i].Chosen = i == line - 1 ? 1 : 0;
         int32_t increment = 5;
         DoTargetAction(s, crew, &increment);
         return increment;
+    }
+    // The same turn as the player plays it: a step whose skill or tool check failed is tried again (the
+    // best chance is 90 in a hundred, and a tool may work less often still) until it goes through.
+    int32_t Act(int32_t line = 1) {
+        for (int32_t tries = 0; tries < 60; ++tries) {
+            const size_t before = view.Lines.size();
+            const int32_t increment = ActOnce(line);
+            if (!CraftFailedSince(before)) return increment;
+        }
+        ADD_FAILURE() << "the step's checks never held";
+        return 0;
+    }
+    bool CraftFailedSince(size_t before) const {
+        for (size_t i = before; i < view.Lines.size(); ++i) {
+            if (Contains(view.Lines[i].Text, "尝试失败 (成功率") ||
+                Contains(view.Lines[i].Text, "无法正确使用工具 (成功率"))
+                return true;
+        }
+        return false;
+    }
+    bool WitnessedSince(size_t before) const {
+        for (size_t i = before; i < view.Lines.size(); ++i) {
+            for (const char* noise : {"毛手毛脚的，动静非常大。", "的行动震天响。", "几乎惊动了整个街区。"})
+                if (Contains(view.Lines[i].Text, noise)) return true;
+        }
+        return false;
     }
     void ExpectLines(const std::vector<Line>& lines, const char* what) {
         for (int32_t i = 0; i < ChoiceCount; ++i) {
@@ -321,9 +311,9 @@ TEST_F(StepsTest, NothingHappensWithoutAChosenLineOrAnAbleCrew) {
 }
 
 TEST_F(StepsTest, AMissingToolStopsTheStepAndKeepsTheTurnsIncrement) {
-    stepscene::CarriesTools = false;
+    Drop(24);
     SetChoice(s, 1, 1004, "撬开车门");
-    EXPECT_EQ(Act(), 5);
+    EXPECT_EQ(ActOnce(), 5);
     ASSERT_EQ(view.Lines.size(), 2u);
     EXPECT_TRUE(Contains(view.Lines[0].Text, "撬开门锁"));
     EXPECT_EQ(view.Lines[1].Text, "你的人口袋里没有对应的工具，如 " + GetItemName(24) + ".\n");
@@ -333,31 +323,31 @@ TEST_F(StepsTest, AMissingToolStopsTheStepAndKeepsTheTurnsIncrement) {
 
 TEST_F(StepsTest, CraftChecksShowTheTruncatedPercent) {
     SetChoice(s, 1, 1004, "撬开车门");
-    stepscene::Chance = 0.456f;
+    for (int32_t i = 0; i < PersonCount; ++i) Persons[i]->Skills[SkillLockPicking - 1] = 44; // 45.2 in a hundred
     {
         ScriptedRandom draws({0, 0}); // the result line; the skill fails
-        Act();
+        ActOnce();
     }
     EXPECT_TRUE(Contains(view.Lines.back().Text, "不够出色，尝试失败 (成功率45% ～ 当前技能值)。\n"));
-    EXPECT_TRUE(Contains(view.Lines.back().Text, GetSkillName(5)));
-    stepscene::Chance = 1.0f;
-    stepscene::ToolEffect = 70;
+    EXPECT_TRUE(Contains(view.Lines.back().Text, GetSkillName(SkillLockPicking)));
+    for (int32_t i = 0; i < PersonCount; ++i) Persons[i]->Skills[SkillLockPicking - 1] = 100;
     {
-        ScriptedRandom draws({0, 0, 0}); // the result line; the skill holds; the tool fails
-        Act();
+        // The result line; the skill holds; the lock pick set, good for 40 in a hundred, fails.
+        ScriptedRandom draws({0, 10000, 0});
+        ActOnce();
     }
-    EXPECT_TRUE(Contains(view.Lines.back().Text, "无法正确使用工具 (成功率70% ～ 当前技能值)。\n"));
+    EXPECT_TRUE(Contains(view.Lines.back().Text, "无法正确使用工具 (成功率40% ～ 当前技能值)。\n"));
     ExpectLines({{1004, "撬开车门"}}, "unchanged");
 }
 
 TEST_F(StepsTest, PersuasionBringsRefusalsWarningsAttacksOrSubmission) {
     s.Victim = MakePerson(street, 2, 1);
-    stepscene::Chance = 0.0f; // every persuasion is resisted
+    for (int32_t i = 0; i < PersonCount; ++i) Persons[i]->Skills[0] = 0; // acting at 10 in a hundred
     auto persuade = [&](uint32_t step, std::vector<int32_t> draws) {
         SetChoice(s, 1, step, "令其出门"); // a step of a script not linked here: only the engine speaks
         view.Lines.clear();
         ScriptedRandom scripted(std::move(draws));
-        Act();
+        ActOnce();
         return view.Lines.empty() ? AnsiString() : view.Lines.back().Text;
     };
     const AnsiString who = s.Victim->GetWord(1);
@@ -378,7 +368,7 @@ TEST_F(StepsTest, PersuasionBringsRefusalsWarningsAttacksOrSubmission) {
     EXPECT_EQ(view.Lines.back().Colour, NarrMaroon);
     // Submitted: no more reactions.
     view.Lines.clear();
-    Act();
+    ActOnce();
     for (const auto& line : view.Lines) EXPECT_FALSE(Contains(line.Text, who)) << line.Text;
 }
 
@@ -420,11 +410,12 @@ TEST_F(StepsTest, ActorSentencesLowerOnlyAnAsciiFirstLetter) {
     EXPECT_EQ(ComposeActorSentence(s, "Open the door"), who + "open the door...");
     // "打" in GBK starts with a lead byte that is no letter; nothing of the phrase changes.
     EXPECT_EQ(ComposeActorSentence(s, "打开车门"), who + "打开车门...");
-    stepscene::Tool.Name = "撬棍";
-    stepscene::Tool.Info.Category = 5;
-    s.StepTool = &stepscene::Tool;
+    GBagItem tool;
+    tool.Name = "撬棍";
+    tool.Info.Category = 5;
+    s.StepTool = &tool;
     EXPECT_EQ(ComposeActorSentence(s, "打开车门"), who + "打开车门，并拿出了撬棍...");
-    stepscene::Tool.Info.Category = 1;
+    tool.Info.Category = 1;
     EXPECT_EQ(ComposeActorSentence(s, "打开车门"), who + "打开车门...");
     s.StepActor = nullptr;
     EXPECT_EQ(ComposeActorSentence(s, "打开车门"), AnsiString("打开车门..."));
@@ -446,7 +437,7 @@ TEST_F(StepsTest, AnOpenDoorAndTheKeyTakeTheCarInFourTurns) {
     Act(2);
     ExpectLines({}, "gone");
     EXPECT_TRUE(car->GangOwned);
-    EXPECT_EQ(hero->CrimeCounters[0], 1u);
+    EXPECT_EQ(hero->CrimeCounters[1], 1u) << "a car stolen";
     EXPECT_EQ(s.OutcomePoints, 10);
     EXPECT_EQ(view.Lines.back().Colour, NarrGreen);
     EXPECT_TRUE(Contains(view.Lines.back().Text, "目标车"));
@@ -485,7 +476,9 @@ TEST_F(StepsTest, ToughGlassHoldsUntilItBreaks) {
     int tries = 0, held = 0;
     while (s.Choices[2].StepCode == 1005 && tries < 50) {
         ++tries;
-        EXPECT_EQ(Act(3), 25);
+        const size_t before = view.Lines.size();
+        const int32_t increment = Act(3);
+        EXPECT_EQ(increment, WitnessedSince(before) ? 35 : 25) << "breaking glass is loud; a witness adds 10";
         if (s.Choices[0].StepCode == 1004) ++held;
     }
     EXPECT_GT(held, 0);
@@ -511,10 +504,10 @@ TEST_F(StepsTest, ALiftedTowCountsWhenTheCarIsLifted) {
     s.CrewCar = truck;
     ApplyOutcome(s, 2806);
     EXPECT_TRUE(truck->ActionFlags[0]);
-    EXPECT_EQ(hero->CrimeCounters[2], 1u);
+    EXPECT_EQ(hero->CrimeCounters[3], 1u) << "a car towed";
     EXPECT_EQ(s.OutcomePoints, 10);
     ApplyOutcome(s, 2900); // driving off says so and counts nothing more
-    EXPECT_EQ(hero->CrimeCounters[2], 1u);
+    EXPECT_EQ(hero->CrimeCounters[3], 1u);
     EXPECT_FALSE(car->GangOwned);
     EXPECT_EQ(view.Lines.back().Colour, NarrGreen);
 }
@@ -569,7 +562,7 @@ TEST_F(StealingTest, TheOpenDoorAndTheKeyDriveTheCarIntoTheCrew) {
     ASSERT_TRUE(CarExists());
     EXPECT_TRUE(car->GangOwned);
     EXPECT_EQ(car->GroupId, crew->Id);
-    EXPECT_EQ(hero->CrimeCounters[0], 1u);
+    EXPECT_EQ(hero->CrimeCounters[1], 1u);
     ASSERT_GT(EventCount, 0);
     EXPECT_EQ(EventLog[EventCount - 1].Colour, NarrGrey);
     EXPECT_TRUE(Contains(EventLog[EventCount - 1].Text, "你的人成功窃得一辆目标车"));
@@ -579,7 +572,7 @@ TEST_F(StealingTest, TheOpenDoorAndTheKeyDriveTheCarIntoTheCrew) {
 TEST_F(StealingTest, ACrewThatLeavesAtOnceLosesTheCarAndRaisesReadiness) {
     Steal({});
     EXPECT_FALSE(CarExists());
-    EXPECT_EQ(hero->CrimeCounters[0], 0u);
+    EXPECT_EQ(hero->CrimeCounters[1], 0u);
     EXPECT_EQ(actions.Raises, (std::vector<std::pair<int32_t, int32_t>>{{1, 6}}));
 }
 

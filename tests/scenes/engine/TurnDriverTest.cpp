@@ -395,6 +395,7 @@ TEST_F(TurnTest, TheAlarmRisesByWhoActedInTheTurn) {
         SCOPED_TRACE(testing::Message() << c.crewActs << c.enemiesAct << c.afterMove);
         s.AlarmLevel = 20;
         SetChoice(s, 1, 1001, "接近目标车辆");
+        s.TurnAction = TurnWait; // the default after a turn is the step on offer; a wait draws nothing
         ScriptedRandom none({});
         PlayTurn(s, c.crewActs, c.enemiesAct, c.afterMove);
         EXPECT_EQ(s.AlarmLevel, 20 + c.rise);
