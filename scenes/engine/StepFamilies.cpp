@@ -4,5 +4,9 @@
 const GStepFamily StepFamilies[] = {
     {1001, 1035, ResolveParkedCarStep},
     {1900, 1902, ResolveParkedCarStep},
+    {1101, 1103, ResolvePickpocketStep},
+    {1201, 1205, ResolveKeyCodeStep},
+    {1301, 1307, ResolveBurglaryStep},
+    {1801, 1805, ResolveTowingStep},
     {0, 0, nullptr},
 };

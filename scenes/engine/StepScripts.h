@@ -37,6 +37,14 @@ void RunStepScript(GStepScript script, GActionState& s, GGroup* group, uint32_t 
 
 // The parked-car theft (1001 to 1035) and the drive-away steps every car theft ends with (1900 to 1902).
 bool ResolveParkedCarStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r);
+// Pickpocketing at an ATM (1101 to 1103).
+bool ResolvePickpocketStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r);
+// Grabbing a car's remote key code (1201 to 1205); the theft goes on with the parked-car steps.
+bool ResolveKeyCodeStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r);
+// Burglary of a house (1301 to 1307).
+bool ResolveBurglaryStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r);
+// Towing a car away (1801 to 1805); the tow ends with the drive-away steps.
+bool ResolveTowingStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r);
 
 // The car scene's questions that the scripts and the outcome table share.
 bool IsPoliceTarget(const GActionState& s);

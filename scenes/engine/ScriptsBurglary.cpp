@@ -1,0 +1,113 @@
+// A house burglary step by step: watching the house until it seems empty, walking up to the front door, the
+// way in (the open door, a picked lock, a cut or broken pane) and the house alarm on entering. What is
+// inside is taken by the loot turn action.
+#include <stdexcept>
+
+#include "rules/Random.h"
+#include "rules/Utilities.h"
+#include "scenes/engine/StepScripts.h"
+#include "world/Objects.h"
+
+namespace {
+
+const int32_t PickAlarm = 10;
+const int32_t CutAlarm = 10;
+const int32_t BreakAlarm = 25;
+const int32_t EnterAlarm = 10;
+const int32_t HouseAlarm = 25;
+
+const char TwentySpaces[] = "                    ";
+
+void Result(GStepRecord& r, const AnsiString& text, uint32_t colour) {
+    r.ResultText = text;
+    r.ResultColour = colour;
+}
+
+const GMiscPlace& House(const GActionState& s) {
+    if (s.TargetPlace == nullptr) throw std::logic_error("no target house");
+    return *s.TargetPlace;
+}
+
+// The watch on the house: the occupants stay in all day, or after some hours the moment comes.
+void Watch(GActionState& s, GStepRecord& r) {
+    const AnsiString he = s.StepActor->GetWord(3);
+    if (s.OccupantsStay) {
+        r.Outcome = 2302;
+        Result(r,
+               RandomOf4("屋内灯光终夜彻亮，看来里面也有人一晚没睡。",
+                         "24小时过去了，也没见屋内的居民有出门的迹象。" + he + "不能再傻等下去了。",
+                         he + "几乎花了整整一天等屋内人离开，但房主始终守在屋内，不曾迈出半步。",
+                         he + "花了一整天，未能发现丝毫破绽。防护措施太严密了。"),
+               NarrBlack);
+        return;
+    }
+    r.Outcome = 2301;
+    const int32_t hours = Random(10) + 2;
+    const AnsiString moment = RandomOf5("现在该你下手了。", "现在似乎屋内没人。", "是时候进去了。",
+                                        "现在入室比较安全。", "似乎屋内的人都已就寝。");
+    Result(r, he + "守候了" + IntToStr(hours) + "个小时，等待机会。" + moment, NarrBlack);
+}
+
+} // namespace
+
+bool ResolveBurglaryStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r) {
+    (void)group;
+    switch (stepCode) {
+    case 1301:
+        r.ActionText = RandomOf2("守候在房屋附近", "观察房屋的动静");
+        if (s.StepActor != nullptr) Watch(s, r);
+        break;
+    case 1302:
+        r.ActionText = RandomOf2("走近房子", "慢慢接近");
+        r.Outcome = 2303;
+        Result(r, "你已来到正门前。", NarrBlack);
+        break;
+    case 1303:
+        if (House(s).DoorOpen) {
+            r.ActionText = "打开房门";
+        } else {
+            r.Increment = PickAlarm;
+            r.ActionText = "撬动门锁";
+            Result(r, "门已打开。", NarrGreen);
+        }
+        r.Outcome = 2304;
+        break;
+    case 1304:
+        r.Increment = CutAlarm;
+        if (s.GlassByLock)
+            r.ActionText = RandomOf3("在玻璃上切割圆孔", "在门玻璃上割出一个圆孔", "在门玻璃上切割孔洞");
+        else
+            r.ActionText =
+                RandomOf3("在窗格玻璃上切割孔洞", "在玻璃上割出一个圆孔", AnsiString("在窗上切割圆孔") + TwentySpaces);
+        r.Outcome = 2305;
+        Result(r, "成功!", NarrGreen);
+        break;
+    case 1305:
+        r.Increment = BreakAlarm;
+        if (s.GlassByLock)
+            r.ActionText = RandomOf3("将紧贴正门的窗玻璃震碎", "敲击正门上的窗玻璃", "打碎门锁上方的玻璃");
+        else
+            r.ActionText =
+                RandomOf4("敲击厨房外窗的玻璃", "敲击卧室外窗的玻璃", "敲击大厅外窗的玻璃", "将面前的窗玻璃震碎");
+        r.Outcome = 2306;
+        if (s.StepActor != nullptr)
+            Result(r, s.StepActor->GetWord(3) + RandomOf2("用卵石打碎了玻璃。", "用石头击碎了玻璃。"), NarrGreen);
+        break;
+    case 1306:
+        r.Increment = EnterAlarm;
+        r.ActionText = "进入房间";
+        r.Outcome = 2307;
+        break;
+    case 1307:
+        if (House(s).Alarm) {
+            r.Increment = HouseAlarm;
+            r.Outcome = 2308;
+            Result(r, RandomOf2("警铃大作！", "警报器拉响了！"), NarrMaroon);
+        } else {
+            r.Outcome = 2309;
+        }
+        break;
+    default: return false;
+    }
+    return true;
+}

@@ -1,0 +1,75 @@
+// Towing a car away step by step: walking up to the car, testing it for an alarm (and silencing one), hooking
+// it to the tow truck and lifting it. The drive away is the car thefts' shared last steps.
+#include <stdexcept>
+
+#include "rules/Utilities.h"
+#include "scenes/engine/StepScripts.h"
+#include "world/Objects.h"
+
+namespace {
+
+// Every towing step is noisy work in the street; a car alarm going off is more.
+const int32_t TowAlarm = 10;
+const int32_t CarAlarmGoesOff = 25;
+
+void Result(GStepRecord& r, const AnsiString& text, uint32_t colour) {
+    r.ResultText = text;
+    r.ResultColour = colour;
+}
+
+// Tests the car for an alarm by pushing it.
+void PushCar(const GActionState& s, GStepRecord& r) {
+    if (s.TargetCar == nullptr) throw std::logic_error("no target car");
+    const AnsiString he = s.StepActor->GetWord(3);
+    const AnsiString him = s.StepActor->GetWord(4);
+    if (s.TargetCar->Security.CarAlarm) {
+        r.Increment = CarAlarmGoesOff;
+        r.Outcome = 2803;
+        Result(r,
+               RandomOf3(he + "触发了警报器！", "刺耳的警报遽然拉响，就在" + him + "触及车身的那一刻！",
+                         "当" + him + "伸手触及车身时，警报即刻响起！"),
+               NarrMaroon);
+    } else {
+        r.Outcome = 2802;
+        Result(r,
+               RandomOf3(he + "推了推车，没什么异常。", he + "伸手推动了车身，一切如常。",
+                         he + "用力晃了几下车身，什么也没发生。"),
+               NarrBlack);
+    }
+}
+
+} // namespace
+
+bool ResolveTowingStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r) {
+    (void)group;
+    switch (stepCode) {
+    case 1801:
+        r.Increment = TowAlarm;
+        r.ActionText = RandomOf2("走向车辆", "接近车辆");
+        r.Outcome = 2801;
+        break;
+    case 1802:
+        r.Increment = TowAlarm;
+        r.ActionText = RandomOf3("检查拖动该车时是否会发出报警", "检查警报器", "检查是否安装了警报器");
+        if (s.StepActor != nullptr) PushCar(s, r);
+        break;
+    case 1803:
+        r.Increment = TowAlarm;
+        r.ActionText = RandomOf2("关闭警报器", "打开车盖，关闭警报器");
+        r.Outcome = 2804;
+        Result(r, RandomOf3("警报已解除。", "连接警报器的电线被剪断了。", "连接警笛喇叭的电线被剪断了。"), NarrGreen);
+        break;
+    case 1804:
+        r.Increment = TowAlarm;
+        r.ActionText = RandomOf3("钩起前车轮", "吊起车辆的前轮", "悬起车辆的后轮");
+        r.Outcome = 2805;
+        break;
+    case 1805:
+        r.Increment = TowAlarm;
+        r.ActionText = RandomOf4("抬起车辆", "升起悬臂", "转动绞盘", "悬吊");
+        r.Outcome = 2806;
+        break;
+    default: return false;
+    }
+    return true;
+}
