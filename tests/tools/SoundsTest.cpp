@@ -12,6 +12,7 @@
 #include "platform/core/Charset.h"
 #include "support/FileHelpers.h"
 #include "support/TempFolder.h"
+#include "tools/sounds/SoundStats.h"
 #include "world/Game.h"
 
 // The build makes the game's sounds, music and help page beside the tests, which run from the game folder.
@@ -120,6 +121,65 @@ TEST(GameSounds, EveryFileStartsAndEndsNearZero) {
             EXPECT_LT(d.Level(d.Frames() - 1), near) << f << " last frame";
         }
     }
+}
+
+// The sounds that answer the player's click on a button, a page or a drop: heard later than this, they feel
+// late.
+const char* const ClickAnswers[] = {"switch.ogg", "clicklight.ogg", "page.ogg",    "sorry.ogg",  "drag.ogg",
+                                    "turn.ogg",   "cash.ogg",       "payshop.ogg", "success.ogg"};
+const double ClickAnswerLeadInMs = 30;
+
+bool IsLoop(const std::string& file) {
+    for (const GFixedSound& s : FixedSounds)
+        if (file == s.FileName) return s.Loop;
+    return false;
+}
+
+// A one-shot sound clicks where any of its parts stops short or where it ends on a step, and sounds cut
+// off where the file ends before its tail has died away; the click answers start at once.
+TEST(GameSounds, OneShotsEndAndStopWithoutClicksAndTheClickAnswersStartAtOnce) {
+    int checked = 0;
+    for (const GFixedSound& s : FixedSounds) {
+        if (s.Loop) continue;
+        std::string f = std::string("Sounds/") + s.FileName;
+        Decoded d = Decode(f);
+        ASSERT_TRUE(d.Ok) << f;
+        GSoundStats st = MeasureSound(d.Pcm, d.Format.nChannels, int(d.Format.nSamplesPerSec));
+        EXPECT_LT(st.EndStep, 0.005) << f << " ends on a step";
+        EXPECT_LT(st.EndDb, -32) << f << " is cut off while it still sounds";
+        EXPECT_TRUE(st.FastestStopMs < 0 || st.FastestStopMs >= 4)
+            << f << " has a part that stops within " << st.FastestStopMs << " ms";
+        ++checked;
+    }
+    EXPECT_GE(checked, 90);
+    for (const char* name : ClickAnswers) {
+        EXPECT_FALSE(IsLoop(name)) << name;
+        Decoded d = Decode(std::string("Sounds/") + name);
+        ASSERT_TRUE(d.Ok) << name;
+        GSoundStats st = MeasureSound(d.Pcm, d.Format.nChannels, int(d.Format.nSamplesPerSec));
+        EXPECT_LE(st.LeadInMs, ClickAnswerLeadInMs) << name << " is heard late";
+    }
+}
+
+// The measure itself, on made samples: a tone that stops dead and one with a 10 ms fade, a late start.
+TEST(GameSounds, TheMeasureSeesStopsFadesAndLateStarts) {
+    const int rate = 22050;
+    auto tone = [&](double lead, double dur, double fade, double tail) {
+        std::vector<int16_t> pcm(size_t((lead + dur + tail) * rate), 0);
+        for (size_t i = 0; i < size_t(dur * rate); ++i) {
+            double t = double(i) / rate, g = std::min(1.0, (dur - t) / fade);
+            pcm[size_t(lead * rate) + i] = int16_t(16000 * g * std::sin(2 * 3.14159265358979 * 1000 * t));
+        }
+        return MeasureSound(pcm, 1, rate);
+    };
+    GSoundStats dead = tone(0.0, 0.2, 1e-9, 0.1), faded = tone(0.05, 0.2, 0.01, 0.1), cut = tone(0, 0.3, 1e-9, 0);
+    EXPECT_LT(dead.FastestStopMs, 1);
+    EXPECT_NEAR(faded.FastestStopMs, 8.8, 1.5);
+    EXPECT_NEAR(faded.LeadInMs, 50, 1);
+    EXPECT_NEAR(faded.PeakDb, 20 * std::log10(16000 / 32768.0), 0.2);
+    EXPECT_LT(faded.EndDb, -60);
+    EXPECT_GT(cut.EndDb, -4);
+    EXPECT_GT(cut.EndStep, 0.4);
 }
 
 // The table's volume percents only mean what they say if the files themselves are equally loud.

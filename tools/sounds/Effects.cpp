@@ -71,14 +71,16 @@ double Shape(Osc& o, Wave w, OnePole& lp) {
     }
 }
 
-// A clean electronic tone with soft edges.
+// A clean electronic tone with soft edges: a quick rise, and a fall of 8 ms (a third of a very short tone)
+// so that a tone never stops on a click.
 void Beep(Mono& b, double t, double dur, double freq, double amp, Wave w = Sine, double edge = 0.004) {
     Osc o;
     OnePole lp;
     lp.Set(b.rate, 3500);
+    double fall = std::min(std::max(edge, 0.008), dur / 3);
     b.Add(t, dur, [&](double u) {
         o.Step(freq, b.rate);
-        return Shape(o, w, lp) * Trap(u, dur, edge, edge) * amp;
+        return Shape(o, w, lp) * Trap(u, dur, edge, fall) * amp;
     });
 }
 
@@ -122,7 +124,7 @@ void Ricochet(Mono& b, Rng& r, double t, double f0, double f1, double dur, doubl
     b.Add(t + 0.01, dur, [&](double u) {
         double f = ExpSweep(f0, f1, u / dur) * (1 + 0.015 * std::sin(TwoPi * vib * u));
         o.Step(f, b.rate);
-        return (o.Sine() * 0.8 + 0.2 * o.Tri()) * Perc(u, 0.004, dur * 0.35) * amp;
+        return (o.Sine() * 0.8 + 0.2 * o.Tri()) * Perc(u, 0.004, dur * 0.35) * Trap(u, dur, 0.001, 0.03) * amp;
     });
 }
 
@@ -370,7 +372,9 @@ void MakePayshop(Mono& b, Rng& r) {
 }
 
 void MakeCash(Mono& b, Rng& r) {
-    for (int i = 0; i < 7; ++i) Ping(b, r.Range(0, 0.35), r.Range(3000, 6000), r.Range(0.04, 0.09), 0.35, 0.5);
+    // The first coin lands at once: the sound answers a click.
+    for (int i = 0; i < 7; ++i)
+        Ping(b, i == 0 ? 0.0 : r.Range(0.03, 0.35), r.Range(3000, 6000), r.Range(0.04, 0.09), 0.35, 0.5);
     Whoosh(b, r, 0.42, 0.12, 2000, 5000, 1.2, 0.35);
     Whoosh(b, r, 0.58, 0.14, 2500, 4500, 1.2, 0.3);
 }
@@ -414,7 +418,8 @@ void MakeGarage(Mono& b, Rng& r) {
             return bp.Run(o.Saw()) * Trap(u, len, 0.02, 0.05) * 0.3;
         });
     }
-    Ping(b, 1.85, 700, 0.3, 0.5, 0.8);
+    // The door's clang rings out before the file ends.
+    Ping(b, 1.85, 700, 0.2, 0.5, 0.8);
     Thump(b, r, 1.85, 300, 150, 0.03, 0.4);
 }
 
@@ -553,6 +558,8 @@ void MakePhone(Mono& b, Rng&) {
 }
 
 void MakePage(Mono& b, Rng& r) {
+    // The sheet's edge lifts off with a flick at once, then the page swishes over.
+    Click(b, r, 0.002, 0.5, 4500, 0.004);
     Whoosh(b, r, 0.0, 0.32, 1200, 4000, 0.8, 0.5);
     for (int i = 0; i < 14; ++i) Click(b, r, r.Range(0.02, 0.3), r.Range(0.05, 0.2), r.Range(3000, 7000), 0.002);
     Thump(b, r, 0.3, 300, 200, 0.02, 0.2, 1.0);
@@ -666,17 +673,34 @@ void MakeCloseCarDoor2(Mono& b, Rng& r) {
     Click(b, r, 0.05, 0.3, 1600, 0.004);
 }
 
+// A hinge creaking: stick-slip friction, a train of small jolts at uneven gaps whose rate catches, runs and
+// slows as the door swings, rung through the door's wooden body and the hinge's thin squeal, both of which
+// glide with the door's angle.
 void Creak(Mono& b, Rng& r, double t, double dur, double amp) {
-    Osc o;
-    Biquad a, c;
-    a.BandPass(b.rate, 900, 6);
-    c.BandPass(b.rate, 1900, 8);
-    OnePole wander;
-    wander.Set(b.rate, 6);
+    Biquad wood, squeal;
+    OnePole wander, swell;
+    wander.Set(b.rate, 4);
+    swell.Set(b.rate, 6);
+    double phase = 0, jolt = 0;
+    int n = 0;
     b.Add(t, dur, [&](double u) {
-        o.Step(110 * (1 + 0.35 * wander.Low(r.White() * 6)) * (1 + 0.3 * u / dur), b.rate);
-        double src = o.Saw();
-        return (a.Run(src) + 0.6 * c.Run(src)) * Trap(u, dur, 0.05, 0.1) * amp * 3;
+        double x = u / dur;
+        double rate = 30 + 140 * std::pow(std::sin(Pi * std::min(1.0, x * 1.15)), 1.5);
+        rate *= 1 + 0.5 * wander.Low(r.White() * 6);
+        phase += std::max(rate, 12.0) / b.rate;
+        jolt = 0;
+        if (phase >= 1) {
+            phase = -r.Range(0, 0.35); // the next slip comes a little late or early
+            jolt = r.Range(0.3, 1.0);
+        }
+        if ((n++ & 31) == 0) {
+            wood.BandPass(b.rate, 330 + 150 * x, 2.5);
+            squeal.BandPass(b.rate, ExpSweep(1250, 2300, x) * (1 + 0.05 * std::sin(TwoPi * 1.7 * u)), 10);
+        }
+        double src = jolt + 0.02 * r.White();
+        double grip = 0.5 + 0.5 * std::fabs(swell.Low(r.White() * 7));
+        return (wood.Run(src) * 1.6 + squeal.Run(src) * 2.4 * (0.4 + 0.6 * x)) * grip * Trap(u, dur, 0.04, 0.15) * amp *
+               3;
     });
 }
 
@@ -684,7 +708,7 @@ void MakeOpenHouseDoor(Mono& b, Rng& r) {
     for (int i = 0; i < 3; ++i) Click(b, r, 0.02 + i * 0.04, 0.3, 2000, 0.003);
     Click(b, r, 0.18, 0.6, 1200, 0.005);
     Ping(b, 0.18, 1800, 0.03, 0.15, 0.5);
-    Creak(b, r, 0.3, 0.8, 0.4);
+    Creak(b, r, 0.3, 0.8, 1.1);
 }
 
 void MakeEngineRegularCar1(Mono& b, Rng& r) { EngineStart(b, r, RegularCar, 0.8, 800, 2400, 0.8); }
@@ -777,10 +801,12 @@ void MakeShotHG(Mono& b, Rng& r) {
     Ping(b, 0.42, 4200, 0.03, 0.05, 0.5);
 }
 
+// The shotgun: the heaviest crack of the guns and a deep boom that rolls on for a quarter of a second.
 void MakeShotSG(Mono& b, Rng& r) {
-    Gunshot(b, r, 0.0, 1.0, 75, 0.16, 0.7);
-    for (double t : {0.55, 0.72}) {
-        Click(b, r, t, 0.4, t < 0.6 ? 1200 : 1500, 0.006);
+    Gunshot(b, r, 0.0, 1.0, 62, 0.3, 0.9);
+    Thump(b, r, 0.0, 110, 38, 0.28, 1.0, 0.5);
+    for (double t : {0.62, 0.79}) {
+        Click(b, r, t, 0.4, t < 0.7 ? 1200 : 1500, 0.006);
         Thump(b, r, t, 320, 240, 0.015, 0.2);
     }
 }
@@ -1107,7 +1133,7 @@ const EffectInfo Effects[] = {
     {"cash.ogg", 0.9, MakeCash},
     {"liner.ogg", 4.5, MakeLiner},
     {"airport.ogg", 6.0, MakeAirport},
-    {"garage.ogg", 2.3, MakeGarage},
+    {"garage.ogg", 3.0, MakeGarage},
     {"hospital.ogg", 2.5, MakeHospital},
     {"stylist.ogg", 1.9, MakeStylist},
     {"training.ogg", 1.9, MakeTraining},
@@ -1125,19 +1151,19 @@ const EffectInfo Effects[] = {
     {"walking2.ogg", 2.6, MakeWalking2},
     {"walking3.ogg", 2.6, MakeWalking3},
     {"walking4.ogg", 2.6, MakeWalking4},
-    {"arrest.ogg", 1.6, MakeArrest},
+    {"arrest.ogg", 1.95, MakeArrest},
     {"win.ogg", 3.0, MakeWin},
     {"prison.ogg", 3.8, MakePrison},
     {"switch.ogg", 0.08, MakeSwitch},
     {"clicklight.ogg", 0.06, MakeClickLight},
-    {"phone.ogg", 1.9, MakePhone},
+    {"phone.ogg", 2.4, MakePhone},
     {"page.ogg", 0.45, MakePage},
-    {"sorry.ogg", 0.5, MakeSorry},
+    {"sorry.ogg", 0.6, MakeSorry},
     {"order.ogg", 1.3, MakeOrder},
     {"drag.ogg", 0.18, MakeDrag},
     {"keyboard.ogg", 1.6, MakeKeyboard},
     {"buttons.ogg", 1.0, MakeButtons},
-    {"quest.ogg", 1.6, MakeQuest},
+    {"quest.ogg", 2.0, MakeQuest},
     {"turn.ogg", 0.5, MakeTurn},
     {"success.ogg", 1.0, MakeSuccess},
     {"failure.ogg", 1.2, MakeFailure},
@@ -1147,7 +1173,7 @@ const EffectInfo Effects[] = {
     {"opencardoor2.ogg", 0.8, MakeOpenCarDoor2},
     {"closecardoor1.ogg", 0.5, MakeCloseCarDoor1},
     {"closecardoor2.ogg", 0.5, MakeCloseCarDoor2},
-    {"openhousedoor.ogg", 1.2, MakeOpenHouseDoor},
+    {"openhousedoor.ogg", 1.2, MakeOpenHouseDoor, 0.15},
     {"engineregularcar1.ogg", 2.4, MakeEngineRegularCar1},
     {"engineracecar1.ogg", 2.4, MakeEngineRaceCar1},
     {"engineregularbike1.ogg", 2.0, MakeEngineRegularBike1},
@@ -1158,13 +1184,13 @@ const EffectInfo Effects[] = {
     {"shothit1.ogg", 0.35, MakeShotHit1},
     {"shothit2.ogg", 0.35, MakeShotHit2},
     {"shothitv.ogg", 0.35, MakeShotHitV},
-    {"shotmism.ogg", 0.6, MakeShotMisM},
+    {"shotmism.ogg", 0.9, MakeShotMisM},
     {"shotmisg.ogg", 0.6, MakeShotMisG},
     {"shotmis1.ogg", 0.7, MakeShotMis1},
     {"shotmis2.ogg", 0.7, MakeShotMis2},
     {"shotmis3.ogg", 0.65, MakeShotMis3},
     {"shothg.ogg", 0.7, MakeShotHG},
-    {"shotsg.ogg", 1.1, MakeShotSG},
+    {"shotsg.ogg", 1.4, MakeShotSG, 0.25},
     {"shotmg.ogg", 1.0, MakeShotMG},
     {"blunthit1.ogg", 0.35, MakeBluntHit1},
     {"blunthit2.ogg", 0.4, MakeBluntHit2},
@@ -1227,7 +1253,7 @@ std::vector<float> RenderEffect(const EffectInfo& e, bool loop) {
     Biquad dc;
     dc.HighPass(b.rate, 25, 0.7);
     for (float& v : b.s) v = float(dc.Run(v));
-    Normalise(b.s, 1, b.rate, 0.2, 0.9);
+    Normalise(b.s, 1, b.rate, e.level, 0.9);
     FadeEdges(b.s, 1, b.rate, 0.002, 0.01);
     // The encoder smears a sharp attack a few milliseconds backwards; a little lead-in keeps the first
     // decoded samples at rest.

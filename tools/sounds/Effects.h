@@ -13,6 +13,9 @@ struct EffectInfo {
     const char* file;
     double seconds;
     void (*make)(Mono& b, Rng& r);
+    // The loudest 50 ms's root mean square after levelling: one common level, with a few sounds set apart
+    // (the shotgun above the other guns, the house door's creak below the car doors).
+    double level = 0.2;
 };
 
 extern const EffectInfo Effects[];

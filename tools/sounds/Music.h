@@ -1,27 +1,25 @@
-// The action screen's music: a few tense tracks made procedurally (bass line, drums, pads, a pulse and a
-// motif), each rendered as one seamless stereo loop of a minute or more.
+// The action screen's music: three tense tracks made procedurally, each a piece of its own with its own form,
+// groove and instruments, and each rendered as one seamless stereo loop of a minute or more.
+//   nightshift  a slow prowl in straight sixteenths: intro, a groove, a chorus with the tune, a break, the
+//               groove with the tune low, and a thinning turnaround back to the intro
+//   undercover  a minor blues in a triplet shuffle: walking bass, ride and brushes; the head, a chorus of
+//               improvised vibes over stop-time hits, the head again on the organ
+//   getaway     a chase in driving eighths: an ostinato, brass stabs, a lead a tone higher, a half-time
+//               bridge and a snare build back into the ostinato
 #pragma once
 
 #include <vector>
 
 const int MusicRate = 32000;
 
-struct Chord {
-    int root; // semitones above the key
-    bool minor;
-};
+struct Mix;
+class Rng;
 
 struct TrackInfo {
     const char* file;
     double bpm;
-    int key;           // MIDI note of the bass's key root
-    Chord chords[4];   // one a bar, repeating
-    const char* kick;  // 16 steps a bar: 'x' hit
-    const char* snare; // 'x' hit, 'o' ghost
-    const char* hats;  // 'x' accent, 'o' soft
-    const char* bass;  // '1' root, '3' third, '5' fifth, '8' octave, 'b' a semitone above, '-' hold
-    int motif[16];     // two bars of eighths, semitones above the key an octave up; 99 rests
-    int bars;          // a multiple of 8
+    int bars; // of four beats
+    void (*compose)(Mix& m, Rng& rng, const TrackInfo& t);
 };
 
 extern const TrackInfo Tracks[];
