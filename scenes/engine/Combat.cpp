@@ -1,29 +1,270 @@
 #include "scenes/engine/Combat.h"
 
+#include <cstdlib>
+
+#include "rules/Random.h"
+#include "rules/Utilities.h"
 #include "scenes/engine/ActionView.h"
 #include "scenes/engine/TurnDriver.h"
+#include "world/Game.h"
+#include "world/Objects.h"
 
-void btnOkClick(GActionState& s) {
-    if (s.Finished) {
-        s.View->CloseScreen();
-        return;
+namespace {
+
+const uint8_t CatFirearm = 1;
+const uint8_t CatMelee = 2;
+const uint8_t CatBareHands = 3;
+const uint8_t CatArmour = 4;
+
+// Crime kinds a first wound counts.
+const int32_t CrimeWoundLawman = 9;
+const int32_t CrimeWoundCivilian = 10;
+const int32_t CrimeWoundGangster = 11;
+
+const int32_t CloseRange = 10;
+
+// Evidence slots a shot at a car leaves.
+const int32_t RearWindowEvidence = 1;
+const int32_t BumperEvidence = 3;
+const int32_t FenderEvidence = 4;
+const int32_t BulletHoleEvidence = 5;
+
+int32_t ShotSound(uint32_t itemId) {
+    switch (itemId) {
+    case 1:
+    case 2:
+    case 3:
+    case 28:
+    case 45:
+    case 46: return 51;
+    case 4:
+    case 43: return 52;
+    case 27:
+    case 42: return 53;
+    default: return 0;
     }
-    PlayTurn(s, true, true, false);
 }
 
-void ReportVehicleMove(GActionState& s, GGroup* group, GGameObject* object) { (void)s, (void)group, (void)object; }
+int32_t BlowSound(uint32_t itemId) {
+    switch (itemId) {
+    case 29:
+    case 30:
+    case 31: return 58;
+    case 12:
+    case 13: return 55;
+    case 14:
+    case 15:
+    case 36:
+    case 138: return 54;
+    default: return 0;
+    }
+}
 
-// Until the fights, moves and the other turn actions are played, a group's turn does nothing.
+void Play(GActionState& s, int32_t sound, int32_t distance) {
+    if (sound != 0) s.View->PlaySound(sound, distance);
+}
+
+bool HasAble(const GGroup* group) { return group != nullptr && group->Derived.Able > 0; }
+
+void CarHit(GActionState& s, GPerson* attacker, GCar* car, int32_t distance) {
+    const AnsiString a = attacker->GetWord(1) + attacker->GetWord(7);
+    const AnsiString name = car->GetName();
+    const bool twoWheeler = IsMotorbikeModel(car->Model);
+    if (Chance(0.4)) {
+        car->EvidenceSlots[BulletHoleEvidence].Changed = 0;
+        if (twoWheeler) {
+            AddNarrative(s, a + "正中" + name + ".", NarrBlack);
+        } else {
+            AddNarrative(s,
+                         a +
+                             RandomOf6("击中保险杠，伤到了", "击中前盖，伤到了", "击中后备箱，伤到了",
+                                       "击中轮毂，伤到了", "击中挡泥板，伤到了", "击穿了车门，伤到了") +
+                             name + ".",
+                         NarrBlack);
+        }
+        Play(s, 48, distance);
+    } else if (Chance(0.66)) {
+        if (twoWheeler) {
+            AddNarrative(s, a + "击中了" + name + ".", NarrBlack);
+            Play(s, 48, distance);
+        } else {
+            car->EvidenceSlots[RearWindowEvidence].Changed = 0;
+            AddNarrative(s,
+                         a +
+                             RandomOf6("击穿了挡风玻璃，伤到了", "击穿了侧面的车窗，伤到了", "击穿了后车窗，伤到了",
+                                       "打碎了后视镜，伤到了", "打碎了刹车灯，伤到了", "打碎了转向灯，伤到了") +
+                             name + ".",
+                         NarrBlack);
+            Play(s, 49, 0);
+        }
+    } else {
+        if (!twoWheeler) car->EvidenceSlots[Chance(0.5) ? BumperEvidence : FenderEvidence].Changed = 0;
+        AddNarrative(s,
+                     name + RandomOf6("一时间失控，撞上了路边障碍。", "的车体上出现了几道新的刮痕。",
+                                      "车身又生出几道凹痕。", "一头撞上了道上的安全护栏。", "的车体已经损坏。",
+                                      "撞上了另一辆行进中的车。"),
+                     NarrBlack);
+    }
+    const int32_t loss = Random(7);
+    car->Condition = car->Condition > static_cast<uint32_t>(loss) ? car->Condition - loss : 0;
+}
+
+} // namespace
+
+void ResolveAttack(GActionState& s, GCar* attackerCar, GPerson* attacker, int32_t distance, GGroup* targetGroup,
+                   GPerson* victim, GCar* targetCar, GGroup* attackingGroup, int32_t turnAction) {
+    if (attacker == nullptr || attackingGroup == nullptr || victim == nullptr) return;
+    if (attacker->IsUnconscious() || attacker->IsDead() || turnAction != TurnAttack) return;
+    const bool targetIsCrew = targetGroup == s.CrewGroup;
+    const uint32_t hitColour = targetIsCrew ? NarrMaroon : NarrGreen;
+    const int32_t attackerDistance = targetIsCrew ? attackingGroup->SceneDistance : 0;
+    const int32_t targetDistance = targetIsCrew || targetGroup == nullptr ? 0 : targetGroup->SceneDistance;
+
+    GBagItem* melee = attacker->FindItemByCategory(CatMelee, true);
+    if (melee == nullptr) melee = attacker->FindItemByCategory(CatBareHands, true);
+    GBagItem* gun = attacker->FindItemByCategory(CatFirearm, true);
+    GBagItem* weapon = nullptr;
+    if (std::abs(distance) > CloseRange) {
+        if (gun == nullptr) {
+            AddNarrative(s, attacker->GetWord(1) + "只有近身武器，" + victim->GetWord(2) + "在其攻击范围之外。\n",
+                         NarrBlack);
+            return;
+        }
+        weapon = gun;
+    } else if (attackerCar != nullptr && targetCar != nullptr) {
+        if (gun == nullptr) {
+            AddNarrative(s, attacker->GetWord(1) + "无法伤及" + victim->GetWord(2) + "，因为对方没带枪。\n", NarrBlack);
+            return;
+        }
+        weapon = gun;
+    } else {
+        const long double meleeScore =
+            melee == nullptr ? 0 : static_cast<long double>(melee->Info.Stats[2]) * melee->Info.Stats[3];
+        const long double gunScore =
+            gun == nullptr ? 0
+                           : SkillToChance(attacker->GetEffectiveSkill(2)) * gun->Info.Stats[2] * gun->Info.Stats[3];
+        weapon = melee != nullptr && meleeScore >= gunScore ? melee : gun;
+    }
+    if (weapon == nullptr) return;
+
+    int32_t damage = 0;
+    if (weapon->Info.Category == CatFirearm) {
+        GPerson* aimedPerson = victim;
+        GCar* aimedCar = nullptr;
+        if (targetCar != nullptr && Chance(0.2)) {
+            aimedPerson = nullptr;
+            aimedCar = targetCar;
+        }
+        AnsiString line =
+            attacker->GetWord(1) + attacker->GetWord(8) + RandomOf2("举起", "用随身携带的") + weapon->GetName();
+        if (aimedPerson != nullptr) line += "对着" + aimedPerson->GetWord(2);
+        AddNarrative(s, line + "...", NarrBlack);
+        Play(s, ShotSound(weapon->ItemId), attackerDistance);
+        const double hit =
+            static_cast<double>(SkillToChance(attacker->GetEffectiveSkill(2))) * weapon->Info.Stats[3] * 0.01;
+        if (Chance(hit)) {
+            if (aimedPerson != nullptr) {
+                damage = RandomInRange(weapon->Info.Stats[2]);
+                GBagItem* vest = aimedPerson->FindItemByCategory(CatArmour, true);
+                if (vest != nullptr && Chance(vest->Info.Stats[3] * 0.01)) {
+                    AddNarrative(s,
+                                 RandomOf3("防弹背心化解了子弹50%的伤害。", "防弹背心减轻了子弹造成的伤害。",
+                                           "子弹击中了防弹背心的保护层。"),
+                                 NarrBlack);
+                    Play(s, 47, targetDistance);
+                    damage /= 2;
+                } else {
+                    const AnsiString v = aimedPerson->GetWord(6);
+                    AddNarrative(s,
+                                 attacker->GetWord(1) + attacker->GetWord(7) +
+                                     RandomOf8("打伤了" + v + "大腿.", "伤到了" + v + "小腿。", "击中" + v + "肩膀。",
+                                               "打伤了" + v + "脖子。", "伤及" + v + "头部。", "伤到了" + v + "手臂.",
+                                               "击中" + v + "手。", "击中" + v + "腹部。"),
+                                 hitColour);
+                    Play(s, 46, targetDistance);
+                }
+            } else {
+                CarHit(s, attacker, aimedCar, targetDistance);
+            }
+        } else {
+            AddNarrative(s, "没打中.", NarrBlack);
+            Play(s, 50, targetDistance);
+        }
+        AnsiString text;
+        if (GPerson::PracticeSkill(attacker, 2, text)) AddNarrative(s, text, NarrNavy);
+        AddNarrative(s, "\n", NarrBlack);
+        victim = aimedPerson;
+    } else {
+        AnsiString line = attacker->GetWord(1) + attacker->GetWord(8) + "攻击" + victim->GetWord(2);
+        line += weapon->Info.Category == CatBareHands ? AnsiString("，仅凭着赤手空拳...")
+                                                      : "，并拿出了" + weapon->GetName() + "...";
+        AddNarrative(s, line, NarrBlack);
+        if (Chance(weapon->Info.Stats[3] * 0.01)) {
+            const AnsiString v = victim->GetWord(6);
+            AddNarrative(s,
+                         attacker->GetWord(1) + attacker->GetWord(7) +
+                             RandomOf7("正中" + v + "腹股沟.", "伤及" + v + "颈部。", "重创" + v + "的胸部.",
+                                       "重创" + v + "下巴.", "一记钩拳打向" + v + "的头。", "正中" + v + "大腿.",
+                                       "一记直拳打向" + v + "的肚子。"),
+                         hitColour);
+            damage = RandomInRange(weapon->Info.Stats[2]);
+            Play(s, BlowSound(weapon->ItemId), attackerDistance);
+        } else {
+            AddNarrative(s, "没打中.", NarrBlack);
+            Play(s, 56, targetDistance);
+        }
+        AddNarrative(s, "\n", NarrBlack);
+    }
+
+    if (damage < 1 || victim == nullptr) return;
+    if (victim->Health == 100 && !targetIsCrew) {
+        if (victim->IsGangster()) {
+            CountCrime(s, attackingGroup, CrimeWoundGangster);
+        } else if (victim->IsLawman()) {
+            CountCrime(s, attackingGroup, CrimeWoundLawman);
+        } else if (victim->IsCivilian()) {
+            CountCrime(s, attackingGroup, CrimeWoundCivilian);
+        }
+    }
+    int32_t health = victim->Health - damage;
+    if (health <= 0) health = Chance(0.66) ? 1 : 0;
+    victim->SetHealth(health);
+    if (victim == s.GangBoss && victim->IsUnconscious()) victim->SetHealth(0);
+    if (!victim->IsUnconscious() && !victim->IsDead()) return;
+    const uint32_t fallColour = victim->Profession == 0 ? NarrMaroon : NarrGreen;
+    AnsiString fall = victim->GetWord(1) + victim->GetWord(8);
+    if (victim->IsUnconscious()) {
+        fall += "已昏迷不醒。\n";
+    } else {
+        fall += "倒下。";
+        if (victim->Hero != 0) fall += "你的生涯就此终结...";
+        fall += "\n";
+    }
+    AddNarrative(s, fall, fallColour);
+    if (victim == s.GangBoss) {
+        s.TurnActionTable[TurnPhoto].Preferred = 1;
+        AwardOutcome(s, 20);
+    }
+    if (victim->IsCivilian()) s.VictimSubmitted = 1;
+    Play(s, 57, targetDistance);
+}
+
 void DoAttack(GActionState& s, GGroup* attacker, int32_t turnAction, GGroup* target) {
-    (void)s, (void)attacker, (void)turnAction, (void)target;
+    if (!HasAble(attacker) || !HasAble(target) || turnAction != TurnAttack) return;
+    GCar* attackerCar = attacker->GetCar();
+    GCar* targetCar = target->GetCar();
+    const int32_t distance = attacker == s.CrewGroup ? target->SceneDistance : attacker->SceneDistance;
+    // The members are gathered first: a victim falling may change the lists the walk would read.
+    GPerson* members[MaxEnemies > MaxPersons ? MaxEnemies : MaxPersons];
+    int32_t count = 0;
+    GPerson* const* list = attacker->EnemyGroup != 0 ? Enemies : Persons;
+    const int32_t listCount = attacker->EnemyGroup != 0 ? EnemyCount : PersonCount;
+    for (int32_t i = 0; i < listCount; ++i) {
+        if (list[i]->GroupId == attacker->Id) members[count++] = list[i];
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        GPerson* victim = PickRandomMember(target->Id);
+        if (victim == nullptr) break;
+        ResolveAttack(s, attackerCar, members[i], distance, target, victim, targetCar, attacker, turnAction);
+    }
 }
-
-void DoMove(GActionState& s, GGroup* group, int32_t turnAction, int32_t* increment) {
-    (void)s, (void)group, (void)turnAction, (void)increment;
-}
-
-void DoTurnAction(GActionState& s, GGroup* group, int32_t turnAction, int32_t* increment) {
-    (void)s, (void)group, (void)turnAction, (void)increment;
-}
-
-void ApplyLeaderEffect(GActionState& s, GGroup* group, bool extra) { (void)s, (void)group, (void)extra; }
