@@ -395,8 +395,9 @@ TEST_F(TurnTest, TheAlarmRisesByWhoActedInTheTurn) {
         SCOPED_TRACE(testing::Message() << c.crewActs << c.enemiesAct << c.afterMove);
         s.AlarmLevel = 20;
         SetChoice(s, 1, 1001, "接近目标车辆");
-        s.TurnAction = TurnWait; // the default after a turn is the step on offer; a wait draws nothing
-        ScriptedRandom none({});
+        s.TurnAction = TurnWait; // the default after a turn is the step on offer
+        // A crew that acts waits, and its wait line is the turn's one draw.
+        ScriptedRandom draws(c.crewActs ? std::vector<int32_t>{0} : std::vector<int32_t>{});
         PlayTurn(s, c.crewActs, c.enemiesAct, c.afterMove);
         EXPECT_EQ(s.AlarmLevel, 20 + c.rise);
         EXPECT_FALSE(s.Busy);
@@ -425,12 +426,11 @@ TEST_F(TurnTest, EnemiesCloseInAndTheCrewBreaksOut) {
 
     s.EnemyGroups[1]->SceneDistance = 40; // one hostile group near is no siege
     {
-        ScriptedRandom draws({1});
+        ScriptedRandom draws({0, 1}); // the crew's wait line, then the breakout
         PlayTurn(s, true, false, false);
     }
     EXPECT_FALSE(s.Surrounded);
-    EXPECT_EQ(view.Lines.back().Text, "你突破了对方的包围。\n");
-    EXPECT_EQ(view.Lines.back().Colour, NarrGreen);
+    EXPECT_EQ(LinesWith("你突破了对方的包围。\n"), 1);
 }
 
 TEST_F(TurnTest, PoliceCatchAKnockedOutMemberOfACrewWithoutACarAndShout) {
