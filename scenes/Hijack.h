@@ -70,7 +70,7 @@ public:
     void GroupSelect(TObject* Sender);
     void GroupMoved(GGroup* Group, GGameObject* Object);
     void ItemsSelect(TObject* Sender);
-    bool ConsumeItem(GGameObject* Owner, GBagItem* Item, int32_t Index);
+    bool ConsumeItem(GGameObject* Owner, GBagItem* Item, int32_t Index) override;
     void RefuseLeaderChange(TObject* Sender);
     void SetDriver(TObject* Sender);
     void AppHint(TObject* Sender);

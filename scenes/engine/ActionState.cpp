@@ -32,6 +32,11 @@ bool IsPanelVisible(const GActionState& s, int32_t panel) {
     return holdsObjects || group->Kind == GroupCarStash;
 }
 
+bool GActionView::ConsumeItem(GGameObject* owner, GBagItem* item, int32_t index) {
+    if (owner == nullptr || item == nullptr) return false;
+    return owner->RemoveItem(index == -1 ? owner->IndexOfItem(item) : index);
+}
+
 GActionView& SilentActionView() {
     static GActionView silent;
     return silent;

@@ -137,6 +137,7 @@ struct GActionState {
     uint8_t OccupantsStay = 0;
     uint8_t GlassByLock = 0;
     uint8_t CashTaken = 0;
+    uint8_t RobberyCounted = 0; // the first item taken in a bank or shop counted the robbery
     int32_t RaceLap = 0;
     int32_t StraightLapA = 0;
     int32_t StraightLapB = 0;

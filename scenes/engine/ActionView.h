@@ -8,6 +8,8 @@
 
 #include "platform/core/System.h"
 
+class GBagItem;
+class GGameObject;
 class GPerson;
 struct GActionState;
 
@@ -57,6 +59,10 @@ public:
     virtual void Repaint() {}
     // Ends the modal run of the screen (the OK button of a finished action).
     virtual void CloseScreen() {}
+
+    // An item used up in the action leaves its owner (index -1: wherever it lies); the screen lets go of it
+    // where it showed it. False when the owner did not hold it. The default only removes it.
+    virtual bool ConsumeItem(GGameObject* owner, GBagItem* item, int32_t index);
 };
 
 // The view that shows nothing; a state starts with it.

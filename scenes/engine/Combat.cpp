@@ -231,7 +231,7 @@ void ResolveAttack(GActionState& s, GCar* attackerCar, GPerson* attacker, int32_
     victim->SetHealth(health);
     if (victim == s.GangBoss && victim->IsUnconscious()) victim->SetHealth(0);
     if (!victim->IsUnconscious() && !victim->IsDead()) return;
-    const uint32_t fallColour = victim->Profession == 0 ? NarrMaroon : NarrGreen;
+    const uint32_t fallColour = victim->Template.PersonType == 0 ? NarrMaroon : NarrGreen;
     AnsiString fall = victim->GetWord(1) + victim->GetWord(8);
     if (victim->IsUnconscious()) {
         fall += "已昏迷不醒。\n";

@@ -6,11 +6,10 @@
 #include "scenes/engine/Screen.h"
 #include "scenes/engine/TurnDriver.h"
 #include "world/Game.h"
+#include "world/Items.h"
 #include "world/Objects.h"
 
 namespace {
-
-const uint8_t CatJammer = 15;
 
 bool HasAble(const GGroup* group) { return group != nullptr && group->Derived.Able > 0; }
 
@@ -22,7 +21,7 @@ bool TrackerEvent(GActionState& s) {
         return true;
     }
     const AnsiString name = car->GetName();
-    GBagItem* jammer = car->FindItemByCategory(CatJammer, true);
+    GBagItem* jammer = car->FindItemByCategory(CatGpsJammer, true);
     if (jammer != nullptr && Chance(jammer->Info.Stats[3] * 0.01)) {
         AddNarrative(
             s,
