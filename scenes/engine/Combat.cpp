@@ -175,9 +175,9 @@ void ResolveAttack(GActionState& s, GCar* attackerCar, GPerson* attacker, int32_
                     damage /= 2;
                 } else {
                     const AnsiString v = aimedPerson->GetWord(6);
+                    const AnsiString a = attacker->GetWord(1) + attacker->GetWord(7);
                     AddNarrative(s,
-                                 attacker->GetWord(1) + attacker->GetWord(7) +
-                                     RandomOf8("打伤了" + v + "大腿.", "伤到了" + v + "小腿。", "击中" + v + "肩膀。",
+                                 a + RandomOf8("打伤了" + v + "大腿.", "伤到了" + v + "小腿。", "击中" + v + "肩膀。",
                                                "打伤了" + v + "脖子。", "伤及" + v + "头部。", "伤到了" + v + "手臂.",
                                                "击中" + v + "手。", "击中" + v + "腹部。"),
                                  hitColour);
@@ -201,9 +201,9 @@ void ResolveAttack(GActionState& s, GCar* attackerCar, GPerson* attacker, int32_
         AddNarrative(s, line, NarrBlack);
         if (Chance(weapon->Info.Stats[3] * 0.01)) {
             const AnsiString v = victim->GetWord(6);
+            const AnsiString a = attacker->GetWord(1) + attacker->GetWord(7);
             AddNarrative(s,
-                         attacker->GetWord(1) + attacker->GetWord(7) +
-                             RandomOf7("正中" + v + "腹股沟.", "伤及" + v + "颈部。", "重创" + v + "的胸部.",
+                         a + RandomOf7("正中" + v + "腹股沟.", "伤及" + v + "颈部。", "重创" + v + "的胸部.",
                                        "重创" + v + "下巴.", "一记钩拳打向" + v + "的头。", "正中" + v + "大腿.",
                                        "一记直拳打向" + v + "的肚子。"),
                          hitColour);

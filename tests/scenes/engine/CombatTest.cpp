@@ -1,0 +1,748 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "rules/Random.h"
+#include "rules/Utilities.h"
+#include "scenes/engine/Combat.h"
+#include "scenes/engine/Outcome.h"
+#include "scenes/engine/Screen.h"
+#include "scenes/engine/TurnDriver.h"
+#include "support/RecordingActionView.h"
+#include "support/ScriptedRandom.h"
+#include "support/WorldFixture.h"
+#include "world/Game.h"
+#include "world/Items.h"
+#include "world/Persist.h"
+#include "world/Setup.h"
+#include "world/Sounds.h"
+
+namespace {
+
+const uint8_t PasserBy = 1, Police = 5, Gangster = 7, Boss = 8, Racer = 9;
+// Scripted draws: a text pick or a chance that comes true take 0; a chance that fails takes the top value.
+const int32_t Pick = 0, Yes = 0, No = 10000;
+
+const uint32_t Pistol = 1, Knife = 12, Vest = 16, Navigator = 5, Jammer = 40, Camera = 47, Tracker = 49, Nitrous = 52,
+               SpyCamera = 60;
+const uint8_t CatFirearm = 1, CatArmour = 4, CatNitrous = 14, CatValuables = 25;
+const uint32_t Money = 101, Wallet = 108, Jewels = 115, Card = 148;
+
+bool Contains(const AnsiString& text, const AnsiString& part) { return text.find(part) != AnsiString::npos; }
+
+// A scene with its five enemy panels and a crew of the hero alone, who shoots and sneaks fairly well.
+class CombatTest : public WorldTest {
+public:
+    RecordingScreen screen;
+    GActionState& s = screen.State;
+    RecordingActionView& view = screen.View;
+    GGroup* crew = nullptr;
+    GPerson* hero = nullptr;
+    std::array<uint32_t, CrimeKindCount> savedCrimes{};
+    std::array<GPersonTemplate, MaxPersonTemplates> savedTemplates{};
+    std::array<GCarModel, MaxCarModels> savedModels{};
+    int32_t savedTemplateCount = 0, savedModelCount = 0;
+    bool savedMode = false;
+    int32_t savedCash = 0;
+
+    void SetUp() override {
+        WorldTest::SetUp();
+        // A table of cases runs SetUp again for each case: the screen starts anew at the same place.
+        std::destroy_at(&screen);
+        std::construct_at(&screen);
+        RandSeed(5);
+        std::copy(std::begin(CrimeCounts), std::end(CrimeCounts), savedCrimes.begin());
+        std::copy(std::begin(PersonTemplates), std::end(PersonTemplates), savedTemplates.begin());
+        std::copy(std::begin(CarModels), std::end(CarModels), savedModels.begin());
+        savedTemplateCount = PersonTemplateCount;
+        savedModelCount = CarModelCount;
+        // Persons of every type and police cars for the spawners.
+        PersonTemplateCount = 0;
+        for (uint8_t type = 1; type <= 9; ++type) {
+            GPersonTemplate& row = PersonTemplates[PersonTemplateCount++];
+            row = GPersonTemplate{};
+            StrCopyN(row.Name, "Person" + IntToStr(type), sizeof(row.Name));
+            row.PersonType = type;
+            row.Male = 1;
+        }
+        CarModelCount = 1;
+        CarModels[0] = GCarModel{};
+        StrCopyN(CarModels[0].Name, "Squad car", sizeof(CarModels[0].Name));
+        CarModels[0].SetType = SetPolice;
+        CarModels[0].Seats = 4;
+        savedMode = AdvancedMode;
+        savedCash = Cash;
+        AdvancedMode = false;
+        ActionScreenOpen = true;
+        Cash = 0;
+        CurrentCity = 1;
+        Cities[0] = GCityInfo{};
+        Cities[0].PoliceReadiness = 30;
+        crew = MakeGroup(GroupCrew);
+        hero = MakePerson(crew, 1);
+        hero->Hero = 1;
+        for (int32_t& skill : hero->Skills) skill = 50;
+        crew->Update();
+        OpenActionScene(s);
+        s.CrewGroup = crew;
+        s.ActionCode = ActStealParked;
+    }
+    void TearDown() override {
+        ClearRandomScript();
+        CloseActionScene(s);
+        std::copy(savedCrimes.begin(), savedCrimes.end(), std::begin(CrimeCounts));
+        std::copy(savedTemplates.begin(), savedTemplates.end(), std::begin(PersonTemplates));
+        std::copy(savedModels.begin(), savedModels.end(), std::begin(CarModels));
+        PersonTemplateCount = savedTemplateCount;
+        CarModelCount = savedModelCount;
+        AdvancedMode = savedMode;
+        Cash = savedCash;
+        ActionScreenOpen = false;
+        WorldTest::TearDown();
+    }
+
+    // A person of the type in enemy panel `panel` at the distance.
+    GPerson* Enemy(int32_t panel, uint8_t type, int32_t distance, const char* name = "Cop") {
+        GGroup* group = s.EnemyGroups[panel];
+        GPerson* person = MakePerson(group, 100 + static_cast<uint32_t>(EnemyCount), type);
+        person->Name = name;
+        group->SceneDistance = distance;
+        group->Name = "Group" + IntToStr(panel);
+        group->Update();
+        return person;
+    }
+    static GBagItem* Give(GGameObject* owner, uint32_t itemId, int32_t count = 1) {
+        GBagItem* item = owner->AddItem(itemId, count);
+        EXPECT_NE(item, nullptr) << "item " << itemId;
+        return item;
+    }
+    GCar* CrewCar() {
+        GCar* car = MakeCar(crew, 1);
+        car->Name = "Crew car";
+        car->Condition = 100;
+        crew->Update();
+        return car;
+    }
+    GCar* TargetCar() {
+        GCar* car = MakeCar(s.TargetGroup, 2, 4, 0, false);
+        car->Name = "Target car";
+        car->Condition = 50;
+        s.TargetGroup->Update();
+        s.TargetCar = car;
+        return car;
+    }
+    GMiscPlace* Place(uint8_t placeType) {
+        auto* place = new GMiscPlace;
+        place->PlaceType = placeType;
+        place->Name = "Place";
+        place->SetupItemSections();
+        place->GroupId = s.TargetGroup->Id;
+        MiscPlaces[MiscPlaceCount++] = place;
+        s.TargetGroup->Update();
+        s.TargetPlace = place;
+        return place;
+    }
+    bool Played(int32_t sound) const {
+        return std::find(view.Sounds.begin(), view.Sounds.end(), sound) != view.Sounds.end();
+    }
+    // The items an owner holds, placeholders left out.
+    static int32_t Real(const GGameObject* owner) {
+        int32_t n = 0;
+        for (int32_t i = 0; i < owner->ItemCount; ++i) n += owner->Items[i]->Info.Placeholder ? 0 : 1;
+        return n;
+    }
+    int32_t Held(const GGameObject* owner, uint8_t category) const {
+        int32_t n = 0;
+        for (int32_t i = 0; i < owner->ItemCount; ++i) n += owner->Items[i]->Info.Category == category ? 1 : 0;
+        return n;
+    }
+    // The hero attacks the victim of enemy panel 0 with a turn of attack.
+    void Attack(GPerson* victim, int32_t distance, GCar* attackerCar = nullptr, GCar* targetCar = nullptr) {
+        ResolveAttack(s, attackerCar, hero, distance, s.EnemyGroups[0], victim, targetCar, crew, TurnAttack);
+    }
+};
+
+// ---- Combat ----
+
+TEST_F(CombatTest, AnAttackOutOfReachWritesItsLineAndNothingElse) {
+    struct Case {
+        const char* name;
+        int32_t distance;
+        bool cars;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a knife against police 11 away", 11, false, "你只有近身武器，那个cop在其攻击范围之外。\n"},
+        {"a knife from a car at a car alongside", -4, true, "你无法伤及那个cop，因为对方没带枪。\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Give(hero, Knife);
+        GPerson* cop = Enemy(0, Police, c.distance);
+        GCar* mine = c.cars ? CrewCar() : nullptr;
+        GCar* theirs = c.cars ? MakeCar(s.EnemyGroups[0], 3) : nullptr;
+        {
+            ScriptedRandom none({});
+            Attack(cop, c.distance, mine, theirs);
+        }
+        ASSERT_EQ(view.Lines.size(), 1u);
+        EXPECT_EQ(view.Lines[0].Text, c.line);
+        EXPECT_TRUE(view.Sounds.empty());
+        EXPECT_EQ(cop->Health, 100);
+        TearDown();
+    }
+}
+
+TEST_F(CombatTest, AHitsDamageLiesInItsBoundsAndAWorkingVestHalvesIt) {
+    // The pistol: damage base 14, accuracy 55; the knife: 14, 50; the vest works for half of the shots.
+    struct Case {
+        const char* name;
+        uint32_t weapon;
+        int32_t distance;
+        bool vest;
+        std::vector<int32_t> draws;
+        int32_t health;
+        int32_t sound;
+    };
+    const Case cases[] = {
+        // wording, hit, damage roll (base + 0..base), then the hit line's two picks
+        {"a pistol's lowest roll", Pistol, 20, false, {Pick, Yes, 0, Pick, Pick}, 86, 46},
+        {"a pistol's highest roll", Pistol, 20, false, {Pick, Yes, 14, Pick, Pick}, 72, 46},
+        {"a vest that works halves 27 to 13", Pistol, 20, true, {Pick, Yes, 13, Yes, Pick}, 87, 47},
+        {"a vest that fails lets all 27 through", Pistol, 20, true, {Pick, Yes, 13, No, Pick, Pick}, 73, 46},
+        {"a missed shot", Pistol, 20, false, {Pick, No}, 100, 50},
+        // hit, the hit line's two picks, damage roll
+        {"a knife at close range", Knife, 5, false, {Yes, Pick, Pick, 3}, 83, 55},
+        {"a vest is no help against a knife", Knife, 5, true, {Yes, Pick, Pick, 3}, 83, 55},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Give(hero, c.weapon);
+        GPerson* cop = Enemy(0, Police, c.distance);
+        if (c.vest) Give(cop, Vest);
+        {
+            ScriptedRandom draws(c.draws);
+            Attack(cop, c.distance);
+        }
+        EXPECT_EQ(cop->Health, c.health);
+        EXPECT_TRUE(Played(c.sound));
+        EXPECT_EQ(view.Lines.back().Text, "\n") << "the attack ends its line";
+        TearDown();
+    }
+}
+
+TEST_F(CombatTest, AFallenVictimIsKnockedOutOrKilledAndTheBossAlwaysDies) {
+    struct Case {
+        const char* name;
+        uint8_t type;
+        int32_t knockOut; // the draw of the knock-out chance (66 in 100)
+        int32_t health;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"an officer knocked out", Police, Yes, 1, "那个cop正已昏迷不醒。\n"},
+        {"an officer killed", Police, No, 0, "那个cop正倒下。\n"},
+        {"the boss knocked out dies all the same", Boss, Yes, 0, "Cop正倒下。\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Give(hero, Pistol);
+        GPerson* victim = Enemy(0, c.type, 20);
+        victim->Health = 10;
+        if (c.type == Boss) s.GangBoss = victim;
+        {
+            ScriptedRandom draws({Pick, Yes, 0, Pick, Pick, c.knockOut});
+            Attack(victim, 20);
+        }
+        EXPECT_EQ(victim->Health, c.health);
+        EXPECT_EQ(view.Lines.back().Text, c.line);
+        EXPECT_EQ(view.Lines.back().Colour, NarrGreen);
+        EXPECT_EQ(view.Sounds.back(), 57);
+        EXPECT_EQ(s.TurnActionTable[TurnPhoto].Preferred, c.type == Boss ? 1 : 0);
+        EXPECT_EQ(s.OutcomePoints, c.type == Boss ? 20 : 0);
+        TearDown();
+    }
+}
+
+TEST_F(CombatTest, WoundingAVictimCountsOneCrimeOfItsKind) {
+    struct Case {
+        const char* name;
+        uint8_t type;
+        int32_t crime;
+    };
+    const Case cases[] = {{"an officer", Police, 9}, {"a passer-by", PasserBy, 10}, {"a gangster", Gangster, 11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Give(hero, Pistol);
+        GPerson* victim = Enemy(0, c.type, 20);
+        for (int shot = 0; shot < 2; ++shot) {
+            ScriptedRandom draws({Pick, Yes, 0, Pick, Pick});
+            Attack(victim, 20);
+        }
+        EXPECT_EQ(victim->Health, 72) << "both shots hit";
+        for (int32_t kind = 9; kind <= 11; ++kind)
+            EXPECT_EQ(hero->CrimeCounters[kind], kind == c.crime ? 1u : 0u) << "kind " << kind;
+        TearDown();
+    }
+}
+
+TEST_F(CombatTest, AShotAtACarMarksItAndLowersItsCondition) {
+    Give(hero, Pistol);
+    GPerson* cop = Enemy(0, Police, 20);
+    GCar* car = MakeCar(s.EnemyGroups[0], 3);
+    car->Name = "Squad car";
+    car->Condition = 50;
+    car->EvidenceSlots[5].Changed = 1;
+    {
+        // aimed at the car, wording, hit, the attacker's word, bullet holes, the part hit, condition lost
+        ScriptedRandom draws({Yes, Pick, Yes, Pick, Yes, Pick, 6});
+        Attack(cop, 20, nullptr, car);
+    }
+    EXPECT_EQ(car->Condition, 44u);
+    EXPECT_EQ(car->EvidenceSlots[5].Changed, 0);
+    EXPECT_EQ(cop->Health, 100);
+    EXPECT_FALSE(Contains(view.AllText(), "对着")) << "the shot was not aimed at the officer";
+    EXPECT_TRUE(Played(48));
+}
+
+TEST_F(CombatTest, AnEnemyGroupsAttackHurtsTheCrewAndCountsNoCrime) {
+    GPerson* cop = Enemy(0, Police, 5);
+    Give(cop, Knife);
+    {
+        // the crew's member picked, hit, the hit line's two picks, damage roll
+        ScriptedRandom draws({0, Yes, Pick, Pick, 0});
+        DoAttack(s, s.EnemyGroups[0], TurnAttack, crew);
+    }
+    EXPECT_EQ(hero->Health, 86);
+    EXPECT_EQ(view.Lines[1].Colour, NarrMaroon) << "a hit on the crew is bad news";
+    for (uint32_t count : hero->CrimeCounters) EXPECT_EQ(count, 0u);
+}
+
+// ---- Movement ----
+
+TEST_F(CombatTest, NitrousFiresOncePerActionAndMayWreckTheCar) {
+    struct Case {
+        const char* name;
+        int32_t failure; // the draw of the failure chance (5 in 100 for reliability 95)
+    };
+    const Case cases[] = {{"a boost that works", No}, {"a boost that blows up", Yes}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        GCar* car = CrewCar();
+        GBagItem* nitrous = Give(car, Nitrous);
+        ASSERT_EQ(nitrous->Section, nitrous->Info.PreferredSection);
+        Enemy(0, Racer, 0, "Rival");
+        s.ActionCode = ActRace;
+        s.RaceLaps = 6;
+        s.StraightLapA = 2;
+        s.StraightLapB = 4;
+        s.RaceLap = 3; // the coming lap is the second straight: a boost is always wanted
+        GPerson* driver = crew->FindMember(crew->Derived.DriverId);
+        const int32_t speed = GetMoveSpeed(car, driver);
+        int32_t increment = 5;
+        {
+            // step, the police don't notice, wording, failure, the outcome's wording
+            ScriptedRandom draws({0, No, Pick, c.failure, Pick});
+            DoMove(s, crew, TurnRace, &increment);
+        }
+        const bool works = c.failure == No;
+        EXPECT_EQ(s.EnemyGroups[0]->SceneDistance, works ? -2 * speed : 0);
+        EXPECT_EQ(car->Condition, works ? 100u : 0u);
+        EXPECT_EQ(Held(car, CatNitrous), works ? 1 : 0);
+        EXPECT_EQ(increment, 5);
+        const int32_t after = GetMoveSpeed(car, driver); // a wrecked car is slower
+        {
+            // the same lap again: the boost is still wanted, but the nitrous was used in this action
+            ScriptedRandom draws({0, No});
+            DoMove(s, crew, TurnRace, &increment);
+        }
+        EXPECT_EQ(s.EnemyGroups[0]->SceneDistance, (works ? -2 * speed : 0) - after);
+        TearDown();
+    }
+}
+
+TEST_F(CombatTest, AGpsUnitShakesOffThePursuersOfAnEscape) {
+    struct Case {
+        const char* name;
+        int32_t gps; // the draw of the unit's reliability chance (3 in 100)
+        int32_t distance;
+    };
+    for (const Case& c : {Case{"the unit finds a way out", Yes, 1000}, Case{"the unit is no help", No, 1}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        GCar* car = CrewCar();
+        Give(car, Navigator);
+        Enemy(0, Police, 20);
+        const int32_t speed = GetMoveSpeed(car, crew->FindMember(crew->Derived.DriverId));
+        int32_t increment = 5;
+        {
+            // wording, step, the pursuer picked, no nitrous, the unit, its wording
+            std::vector<int32_t> draws{Pick, 0, 0, No, c.gps};
+            if (c.gps == Yes) draws.push_back(Pick);
+            ScriptedRandom script(draws);
+            DoMove(s, crew, TurnLeave, &increment);
+        }
+        EXPECT_EQ(s.EnemyGroups[0]->SceneDistance, 20 + c.distance * speed);
+        EXPECT_EQ(Contains(view.AllText(), "高明-任我行c330"), c.gps == Yes);
+        TearDown();
+    }
+}
+
+// ---- Turn actions ----
+
+TEST_F(CombatTest, LootEmptiesACarButLeavesWhatAVictimWears) {
+    // A car theft: everything in the car, and one theft from a car counted.
+    GCar* car = TargetCar();
+    Give(car, Money, 300);
+    Give(car, Jewels);
+    {
+        // wording, the two finds' words, no slip
+        ScriptedRandom draws({Pick, Pick, Pick, No});
+        DoTurnAction(s, crew, TurnLoot, nullptr);
+    }
+    EXPECT_EQ(Real(car), 0);
+    EXPECT_EQ(Held(hero, CatCash), 1);
+    EXPECT_EQ(Held(hero, CatValuables), 1);
+    EXPECT_EQ(hero->CrimeCounters[4], 1u);
+
+    // A pickpocketing: the victim's bag only; his gun and vest stay on him.
+    TearDown();
+    SetUp();
+    s.ActionCode = ActPickpocket;
+    GPerson* victim = Enemy(0, PasserBy, 5, "Mark");
+    s.Victim = victim;
+    Give(victim, Wallet, 80);
+    Give(victim, Pistol);
+    Give(victim, Vest);
+    int32_t increment = 5;
+    {
+        // wording, the find's word, a slip and its wording
+        ScriptedRandom draws({Pick, Pick, Yes, Pick});
+        DoTurnAction(s, crew, TurnLoot, &increment);
+    }
+    EXPECT_EQ(Held(hero, CatWallet), 1);
+    EXPECT_EQ(Real(victim), 2);
+    EXPECT_NE(victim->FindItemByCategory(CatFirearm, true), nullptr);
+    EXPECT_NE(victim->FindItemByCategory(CatArmour, true), nullptr);
+    EXPECT_EQ(hero->CrimeCounters[5], 1u);
+    EXPECT_EQ(s.OutcomePoints, 10);
+    EXPECT_EQ(increment, 15) << "the slip raises the alarm";
+    EXPECT_EQ(s.Choices[0].StepCode, 1101u);
+}
+
+TEST_F(CombatTest, ABankGivesOneItemATurnFromTheCountersThenTheVault) {
+    s.ActionCode = ActBankRobbery;
+    GMiscPlace* bank = Place(MiscBank);
+    Give(bank, Jewels);
+    Give(bank, Money, 1000);
+    Give(bank, Money + 1, 500);
+    struct Turn {
+        int32_t takes; // items taken this turn
+        uint32_t next; // the choice line offered next, 0 for leaving
+    };
+    const Turn turns[] = {{1, 1606}, {1, 1606}, {0, 1608}, {1, 1609}, {0, 0}};
+    int32_t taken = 0;
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(taken);
+        s.TurnActionTable[TurnLoot].Enabled = 1;
+        s.Choices[0].StepCode = 0;
+        {
+            std::vector<int32_t> draws{Pick};
+            if (turn.takes > 0) draws.push_back(Pick);
+            ScriptedRandom script(draws);
+            DoTurnAction(s, crew, TurnLoot, nullptr);
+        }
+        taken += turn.takes;
+        EXPECT_EQ(Real(bank), 3 - taken);
+        EXPECT_EQ(s.Choices[0].StepCode, turn.next);
+        EXPECT_EQ(s.TurnActionTable[TurnLeave].Preferred, turn.next == 0 ? 1 : 0);
+        EXPECT_EQ(s.TurnActionTable[TurnLoot].Enabled, 0);
+    }
+    EXPECT_EQ(Held(hero, CatCash), 2) << "the cash came first";
+    EXPECT_EQ(hero->CrimeCounters[8], 1u) << "the robbery counts once";
+    EXPECT_EQ(s.OutcomePoints, 20);
+}
+
+TEST_F(CombatTest, APickpocketedCardIsKeptOnlyWithItsPin) {
+    struct Case {
+        const char* name;
+        bool spyCamera;
+        std::vector<int32_t> pin; // the draws after the find
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the PIN written on the card", false, {Yes, Pick}, true},
+        {"no PIN and no camera", false, {No}, false},
+        {"the spy camera saw the PIN", true, {No, Yes}, true},
+        {"the spy camera missed it", true, {No, No}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        s.ActionCode = ActPickpocket;
+        s.Victim = Enemy(0, PasserBy, 5, "Mark");
+        Give(s.Victim, Card, 700);
+        GMiscPlace* atm = Place(MiscAtm);
+        if (c.spyCamera) Give(atm, SpyCamera);
+        {
+            std::vector<int32_t> draws{Pick, Pick};
+            draws.insert(draws.end(), c.pin.begin(), c.pin.end());
+            draws.push_back(No);
+            ScriptedRandom script(draws);
+            DoTurnAction(s, crew, TurnLoot, nullptr);
+        }
+        EXPECT_EQ(Held(hero, CatBankCard), c.kept ? 1 : 0);
+        EXPECT_EQ(Real(s.Victim), 0);
+        EXPECT_EQ(s.TurnActionTable[TurnCashOut].Preferred, c.kept ? 1 : 0);
+        TearDown();
+    }
+}
+
+TEST_F(CombatTest, CashOutUsesUpEveryCardTheCrewHolds) {
+    GPerson* mate = MakePerson(crew, 2);
+    mate->Name = "Mate";
+    crew->Update();
+    Give(hero, Card, 100);
+    Give(hero, Card + 1, 200);
+    Give(hero, Jewels);
+    Give(hero, Card + 2, 300);
+    Give(mate, Card + 3, 400);
+    s.ActionCode = ActPickpocket;
+    {
+        // one word per card, no slip
+        ScriptedRandom draws({Pick, Pick, Pick, Pick, No});
+        DoTurnAction(s, crew, TurnCashOut, nullptr);
+    }
+    EXPECT_EQ(Held(hero, CatBankCard) + Held(mate, CatBankCard), 0);
+    EXPECT_EQ(Held(hero, CatValuables), 1);
+    EXPECT_EQ(Cash, 1000);
+    EXPECT_TRUE(Played(72));
+    EXPECT_EQ(s.OutcomePoints, 10);
+    EXPECT_EQ(s.TurnActionTable[TurnTarget].Preferred, 1);
+    EXPECT_EQ(s.Choices[0].StepCode, 1101u);
+
+    // Without a card only the no-card line is written, and the crew may still be seen.
+    TearDown();
+    SetUp();
+    s.ActionCode = ActPickpocket;
+    int32_t increment = 5;
+    {
+        ScriptedRandom draws({Yes, Pick});
+        DoTurnAction(s, crew, TurnCashOut, &increment);
+    }
+    EXPECT_TRUE(Contains(view.AllText(), "手头没有可提现金的银行卡。\n"));
+    EXPECT_EQ(view.Lines.back().Colour, NarrMaroon);
+    EXPECT_EQ(increment, 15);
+}
+
+TEST_F(CombatTest, TheTrackerNeedsNoWitnessesTheJammerDoesNot) {
+    struct Case {
+        const char* name;
+        uint32_t device;
+        bool witness;
+        bool fitted;
+    };
+    const Case cases[] = {
+        {"a tracker fitted unseen", Tracker, false, true},
+        {"a tracker in front of a passer-by", Tracker, true, false},
+        {"a jammer in front of a passer-by", Jammer, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        GCar* car = TargetCar();
+        Give(hero, c.device);
+        if (c.witness) Enemy(0, PasserBy, 30, "Nosy");
+        {
+            ScriptedRandom none({});
+            DoTurnAction(s, crew, c.device == Tracker ? TurnFitTracker : TurnFitJammer, nullptr);
+        }
+        const uint8_t category = c.device == Tracker ? CatGpsTracker : CatGpsJammer;
+        EXPECT_EQ(car->FindItemByCategory(category, true) != nullptr, c.fitted);
+        EXPECT_EQ(Held(hero, category), c.fitted ? 0 : 1);
+        EXPECT_EQ(view.Sounds.back(), !c.fitted ? SndNextTurn : c.device == Tracker ? 77 : 78);
+        if (!c.fitted) {
+            EXPECT_EQ(view.Lines.back().Text, "有人正盯着你看，现在无法暗中下手！\n");
+        }
+        EXPECT_EQ(c.device == Tracker ? s.TrackerInstaller : s.JammerInstaller, c.fitted ? hero : nullptr);
+        TearDown();
+    }
+}
+
+TEST_F(CombatTest, APhotoNeedsTheCameraInHand) {
+    struct Case {
+        const char* name;
+        bool camera;
+        bool inHand;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"no camera at all", false, false, "团伙中没人带着照相机，无法拍摄照片。\n"},
+        {"the camera in the bag", true, false, "必须先将照相机拿在手中，才能拍摄。\n"},
+        {"the camera in hand", true, true, "你已将照片——Target car放入你背包。\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        TargetCar();
+        if (c.camera) {
+            GBagItem* camera = Give(hero, Camera);
+            AnsiString message;
+            if (!c.inHand) {
+                ASSERT_TRUE(hero->MoveItem(0, hero, hero->IndexOfItem(camera), message));
+            }
+        }
+        {
+            ScriptedRandom draws(c.inHand ? std::vector<int32_t>{Pick} : std::vector<int32_t>{});
+            DoTurnAction(s, crew, TurnPhoto, nullptr);
+        }
+        EXPECT_EQ(view.Lines.back().Text, c.line);
+        const GBagItem* photo = hero->FindItemByCategory(CatQuestLoot, false);
+        EXPECT_EQ(photo != nullptr && photo->ItemId == 161, c.inHand);
+        TearDown();
+    }
+}
+
+TEST_F(CombatTest, ADeadBossIsPhotographedUnderHisName) {
+    Give(hero, Camera);
+    GPerson* boss = Enemy(0, Boss, 5, "Big Tony");
+    boss->SetHealth(0);
+    s.GangBoss = boss;
+    {
+        ScriptedRandom draws({Pick});
+        DoTurnAction(s, crew, TurnPhoto, nullptr);
+    }
+    const GBagItem* photo = hero->FindItemByCategory(CatQuestLoot, false);
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->ItemId, 147u);
+    EXPECT_EQ(photo->GetName(), "照片——Big Tony的尸体");
+}
+
+// ---- Leaders and the OK button ----
+
+TEST_F(CombatTest, LeaderLinesByKindAndSide) {
+    struct Case {
+        const char* name;
+        bool enemy;
+        bool extra;
+        int32_t row;
+        const char* line;
+        uint32_t colour;
+        int32_t sound;
+    };
+    const Case cases[] = {
+        {"the hero's extra move", false, true, 0, "小组成员统一服从，为下一步行动赢回了额外的时间！\n", NarrGreen, 34},
+        {"the hero's lost turn", false, false, 5, "我方痛失一次机会！如果不是因为有个糊涂组长，也许不至于此。\n",
+         NarrMaroon, 35},
+        {"an enemy's extra move", true, true, 2, "额外的机会！ Tony为gang a一方赢得了主动权！\n", NarrMaroon, 0},
+        {"an enemy's lost turn", true, false, 2, "由于临阵无方,Tony让gang a队友白白耗费了一回合。\n", NarrGreen, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        GGroup* group = crew;
+        // A crew of one has no leader: the hero leads a mate.
+        MakePerson(crew, 2);
+        crew->ChosenLeaderId = hero->ObjectId;
+        crew->Update();
+        if (c.enemy) {
+            Enemy(0, Gangster, 10, "Sid");
+            Enemy(0, Gangster, 10, "Tony")->Leadership = 40;
+            group = s.EnemyGroups[0];
+            group->Name = "Gang A";
+        }
+        {
+            ScriptedRandom draws({c.row});
+            ApplyLeaderEffect(s, group, c.extra);
+        }
+        ASSERT_EQ(view.Lines.size(), 1u);
+        EXPECT_EQ(view.Lines[0].Text, c.line);
+        EXPECT_EQ(view.Lines[0].Colour, c.colour);
+        EXPECT_EQ(view.Sounds, c.sound == 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.sound});
+        TearDown();
+    }
+}
+
+// The stolen car carries its own tracker; the crew fits a jammer of the given effectiveness and leaves.
+class TrackerTest : public CombatTest {
+public:
+    std::unique_ptr<ScriptedActionHost> actions = std::make_unique<ScriptedActionHost>();
+    GGroup* street = nullptr;
+    GCar* car = nullptr;
+
+    void Run(int32_t jammerEffect, const std::function<void(GActionState&, RecordingActionView&)>& afterFirstOk) {
+        GGroup* garage = MakeGroup(GroupGarage);
+        Cities[0].GarageGroupId = garage->Id;
+        GameDay = 10;
+        street = MakeGroup(GroupCarPark);
+        car = MakeCar(street, 50, 4, 0, false);
+        car->Name = "Target car";
+        car->Security.GpsTracker = 1;
+        street->Update();
+        GBagItem* jammer = Give(hero, Jammer);
+        jammer->Info.Stats[3] = jammerEffect;
+        actions->Play = [&](GActionState& scene, RecordingActionView& screenView) {
+            DoTurnAction(scene, scene.CrewGroup, TurnFitJammer, nullptr);
+            scene.TargetCar->GangOwned = 1;
+            MoveToGroup(scene.CrewGroup, scene.TargetGroup, scene.TargetCar);
+            scene.CrewMoved = 1;
+            scene.Finished = 1;
+            btnOkClick(scene);
+            afterFirstOk(scene, screenView);
+        };
+        ActionScreenOpen = false;
+        PerformAction(*actions, ActStealParked, crew, false, car);
+    }
+};
+
+TEST_F(TrackerTest, AWorkingJammerClosesTheActionAndIsHandedBack) {
+    bool closedAtOnce = false;
+    uint8_t raised = 1;
+    Run(100, [&](GActionState& scene, RecordingActionView& screenView) {
+        closedAtOnce = screenView.Closes == 1;
+        raised = scene.TrackerAlarmRaised;
+    });
+    EXPECT_TRUE(closedAtOnce);
+    EXPECT_EQ(raised, 0);
+    EXPECT_TRUE(Contains(actions->Kept->View.AllText(), "这台GPS干扰器"));
+    const GBagItem* jammer = hero->FindItemByCategory(CatGpsJammer, false);
+    ASSERT_NE(jammer, nullptr) << "the jammer went back to the hero";
+    EXPECT_EQ(jammer->Section, 0);
+    EXPECT_TRUE(car->GangOwned);
+}
+
+TEST_F(TrackerTest, TheTrackerBringsThePoliceAndTheActionGoesOn) {
+    int32_t closesAfterEvent = -1, lawGroups = 0, alarm = 0;
+    uint8_t finished = 1, raised = 0, epilogue = 0;
+    int32_t closesAtTheEnd = -1;
+    Run(0, [&](GActionState& scene, RecordingActionView& screenView) {
+        closesAfterEvent = screenView.Closes;
+        lawGroups = CountLawGroups(scene, true);
+        alarm = scene.AlarmLevel;
+        finished = scene.Finished;
+        raised = scene.TrackerAlarmRaised;
+        epilogue = scene.EpiloguePending;
+        // Finished anew, the next OK closes the action without a second event.
+        scene.Finished = 1;
+        btnOkClick(scene);
+        closesAtTheEnd = screenView.Closes;
+    });
+    EXPECT_EQ(closesAfterEvent, 0);
+    EXPECT_GE(lawGroups, 1);
+    EXPECT_EQ(alarm, 100);
+    EXPECT_EQ(finished, 0) << "the police keep the action open";
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(epilogue, 1);
+    EXPECT_EQ(closesAtTheEnd, 1);
+    const AnsiString& text = actions->Kept->View.AllText();
+    EXPECT_TRUE(Contains(text, "那台GPS干扰器没发挥应有的效用...\n"));
+}
+
+} // namespace
