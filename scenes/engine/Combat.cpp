@@ -23,6 +23,21 @@ const int32_t CrimeWoundGangster = 11;
 
 const int32_t CloseRange = 10;
 
+// The fight's sounds.
+const int32_t SndBodyHit = 46;
+const int32_t SndVestHit = 47;
+const int32_t SndCarHit = 48;
+const int32_t SndGlassHit = 49;
+const int32_t SndShotMissed = 50;
+const int32_t SndPistolShot = 51;
+const int32_t SndShotgunShot = 52;
+const int32_t SndBurstShot = 53;
+const int32_t SndPunch = 54;
+const int32_t SndKnifeBlow = 55;
+const int32_t SndBlowMissed = 56;
+const int32_t SndFall = 57;
+const int32_t SndStunBlow = 58;
+
 // Evidence slots a shot at a car leaves.
 const int32_t RearWindowEvidence = 1;
 const int32_t BumperEvidence = 3;
@@ -36,11 +51,11 @@ int32_t ShotSound(uint32_t itemId) {
     case 3:
     case 28:
     case 45:
-    case 46: return 51;
+    case 46: return SndPistolShot;
     case 4:
-    case 43: return 52;
+    case 43: return SndShotgunShot;
     case 27:
-    case 42: return 53;
+    case 42: return SndBurstShot;
     default: return 0;
     }
 }
@@ -49,13 +64,13 @@ int32_t BlowSound(uint32_t itemId) {
     switch (itemId) {
     case 29:
     case 30:
-    case 31: return 58;
+    case 31: return SndStunBlow;
     case 12:
-    case 13: return 55;
+    case 13: return SndKnifeBlow;
     case 14:
     case 15:
     case 36:
-    case 138: return 54;
+    case 138: return SndPunch;
     default: return 0;
     }
 }
@@ -82,11 +97,11 @@ void CarHit(GActionState& s, GPerson* attacker, GCar* car, int32_t distance) {
                              name + ".",
                          NarrBlack);
         }
-        Play(s, 48, distance);
+        Play(s, SndCarHit, distance);
     } else if (Chance(0.66)) {
         if (twoWheeler) {
             AddNarrative(s, a + "击中了" + name + ".", NarrBlack);
-            Play(s, 48, distance);
+            Play(s, SndCarHit, distance);
         } else {
             car->EvidenceSlots[RearWindowEvidence].Changed = 0;
             AddNarrative(s,
@@ -95,7 +110,7 @@ void CarHit(GActionState& s, GPerson* attacker, GCar* car, int32_t distance) {
                                        "打碎了后视镜，伤到了", "打碎了刹车灯，伤到了", "打碎了转向灯，伤到了") +
                              name + ".",
                          NarrBlack);
-            Play(s, 49, 0);
+            Play(s, SndGlassHit, 0);
         }
     } else {
         if (!twoWheeler) car->EvidenceSlots[Chance(0.5) ? BumperEvidence : FenderEvidence].Changed = 0;
@@ -171,7 +186,7 @@ void ResolveAttack(GActionState& s, GCar* attackerCar, GPerson* attacker, int32_
                                  RandomOf3("防弹背心化解了子弹50%的伤害。", "防弹背心减轻了子弹造成的伤害。",
                                            "子弹击中了防弹背心的保护层。"),
                                  NarrBlack);
-                    Play(s, 47, targetDistance);
+                    Play(s, SndVestHit, targetDistance);
                     damage /= 2;
                 } else {
                     const AnsiString v = aimedPerson->GetWord(6);
@@ -181,14 +196,14 @@ void ResolveAttack(GActionState& s, GCar* attackerCar, GPerson* attacker, int32_
                                                "打伤了" + v + "脖子。", "伤及" + v + "头部。", "伤到了" + v + "手臂.",
                                                "击中" + v + "手。", "击中" + v + "腹部。"),
                                  hitColour);
-                    Play(s, 46, targetDistance);
+                    Play(s, SndBodyHit, targetDistance);
                 }
             } else {
                 CarHit(s, attacker, aimedCar, targetDistance);
             }
         } else {
             AddNarrative(s, "没打中.", NarrBlack);
-            Play(s, 50, targetDistance);
+            Play(s, SndShotMissed, targetDistance);
         }
         AnsiString text;
         if (GPerson::PracticeSkill(attacker, 2, text)) AddNarrative(s, text, NarrNavy);
@@ -211,7 +226,7 @@ void ResolveAttack(GActionState& s, GCar* attackerCar, GPerson* attacker, int32_
             Play(s, BlowSound(weapon->ItemId), attackerDistance);
         } else {
             AddNarrative(s, "没打中.", NarrBlack);
-            Play(s, 56, targetDistance);
+            Play(s, SndBlowMissed, targetDistance);
         }
         AddNarrative(s, "\n", NarrBlack);
     }
@@ -246,7 +261,7 @@ void ResolveAttack(GActionState& s, GCar* attackerCar, GPerson* attacker, int32_
         AwardOutcome(s, 20);
     }
     if (victim->IsCivilian()) s.VictimSubmitted = 1;
-    Play(s, 57, targetDistance);
+    Play(s, SndFall, targetDistance);
 }
 
 void DoAttack(GActionState& s, GGroup* attacker, int32_t turnAction, GGroup* target) {

@@ -11,6 +11,9 @@
 
 namespace {
 
+const int32_t SndExtraMove = 34;
+const int32_t SndLostTurn = 35;
+
 bool HasAble(const GGroup* group) { return group != nullptr && group->Derived.Able > 0; }
 
 // The stolen car's tracker calls the police unless a fitted jammer blocks it; true when the screen may close.
@@ -166,7 +169,7 @@ void ApplyLeaderEffect(GActionState& s, GGroup* group, bool extra) {
     const AnsiString line = AnsiString(row.Prefix) + l + row.Joiner + g + row.Suffix + "\n";
     const bool gang = group->EnemyGroup == 0;
     AddNarrative(s, line, extra == gang ? NarrGreen : NarrMaroon);
-    if (gang) s.View->PlaySound(extra ? 34 : 35, 0);
+    if (gang) s.View->PlaySound(extra ? SndExtraMove : SndLostTurn, 0);
 }
 
 void ReportVehicleMove(GActionState& s, GGroup* group, GGameObject* object) {
