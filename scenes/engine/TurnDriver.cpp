@@ -170,14 +170,21 @@ AnsiString RaceStretch(const GActionState& s) {
     return RandomOf6("向左急弯", "向右急弯", "向左快弯", "右-左组合弯", "左-右组合弯", "向右快弯");
 }
 
-// A lap counts at each racing turn. Without an able rival the crew leads on its own, so a race whose
-// rivals never came or are all out still runs its laps to the finish.
-void CountRaceLap(GActionState& s) {
-    if (s.RaceLap >= s.RaceLaps) return;
-    int32_t ahead = 0;
+// The crew's standing: the leading rival, or null when the crew leads; ahead counts the rivals level or ahead.
+const GGroup* RaceLeader(const GActionState& s, int32_t& ahead) {
+    ahead = 0;
     const int32_t leader = FindFarthestEnemyGroup(s, ahead);
     const GGroup* rival = leader >= 0 ? s.EnemyGroups[leader] : nullptr;
-    const bool crewLeads = rival == nullptr || rival->SceneDistance <= 0;
+    return rival == nullptr || rival->SceneDistance <= 0 ? nullptr : rival;
+}
+
+// A lap counts at each racing turn. Without an able rival the crew leads on its own, so a race whose
+// rivals never came or are all out still runs its laps to the finish. True when this lap is the finish,
+// which is judged once the turn's alarm has risen.
+bool CountRaceLap(GActionState& s) {
+    if (s.RaceLap >= s.RaceLaps) return false;
+    int32_t ahead = 0;
+    const bool crewLeads = RaceLeader(s, ahead) == nullptr;
     ++s.RaceLap;
     if (s.RaceLap < s.RaceLaps) {
         const AnsiString stretch = RaceStretch(s);
@@ -186,9 +193,17 @@ void CountRaceLap(GActionState& s) {
                                               : "你目前排名" + GetOrdinalName(ahead + 1) + ".";
         AddNarrative(s, "计时点 " + IntToStr(s.RaceLap) + "/" + IntToStr(s.RaceLaps) + ", " + stretch + ": " + standing,
                      NarrBlack);
-        return;
+        return false;
     }
-    if (crewLeads) {
+    return true;
+}
+
+// The finish line. A race the police broke up in its last turn has no winner: the alarm is judged first.
+void JudgeRaceFinish(GActionState& s) {
+    if (s.AlarmLevel >= 100) return;
+    int32_t ahead = 0;
+    const GGroup* rival = RaceLeader(s, ahead);
+    if (rival == nullptr) {
         AddNarrative(s, "终点线：" + RandomOf3("你成为了胜利者！", "你成为了比赛的冠军！", "你成为了第一！\n"),
                      NarrGreen);
         s.RaceWon = 1;
@@ -400,7 +415,7 @@ void PlayTurn(GActionState& s, bool crewActs, bool enemiesAct, bool afterMove) {
     if (crewActs) PlayCrewTurn(s, increment);
     if (enemiesAct) PlayEnemyTurns(s);
     SettleDistances(s);
-    if (s.TurnAction == TurnRace) CountRaceLap(s);
+    const bool raceFinish = s.TurnAction == TurnRace && CountRaceLap(s);
 
     const int32_t hostileNear = CountHostileGroupsInRange(s);
     const int32_t law = CountLawGroups(s, false);
@@ -426,6 +441,7 @@ void PlayTurn(GActionState& s, bool crewActs, bool enemiesAct, bool afterMove) {
     if (crewActs && !enemiesAct) increment = 0;
     if (enemiesAct && !crewActs && !afterMove) increment = 10;
     RaiseAlarm(s, increment);
+    if (raceFinish) JudgeRaceFinish(s);
 
     UpdateTurnActions(s, false);
     CheckFinished(s);

@@ -970,4 +970,25 @@ TEST_F(TurnTest, ATakenCarLeavesEvidenceExceptInARace) {
     EXPECT_EQ(car->EvidenceSlots[2].Changed, 1);
 }
 
+TEST_F(TurnTest, ADuelThePoliceBreakUpOnItsLastTurnHasNoWinner) {
+    for (int32_t alarm : {0, 95}) {
+        SCOPED_TRACE(alarm);
+        SetUp();
+        s.ActionCode = ActRace;
+        s.TurnAction = TurnRace;
+        s.RaceLaps = 4, s.RaceLap = 3;
+        s.AlarmLevel = alarm;
+        Fill(0, Racer, -20);
+        GCar* duel = MakeCar(s.TargetGroup, 7, 4, 0, false);
+        s.TargetCar = duel;
+        PlayTurn(s, false, false, false); // the turn's alarm rises by 5
+        const bool interrupted = alarm == 95;
+        EXPECT_EQ(s.AlarmLevel, interrupted ? 100 : 5);
+        EXPECT_EQ(s.RaceWon, interrupted ? 0 : 1);
+        EXPECT_EQ(duel->GangOwned, interrupted ? 0 : 1) << "the rival's car is won only at a finish";
+        EXPECT_EQ(LinesWith("终点线："), interrupted ? 0 : 1);
+        TearDown();
+    }
+}
+
 } // namespace
