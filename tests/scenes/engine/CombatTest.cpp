@@ -437,6 +437,39 @@ TEST_F(CombatTest, LootEmptiesACarButLeavesWhatAVictimWears) {
     EXPECT_EQ(s.Choices[0].StepCode, 1101u);
 }
 
+TEST_F(CombatTest, LootLooksAtEachItemOnce) {
+    // A full bag: each item is refused once, and the walk ends.
+    for (int i = 0; i < 9; ++i) Give(hero, Jewels);
+    GCar* car = TargetCar();
+    Give(car, Money, 300);
+    Give(car, Jewels);
+    {
+        ScriptedRandom draws({Pick, No});
+        DoTurnAction(s, crew, TurnLoot, nullptr);
+    }
+    int32_t refusals = 0;
+    for (const auto& line : view.Lines) refusals += Contains(line.Text, "没有多余的空间安放") ? 1 : 0;
+    EXPECT_EQ(refusals, 2);
+    EXPECT_EQ(Real(car), 2);
+
+    // Two worthless cards destroyed as they are taken neither hide nor repeat the wallet after them.
+    TearDown();
+    SetUp();
+    s.ActionCode = ActPickpocket;
+    s.Victim = Enemy(0, PasserBy, 5, "Mark");
+    Give(s.Victim, Card, 100);
+    Give(s.Victim, Card + 1, 200);
+    Give(s.Victim, Wallet, 80);
+    {
+        // wording, then each find's word and, for a card, the PIN chance; no slip
+        ScriptedRandom draws({Pick, Pick, No, Pick, No, Pick, No});
+        DoTurnAction(s, crew, TurnLoot, nullptr);
+    }
+    EXPECT_EQ(Real(s.Victim), 0);
+    EXPECT_EQ(Held(hero, CatBankCard), 0);
+    EXPECT_EQ(Held(hero, CatWallet), 1);
+}
+
 TEST_F(CombatTest, ABankGivesOneItemATurnFromTheCountersThenTheVault) {
     s.ActionCode = ActBankRobbery;
     GMiscPlace* bank = Place(MiscBank);
