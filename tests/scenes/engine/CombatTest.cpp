@@ -703,6 +703,26 @@ TEST_F(CombatTest, LeaderLinesByKindAndSide) {
     }
 }
 
+TEST_F(CombatTest, OkParksTheCrewsCarBeforeActingOnTheTargetAndFetchesItToLeave) {
+    GCar* car = CrewCar();
+    s.CrewCar = car;
+    Enemy(0, Police, 90); // the police far off keep the action going
+    s.TurnAction = TurnTarget;
+    btnOkClick(s);
+    EXPECT_EQ(car->GroupId, s.HiddenCarsGroup->Id);
+    EXPECT_TRUE(Contains(view.AllText(), "你的人把Crew car停在"));
+    EXPECT_EQ(s.Busy, 0);
+
+    view.Lines.clear();
+    s.TurnAction = TurnLeave;
+    btnOkClick(s);
+    EXPECT_EQ(car->GroupId, crew->Id);
+    ASSERT_FALSE(view.Lines.empty());
+    EXPECT_EQ(view.Lines[0].Colour, NarrGrey);
+    EXPECT_TRUE(Contains(view.Lines[0].Text, "Crew car."));
+    EXPECT_FALSE(s.CrewLeaving) << "getting in costs the crew its turn";
+}
+
 // The stolen car carries its own tracker; the crew fits a jammer of the given effectiveness and leaves.
 class TrackerTest : public CombatTest {
 public:
