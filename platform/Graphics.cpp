@@ -1,5 +1,7 @@
 #include "platform/Graphics.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -368,6 +370,21 @@ bool TBitmap::LoadFromBytes(const std::vector<uint8_t>& file) {
     pixels.swap(d.pixels);
     format = d.bits == 32 ? pf32bit : pf24bit;
     return true;
+}
+
+bool TBitmap::SaveToPngFile(const std::string& fileName) const {
+    if (Empty()) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_BGRA32);
+    if (!s) return false;
+    for (int y = 0; y < height; ++y) {
+        auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+        std::memcpy(row, ScanLine(y), static_cast<size_t>(width) * 4);
+        // Drawing leaves the fourth byte 0; the picture is opaque.
+        for (int x = 0; x < width; ++x) row[x * 4 + 3] = 0xFF;
+    }
+    bool ok = IMG_SavePNG(s, fileName.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
 }
 
 bool TBitmap::SaveToFile(const AnsiString& fileName) const {

@@ -202,6 +202,9 @@ public:
     bool LoadFromBytes(const std::vector<uint8_t>& file);
     // 32 bits for pf32bit, 24 otherwise; false when the file cannot be written.
     bool SaveToFile(const AnsiString& fileName) const;
+    // An opaque PNG of the pixels for a person to look at (screenshots, contact sheets); false when the
+    // file cannot be written. The game itself reads and writes only bitmaps.
+    bool SaveToPngFile(const std::string& fileName) const;
 
     // Copies size, pixels, format and transparency.
     void Assign(const TBitmap& other);

@@ -1,9 +1,5 @@
 #include "support/Driver.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <cstring>
-
 TDriver::TDriver() {
     auto b = std::make_unique<THeadlessBackend>();
     Backend = b.get();
@@ -185,18 +181,4 @@ bool TDriver::Capture(TForm* f, TBitmap& out) {
     return true;
 }
 
-bool TDriver::SavePng(const TBitmap& picture, const std::string& path) {
-    if (picture.Empty()) return false;
-    int w = picture.Width(), h = picture.Height();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_BGRA32);
-    if (!s) return false;
-    for (int y = 0; y < h; ++y) {
-        auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
-        memcpy(row, picture.ScanLine(y), static_cast<size_t>(w) * 4);
-        // Drawing leaves the fourth byte 0; the picture is opaque.
-        for (int x = 0; x < w; ++x) row[x * 4 + 3] = 0xFF;
-    }
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
-}
+bool TDriver::SavePng(const TBitmap& picture, const std::string& path) { return picture.SaveToPngFile(path); }
