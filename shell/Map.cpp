@@ -40,7 +40,7 @@ GGroup* FindGroupAtPoint(int x, int y) {
     for (int32_t i = 0; i < GroupCount; ++i) {
         GGroup* g = Groups[i];
         if (!HasMapPin(g)) continue;
-        int left = MapCellPixels * g->PinX + 3, top = MapCellPixels * g->PinY + 3;
+        int left = MapCellPixels * g->PinX + PinInset, top = MapCellPixels * g->PinY + PinInset;
         if (x >= left && x < left + PinHitPixels && y >= top && y < top + PinHitPixels) return g;
     }
     return nullptr;
@@ -87,7 +87,7 @@ void TfMap::DrawCity(TObject*) {
     {
         TBitmap city;
         LoadNumberedImage(&city, "city", CurrentCity);
-        canvas->Draw(1, 1, &city);
+        canvas->Draw(MapPictureInset, MapPictureInset, &city);
     }
     canvas->Brush.Color = FrameColour;
     canvas->FrameRect(Rect(0, 0, MapFramePixels, MapFramePixels));
@@ -112,7 +112,7 @@ void TfMap::DrawCity(TObject*) {
                 icon.Canvas()->CopyRect(Rect(0, 0, PinPixels, PinPixels), strip->Canvas(),
                                         Bounds(PinPixels * frames[g->Kind], 0, PinPixels, PinPixels));
                 icon.SetTransparent(true);
-                canvas->Draw(cx + 3, cy + 3, &icon);
+                canvas->Draw(cx + PinInset, cy + PinInset, &icon);
             }
         }
         if (g == SelectedGroup)

@@ -28,7 +28,7 @@ bool ValidCity(int32_t city) { return city >= 1 && city <= CityCount; }
 
 bool ValidCell(int32_t x, int32_t y) { return x >= 0 && x < MapCells && y >= 0 && y < MapCells; }
 
-int32_t PinLeft(int32_t cell) { return MapCellPixels * cell + 3; }
+int32_t PinLeft(int32_t cell) { return MapCellPixels * cell + PinInset; }
 
 bool StartsHidden(uint8_t groupKind, int32_t city) {
     switch (groupKind) {

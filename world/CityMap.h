@@ -13,6 +13,11 @@ class GServPlace;
 const int MapCells = 20; // the city picture is 20 x 20 cells of 16 pixels
 const int MapCellPixels = 16;
 const int PinPixels = 32;
+// On the map frame the city picture lies MapPictureInset pixels in from the frame's corner, and the pin of
+// cell (x, y) is a PinPixels square whose corner is PinInset pixels right of and below the cell's corner,
+// (16 x + 3, 16 y + 3): so in the picture itself the pin covers (16 x + 2, 16 y + 2) onwards.
+const int MapPictureInset = 1;
+const int PinInset = 3;
 
 // Closed ranges [x, x + w] and [y, y + h]: a shared edge counts as touching.
 bool RectsOverlap(int32_t x1, int32_t y1, int32_t w1, int32_t h1, int32_t x2, int32_t y2, int32_t w2, int32_t h2);

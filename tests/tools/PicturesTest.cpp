@@ -1,6 +1,6 @@
 // The game's pictures as the build leaves them in Images/: every file the manifest names with its size and
 // cells, the facts the windows rely on (transparent keys, mask bytes, water where no pin may stand, cursor
-// files), repeatable bytes, and a contact sheet to look at.
+// files), and repeatable bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 
 #include "platform/Graphics.h"
 #include "tools/pictures/Manifest.h"
+#include "world/CityMap.h"
 
 namespace {
 
@@ -194,28 +195,55 @@ TEST(Pictures, MasksWeighWithTheirBlueByte) {
     }
 }
 
-// Water lies under exactly the cells no pin may take (and pins never stand in the sea).
-TEST(Pictures, CityMapsShowWaterOnTheirBlockedCells) {
-    struct Case {
-        int city;
-        std::vector<std::pair<int, int>> water, land;
-    };
-    const std::vector<Case> cases = {
-        {3, {{3, 0}, {7, 0}, {5, 1}, {3, 1}, {7, 1}}, {{2, 0}, {8, 1}, {5, 2}}},
-        {4, {{18, 19}, {19, 18}, {19, 19}}, {{18, 18}, {17, 19}}},
-        {5, {{14, 19}, {15, 16}, {14, 11}, {19, 8}, {17, 7}, {18, 6}}, {{16, 12}, {18, 14}, {3, 3}}},
-    };
+// The water of every city map lies exactly on the pins of the cells no pin may take, as the map frame places
+// pins over the picture, and runs on to the picture's edge from the grid's outer ring (the sea and the bays
+// meet the map's edge); the rivers that pins may cover are of a blue of their own.
+TEST(Pictures, CityMapWaterCoversExactlyTheBlockedCellsPins) {
+    GCityMap map;
+    const int side = 360; // the city picture
+    const int shift = PinInset - MapPictureInset;
     auto blue = [](Px p) { return p.b > p.r + 40 && p.b > p.g + 20; };
-    for (const Case& c : cases) {
+    auto sea = [](Px p) {
+        auto near = [&](Px c) {
+            return std::abs(p.r - c.r) <= 6 && std::abs(p.g - c.g) <= 6 && std::abs(p.b - c.b) <= 6;
+        };
+        return near(Px{70, 120, 180}) || near(Px{91, 156, 234});
+    };
+    int blockedCities = 0;
+    for (int city = 1; city <= 7; ++city) {
         char name[32];
-        std::snprintf(name, sizeof name, "city%02d.bmp", c.city);
+        std::snprintf(name, sizeof name, "city%02d.bmp", city);
         SCOPED_TRACE(name);
         TBitmap b;
         ASSERT_TRUE(Load(b, name));
-        // The map draws the picture at (1, 1), so cell (x, y) begins at picture pixel 16x - 1.
-        for (auto [x, y] : c.water) EXPECT_TRUE(blue(At(b, 16 * x + 7, 16 * y + 7))) << x << "," << y;
-        for (auto [x, y] : c.land) EXPECT_FALSE(blue(At(b, 16 * x + 7, 16 * y + 7))) << x << "," << y;
+        ASSERT_EQ(b.Width(), side);
+        std::vector<bool> water(side * side, false);
+        bool blocked = false;
+        for (int cy = 0; cy < MapCells; ++cy)
+            for (int cx = 0; cx < MapCells; ++cx) {
+                if (map.IsCellFree(city, cx, cy)) continue;
+                blocked = true;
+                int x0 = cx == 0 ? 0 : MapCellPixels * cx + shift, y0 = cy == 0 ? 0 : MapCellPixels * cy + shift;
+                int x1 = cx == MapCells - 1 ? side : MapCellPixels * cx + shift + PinPixels;
+                int y1 = cy == MapCells - 1 ? side : MapCellPixels * cy + shift + PinPixels;
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x) water[y * side + x] = true;
+            }
+        blockedCities += blocked;
+        int dry = 0, stray = 0;
+        std::string first;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                Px p = At(b, x, y);
+                bool wrong = water[y * side + x] ? !blue(p) : sea(p);
+                if (!wrong) continue;
+                (water[y * side + x] ? dry : stray)++;
+                if (first.empty()) first = std::to_string(x) + "," + std::to_string(y);
+            }
+        EXPECT_EQ(dry, 0) << "land on a blocked cell's pin, first at " << first;
+        EXPECT_EQ(stray, 0) << "sea outside the blocked cells' pins, first at " << first;
     }
+    EXPECT_EQ(blockedCities, 3); // the sea of city 3, the bay of city 4, the river of city 5
 }
 
 TEST(Pictures, CursorsAreWindowsCursorFiles) {

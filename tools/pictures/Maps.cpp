@@ -1,11 +1,13 @@
 // The seven city maps (a street grid on the 16-pixel cells of the placement grid, blocks of roofs, parks,
 // and water over exactly the cells no pin may take), the country map with its seven cities and the map of
 // the retirement destinations.
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <utility>
 
 #include "tools/pictures/Pictures.h"
+#include "world/CityMap.h"
 
 namespace {
 
@@ -78,7 +80,7 @@ std::vector<GCityLook> CityLooks() {
             0.1,
             4,
             false,
-            {{0, 60}, {80, 90}, {140, 140}, {200, 170}, {230, 260}, {226, 358}},
+            {{0, 60}, {80, 90}, {140, 140}, {200, 170}, {230, 196}},
             Cells({{14, 19}, {15, 18}, {15, 17}, {15, 16}, {15, 15}, {15, 14}, {14, 13}, {14, 12}, {14, 11}, {14, 10},
                    {14, 9},  {15, 8},  {16, 8},  {17, 8},  {18, 8},  {19, 8},  {17, 7},  {17, 6},  {18, 6},  {19, 6}})};
     // 6: harbour city with a river along the north.
@@ -107,6 +109,25 @@ std::vector<GCityLook> CityLooks() {
 }
 
 const Rgb Water = {70, 120, 180};
+const Rgb RiverWater = {80, 130, 168};
+
+// The pixels of the city picture that the pins of the blocked cells cover, as the map frame places them, run
+// on to the picture's edge where a blocked cell lies in the grid's outer ring.
+std::vector<bool> WaterMask(const std::vector<std::pair<int, int>>& cells) {
+    std::vector<bool> mask(360 * 360, false);
+    const int shift = PinInset - MapPictureInset;
+    for (auto [cx, cy] : cells) {
+        int x0 = MapCellPixels * cx + shift, y0 = MapCellPixels * cy + shift;
+        int x1 = x0 + PinPixels, y1 = y0 + PinPixels;
+        if (cx == 0) x0 = 0;
+        if (cy == 0) y0 = 0;
+        if (cx == MapCells - 1) x1 = 360;
+        if (cy == MapCells - 1) y1 = 360;
+        for (int y = std::max(0, y0); y < std::min(360, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(360, x1); ++x) mask[y * 360 + x] = true;
+    }
+    return mask;
+}
 
 void CityMap(TBitmap& b, int city, const GCityLook& look) {
     Prepare(b, 360, 360, look.Street);
@@ -182,29 +203,40 @@ void CityMap(TBitmap& b, int city, const GCityLook& look) {
         p.Line(sx, 358, ex, 0, 7, look.Street);
         p.Line(sx, 358, ex, 0, 1, Rgb{230, 200, 90});
     }
-    // Rivers that pins may cover, then the water of the blocked cells.
+    // Rivers that pins may cover, in a river blue of their own so that they never pass for the water of the
+    // blocked cells.
     for (size_t i = 0; i + 1 < look.River.size(); ++i) {
         p.Line(look.River[i].first, look.River[i].second, look.River[i + 1].first, look.River[i + 1].second, 7,
-               Shade(Water, 0.8));
-        p.Line(look.River[i].first, look.River[i].second, look.River[i + 1].first, look.River[i + 1].second, 5, Water);
+               Shade(RiverWater, 0.8));
+        p.Line(look.River[i].first, look.River[i].second, look.River[i + 1].first, look.River[i + 1].second, 5,
+               RiverWater);
     }
-    // The picture lies one pixel right of and below the map's corner: cell (cx, cy) starts at 16 cx - 1.
-    // A beach round the sea and the bay.
-    if (city == 3 || city == 4)
-        for (auto [cx, cy] : look.Water) {
-            double x = 16 * cx - 1, y = 16 * cy - 1;
-            p.Rect(x - 5, y - 5, x + 21, y + 21, Rgb{236, 214, 160});
+    if (look.Water.empty()) return;
+    // The water of the blocked cells: a beach round the sea and the bay, a darker shore line inside, and
+    // rows of short waves.
+    std::vector<bool> water = WaterMask(look.Water);
+    auto wet = [&](int x, int y) { return x < 0 || y < 0 || x >= 360 || y >= 360 || water[y * 360 + x]; };
+    auto near = [&](int x, int y, int d) {
+        for (int dy = -d; dy <= d; ++dy)
+            for (int dx = -d; dx <= d; ++dx) {
+                int nx = x + dx, ny = y + dy;
+                if (nx >= 0 && ny >= 0 && nx < 360 && ny < 360 && water[ny * 360 + nx]) return true;
+            }
+        return false;
+    };
+    bool beach = city == 3 || city == 4;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 360; ++x) {
+            if (!water[y * 360 + x]) {
+                if (beach && near(x, y, 4)) p.Put(x, y, Rgb{236, 214, 160});
+                continue;
+            }
+            bool shore = !wet(x - 1, y) || !wet(x + 1, y) || !wet(x, y - 1) || !wet(x, y + 1);
+            // Dashes five pixels long every 16 pixels along every eighth row, each row shifted by half a step.
+            bool wave = y % 8 == 4 && (x + (y / 8 % 2) * 8) % 16 < 5 && wet(x - 3, y) && wet(x + 7, y) &&
+                        wet(x, y - 3) && wet(x, y + 3);
+            p.Put(x, y, shore ? Shade(Water, 0.8) : wave ? Shade(Water, 1.3) : Water);
         }
-    for (auto [cx, cy] : look.Water) {
-        double x = 16 * cx - 1, y = 16 * cy - 1;
-        p.Rect(x - 1, y - 1, x + 17, y + 17, Shade(Water, 0.8));
-    }
-    for (auto [cx, cy] : look.Water) {
-        double x = 16 * cx - 1, y = 16 * cy - 1;
-        p.Rect(x, y, x + 16, y + 16, Water);
-        for (int w = 0; w < 3; ++w)
-            p.Line(x + 3 + w * 4, y + 5 + w * 4, x + 7 + w * 4, y + 5 + w * 4, 0.8, Shade(Water, 1.3));
-    }
 }
 
 // The country: the lower 48 states in rough outline, the seven cities where the travel dialog puts their pins.
