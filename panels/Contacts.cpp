@@ -1,15 +1,20 @@
 #include "panels/Contacts.h"
 
-#include "foundation/Msgbox.h"
+#include <memory>
+
 #include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
+#include "panels/Contact.h"
+#include "panels/Pickobject.h"
+#include "panels/ServicePages.h"
 #include "panels/Sheets.h"
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "world/EventLog.h"
 #include "world/Game.h"
 #include "world/HighScores.h"
+#include "world/Host.h"
 #include "world/Persist.h"
 #include "world/Setup.h"
 #include "world/Sounds.h"
@@ -95,6 +100,8 @@ TfrmContacts::TfrmContacts(TComponent* AOwner) : TForm(AOwner), tabMask(new TBit
     Brush.Style = bsClear;
     btnPagePrev->Visible = false;
     btnPageNext->Visible = false;
+    OnOfferContact = [this](GContact* c) { return OfferContact(this, c); };
+    OnNoAnswer = [this](GContact* c) { ShowContactNoAnswer(this, c); };
 }
 
 TfrmContacts::~TfrmContacts() {
@@ -112,12 +119,14 @@ void TfrmContacts::ResetPage() {
     DifficultyTab = 2;
 }
 
-void TfrmContacts::Open(uint8_t kind, const AnsiString& caption) {
+void TfrmContacts::Open(uint8_t kind, const AnsiString& caption, GGameObject* object, GGameObject* place) {
     Play(SndOpenPage);
     Caption = caption;
     const int32_t tab = DifficultyTab;
     ResetPage();
     PageKind = kind;
+    PageObject = object;
+    PagePlace = place;
     if (kind == PageHighScores) DifficultyTab = Difficulty >= 1 && Difficulty <= HighScoreTables ? Difficulty : tab;
     BuildPage();
     LayoutLinks();
@@ -130,9 +139,21 @@ void TfrmContacts::ShowQuests() { Open(PageQuests, "任务列表"); }
 void TfrmContacts::ShowContacts() { Open(PageContacts, "联络人一览"); }
 void TfrmContacts::ShowHighScores() { Open(PageHighScores, "排行榜"); }
 
+void TfrmContacts::ShowCarTuning(GGameObject* car, GGameObject* place) {
+    Open(PageTuning, "改装 - " + (car != nullptr ? car->GetName() : AnsiString()), car, place);
+}
+
+void TfrmContacts::ShowCarDisguise(GGameObject* car, GGameObject* place) {
+    Open(PageCarDisguiseKind, "易容 - " + (car != nullptr ? car->GetName() : AnsiString()), car, place);
+}
+
+void TfrmContacts::ShowPersonDisguise(GGameObject* person, GGameObject* place) {
+    Open(PagePersonDisguiseKind, "易型 - " + (person != nullptr ? person->GetName() : AnsiString()), person, place);
+}
+
 void TfrmContacts::BuildPage() {
     ClearRows();
-    Page = BuildContactsPage(PageKind, DifficultyTab);
+    Page = BuildContactsPage(PageKind, DifficultyTab, PageObject, PagePlace);
     for (int i = 0; i < 9 && i < Page.RowsPerPage; ++i)
         LinkLabels[i]->SetBounds(LinkLabels[i]->Left, 80 + i * Page.RowHeight, LinkLabels[i]->Width,
                                  LinkLabels[i]->Height);
@@ -194,13 +215,19 @@ void TfrmContacts::FormKeyPress(TObject* Sender, char& Key) {
 void TfrmContacts::LinkClick(TObject* Sender) {
     auto* link = dynamic_cast<TLabel*>(Sender);
     if (link == nullptr || link->Tag < 0 || link->Tag >= static_cast<int>(Page.Rows.size())) return;
-    const int32_t i = Page.Rows[static_cast<size_t>(link->Tag)].Index;
+    const EntryDescr& row = Page.Rows[static_cast<size_t>(link->Tag)];
+    const int32_t i = row.Index;
     switch (PageKind) {
     case PageQuests:
         if (OnTalkToQuest) OnTalkToQuest(i);
         break;
     case PageContacts:
         if (i >= 0 && i < ContactCount) ContactClick(Contacts[i]);
+        break;
+    case PageTuning:
+    case PageCarDisguiseKind:
+    case PagePersonDisguiseKind:
+        if (!ServiceClick(row)) return;
         break;
     case PageHighScores:
         if (DifficultyTab >= 1 && DifficultyTab <= HighScoreTables && i >= 0 && i < HighScoresPerTable) {
@@ -219,27 +246,52 @@ void TfrmContacts::LinkClick(TObject* Sender) {
 void TfrmContacts::ContactClick(GContact* c) {
     if (c == nullptr) return;
     if (c->Dead) {
-        ShowMsgBox(c->GetName() + "被打死了.", BoxCaption, MB_ICONINFORMATION);
+        Host().ShowMsgBox(c->GetName() + "被打死了.", BoxCaption, MB_ICONINFORMATION);
         return;
     }
     if (c->Jailed) {
-        ShowMsgBox(c->GetName() + "得在牢里待上一会儿了.", BoxCaption, MB_ICONINFORMATION);
+        Host().ShowMsgBox(c->GetName() + "得在牢里待上一会儿了.", BoxCaption, MB_ICONINFORMATION);
         return;
     }
     if (c->Hired) {
         if (FindPerson(c->ObjectId) != nullptr)
-            ShowMsgBox(c->GetTitle() + "现正在你的团伙中效力。有什么话直接找" + (c->Template.Male ? "他。" : "她。"),
-                       BoxCaption, MB_ICONINFORMATION);
+            Host().ShowMsgBox(c->GetTitle() + "现正在你的团伙中效力。有什么话直接找" +
+                                  (c->Template.Male ? "他。" : "她。"),
+                              BoxCaption, MB_ICONINFORMATION);
+        else if (OnNoAnswer)
+            OnNoAnswer(c);
         return;
     }
     GGroup* crew =
         CurrentCity >= 1 && CurrentCity <= CityCount ? FindGroup(Cities[CurrentCity - 1].CrewGroupId) : nullptr;
     if (crew == nullptr || !crew->CanAdd(nullptr, 1)) {
-        ShowMsgBox("你的团伙无法容纳更多成员。要接纳新人，须先解雇几个老家伙，或把你的人送到藏身处。", BoxCaption,
-                   MB_ICONWARNING);
+        Host().ShowMsgBox("你的团伙无法容纳更多成员。要接纳新人，须先解雇几个老家伙，或把你的人送到藏身处。",
+                          BoxCaption, MB_ICONWARNING);
         return;
     }
     if (OnOfferContact && OnOfferContact(c)) HireContact(c);
+}
+
+bool TfrmContacts::ServiceClick(const EntryDescr& row) {
+    const int32_t k = row.Index;
+    const TServiceCheck check = CheckServiceClick(PageKind, PageObject, PagePlace, k);
+    if (!check.Passed) {
+        if (!check.Text.empty()) Host().ShowMsgBox(check.Text, BoxCaption, check.Flags);
+        return false;
+    }
+    TBitmap strip, picture;
+    int32_t frame = 0;
+    LoadImageStrip(false, &strip, ServiceStrip(PageKind), frame, k + 1);
+    picture.SetSize(100, 100);
+    if (!strip.Empty())
+        picture.Canvas()->CopyRect(Rect(0, 0, 100, 100), strip.Canvas(), Rect(100 * frame, 0, 100 * frame + 100, 100));
+    auto pick = std::make_unique<TfrmPickObject>(this);
+    const int answer =
+        pick->PickObjectFor(ServiceDialogCaption(PageKind), ServiceOfferText(PageKind, PageObject, k), check.Price != 0,
+                            row.Purchase, &picture, PagePlace, PageObject, FindGroup(PageObject->GroupId));
+    pick.reset();
+    if (answer == mrOk && ApplyService(PageKind, PageObject, PagePlace, k)) Host().PlaySound(SndServicePaid, 0);
+    return true;
 }
 
 GPerson* TfrmContacts::HireContact(GContact* c) {
@@ -256,11 +308,24 @@ GPerson* TfrmContacts::HireContact(GContact* c) {
     p->HireDay = static_cast<uint32_t>(GameDay);
     p->Leadership = c->Leadership;
     for (int s = 0; s < SkillCount; ++s) p->Skills[s] = c->Skills[s];
+    // The markers of empty hands and pockets are the member's own; copying the contact's would double them.
     for (int32_t k = 0; k < c->ItemCount; ++k)
-        if (c->Items[k] != nullptr) p->AddItem(c->Items[k]->ItemId, c->Items[k]->Count);
+        if (c->Items[k] != nullptr && !c->Items[k]->Info.Placeholder)
+            p->AddItem(c->Items[k]->ItemId, c->Items[k]->Count);
     crew->Update();
     AddEvent(p->GetTitle() + RandomOf2("，已成为同伴!\n", "，加入了我方团伙。\n"), 0x808080, false);
     return p;
+}
+
+void TfrmContacts::RollContactTerms(GContact* c) {
+    const int32_t s = c->GetSkill(c->Profession), r = Random(400) + 800;
+    if (Chance(s * 0.01)) {
+        c->Wage = 0;
+        c->Share = static_cast<int32_t>(r * (s * 0.3) * 0.001);
+    } else {
+        c->Wage = static_cast<int32_t>(r * (s * 3.0) * 0.001) / 10 * 10;
+        c->Share = 0;
+    }
 }
 
 void TfrmContacts::ReceiveContactCalls(int32_t days) {
@@ -277,14 +342,7 @@ void TfrmContacts::ReceiveContactCalls(int32_t days) {
         if (c == nullptr) return;
         c->Leadership = Random(51) - 25;
         c->GiveStartingItems();
-        const int32_t s = c->GetSkill(profession), r = Random(400) + 800;
-        if (Chance(s * 0.01)) {
-            c->Wage = 0;
-            c->Share = static_cast<int32_t>(r * (s * 0.3) * 0.001);
-        } else {
-            c->Wage = static_cast<int32_t>(r * (s * 3.0) * 0.001) / 10 * 10;
-            c->Share = 0;
-        }
+        RollContactTerms(c);
         const AnsiString h = GetHeroName(), q = GetProfessionName(profession);
         AddEvent(c->GetName() + "，给你留言: " +
                      RandomOf6("嗨 " + h + "，我么是个不错的" + q + "，想要份工作。（已加入联络簿）\n",
@@ -335,10 +393,13 @@ void TfrmContacts::FormPaint(TObject*) {
     for (int k = 0; k < l.RowsShown && k < 9; ++k) {
         const EntryDescr& row = Page.Rows[static_cast<size_t>(l.FirstRow + k)];
         const int y = LinkLabels[k]->Top;
-        if (row.Icon != nullptr) {
+        if (row.Icon != nullptr || !row.IconStrip.empty()) {
             TBitmap icon;
             int32_t frame = 0;
-            DrawPicture(row.Icon, true, &icon, frame);
+            if (row.Icon != nullptr)
+                DrawPicture(row.Icon, true, &icon, frame);
+            else
+                LoadImageStrip(true, &icon, row.IconStrip, frame, row.IconPicture);
             if (!icon.Empty()) {
                 canvas->CopyRect(Rect(8, y, 40, y + 32), icon.Canvas(), Rect(32 * frame, 0, 32 * frame + 32, 32));
                 canvas->Brush.Style = bsSolid;

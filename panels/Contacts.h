@@ -28,8 +28,11 @@ public:
 
     // A quest row's talk: the main window points it at its object frame.
     std::function<void(int32_t quest)> OnTalkToQuest;
-    // A never-hired contact's offer; true when the player took him on.
+    // A never-hired contact's offer; true when the player took him on. The contact dialog unless a test
+    // takes the hook.
     std::function<bool(GContact* contact)> OnOfferContact;
+    // A contact hired before who left the gang; he no longer answers.
+    std::function<void(GContact* contact)> OnNoAnswer;
 
     void ClearRows();
     void ResetPage();
@@ -37,6 +40,10 @@ public:
     void ShowQuests();
     void ShowContacts();
     void ShowHighScores();
+    // The service pages for a car or a person at the service place (or null when the city has none).
+    void ShowCarTuning(GGameObject* car, GGameObject* place);
+    void ShowCarDisguise(GGameObject* car, GGameObject* place);
+    void ShowPersonDisguise(GGameObject* person, GGameObject* place);
     void BuildPage();
     void LayoutLinks();
     void DiffClick(TObject* Sender);
@@ -51,14 +58,19 @@ public:
     void ReceiveContactCalls(int32_t days);
     // The running game into the high scores of its difficulty, then the file written.
     bool AddHighScore();
+    // A new contact's terms from his skill in his profession: the better he is, the likelier he asks for a
+    // share of the takings rather than a daily wage.
+    static void RollContactTerms(GContact* contact);
     // The contact joins the crew of the current city; he is marked hired only when the crew member was made.
     static GPerson* HireContact(GContact* contact);
 
 private:
     TBitmap* tabMask;
     TBitmap* background;
-    void Open(uint8_t kind, const AnsiString& caption);
+    void Open(uint8_t kind, const AnsiString& caption, GGameObject* object = nullptr, GGameObject* place = nullptr);
     void ContactClick(GContact* contact);
+    // A click on a service row; false when a check ended it (the rows stay as they are).
+    bool ServiceClick(const EntryDescr& row);
 };
 
 extern TfrmContacts* frmContacts;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "panels/ServicePages.h"
 #include "rules/Utilities.h"
 #include "world/Game.h"
 #include "world/Persist.h"
@@ -130,12 +131,19 @@ void HighScoreRows(TContactsPage& page, int32_t tab) {
 
 } // namespace
 
-TContactsPage BuildContactsPage(uint8_t pageKind, int32_t difficultyTab) {
+TContactsPage BuildContactsPage(uint8_t pageKind, int32_t difficultyTab, const GGameObject* object,
+                                const GGameObject* place) {
     TContactsPage page;
     switch (pageKind) {
     case PageDebts: DebtRows(page); break;
     case PageQuests: QuestRows(page); break;
     case PageContacts: ContactRows(page); break;
+    case PageTuning:
+    case PageCarDisguiseKind:
+    case PagePersonDisguiseKind:
+        BuildServiceRows(page, pageKind, object);
+        if (AsServPlace(place) == nullptr) page.FooterText = "在此城市，无法采取相关行动。";
+        break;
     case PageHighScores: HighScoreRows(page, difficultyTab); break;
     default: break;
     }

@@ -26,7 +26,9 @@ const TColor RowNavy = 0x800000;
 // One row of the book: what it shows and what its link acts on.
 struct EntryDescr {
     const GGameObject* Icon = nullptr; // whose small picture stands in front of the row; not owned
-    int32_t Index = -1;                // the entry of Debts, Quests or Contacts, or the record number
+    AnsiString IconStrip;              // else picture IconPicture of this strip (the service pages' slots)
+    int32_t IconPicture = 0;
+    int32_t Index = -1; // the entry of Debts, Quests or Contacts, or the record number
     AnsiString Text;
     TColor TextColour = 0;
     AnsiString State;
@@ -45,8 +47,10 @@ struct TContactsPage {
     int32_t RowHeight = 0;
 };
 
-// The rows of a page kind; difficultyTab (1 to 4) picks the high-score table.
-TContactsPage BuildContactsPage(uint8_t pageKind, int32_t difficultyTab);
+// The rows of a page kind; difficultyTab (1 to 4) picks the high-score table, and the service pages list the
+// slots of the object (a car or a person) at the place, which says so in the footer when it is no service place.
+TContactsPage BuildContactsPage(uint8_t pageKind, int32_t difficultyTab, const GGameObject* object = nullptr,
+                                const GGameObject* place = nullptr);
 
 // Which rows a page of the book shows. The page index is brought back onto the last page when the rows shrank
 // below it (a hired contact's row gone, a debt paid).

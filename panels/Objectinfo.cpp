@@ -1,5 +1,6 @@
 #include "panels/Objectinfo.h"
 
+#include "panels/Contacts.h"
 #include "panels/Sheets.h"
 
 #include <cmath>
@@ -119,6 +120,7 @@ TfObjectInfo::TfObjectInfo(TComponent* AOwner) : TFrame(AOwner) {
     OnShowInfoSheet = [this](TInfoSheet sheet, GGroup* group, GGameObject* object, int32_t skill) {
         ShowInfoSheet(this, sheet, group, object, skill);
     };
+    OnShowServicePage = ShowServicePage;
     ContactMode = 0;
     Clear();
     Cursor = 3;
@@ -497,4 +499,13 @@ void ShowInfoSheet(TComponent* owner, TInfoSheet sheet, GGroup* group, GGameObje
     }
     delete frmDebts;
     frmDebts = nullptr;
+}
+
+void ShowServicePage(TServicePage page, GGameObject* object, GServPlace* place) {
+    if (frmContacts == nullptr) return;
+    switch (page) {
+    case PageCarTuning: frmContacts->ShowCarTuning(object, place); break;
+    case PageCarDisguise: frmContacts->ShowCarDisguise(object, place); break;
+    case PagePersonDisguise: frmContacts->ShowPersonDisguise(object, place); break;
+    }
 }

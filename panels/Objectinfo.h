@@ -135,3 +135,6 @@ private:
 // Makes a sheet owned by `owner`, shows the one asked for (a group sheet for the group, the others for the
 // object) and deletes it again; what the frame's information buttons do unless a test takes the hook.
 void ShowInfoSheet(TComponent* owner, TInfoSheet sheet, GGroup* group, GGameObject* object, int32_t skill);
+// Opens the contacts book's page for the car or person at the place; what the frame's tuning and disguise
+// buttons do unless a test takes the hook.
+void ShowServicePage(TServicePage page, GGameObject* object, GServPlace* place);
