@@ -127,8 +127,15 @@ void GSoundManager::SetDefaultSeams() {
     OnProcessMessages = [] {
         if (Application) Application->ProcessMessages();
     };
-    OnSleep = [](uint32_t ms) { ::Sleep(ms); };
-    OnGetTickCount = [] { return ::GetTickCount(); };
+    // The application's clock: real time on a screen, the test's own clock on the headless back end, where a
+    // wait then takes no real time.
+    OnSleep = [](uint32_t ms) {
+        if (Application)
+            Application->Pause(ms);
+        else
+            ::Sleep(ms);
+    };
+    OnGetTickCount = [] { return Application ? Application->Now() : ::GetTickCount(); };
     OnShowMessage = [](const AnsiString& text, const AnsiString& caption) {
         // Before the first window there is no back end to show a box; the text still reaches the player.
         if (Application && Application->Backend())

@@ -112,6 +112,15 @@ void TApplication::SetBackend(std::unique_ptr<TBackend> b) {
 
 uint32_t TApplication::Now() const { return backend ? backend->Now() : GetTickCount(); }
 
+void TBackend::Pause(uint32_t milliseconds) { Sleep(milliseconds); }
+
+void TApplication::Pause(uint32_t milliseconds) {
+    if (backend)
+        backend->Pause(milliseconds);
+    else
+        Sleep(milliseconds);
+}
+
 void TApplication::FormCreated(TForm* f) {
     if (!backend) {
         // Real windows unless asked otherwise; without a display the program still runs, unseen.

@@ -79,6 +79,8 @@ public:
     // Replaces the back end; the forms already made get windows from the new one.
     void SetBackend(std::unique_ptr<TBackend> b);
     uint32_t Now() const;
+    // Holds the caller that long on the back end's clock; without a back end it sleeps.
+    void Pause(uint32_t milliseconds);
     // Handles one event; input is dropped while `dropInput` is set.
     void Dispatch(const TBackendEvent& ev);
     // Handles every event the back end holds now, input included, without waiting.

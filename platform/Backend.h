@@ -32,6 +32,8 @@ public:
     virtual bool Stalled() const { return false; }
 
     virtual uint32_t Now() const = 0;
+    // Holds the caller that long on the back end's clock (narratives pace their lines with it).
+    virtual void Pause(uint32_t milliseconds);
     virtual TPoint CursorPos() const = 0;
     virtual void SetCursor(TCursor c, HCURSOR image) = 0;
     virtual void CaptureMouse(bool on) = 0;
@@ -62,6 +64,8 @@ public:
     bool PollEvent(TBackendEvent& ev) override;
     bool Stalled() const override { return stalled; }
     uint32_t Now() const override;
+    // On the fake clock a pause takes no real time: the clock moves on by it.
+    void Pause(uint32_t milliseconds) override;
     TPoint CursorPos() const override { return Mouse; }
     void SetCursor(TCursor c, HCURSOR) override { Cursor = c; }
     void CaptureMouse(bool on) override { Captured = on; }

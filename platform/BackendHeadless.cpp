@@ -6,6 +6,13 @@ THeadlessBackend::THeadlessBackend() : start(GetTickCount()) {}
 
 uint32_t THeadlessBackend::Now() const { return RealClock ? 1000 + (GetTickCount() - start) : clock; }
 
+void THeadlessBackend::Pause(uint32_t milliseconds) {
+    if (RealClock)
+        TBackend::Pause(milliseconds);
+    else
+        clock += milliseconds;
+}
+
 void THeadlessBackend::Push(const TBackendEvent& ev) {
     Queue.push_back(ev);
     stalled = false;

@@ -33,6 +33,7 @@ struct Generator {
 struct RandomState {
     Generator gen;
     bool scripted = false;
+    bool thenGenerator = false; // a used-up script hands over to the generator
     std::deque<int32_t> script;
     uint64_t draws = 0;
     RandomFaultHandler fault;
@@ -69,6 +70,7 @@ void RandSeed(uint64_t seed) {
 int32_t Random(int32_t n) {
     RandomState& s = State();
     ++s.draws;
+    if (s.scripted && s.script.empty() && s.thenGenerator) ClearRandomScript();
     if (s.scripted) {
         if (s.script.empty()) {
             Fault("scripted draw past the end of the script (random(" + std::to_string(n) + "))");
@@ -95,8 +97,14 @@ int32_t Random(int32_t n) {
 void ScriptRandom(std::vector<int32_t> values) {
     RandomState& s = State();
     s.scripted = true;
+    s.thenGenerator = false;
     s.script.assign(values.begin(), values.end());
     s.draws = 0;
+}
+
+void ScriptFirstRandom(std::vector<int32_t> values) {
+    ScriptRandom(std::move(values));
+    State().thenGenerator = true;
 }
 
 size_t ScriptedRandomLeft() { return State().script.size(); }
@@ -104,6 +112,7 @@ size_t ScriptedRandomLeft() { return State().script.size(); }
 void ClearRandomScript() {
     RandomState& s = State();
     s.scripted = false;
+    s.thenGenerator = false;
     s.script.clear();
 }
 

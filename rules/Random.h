@@ -19,6 +19,9 @@ int32_t Random(int32_t n);
 // Tests: the next draws return these values in order (each must lie in 0 .. n - 1 of its call); a draw
 // past the end of the script, or a value out of range, is reported through the fault handler.
 void ScriptRandom(std::vector<int32_t> values);
+// Tests: the next draws return these values in order, then the generator goes on where it stood (a test
+// decides one roll at the start of a long run of draws).
+void ScriptFirstRandom(std::vector<int32_t> values);
 // Tests: how many scripted values are still unused.
 size_t ScriptedRandomLeft();
 // Drops any script; draws come from the generator again.

@@ -227,10 +227,11 @@ void TfrmHijack::ProcessMessages() {
 }
 
 void TfrmHijack::Wait(uint32_t milliseconds) {
+    // On the application's clock: the headless back end of the tests passes the pause at once.
     if (OnSleep)
         OnSleep(milliseconds);
     else
-        ::Sleep(milliseconds);
+        Application->Pause(milliseconds);
 }
 
 void TfrmHijack::SetBusyCursor(bool busy) {

@@ -20,6 +20,7 @@
 #include "scenes/engine/ActionView.h"
 #include "scenes/engine/Outcome.h"
 #include "shell/About.h"
+#include "shell/Daycycle.h"
 #include "shell/Events.h"
 #include "shell/Gameover.h"
 #include "shell/Map.h"
@@ -198,6 +199,10 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AO
     ObjectInfo->SetBounds(5, 39, ObjectInfo->Width, ObjectInfo->Height);
     frmContacts = new TfrmContacts(this);
     frmContacts->OnTalkToQuest = [this](int32_t quest) { ObjectInfo->TalkToQuestPlace(quest, false); };
+    // New contacts phone in once after each rest, for all of its days.
+    ReceiveContactCallsHook = [](int32_t days) {
+        if (frmContacts) frmContacts->ReceiveContactCalls(days);
+    };
     GameOverShowHighScores = [] {
         if (frmContacts) frmContacts->ShowHighScores();
     };
@@ -395,6 +400,7 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AO
 TfrmMain::~TfrmMain() {
     // The book is owned by the window and goes with it.
     frmContacts = nullptr;
+    ReceiveContactCallsHook = nullptr;
     GameOverShowHighScores = nullptr;
     WriteRegInteger("FormLeft", Left);
     WriteRegInteger("FormTop", Top);

@@ -447,4 +447,17 @@ TEST_F(Player, ByDefaultTheWaitPumpsTheApplicationAndMessagesGoToItsMessageBox) 
     Application->SetBackend(nullptr);
 }
 
+TEST(PlayerClock, ByDefaultAPauseRunsOnTheApplicationsClockWhichTheHeadlessBackEndMovesOn) {
+    auto headless = std::make_unique<THeadlessBackend>();
+    Application->SetBackend(std::move(headless));
+    {
+        TTimer kept(nullptr);
+        GSoundManager silent(&kept, std::unique_ptr<TSoundDevice>());
+        const uint32_t start = Application->Now();
+        silent.Pause(1000);
+        EXPECT_EQ(Application->Now() - start, 1000u) << "the wait passed on the test's clock, not in real time";
+    }
+    Application->SetBackend(nullptr);
+}
+
 } // namespace

@@ -35,6 +35,18 @@ TEST(Random, ScriptedDrawsComeInOrderAndAreCounted) {
     EXPECT_EQ(RandomDrawCount(), 3u);
 }
 
+TEST(Random, AScriptOfFirstDrawsHandsOverToTheSeededGenerator) {
+    RandSeed(7);
+    const int32_t first = Random(1000), second = Random(1000);
+    RandSeed(7);
+    {
+        ScriptedRandom script({5}, ScriptedRandom::ThenGenerator);
+        EXPECT_EQ(Random(10), 5);
+        EXPECT_EQ(Random(1000), first) << "the generator goes on where the seed left it";
+        EXPECT_EQ(Random(1000), second);
+    }
+}
+
 TEST(Random, ScriptFaultsAreReported) {
     EXPECT_NONFATAL_FAILURE(
         {

@@ -1,0 +1,98 @@
+// The game played through the real main window: days of rest with every window they open answered, the
+// world checked whole after each of them, and the autosave of the end read back.
+#include <gtest/gtest.h>
+#include <map>
+
+#include "PlayAnswers.h"
+#include "ShellFixture.h"
+#include "shell/Daycycle.h"
+#include "support/WorldInvariants.h"
+#include "world/EventLog.h"
+#include "world/Game.h"
+#include "world/Objects.h"
+#include "world/Persist.h"
+
+namespace {
+
+class PlayedStretch : public MainWindowTest {
+protected:
+    GPlayAnswers answers;
+
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        OnOtherModal = [this](TForm* f) { return answers.Answer(driver, f); };
+    }
+
+    static void ExpectWhole(const std::string& when, const std::vector<std::string>& problems) {
+        for (const std::string& p : problems) ADD_FAILURE() << when << ": " << p;
+    }
+};
+
+TEST_F(PlayedStretch, ARestOfFiveDaysCallsTheContactsBookOnceForAllFive) {
+    Start();
+    ASSERT_TRUE(ReceiveContactCallsHook) << "the main window lets the contacts book take the calls";
+    auto contactsBook = ReceiveContactCallsHook;
+    std::vector<int32_t> calls;
+    ReceiveContactCallsHook = [&](int32_t days) {
+        calls.push_back(days);
+        contactsBook(days);
+    };
+    std::map<uint32_t, int32_t> daysLeft; // by lender
+    for (int32_t i = 0; i < DebtCount; ++i) daysLeft[Debts[i]->LenderId] = Debts[i]->DaysLeft;
+    ASSERT_FALSE(daysLeft.empty()) << "a new game starts with the bosses' debts";
+    const uint32_t day = GameDay;
+
+    main->NextDay(5);
+    EXPECT_EQ(calls, std::vector<int32_t>{5});
+    EXPECT_EQ(GameDay, day + 5);
+    for (int32_t i = 0; i < DebtCount; ++i)
+        if (daysLeft.count(Debts[i]->LenderId)) {
+            EXPECT_EQ(Debts[i]->DaysLeft, daysLeft[Debts[i]->LenderId] - 5) << "the world ran on for the five days";
+        }
+
+    // What the main window set is the contacts book's own: over a long rest somebody phones in.
+    const int32_t known = ContactCount;
+    const int32_t lines = EventCount;
+    contactsBook(200);
+    EXPECT_GT(ContactCount, known);
+    EXPECT_GT(EventCount, lines);
+}
+
+TEST_F(PlayedStretch, SixtyDaysOfRestKeepTheWorldWholeAndTheAutosaveLoadsBackToTheSameBytes) {
+    Start();
+    ASSERT_FALSE(Closed());
+    ExpectWhole("the new game", CheckWorldInvariants());
+    int rested = 0;
+    while (rested < 60 && !Closed()) {
+        const GWorldSnapshot before = TakeWorldSnapshot();
+        const size_t actions = answers.Actions.size();
+        // A second apart, as a player clicks: two clicks in quick succession are one double click.
+        driver.Advance(1000);
+        driver.Click(main->btnWait);
+        ++rested;
+        if (Closed()) break; // the game ended on the way
+        const std::string when = "day " + std::to_string(GameDay);
+        const GWorldSnapshot after = TakeWorldSnapshot();
+        ExpectWhole(when, CheckWorldInvariants());
+        ExpectWhole(when, CheckWorldChange(before, after, 1));
+        if (answers.Actions.size() == actions) {
+            EXPECT_LE(after.Cash, before.Cash) << when << ": a quiet rest earns nothing";
+        }
+        EXPECT_FALSE(main->Busy) << when;
+        EXPECT_TRUE(main->btnWait->Visible) << when;
+        if (HasFailure()) return;
+    }
+    EXPECT_EQ(rested, 60);
+    ASSERT_FALSE(Closed()) << "the game ended after " << rested << " days";
+    CloseAndDelete();
+    ASSERT_TRUE(FileExists(folder.Autosave()));
+    const std::vector<uint8_t> written = ReadFileBytes(folder.Autosave());
+    ASSERT_EQ(LoadGame(folder.Autosave()), GLoadResult::Loaded);
+    ExpectWhole("the autosave", CheckWorldInvariants());
+    ASSERT_TRUE(SaveGame(folder.Path + "Save/again.sav"));
+    EXPECT_EQ(ReadFileBytes(folder.Path + "Save/again.sav"), written);
+    FreeWorld();
+    ClearWorld();
+}
+
+} // namespace
