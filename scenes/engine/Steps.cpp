@@ -61,8 +61,9 @@ bool Among(uint32_t code, std::initializer_list<uint32_t> codes) {
 }
 
 // The step's checks on the actor and the victim; true when the step goes no further this turn.
+// Only a victim on the scene can stand in the way: one who turned hostile and has gone blocks nothing.
 bool VictimBlocks(GActionState& s) {
-    if (!s.VictimHostile || s.VictimSubmitted || !Chance(0.333)) return false;
+    if (s.Victim == nullptr || !s.VictimHostile || s.VictimSubmitted || !Chance(0.333)) return false;
     AddNarrative(s,
                  Word(s.Victim, 1) + RandomOf3("让你无法继续下手。\n", "出手阻挠你的行动。\n", "让你无法展开行动。\n"),
                  NarrMaroon);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "rules/Random.h"
 #include "rules/Utilities.h"
+#include "scenes/engine/Screen.h"
 #include "scenes/engine/StepScripts.h"
 #include "scenes/engine/Steps.h"
 #include "scenes/engine/TurnDriver.h"
@@ -95,15 +98,14 @@ public:
         for (int32_t tries = 0; tries < 60; ++tries) {
             const size_t before = view.Lines.size();
             const int32_t increment = ActOnce(line);
-            if (!CraftFailedSince(before)) return increment;
+            if (!CraftFailedSince(view, before)) return increment;
         }
         ADD_FAILURE() << "the step's checks never held";
         return 0;
     }
-    bool CraftFailedSince(size_t before) const {
-        for (size_t i = before; i < view.Lines.size(); ++i) {
-            if (Contains(view.Lines[i].Text, "尝试失败 (成功率") ||
-                Contains(view.Lines[i].Text, "无法正确使用工具 (成功率"))
+    static bool CraftFailedSince(const RecordingActionView& v, size_t before) {
+        for (size_t i = before; i < v.Lines.size(); ++i) {
+            if (Contains(v.Lines[i].Text, "尝试失败 (成功率") || Contains(v.Lines[i].Text, "无法正确使用工具 (成功率"))
                 return true;
         }
         return false;
@@ -308,6 +310,17 @@ TEST_F(StepsTest, NothingHappensWithoutAChosenLineOrAnAbleCrew) {
     DoTargetAction(s, crew, &increment);
     EXPECT_TRUE(view.Lines.empty());
     EXPECT_EQ(s.Choices[0].StepCode, 1001u);
+}
+
+TEST_F(StepsTest, AHostileSceneWithoutAVictimBlocksNoStep) {
+    s.VictimHostile = 1; // the victim turned hostile and has gone since
+    {
+        // The approach's phrase; the owner's return fails. A check on a victim who is not there would draw.
+        ScriptedRandom draws({0, 10000});
+        ActOnce();
+    }
+    ExpectLines({{1004, "撬开车门"}, {1003, "使用特殊开门工具"}, {1005, "砸碎车窗"}}, "the way in");
+    for (const auto& line : view.Lines) EXPECT_NE(line.Colour, NarrMaroon) << line.Text;
 }
 
 TEST_F(StepsTest, AMissingToolStopsTheStepAndKeepsTheTurnsIncrement) {
@@ -518,6 +531,10 @@ class StealingTest : public StepsTest {
 public:
     GGroup* garage = nullptr;
     ScriptedActionHost actions;
+    // The screen's end as the player saw it.
+    int32_t points = 0, alarm = 0, closes = 0;
+    std::vector<RecordingActionView::Line> narrative;
+    std::array<uint32_t, CrimeKindCount> gangCrimes{};
 
     void SetUp() override {
         StepsTest::SetUp();
@@ -529,23 +546,43 @@ public:
         Cities[0].MinPoliceReadiness = 10;
         garage = MakeGroup(GroupGarage);
         Cities[0].GarageGroupId = garage->Id;
+        std::copy(std::begin(CrimeCounts), std::end(CrimeCounts), gangCrimes.begin());
     }
     void TearDown() override {
         QuitRequested = NoAutosave = ActionScreenOpen = false;
+        std::copy(gangCrimes.begin(), gangCrimes.end(), std::begin(CrimeCounts));
         StepsTest::TearDown();
     }
-    // Steals the street car, the player picking these choice lines turn by turn (the scene starts at the
-    // approach as the action's start sets it).
+    // Steals the street car through the action's start, its turns and its end, as the player plays it with
+    // the OK button: a turn acting on the target with each of these choice lines (a line whose skill or tool
+    // check failed is tried again); then, once the crew has the car, it is dragged into the crew's panel;
+    // then the crew leaves, and OK closes the finished screen.
     void Steal(std::vector<int32_t> lines) {
-        actions.Play = [lines](GActionState& st, RecordingActionView&) {
-            SetChoice(st, 1, 1001, "接近目标车辆");
+        actions.Play = [lines](GActionState& st, RecordingActionView& v) {
             for (int32_t line : lines) {
-                for (int32_t i = 0; i < ChoiceCount; ++i) st.Choices[i].Chosen = i == line - 1 ? 1 : 0;
-                int32_t increment = 5;
-                DoTargetAction(st, st.CrewGroup, &increment);
+                for (int32_t tries = 0; tries < 60; ++tries) {
+                    const size_t before = v.Lines.size();
+                    PlayTurns(st, v, {{TurnTarget, line}});
+                    if (!CraftFailedSince(v, before)) break;
+                }
             }
+            if (IsTargetTaken(st) && st.TargetCar->GroupId == st.TargetGroup->Id) {
+                MoveToGroup(st.CrewGroup, st.TargetGroup, st.TargetCar);
+                GroupMoved(st, st.CrewGroup, st.TargetCar);
+            }
+            PlayTurns(st, v, {{TurnLeave}, {TurnWait}});
+        };
+        actions.BeforeDestroy = [this](GActionState& st, RecordingActionView& v) {
+            points = st.OutcomePoints;
+            alarm = st.AlarmLevel;
+            closes = v.Closes;
+            narrative = v.Lines;
         };
         PerformAction(actions, ActStealParked, crew, false, car);
+    }
+    int32_t LinesWith(const AnsiString& part) const {
+        return static_cast<int32_t>(std::count_if(narrative.begin(), narrative.end(),
+                                                  [&](const auto& line) { return Contains(line.Text, part); }));
     }
     bool CarExists() const {
         for (int32_t i = 0; i < CarCount; ++i) {
@@ -558,22 +595,59 @@ public:
 TEST_F(StealingTest, TheOpenDoorAndTheKeyDriveTheCarIntoTheCrew) {
     car->Security.DoorOpen = 1;
     car->Security.KeyInIgnition = 1;
-    Steal({1, 1, 1, 2});
+    Steal({1, 1, 1, 2}); // approach, open the door, start the engine, drive away
+    EXPECT_EQ(closes, 1) << "the action finished and OK closed it";
+    EXPECT_EQ(points, 10) << "the theft's points, and not the closing lines' -5";
+    EXPECT_EQ(LinesWith("你没能偷到那辆车。"), 0);
+    EXPECT_EQ(LinesWith("[你的人离开了作案现场]"), 1);
+    EXPECT_EQ(alarm, 40 + 5 * 6) << "six turns: four steps, the drag's enemy turn, the leave";
     ASSERT_TRUE(CarExists());
     EXPECT_TRUE(car->GangOwned);
     EXPECT_EQ(car->GroupId, crew->Id);
-    EXPECT_EQ(hero->CrimeCounters[1], 1u);
+    EXPECT_TRUE(car->Security.DoorOpen && car->Security.KeyInIgnition) << "the car as the action found it";
+    for (int32_t i = 0; i < PersonCount; ++i) EXPECT_EQ(Persons[i]->CrimeCounters[1], 1u) << "a car stolen";
+    EXPECT_EQ(CrimeCounts[1], gangCrimes[1] + 1) << "the hero's theft is the gang's";
     ASSERT_GT(EventCount, 0);
     EXPECT_EQ(EventLog[EventCount - 1].Colour, NarrGrey);
     EXPECT_TRUE(Contains(EventLog[EventCount - 1].Text, "你的人成功窃得一辆目标车"));
     EXPECT_EQ(actions.Raises, (std::vector<std::pair<int32_t, int32_t>>{{1, 6}}));
 }
 
+TEST_F(StealingTest, APickedLockAndAShortedIgnitionTakeTheCarTurnByTurn) {
+    Cities[0].PoliceReadiness = 10; // retried steps take turns: no police before the car is taken
+    // Approach, pick the lock, short the ignition (the engine starts), drive away.
+    Steal({1, 1, 2, 2});
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(points, 10);
+    EXPECT_GE(LinesWith("车门打开了。") + LinesWith("好，锁开了。") + LinesWith("门锁被打开了。"), 1);
+    EXPECT_EQ(LinesWith("你面前出现了"), 0) << "no police came";
+    ASSERT_TRUE(CarExists());
+    EXPECT_EQ(car->GroupId, crew->Id);
+    EXPECT_EQ(hero->CrimeCounters[1], 1u);
+}
+
 TEST_F(StealingTest, ACrewThatLeavesAtOnceLosesTheCarAndRaisesReadiness) {
     Steal({});
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(points, -5);
+    EXPECT_EQ(LinesWith("你没能偷到那辆车。"), 1);
+    EXPECT_EQ(LinesWith("[你的人离开了作案现场]"), 1);
     EXPECT_FALSE(CarExists());
     EXPECT_EQ(hero->CrimeCounters[1], 0u);
+    EXPECT_EQ(CrimeCounts[1], gangCrimes[1]);
     EXPECT_EQ(actions.Raises, (std::vector<std::pair<int32_t, int32_t>>{{1, 6}}));
+}
+
+TEST_F(StealingTest, ACrewThatGivesUpAtTheAlarmLosesTheCarOnce) {
+    car->Security.CarAlarm = 1;
+    Steal({1, 2}); // approach, the special tool: the alarm goes off
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(points, -5);
+    EXPECT_EQ(LinesWith("你没能偷到那辆车。"), 1);
+    EXPECT_TRUE(actions.LastView != nullptr &&
+                std::count(actions.LastView->Sounds.begin(), actions.LastView->Sounds.end(), 59) == 1);
+    EXPECT_FALSE(CarExists());
+    EXPECT_EQ(hero->CrimeCounters[1], 0u);
 }
 
 } // namespace
