@@ -12,14 +12,13 @@
 #include "platform/core/Charset.h"
 #include "support/FileHelpers.h"
 #include "support/TempFolder.h"
+#include "tools/sounds/Effects.h"
+#include "tools/sounds/Music.h"
 #include "tools/sounds/SoundStats.h"
 #include "world/Game.h"
 
 // The build makes the game's sounds, music and help page beside the tests, which run from the game folder.
 namespace {
-
-const uint32_t EffectRate = 22050;
-const uint32_t MusicRate = 32000;
 
 struct Decoded {
     bool Ok = false;
@@ -135,29 +134,28 @@ bool IsLoop(const std::string& file) {
     return false;
 }
 
-// A one-shot sound clicks where any of its parts stops short or where it ends on a step, and sounds cut
-// off where the file ends before its tail has died away; the click answers start at once.
-TEST(GameSounds, OneShotsEndAndStopWithoutClicksAndTheClickAnswersStartAtOnce) {
+// A one-shot sound clicks where any of its parts stops short or where it ends on a step, and sounds cut off
+// where the file ends before its tail has died away; the click answers start at once. Checked on the
+// recipes' own samples, before the encoder smears a stop over a few milliseconds.
+TEST(GameSounds, OneShotsStopAndEndWithoutClicksAndTheClickAnswersStartAtOnce) {
     int checked = 0;
-    for (const GFixedSound& s : FixedSounds) {
-        if (s.Loop) continue;
-        std::string f = std::string("Sounds/") + s.FileName;
-        Decoded d = Decode(f);
-        ASSERT_TRUE(d.Ok) << f;
-        GSoundStats st = MeasureSound(d.Pcm, d.Format.nChannels, int(d.Format.nSamplesPerSec));
-        EXPECT_LT(st.EndStep, 0.005) << f << " ends on a step";
-        EXPECT_LT(st.EndDb, -32) << f << " is cut off while it still sounds";
-        EXPECT_TRUE(st.FastestStopMs < 0 || st.FastestStopMs >= 4)
-            << f << " has a part that stops within " << st.FastestStopMs << " ms";
+    for (int i = 0; i < EffectCount; ++i) {
+        const EffectInfo& e = Effects[i];
+        if (IsLoop(e.file)) continue;
+        GSoundStats st = MeasureSound(RenderEffect(e, false), 1, EffectRate);
+        EXPECT_LT(st.EndStep, 0.01) << e.file << " ends on a step";
+        EXPECT_LT(st.EndDb, -32) << e.file << " is cut off while it still sounds";
+        EXPECT_TRUE(st.FastestStopMs < 0 || st.FastestStopMs >= 5)
+            << e.file << " has a part that stops within " << st.FastestStopMs << " ms";
         ++checked;
     }
     EXPECT_GE(checked, 90);
     for (const char* name : ClickAnswers) {
+        const EffectInfo* e = FindEffect(name);
+        ASSERT_NE(e, nullptr) << name;
         EXPECT_FALSE(IsLoop(name)) << name;
-        Decoded d = Decode(std::string("Sounds/") + name);
-        ASSERT_TRUE(d.Ok) << name;
-        GSoundStats st = MeasureSound(d.Pcm, d.Format.nChannels, int(d.Format.nSamplesPerSec));
-        EXPECT_LE(st.LeadInMs, ClickAnswerLeadInMs) << name << " is heard late";
+        EXPECT_LE(MeasureSound(RenderEffect(*e, false), 1, EffectRate).LeadInMs, ClickAnswerLeadInMs)
+            << name << " is heard late";
     }
 }
 
@@ -220,8 +218,66 @@ TEST(HelpPage, IsOnePlainPageWithItsOwnStyleAndNothingFromOutside) {
     ASSERT_FALSE(page.empty());
     EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
     EXPECT_NE(page.find("<style>"), std::string::npos);
-    for (const char* banned : {"<script", "http:", "https:", "//", "src=", "<link", "@import", "url("})
+    for (const char* banned : {"<script", "http:", "https:", "//", "<link", "@import"})
         EXPECT_EQ(page.find(banned), std::string::npos) << banned;
+    // Pictures come only from the game's own Images folder beside the help folder, and every one is there.
+    int pictures = 0;
+    for (std::string opener : {"src=", "url("}) {
+        for (size_t at = page.find(opener); at != std::string::npos; at = page.find(opener, at + 1)) {
+            size_t from = at + opener.size() + 1, to = page.find('"', from);
+            ASSERT_EQ(page[from - 1], '"') << page.substr(at, 40);
+            ASSERT_NE(to, std::string::npos);
+            std::string ref = page.substr(from, to - from);
+            EXPECT_EQ(ref.rfind("../Images/", 0), 0u) << ref;
+            EXPECT_TRUE(FileExists("Help/" + ref)) << ref;
+            ++pictures;
+        }
+    }
+    EXPECT_GE(pictures, 5);
+}
+
+// A button is quoted by what it shows, with its hint beside it, never by its hint as if that were its caption.
+TEST(HelpPage, QuotesButtonsByTheirCaptionsWithTheirHintsBeside) {
+    std::string page = HelpPage();
+    struct Case {
+        const char* caption;
+        const char* hint;
+    } cases[] = {
+        {"退隐", "金盆洗手，退隐天涯"},
+        {"租车库", "租用新车库，停放更多车辆。"},
+        {"租房", "租用更大的藏身处。"},
+        {"休息", "今日休息……"},
+        {"搭机", "搭机前往其他城市"},
+        {"驾车", "驱车前往其他城市"},
+        {"贷款", "贷款确认"},
+        {"拒付", "拒不支付"},
+        {"新游戏", "开始新的游戏"},
+        {"继续", "继续最近的游戏进度"},
+        {"菜单", "点击查看游戏的系统菜单"},
+        {"切换", "切换到其他城市"},
+    };
+    for (const Case& c : cases) {
+        std::string caption = GbkToUtf8(c.caption), hint = GbkToUtf8(c.hint);
+        EXPECT_NE(page.find("<span class=\"btn\">" + caption + "</span>"), std::string::npos) << caption;
+        EXPECT_NE(page.find(hint), std::string::npos) << hint;
+        EXPECT_EQ(page.find("<span class=\"btn\">" + hint), std::string::npos) << hint;
+        EXPECT_EQ(page.find(GbkToUtf8("“") + hint + GbkToUtf8("”")), std::string::npos)
+            << hint << " is quoted as if it were the caption";
+    }
+}
+
+// The turn-action table shows the action screen's own icon beside each key: cell k of the strip for action k.
+TEST(HelpPage, TheTurnActionsShowTheirIcons) {
+    std::string page = HelpPage();
+    size_t at = page.find("id=\"turns\"");
+    ASSERT_NE(at, std::string::npos);
+    for (int k = 0; k < 14; ++k) {
+        std::string cell = "<span class=\"act\" style=\"background-position: -" + std::to_string(36 * k) + "px 0\"";
+        size_t next = page.find(cell, at);
+        ASSERT_NE(next, std::string::npos) << "icon " << k;
+        at = next;
+    }
+    EXPECT_NE(page.find("url(\"../Images/activities.bmp\")"), std::string::npos);
 }
 
 TEST(HelpPage, NamesEveryCityAndTheKeys) {

@@ -1,6 +1,6 @@
-// Figures of a decoded sound that tell how it starts and stops: its peak, the loudness of its first 150 ms,
-// how soon it is heard, how it ends and how quickly any of its parts stops. The measuring tool prints them
-// and the sound files' tests check the built files with them; both read the game's own decoder's output.
+// Figures that tell how a sound starts and stops: its peak, the loudness of its first 150 ms, how soon it is
+// heard, how it ends and how quickly any of its parts stops. The measuring tool prints them for files as the
+// game's own decoder reads them; the sound tests check the generator's samples with them.
 #pragma once
 
 #include <algorithm>
@@ -18,7 +18,7 @@ struct GSoundStats {
     double EndDb = -120;       // the last 30 ms, as a root mean square in dB below the peak
     double EndStep = 0;        // the loudest of the last 1 ms (0 to 1): the step when the sound stops
     double TailFadeMs = 0;     // the final fall from half the level of the last 300 ms to 2 % of it
-    double FastestStopMs = -1; // the quickest fall of any part from 90 % of its level to 2 % of it; -1 none
+    double FastestStopMs = -1; // the quickest stop of any part, from 90 % of its level to 2 % of it; -1 none
 };
 
 namespace SoundStatsDetail {
@@ -86,25 +86,31 @@ inline GSoundStats MeasureSound(const std::vector<int16_t>& pcm, int channels, i
     while (low < frames && env[low] >= level * 0.02) ++low;
     s.TailFadeMs = ms(low - half);
 
-    // Every fall of a part no more than 30 dB below the peak, measured against the level it held over the
-    // 50 ms before it began to fall. A linear fade of n ms takes 0.88 n ms from 90 % to 2 %.
-    size_t hold = std::max<size_t>(1, frames_of(0.05));
-    std::vector<double> held = Envelope(std::vector<double>(env.rbegin(), env.rend()), hold);
+    // A part stops where its level drops below 2 % of the loudest it was over the 20 ms before; its stop
+    // takes from the last moment at 90 % of that level. Only parts no more than 40 dB under the peak count. A
+    // linear fade of n ms takes 0.88 n ms, an exponential decay 3.8 time constants, a cut almost nothing.
+    std::vector<double> held =
+        Envelope(std::vector<double>(env.rbegin(), env.rend()), std::max<size_t>(1, frames_of(0.02)));
     std::reverse(held.begin(), held.end());
-    bool armed = true;
+    bool stopping = false;
     for (size_t f = 0; f < frames; ++f) {
         double h = held[f];
-        if (h < peak * 0.03) continue;
-        if (env[f] >= h * 0.9) {
-            armed = true;
-            continue;
+        bool stopped = h >= peak * 0.01 && env[f] < h * 0.02;
+        if (stopped && !stopping) {
+            size_t j = f;
+            while (j > 0 && env[j] < h * 0.9) --j;
+            double fall = ms(f - j);
+            if (s.FastestStopMs < 0 || fall < s.FastestStopMs) s.FastestStopMs = fall;
         }
-        if (!armed || env[f] >= h * 0.02) continue;
-        armed = false;
-        size_t j = f;
-        while (j > 0 && env[j] < h * 0.9) --j;
-        double fall = ms(f - j);
-        if (s.FastestStopMs < 0 || fall < s.FastestStopMs) s.FastestStopMs = fall;
+        stopping = stopped;
     }
     return s;
+}
+
+// The generator's samples (-1 to 1), measured as 16-bit samples the way the decoder hands them out.
+inline GSoundStats MeasureSound(const std::vector<float>& samples, int channels, int rate) {
+    std::vector<int16_t> pcm(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+        pcm[i] = int16_t(std::lround(std::clamp(double(samples[i]), -1.0, 1.0) * 32767));
+    return MeasureSound(pcm, channels, rate);
 }
