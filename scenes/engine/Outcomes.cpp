@@ -31,8 +31,9 @@ enum class When {
     AlarmBelow100,
     HouseDoorOpen,
     GlassByLock,
-    CiviliansWarnedOut, // civilians on the scene, victim not submitted, warned three times or more
-    CiviliansToPersuade // civilians on the scene, victim not submitted
+    CiviliansWarnedOut,  // civilians on the scene, victim not submitted, warned three times or more
+    CiviliansToPersuade, // civilians on the scene, victim not submitted
+    DriverPresent        // the carjacked car's driver is still on the scene
 };
 
 struct Offer {
@@ -98,15 +99,15 @@ const Transition Transitions[] = {
     {2409, 2409, When::CiviliansWarnedOut,  {{1404, "用力拉拽"}}},
     {2401, 2401, When::CiviliansToPersuade, {{1403, "令其出门"}, {1402, "亮出枪械"}}},
     {2409, 2409, When::CiviliansToPersuade, {{1403, "令其出门"}, {1402, "亮出枪械"}}},
-    {2401, 2401, When::Always,              {{1406, "驾车离开"}}},
-    {2409, 2409, When::Always,              {{1406, "驾车离开"}}},
+    {2401, 2401, When::DriverPresent,       {{1406, "驾车离开"}}},
+    {2409, 2409, When::DriverPresent,       {{1406, "驾车离开"}}},
     {2403, 2403, When::CiviliansToPersuade, {{1405, "关掉警报器"}}},
     {2407, 2407, When::CiviliansToPersuade, {{1405, "关掉警报器"}}},
-    {2403, 2403, When::Always,              {{1406, "驾车离开"}}},
-    {2407, 2407, When::Always,              {{1406, "驾车离开"}}},
-    {2402, 2402, When::Always,              {{1406, "驾车离开"}}},
-    {2406, 2406, When::Always,              {{1406, "驾车离开"}}},
-    {2408, 2408, When::Always,              {{1406, "驾车离开"}}},
+    {2403, 2403, When::DriverPresent,       {{1406, "驾车离开"}}},
+    {2407, 2407, When::DriverPresent,       {{1406, "驾车离开"}}},
+    {2402, 2402, When::DriverPresent,       {{1406, "驾车离开"}}},
+    {2406, 2406, When::DriverPresent,       {{1406, "驾车离开"}}},
+    {2408, 2408, When::DriverPresent,       {{1406, "驾车离开"}}},
     {2601, 2601, When::CiviliansToPersuade, {{1602, "将打劫字样的纸条递给柜员"}, {1604, "亮出枪械"}}},
     {2601, 2601, When::Always,              {{1606, "将柜台一扫而空"}}},
     {2602, 2602, When::Always,              {{1606, "将柜台一扫而空"}}},
@@ -152,6 +153,9 @@ bool Holds(const GActionState& s, When condition) {
     case When::GlassByLock: return s.GlassByLock != 0;
     case When::CiviliansWarnedOut: return civilians && s.VictimWarnings >= WarningsBeforeForce;
     case When::CiviliansToPersuade: return civilians;
+    // A carjacking without its driver (never there, or gone from the scene) is no carjacking: the car is
+    // driven off only from a driver who got out, gave in or was dealt with.
+    case When::DriverPresent: return s.Victim != nullptr;
     }
     return false;
 }

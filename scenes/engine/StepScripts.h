@@ -45,6 +45,12 @@ bool ResolveKeyCodeStep(GActionState& s, GGroup* group, uint32_t stepCode, GStep
 bool ResolveBurglaryStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r);
 // Towing a car away (1801 to 1805); the tow ends with the drive-away steps.
 bool ResolveTowingStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r);
+// The carjacking (1401 to 1406).
+bool ResolveCarjackStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r);
+// The bank robbery (1601 to 1609).
+bool ResolveBankStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r);
+// The shop robbery (1701 to 1705).
+bool ResolveShopStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r);
 
 // The car scene's questions that the scripts and the outcome table share.
 bool IsPoliceTarget(const GActionState& s);

@@ -160,6 +160,13 @@ TEST_F(StepsTest, EveryOutcomeOffersItsNextSteps) {
         t.s.VictimSubmitted = 1;
     };
     auto knockedOut = [](StepsTest& t) { t.Civilians(0); };
+    // The carjacked car's driver, on the scene with the rest of the setup.
+    auto driven = [](std::function<void(StepsTest&)> setup) {
+        return [setup](StepsTest& t) {
+            setup(t);
+            t.s.Victim = MakePerson(t.street, 3, 1);
+        };
+    };
     const std::vector<Line> wayIn = {{1004, "撬开车门"}, {1003, "使用特殊开门工具"}, {1005, "砸碎车窗"}};
     const std::vector<Line> ignition = {{1030, "破坏点火开关保护系统"}, {1033, "短接点火开关"}};
     const std::vector<Line> dashboard = {
@@ -222,13 +229,13 @@ TEST_F(StepsTest, EveryOutcomeOffersItsNextSteps) {
         {2401, warned, {{1404, "用力拉拽"}}},
         {2409, warned, {{1404, "用力拉拽"}}},
         {2401, civilians, {{1403, "令其出门"}, {1402, "亮出枪械"}}},
-        {2409, submitted, {{1406, "驾车离开"}}},
-        {2401, knockedOut, {{1406, "驾车离开"}}},
+        {2409, driven(submitted), {{1406, "驾车离开"}}},
+        {2401, driven(knockedOut), {{1406, "驾车离开"}}},
         {2403, civilians, {{1405, "关掉警报器"}}},
-        {2407, none, {{1406, "驾车离开"}}},
-        {2402, civilians, {{1406, "驾车离开"}}},
-        {2406, none, {{1406, "驾车离开"}}},
-        {2408, none, {{1406, "驾车离开"}}},
+        {2407, driven(none), {{1406, "驾车离开"}}},
+        {2402, driven(civilians), {{1406, "驾车离开"}}},
+        {2406, driven(none), {{1406, "驾车离开"}}},
+        {2408, driven(none), {{1406, "驾车离开"}}},
         {2601, civilians, {{1602, "将打劫字样的纸条递给柜员"}, {1604, "亮出枪械"}}},
         {2601, none, {{1606, "将柜台一扫而空"}}},
         {2602, none, {{1606, "将柜台一扫而空"}}},
@@ -258,6 +265,7 @@ TEST_F(StepsTest, EveryOutcomeOffersItsNextSteps) {
         car->Model = GCarModel{};
         car->Security = GCarSecurity{};
         s.EnemyGroups[0] = nullptr;
+        s.Victim = nullptr;
         s.VictimWarnings = 0;
         s.VictimSubmitted = s.GlassByLock = 0;
         s.AlarmLevel = 0;
@@ -357,9 +365,13 @@ TEST_F(StepsTest, PersuasionBringsRefusalsWarningsAttacksOrSubmission) {
     s.Victim = MakePerson(street, 2, 1);
     for (int32_t i = 0; i < PersonCount; ++i) Persons[i]->Skills[0] = 0; // acting at 10 in a hundred
     auto persuade = [&](uint32_t step, std::vector<int32_t> draws) {
-        SetChoice(s, 1, step, "令其出门"); // a step of a script not linked here: only the engine speaks
+        SetChoice(s, 1, step, "令其出门");
         view.Lines.clear();
-        ScriptedRandom scripted(std::move(draws));
+        // The script's own draws come first: 1403 its phrase, the alarm roll (missed) and its result line;
+        // 1605 its phrase and its result line.
+        std::vector<int32_t> all = step == 1403 ? std::vector<int32_t>{0, 10000, 0} : std::vector<int32_t>{0, 0};
+        all.insert(all.end(), draws.begin(), draws.end());
+        ScriptedRandom scripted(std::move(all));
         ActOnce();
         return view.Lines.empty() ? AnsiString() : view.Lines.back().Text;
     };
