@@ -1,78 +1,436 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <optional>
+
 #include "rules/Random.h"
+#include "rules/Utilities.h"
+#include "scenes/engine/Outcome.h"
 #include "scenes/engine/StepScripts.h"
 #include "scenes/engine/Steps.h"
 #include "scenes/engine/TurnDriver.h"
 #include "support/RecordingActionView.h"
 #include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
+#include "world/EventLog.h"
 #include "world/Game.h"
+#include "world/Items.h"
 #include "world/Objects.h"
+#include "world/Persist.h"
 
 namespace {
 
+const int32_t Never = 10000; // a Chance draw that fails for every chance below 1
+const int32_t Surely = 0;    // a Chance draw that succeeds for every chance above 0
+
+const uint32_t Firearm = 1;
+const uint8_t DriverType = 2; // the car owner sits at the wheel
+const uint8_t ClerkType = 3;
+const int32_t CrimeCarjacked = 2;
+
+bool Contains(const AnsiString& text, const AnsiString& part) { return text.find(part) != AnsiString::npos; }
+
+struct Line {
+    uint32_t Step;
+    const char* Label;
+};
+
+// One turn acting on the target: the choice line, the draws that force its chances (none: the seeded
+// generator plays), and what it must bring: the turn's alarm increment, a narrative line holding the result
+// text in its colour ("" for none), and the choice lines offered next.
+struct Turn {
+    int32_t ChoiceLine;
+    std::optional<std::vector<int32_t>> Draws;
+    int32_t Increment;
+    const char* Result;
+    uint32_t Colour;
+    std::vector<Line> Next;
+};
+
+// A city with its garage, a street, a crew of the hero alone (every skill at its best, a firearm in hand)
+// and person templates of the victims' types, so the action's start puts the driver or the clerk on the
+// scene. The action runs through its real start and end; the test plays the crew's steps in between.
 class CarjackRobberyTest : public WorldTest {
 public:
-    RecordingScreen screen;
-    GActionState& s = screen.State;
-    RecordingActionView& view = screen.View;
     GGroup* crew = nullptr;
+    GGroup* garage = nullptr;
     GGroup* street = nullptr;
-    GGroup* victims = nullptr;
     GPerson* hero = nullptr;
-    GCar* car = nullptr;
+    GBagItem* gun = nullptr;
+    ScriptedActionHost actions;
+    std::array<GPersonTemplate, MaxPersonTemplates> savedTemplates{};
+    int32_t savedTemplateCount = 0;
+    std::array<uint32_t, CrimeKindCount> savedCrimes{};
 
     void SetUp() override {
         WorldTest::SetUp();
         RandSeed(29);
+        std::copy(std::begin(PersonTemplates), std::end(PersonTemplates), savedTemplates.begin());
+        savedTemplateCount = PersonTemplateCount;
+        std::copy(std::begin(CrimeCounts), std::end(CrimeCounts), savedCrimes.begin());
+        Templates({DriverType, ClerkType});
+        CurrentCity = 1;
+        GameDay = 10;
+        QuitRequested = NoAutosave = ActionScreenOpen = false;
+        Cities[0] = GCityInfo{};
+        Cities[0].PoliceReadiness = 20;
+        Cities[0].MinPoliceReadiness = 10;
         crew = MakeGroup(GroupCrew);
+        garage = MakeGroup(GroupGarage);
+        street = MakeGroup(GroupCarPark);
+        Cities[0].GarageGroupId = garage->Id;
         hero = MakePerson(crew, 1);
         hero->Hero = 1;
+        for (int32_t& skill : hero->Skills) skill = 100;
+        gun = hero->AddItem(Firearm, 1);
+        EXPECT_TRUE(gun != nullptr && gun->Section == gun->Info.PreferredSection);
         crew->Update();
-        street = MakeGroup(GroupCarPark);
-        car = MakeCar(street, 50, 4, 0, false);
-        car->Name = "目标车";
-        street->Update();
-        s.ActionCode = ActCarjack;
-        s.CrewGroup = crew;
-        s.TargetCar = car;
     }
     void TearDown() override {
         ClearRandomScript();
+        QuitRequested = NoAutosave = ActionScreenOpen = false;
+        std::copy(savedTemplates.begin(), savedTemplates.end(), std::begin(PersonTemplates));
+        PersonTemplateCount = savedTemplateCount;
+        std::copy(savedCrimes.begin(), savedCrimes.end(), std::begin(CrimeCounts));
         WorldTest::TearDown();
     }
-    // The driver in a civilian group on the first enemy panel.
-    GPerson* Driver(bool male) {
-        victims = MakeGroup(GroupTarget);
-        GPerson* driver = MakePerson(victims, 60, 2);
-        driver->Template.Male = male ? 1 : 0;
-        victims->Derived.Civilians = 1;
-        victims->Derived.Able = 1;
-        s.EnemyGroups[0] = victims;
-        s.Victim = driver;
-        return driver;
+
+    // Only persons of these types can be spawned; their sex as given.
+    void Templates(std::initializer_list<uint8_t> types, bool male = true) {
+        PersonTemplateCount = 0;
+        for (uint8_t type : types) {
+            GPersonTemplate& row = PersonTemplates[PersonTemplateCount++];
+            row = GPersonTemplate{};
+            StrCopyN(row.Name, "Victim" + IntToStr(type), sizeof(row.Name));
+            row.PersonType = type;
+            row.Male = male ? 1 : 0;
+        }
     }
+    GCar* StreetCar() {
+        GCar* car = MakeCar(street, 50, 4, 0, false);
+        car->Name = "目标车";
+        street->Update();
+        return car;
+    }
+    GMiscPlace* StreetPlace(uint8_t placeType) {
+        auto* place = new GMiscPlace;
+        place->PlaceType = placeType;
+        place->Name = "地点";
+        place->SetupItemSections();
+        place->GroupId = street->Id;
+        MiscPlaces[MiscPlaceCount++] = place;
+        street->Update();
+        return place;
+    }
+
+    // Plays the action: its start sets the entry step and the victim, then `play` acts on the screen.
+    void Perform(int32_t code, GGameObject* target, std::function<void(GActionState&, RecordingActionView&)> play) {
+        actions.Play = std::move(play);
+        PerformAction(actions, code, crew, false, target);
+    }
+
+    // One turn acting on the target with the turn's draws forced; checks what the turn must bring.
+    static void Play(GActionState& s, RecordingActionView& view, const Turn& turn, const char* what) {
+        SCOPED_TRACE(what);
+        for (int32_t i = 0; i < ChoiceCount; ++i) s.Choices[i].Chosen = i == turn.ChoiceLine - 1 ? 1 : 0;
+        const size_t before = view.Lines.size();
+        int32_t increment = 5;
+        if (turn.Draws) {
+            ScriptedRandom draws(*turn.Draws);
+            DoTargetAction(s, s.CrewGroup, &increment);
+        } else {
+            DoTargetAction(s, s.CrewGroup, &increment);
+        }
+        EXPECT_EQ(increment, turn.Increment);
+        if (*turn.Result) {
+            bool found = false;
+            for (size_t i = before; i < view.Lines.size(); ++i)
+                found = found || (Contains(view.Lines[i].Text, turn.Result) && view.Lines[i].Colour == turn.Colour);
+            EXPECT_TRUE(found) << "no line in colour " << turn.Colour << " with " << turn.Result;
+        }
+        for (int32_t i = 0; i < ChoiceCount; ++i) {
+            const Line want = i < static_cast<int32_t>(turn.Next.size()) ? turn.Next[i] : Line{0, ""};
+            EXPECT_EQ(s.Choices[i].StepCode, want.Step) << "line " << i + 1;
+            EXPECT_EQ(s.Choices[i].Label, AnsiString(want.Label)) << "line " << i + 1;
+        }
+    }
+    static void PlayAll(GActionState& s, RecordingActionView& view, const std::vector<Turn>& turns) {
+        for (size_t i = 0; i < turns.size(); ++i) Play(s, view, turns[i], ("turn " + std::to_string(i + 1)).c_str());
+    }
+    static bool Played(const std::vector<int32_t>& sounds, int32_t sound) {
+        return std::count(sounds.begin(), sounds.end(), sound) > 0;
+    }
+    AnsiString LastLog() const { return EventCount > 0 ? AnsiString(EventLog[EventCount - 1].Text) : AnsiString(); }
 };
 
-// ---- The carjacking's choices ----
+const std::vector<Line> Persuade = {{1403, "令其出门"}, {1402, "亮出枪械"}};
+const std::vector<Line> DriveAway = {{1406, "驾车离开"}};
+const std::vector<Line> BankThreats = {{1602, "将打劫字样的纸条递给柜员"}, {1604, "亮出枪械"}};
+const std::vector<Line> Counter = {{1606, "将柜台一扫而空"}};
+const std::vector<Line> ShopThreats = {{1702, "宣布打劫"}, {1703, "亮出枪械"}};
+const std::vector<Line> Till = {{1705, "走向收银机"}};
+
+// ---- Carjacking ----
+
+TEST_F(CarjackRobberyTest, EachThreatSoundsTheAlarmAtItsOwnChance) {
+    // The script alone: its phrase, the alarm roll just inside and just outside the chance, its result line.
+    struct Case {
+        uint32_t Step;
+        int32_t Threshold; // the chance in ten thousandths
+        uint32_t Alarm, Obeyed;
+        int32_t Increment; // when nobody raises the alarm; 25 when somebody does
+    };
+    const Case cases[] = {
+        {1402, 1600, 2403, 2402, 15}, {1403, 3300, 2407, 2406, 10}, {1602, 9000, 2603, 2602, 10},
+        {1604, 4500, 2607, 2606, 15}, {1702, 5000, 2703, 2702, 10}, {1703, 2500, 2705, 2704, 15},
+    };
+    RecordingScreen screen;
+    GActionState& s = screen.State;
+    GGroup* victims = MakeGroup(GroupTarget);
+    s.Victim = MakePerson(victims, 60, DriverType);
+    s.Victim->Template.Male = 1;
+    s.StepTool = gun;
+    for (const Case& c : cases) {
+        for (bool alarm : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.Step << (alarm ? " alarm" : " obeyed"));
+            int32_t increment = 5;
+            uint32_t colour = 0;
+            AnsiString result, action;
+            uint32_t outcome = 0;
+            {
+                ScriptedRandom draws({0, alarm ? c.Threshold - 1 : c.Threshold, 0});
+                outcome = ResolveActionStep(s, crew, c.Step, increment, colour, result, action);
+            }
+            EXPECT_EQ(outcome, alarm ? c.Alarm : c.Obeyed);
+            EXPECT_EQ(increment, alarm ? 25 : c.Increment);
+            EXPECT_EQ(colour, alarm ? NarrMaroon : NarrGreen);
+            EXPECT_FALSE(action.empty() || result.empty());
+        }
+    }
+}
+
+TEST_F(CarjackRobberyTest, AGunGetsTheDriverOutAndTheCarDrivesIntoTheCrew) {
+    GCar* car = StreetCar();
+    Perform(ActCarjack, car, [&](GActionState& s, RecordingActionView& view) {
+        ASSERT_NE(s.Victim, nullptr);
+        EXPECT_EQ(s.Choices[0].StepCode, 1401u);
+        PlayAll(s, view,
+                {
+                    // The walk up costs nothing beyond the turn's default.
+                    {1, {{0}}, 5, "走向车辆...", NarrBlack, Persuade},
+                    // Phrase; the alarm roll misses; the obeying line; the driver listens.
+                    {2, {{0, Never, 0, Never}}, 15, "表现得非常顺从。", NarrGreen, DriveAway},
+                    {1, std::nullopt, 10, "目标车", NarrGreen, {}},
+                });
+        EXPECT_TRUE(Contains(view.AllText(), "突然抽出" + GetItemName(Firearm) + "，请他离开自己的车"));
+        EXPECT_FALSE(s.FightStarted);
+        EXPECT_TRUE(car->GangOwned);
+        EXPECT_EQ(s.OutcomePoints, 10);
+    });
+    EXPECT_EQ(car->GroupId, crew->Id);
+    EXPECT_TRUE(car->GangOwned);
+    EXPECT_EQ(hero->CrimeCounters[CrimeCarjacked], 1u) << "one carjacking counted";
+    EXPECT_EQ(CrimeCounts[CrimeCarjacked], savedCrimes[CrimeCarjacked] + 1) << "and the gang's record";
+    EXPECT_EQ(LastLog().rfind("你的人成功抢来了一辆目标车，在", 0), 0u) << LastLog();
+    EXPECT_EQ(actions.Raises, (std::vector<std::pair<int32_t, int32_t>>{{1, 12}}));
+}
+
+TEST_F(CarjackRobberyTest, WarningsAnAlarmAndForceStillEndInTheDriveAway) {
+    GCar* car = StreetCar();
+    Perform(ActCarjack, car, [&](GActionState& s, RecordingActionView& view) {
+        ASSERT_NE(s.Victim, nullptr);
+        const std::vector<int32_t> warned = {0, Never, 0, Surely, Never, 0}; // the script, then a warning
+        PlayAll(
+            s, view,
+            {
+                {1, {{0}}, 5, "", NarrBlack, Persuade},
+                // The driver warns three times; a refused step leaves the turn's default and the lines.
+                {1, warned, 5, ": 真见鬼，怎么回事？\n", NarrMaroon, Persuade},
+                {1, warned, 5, ": 真见鬼，怎么回事？\n", NarrMaroon, Persuade},
+                {1, warned, 5, ": 真见鬼，怎么回事？\n", NarrMaroon, Persuade},
+                // Told once more, the driver sounds the alarm: 25 and the car alarm loops.
+                {1, {{0, Surely, 0, Never}}, 25, "毫无惧色，并立即按响了警铃。", NarrMaroon, {{1405, "关掉警报器"}}},
+                // Silenced; after three warnings only force is left.
+                {1, {{0, Never}}, 10, "警报器已关闭。", NarrGreen, {{1404, "用力拉拽"}}},
+                {1, {{0, 0}}, 25, "出来了。", NarrGreen, DriveAway},
+                {1, std::nullopt, 10, "目标车", NarrGreen, {}},
+            });
+        EXPECT_EQ(s.VictimWarnings, 3);
+        EXPECT_TRUE(s.FightStarted) << "the force starts the fight";
+        EXPECT_TRUE(Played(view.Sounds, 59));
+        EXPECT_TRUE(Played(view.StoppedSounds, 59));
+        EXPECT_TRUE(Contains(view.AllText(), "从男子手中拿走了遥控钥匙，把他踢出了"));
+        EXPECT_TRUE(Contains(view.AllText(), "将他踢出"));
+    });
+    EXPECT_EQ(car->GroupId, crew->Id);
+    EXPECT_EQ(hero->CrimeCounters[CrimeCarjacked], 1u);
+}
+
+TEST_F(CarjackRobberyTest, AGunTriggersTheAlarmAndAWomanIsAskedPolitely) {
+    Templates({DriverType}, false);
+    GCar* car = StreetCar();
+    Perform(ActCarjack, car, [&](GActionState& s, RecordingActionView& view) {
+        ASSERT_NE(s.Victim, nullptr);
+        PlayAll(s, view,
+                {
+                    {1, {{0}}, 5, "", NarrBlack, Persuade},
+                    {2, {{0, Surely, 1, Never}}, 25, "鸣响了警报器。", NarrMaroon, {{1405, "关掉警报器"}}},
+                    {1, {{0, Never}}, 10, "警报器已关闭。", NarrGreen, Persuade},
+                    {1, {{0, Never, 1, Never}}, 10, "没敢多问，就从车上下来了。", NarrGreen, DriveAway},
+                });
+        EXPECT_TRUE(s.FightStarted) << "the alarm from a gun starts the fight";
+        EXPECT_TRUE(Contains(view.AllText(), "将" + GetItemName(Firearm) + "指着她的脑袋，命令她立即下车"));
+        EXPECT_TRUE(Contains(view.AllText(), "从女子手中拿走了遥控钥匙，把她拉出了"));
+        EXPECT_TRUE(Contains(view.AllText(), "请她下车"));
+    });
+    // The crew left before driving away: the car stays the owner's and leaves the world with the scene.
+    EXPECT_EQ(hero->CrimeCounters[CrimeCarjacked], 0u);
+    EXPECT_EQ(actions.Raises, (std::vector<std::pair<int32_t, int32_t>>{{1, 12}}));
+}
+
+TEST_F(CarjackRobberyTest, ASubmittedDriverNeverSoundsTheAlarmAndNoGunStopsTheThreat) {
+    GCar* car = StreetCar();
+    Perform(ActCarjack, car, [&](GActionState& s, RecordingActionView& view) {
+        Play(s, view, {1, {{0}}, 5, "", NarrBlack, Persuade}, "walk up");
+        // Without a firearm the engine stops the threat with the tool it asks for; nothing is drawn.
+        for (int32_t k = hero->ItemCount - 1; k >= 0; --k) {
+            if (hero->Items[k]->ItemId == Firearm) hero->RemoveItem(k);
+        }
+        Play(s, view,
+             {2,
+              {{}},
+              5,
+              ("你的人口袋里没有对应的工具，如 " + GetItemName(Firearm) + ".\n").c_str(),
+              NarrBlack,
+              Persuade},
+             "no gun");
+        // Given in: no alarm roll and no reaction.
+        s.VictimSubmitted = 1;
+        Play(s, view, {1, {{0, 0}}, 10, "乖乖服从了命令。", NarrGreen, DriveAway}, "submitted");
+    });
+}
 
 TEST_F(CarjackRobberyTest, ACarWithoutItsDriverIsNeverOfferedForTheDriveAway) {
-    // Every outcome that would hand over the car: with the driver gone (never spawned, or removed from the
-    // scene with the group) nothing is on offer; with a driver who gave in, the drive away is.
+    // No car owner can be spawned: the carjacking finds an empty car and the crew can only leave.
+    Templates({ClerkType});
+    GCar* car = StreetCar();
+    Perform(ActCarjack, car, [&](GActionState& s, RecordingActionView& view) {
+        EXPECT_EQ(s.Victim, nullptr);
+        Play(s, view, {1, {{0}}, 5, "走向车辆", NarrBlack, {}}, "empty car");
+        EXPECT_FALSE(car->GangOwned);
+    });
+    EXPECT_EQ(hero->CrimeCounters[CrimeCarjacked], 0u);
+
+    // Every outcome that would hand over the car: with the driver gone (never there, or removed from the
+    // scene with its group) nothing is on offer; with a driver who gave in, the drive away is.
+    RecordingScreen screen;
+    GActionState& s = screen.State;
+    s.ActionCode = ActCarjack;
+    s.CrewGroup = crew;
+    GGroup* victims = MakeGroup(GroupTarget);
+    GPerson* driver = MakePerson(victims, 60, DriverType);
+    victims->Update();
     for (uint32_t outcome : {2401u, 2402u, 2403u, 2406u, 2407u, 2408u, 2409u}) {
         s.Victim = nullptr;
-        s.EnemyGroups[0] = nullptr;
-        s.VictimSubmitted = 0;
-        SetChoice(s, 1, 1403, "令其出门");
-        OfferNextChoices(s, outcome);
-        EXPECT_EQ(s.Choices[0].StepCode, 0u) << "no driver, outcome " << outcome;
-
-        Driver(true);
         s.VictimSubmitted = 1;
         OfferNextChoices(s, outcome);
+        EXPECT_EQ(s.Choices[0].StepCode, 0u) << "no driver, outcome " << outcome;
+        s.Victim = driver;
+        OfferNextChoices(s, outcome);
         EXPECT_EQ(s.Choices[0].StepCode, 1406u) << "driver gave in, outcome " << outcome;
-        EXPECT_EQ(s.Choices[0].Label, AnsiString("驾车离开"));
+    }
+}
+
+// ---- Bank robbery ----
+
+TEST_F(CarjackRobberyTest, AGunInTheBankOpensTheCounterForTheLoot) {
+    GMiscPlace* bank = StreetPlace(MiscBank);
+    const int32_t places = MiscPlaceCount;
+    Perform(ActBankRobbery, bank, [&](GActionState& s, RecordingActionView& view) {
+        ASSERT_NE(s.Victim, nullptr);
+        EXPECT_EQ(s.Choices[0].StepCode, 1601u);
+        PlayAll(s, view,
+                {
+                    {1, {{0}}, 10, "走进...", NarrBlack, BankThreats},
+                    {2, {{0, Never, 0, Never}}, 15, "你没有遇到抵抗。", NarrGreen, Counter},
+                    {1, {{0, Never}}, 10, "命令柜员打开放钱的抽屉", NarrBlack, {}},
+                });
+        EXPECT_TRUE(Contains(view.AllText(), "迅速拔出" + GetItemName(Firearm) + "后喊道："));
+        EXPECT_TRUE(s.FightStarted) << "threatened staff bring guards and police into the fight";
+        EXPECT_TRUE(s.TurnActionTable[TurnLoot].Enabled && s.TurnActionTable[TurnLoot].Preferred);
+
+        // The loot turn action offers the vault when the counters are empty; its boxes open one by one.
+        s.TurnActionTable[TurnLoot] = GTurnActionFlags{};
+        SetChoice(s, 1, 1608, "进入金库");
+        PlayAll(s, view,
+                {
+                    {1, {{0, 0}}, 10, "你终于进去了。", NarrGreen, {{1609, "打开保管箱"}}},
+                    {1, {{0, 0, Never}}, 10, "锁已打开。", NarrGreen, {}},
+                });
+        EXPECT_TRUE(s.TurnActionTable[TurnLoot].Enabled && s.TurnActionTable[TurnLoot].Preferred);
+    });
+    EXPECT_EQ(MiscPlaceCount, places - 1) << "a robbed bank is used up";
+    EXPECT_EQ(actions.Raises, (std::vector<std::pair<int32_t, int32_t>>{{1, 60}}));
+}
+
+TEST_F(CarjackRobberyTest, TheTellersAlarmIsSilencedBeforeTheCounter) {
+    GMiscPlace* bank = StreetPlace(MiscBank);
+    Perform(ActBankRobbery, bank, [&](GActionState& s, RecordingActionView& view) {
+        PlayAll(s, view,
+                {
+                    {1, {{0}}, 10, "", NarrBlack, BankThreats},
+                    // The note: the teller raises the alarm nine times in ten.
+                    {1, {{0, Surely, 1, Never}}, 25, "柜员拉响了警报！", NarrMaroon, {{1605, "关闭警铃"}}},
+                    {1, {{0, 0, Never}}, 10, "警铃已关闭。", NarrGreen, Counter},
+                });
+        EXPECT_TRUE(Contains(view.AllText(), "将写有现金数目的纸条交给柜员"));
+        EXPECT_TRUE(Played(view.Sounds, 60));
+        EXPECT_TRUE(Played(view.StoppedSounds, 60));
+        EXPECT_TRUE(s.FightStarted);
+        // A teller who gave in hands over what the note asks.
+        SetChoice(s, 1, 1602, "将打劫字样的纸条递给柜员");
+        s.VictimSubmitted = 1;
+        Play(s, view, {1, {{0, 2}}, 10, "柜员按你说的做了。", NarrGreen, Counter}, "submitted teller");
+    });
+}
+
+// ---- Shop robbery ----
+
+TEST_F(CarjackRobberyTest, ABombThreatRaisesTheShopsAlarmAndAGunDoesNot) {
+    GMiscPlace* shop = StreetPlace(MiscShop);
+    const int32_t places = MiscPlaceCount;
+    Perform(ActShopRobbery, shop, [&](GActionState& s, RecordingActionView& view) {
+        ASSERT_NE(s.Victim, nullptr);
+        EXPECT_EQ(s.Choices[0].StepCode, 1701u);
+        PlayAll(s, view,
+                {
+                    {1, {{1}}, 10, "进入超市...", NarrBlack, ShopThreats},
+                    {1, {{0, Surely, 1, Never}}, 25, "店主拉响了警报！", NarrMaroon, {{1704, "关闭警铃"}}},
+                    {1, {{1, 1, Never}}, 10, "警报器已关闭。", NarrGreen, Till},
+                    {1, {{0, Never}}, 10, "吩咐店员打开收银机", NarrBlack, {}},
+                });
+        EXPECT_TRUE(Played(view.Sounds, 60));
+        EXPECT_TRUE(Played(view.StoppedSounds, 60));
+        EXPECT_TRUE(s.TurnActionTable[TurnLoot].Enabled && s.TurnActionTable[TurnLoot].Preferred);
+        // The gun, had the crew drawn it: nobody resists and the till is next.
+        SetChoice(s, 1, 1703, "亮出枪械");
+        Play(s, view, {1, {{3, Never, 2, Never}}, 15, "所有人都趴在了地上。", NarrGreen, Till}, "gun");
+        EXPECT_TRUE(Contains(view.AllText(), "猛然抽出枪支并喊道：“打劫！”"));
+    });
+    EXPECT_EQ(MiscPlaceCount, places - 1);
+    EXPECT_EQ(actions.Raises, (std::vector<std::pair<int32_t, int32_t>>{{1, 30}}));
+}
+
+TEST_F(CarjackRobberyTest, WithoutStaffOnTheSceneTheThreatsAreSkipped) {
+    Templates({DriverType});
+    for (int32_t code : {ActBankRobbery, ActShopRobbery}) {
+        SCOPED_TRACE(code);
+        GMiscPlace* place = StreetPlace(code == ActBankRobbery ? MiscBank : MiscShop);
+        Perform(code, place, [&](GActionState& s, RecordingActionView& view) {
+            EXPECT_EQ(s.Victim, nullptr);
+            Play(s, view, {1, {{0}}, 10, "", NarrBlack, code == ActBankRobbery ? Counter : Till}, "entry");
+        });
     }
 }
 
