@@ -434,4 +434,32 @@ TEST_F(CarjackRobberyTest, WithoutStaffOnTheSceneTheThreatsAreSkipped) {
     }
 }
 
+TEST_F(CarjackRobberyTest, RobberyTurnsRaiseTheAlarmUntilTheGuardsCome) {
+    // Played with the OK button, the enemies answering: each robbery step adds its 10 to the alarm, and the
+    // turn that takes it to the top brings the guards or the police, three groups for a bank, two for a shop.
+    Templates({ClerkType, 4, 5, 6});
+    Cities[0].PoliceReadiness = 80;
+    struct Case {
+        int32_t Code;
+        uint8_t Place;
+        int32_t LawGroups;
+    };
+    for (const Case& c : {Case{ActBankRobbery, MiscBank, 3}, Case{ActShopRobbery, MiscShop, 2}}) {
+        SCOPED_TRACE(c.Code);
+        GMiscPlace* place = StreetPlace(c.Place);
+        Perform(c.Code, place, [&](GActionState& s, RecordingActionView& view) {
+            ASSERT_NE(s.Victim, nullptr);
+            s.VictimSubmitted = 1; // the staff give in at once: the counter or the till is next
+            PlayTurns(s, view, {{TurnTarget, 1}});
+            EXPECT_EQ(s.AlarmLevel, 90);
+            EXPECT_EQ(CountLawGroups(s, true), 0);
+            PlayTurns(s, view, {{TurnTarget, 1}});
+            EXPECT_EQ(s.AlarmLevel, 100);
+            EXPECT_EQ(CountLawGroups(s, true), c.LawGroups);
+            EXPECT_TRUE(s.FightStarted);
+            EXPECT_TRUE(s.TurnActionTable[TurnLoot].Enabled);
+        });
+    }
+}
+
 } // namespace
