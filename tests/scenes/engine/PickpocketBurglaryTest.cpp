@@ -1,0 +1,788 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "rules/Random.h"
+#include "rules/Utilities.h"
+#include "scenes/engine/Screen.h"
+#include "scenes/engine/StepScripts.h"
+#include "scenes/engine/Steps.h"
+#include "scenes/engine/TurnDriver.h"
+#include "support/RecordingActionView.h"
+#include "support/ScriptedRandom.h"
+#include "support/WorldFixture.h"
+#include "world/EventLog.h"
+#include "world/Game.h"
+#include "world/Items.h"
+#include "world/Objects.h"
+#include "world/Setup.h"
+
+// Pickpocketing at an ATM, the key-code theft, the burglary and the towing, played step by step on the
+// scene's own rules. Draws the engine makes that a case does not care about are scripted to fail
+// ("Never": a chance check that does not come off) so that each case reads as the player sees it.
+namespace {
+
+const int32_t Never = 10000; // a Chance draw that fails for every chance below 1
+const int32_t Surely = 0;    // a Chance draw that succeeds for every chance above 0
+const uint8_t PasserBy = 1, CarOwner = 2;
+
+const uint32_t LockPicks = 24, GlassCutter = 62, CodeGrabber = 19, BestCodeGrabber = 10, WireCutters = 34;
+
+bool Contains(const AnsiString& text, const AnsiString& part) { return text.find(part) != AnsiString::npos; }
+
+struct Line {
+    uint32_t Step;
+    const char* Label;
+};
+
+// A crew of two specialists: the hero, at his best in every skill, picks locks, cuts glass and sneaks (lock
+// picks, glass cutter); the mate, at his best but for stealth, does the wiring (code grabber, wire cutters). Person
+// templates of a passer-by and a car owner let the scene spawn its victims.
+class CrimeStepsTest : public WorldTest {
+public:
+    RecordingScreen screen;
+    GActionState& s = screen.State;
+    RecordingActionView& view = screen.View;
+    GGroup* crew = nullptr;
+    GGroup* street = nullptr;
+    GPerson* hero = nullptr;
+    GPerson* mate = nullptr;
+    GCar* car = nullptr;
+    GMiscPlace house;
+
+    std::array<GPersonTemplate, MaxPersonTemplates> savedTemplates{};
+    int32_t savedTemplateCount = 0;
+    std::array<uint32_t, CrimeKindCount> savedCrimes{};
+    bool savedMode = false;
+
+    void SetUp() override {
+        WorldTest::SetUp();
+        RandSeed(29);
+        std::copy(std::begin(PersonTemplates), std::end(PersonTemplates), savedTemplates.begin());
+        std::copy(std::begin(CrimeCounts), std::end(CrimeCounts), savedCrimes.begin());
+        savedTemplateCount = PersonTemplateCount;
+        savedMode = AdvancedMode;
+        AdvancedMode = false;
+        PersonTemplateCount = 0;
+        for (uint8_t type : {PasserBy, CarOwner}) {
+            GPersonTemplate& row = PersonTemplates[PersonTemplateCount++];
+            row = GPersonTemplate{};
+            StrCopyN(row.Name, type == PasserBy ? "Walker" : "Owner", sizeof(row.Name));
+            row.PersonType = type;
+            row.Male = 1;
+        }
+        OpenActionScene(s);
+        crew = MakeGroup(GroupCrew);
+        street = MakeGroup(GroupCarPark);
+        hero = Specialist(1, {LockPicks, GlassCutter});
+        hero->Hero = 1;
+        mate = Specialist(2, {CodeGrabber, WireCutters});
+        mate->Skills[2] = 50; // the hero is the stealthier
+        crew->Update();
+        car = MakeCar(street, 50, 4, 0, false);
+        car->Name = "目标车";
+        street->Update();
+        house.Name = "住宅";
+        s.CrewGroup = crew;
+    }
+    void TearDown() override {
+        ClearRandomScript();
+        CloseActionScene(s);
+        std::copy(savedTemplates.begin(), savedTemplates.end(), std::begin(PersonTemplates));
+        std::copy(savedCrimes.begin(), savedCrimes.end(), std::begin(CrimeCounts));
+        PersonTemplateCount = savedTemplateCount;
+        AdvancedMode = savedMode;
+        WorldTest::TearDown();
+    }
+
+    GPerson* Specialist(uint32_t id, std::initializer_list<uint32_t> tools) {
+        GPerson* person = MakePerson(crew, id);
+        person->Name = "成员" + IntToStr(static_cast<int32_t>(id));
+        for (int32_t& skill : person->Skills) skill = 100;
+        for (uint32_t tool : tools) {
+            GBagItem* item = person->AddItem(tool, 1);
+            EXPECT_TRUE(item != nullptr && item->Section == item->Info.PreferredSection) << "tool " << tool;
+        }
+        return person;
+    }
+    void Drop(uint32_t tool) {
+        for (int32_t i = 0; i < PersonCount; ++i) {
+            for (int32_t k = Persons[i]->ItemCount - 1; k >= 0; --k) {
+                if (Persons[i]->Items[k]->ItemId == tool) Persons[i]->RemoveItem(k);
+            }
+        }
+    }
+    // A victim of the scene in the first enemy panel, as the spawner would leave it.
+    GPerson* Victim(bool male, uint8_t type = PasserBy) {
+        GPerson* victim = MakePerson(s.EnemyGroups[0], 90, type);
+        victim->Name = "Walker";
+        victim->Template.Male = male ? 1 : 0;
+        s.EnemyGroups[0]->Update();
+        s.Victim = victim;
+        return victim;
+    }
+    // The scene as the action's start leaves it; the flags the start draws are then set by the test.
+    void Start(int32_t actionCode) {
+        s.ActionCode = actionCode;
+        StartAction(s);
+        view.Lines.clear();
+        view.Sounds.clear();
+    }
+
+    // One turn acting on the target with choice line n; gives the turn's alarm increment.
+    int32_t ActOnce(int32_t line = 1) {
+        for (int32_t i = 0; i < ChoiceCount; ++i) s.Choices[i].Chosen = i == line - 1 ? 1 : 0;
+        int32_t increment = 5;
+        DoTargetAction(s, crew, &increment);
+        return increment;
+    }
+    // The turn as the player plays it on a seeded generator: a step that the actor's skill or tool let down,
+    // or a pocket the victim felt, is tried again until it goes through.
+    int32_t Act(int32_t line = 1) {
+        for (int32_t tries = 0; tries < 60; ++tries) {
+            const size_t before = view.Lines.size();
+            const int32_t increment = ActOnce(line);
+            if (!StoppedSince(before)) return increment;
+        }
+        ADD_FAILURE() << "the step never went through";
+        return 0;
+    }
+    bool StoppedSince(size_t before) const {
+        for (size_t i = before; i < view.Lines.size(); ++i) {
+            const AnsiString& text = view.Lines[i].Text;
+            if (Contains(text, "尝试失败 (成功率") || Contains(text, "无法正确使用工具 (成功率") ||
+                (view.Lines[i].Colour == NarrMaroon && s.StepCode == 1103))
+                return true;
+        }
+        return false;
+    }
+    void ExpectLines(const std::vector<Line>& lines, const std::string& what) {
+        for (int32_t i = 0; i < ChoiceCount; ++i) {
+            const Line want = i < static_cast<int32_t>(lines.size()) ? lines[i] : Line{0, ""};
+            EXPECT_EQ(s.Choices[i].StepCode, want.Step) << what << ", line " << i + 1;
+            EXPECT_EQ(s.Choices[i].Label, AnsiString(want.Label)) << what << ", line " << i + 1;
+        }
+    }
+    // The colour of the narrative line that reads exactly so, or -1 when there is none.
+    int64_t ColourOf(const AnsiString& text) const {
+        for (const auto& line : view.Lines) {
+            if (line.Text == text) return line.Colour;
+        }
+        return -1;
+    }
+    bool Played(int32_t sound) const { return std::count(view.Sounds.begin(), view.Sounds.end(), sound) > 0; }
+    bool Enabled(int32_t turnAction) const { return s.TurnActionTable[turnAction].Enabled != 0; }
+    bool Preferred(int32_t turnAction) const { return s.TurnActionTable[turnAction].Preferred != 0; }
+    // The hero's narrative prefix of an action phrase.
+    AnsiString HeroDoes(const AnsiString& phrase) const { return "你开始 " + phrase + "..."; }
+};
+
+// ---- Pickpocketing at an ATM ----
+
+TEST_F(CrimeStepsTest, APickpocketLooksForAVictimClosesInAndTakesTheWallet) {
+    Start(ActPickpocket);
+    ExpectLines({{1101, "寻找下手目标"}}, "entry");
+    EXPECT_TRUE(Enabled(TurnCashOut));
+
+    EXPECT_EQ(Act(), 5) << "no pickpocketing step sets an alarm increment";
+    ASSERT_NE(s.Victim, nullptr);
+    GPerson* first = s.Victim;
+    EXPECT_EQ(first->GroupId, s.EnemyGroups[0]->Id);
+    EXPECT_EQ(s.StepCode, 1102u);
+    ExpectLines({{1102, "接近目标"}, {1101, "寻找下一目标"}}, "a victim in sight");
+    EXPECT_TRUE(Contains(view.AllText(), "你看见一名"));
+
+    // Looking again puts a new victim in the old one's place.
+    Act(2);
+    ASSERT_NE(s.Victim, nullptr);
+    EXPECT_EQ(EnemyCount, 1);
+    ExpectLines({{1102, "接近目标"}, {1101, "寻找下一目标"}}, "another victim");
+
+    EXPECT_EQ(Act(), 5);
+    ExpectLines({{1103, "下手行窃"}}, "close to the victim");
+    EXPECT_EQ(Act(), 5);
+    EXPECT_EQ(ColourOf("到手!"), NarrGreen);
+    ExpectLines({}, "the hand in the pocket");
+    EXPECT_TRUE(Enabled(TurnLoot) && Preferred(TurnLoot)) << "the wallet is taken by the loot turn action";
+}
+
+TEST_F(CrimeStepsTest, TheApproachTextDependsOnTheCrewsSize) {
+    struct Case {
+        const char* Name;
+        int32_t Members;
+        bool WithVictim;
+        std::vector<int32_t> Draws;
+        AnsiString Phrase; // "" for no action line
+        AnsiString Result;
+    };
+    const AnsiString him = "那个walker";
+    const Case cases[] = {
+        {"alone, a plain bump", 1, true, {0, Never, 0}, "假装走路不小心，故意撞上" + him, "上！"},
+        {"alone, watching the ATM",
+         1,
+         true,
+         {4, Surely, 1, 1},
+         "等候在ATM旁，观察" + him + "放钱的位置",
+         "是时候下手了。"},
+        {"a partner drops change",
+         2,
+         true,
+         {2, Never, Surely, 3, 2},
+         "将零钱掉落在地上。" + him + "想帮你把钱捡起来",
+         "现在正是时候！"},
+        {"a partner's trick fails to come", 2, true, {3, Never, Never, 3}, "趁势出击", "时机已到！"},
+        {"two partners stage a brawl", 3, true, {0, Never, Surely, 0, Surely, 1, 0}, "假意扭打，引得众人围观", "上！"},
+        {"two partners, no crowd", 3, true, {0, Never, Surely, 7, Never, 0}, "跻身上前，贴近" + him, "上！"},
+        {"nobody to approach", 3, false, {1}, "", "是时候下手了。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GGroup* group = MakeGroup(GroupCrew);
+        for (int32_t i = 0; i < c.Members; ++i) MakePerson(group, 200 + i);
+        group->Update();
+        s.ActionCode = ActPickpocket;
+        s.CrewGroup = group;
+        if (c.WithVictim) Victim(true);
+        view.Lines.clear();
+        SetChoice(s, 1, 1102, "接近目标");
+        {
+            ScriptedRandom draws(c.Draws);
+            for (int32_t i = 0; i < ChoiceCount; ++i) s.Choices[i].Chosen = i == 0 ? 1 : 0;
+            int32_t increment = 5;
+            DoTargetAction(s, group, &increment);
+            EXPECT_EQ(increment, 5) << c.Name;
+        }
+        if (c.Phrase.empty()) {
+            ASSERT_GE(view.Lines.size(), 1u) << c.Name;
+            EXPECT_EQ(view.Lines[0].Text, c.Result) << c.Name;
+        } else {
+            ASSERT_GE(view.Lines.size(), 2u) << c.Name;
+            EXPECT_EQ(view.Lines[0].Text, c.Phrase + "...") << c.Name << ": no actor names himself";
+            EXPECT_EQ(view.Lines[1].Text, c.Result) << c.Name;
+        }
+        EXPECT_EQ(ColourOf(c.Result), NarrBlack) << c.Name;
+        ExpectLines({{1103, "下手行窃"}}, c.Name);
+        RemoveOwnerGroup(s);
+    }
+    s.CrewGroup = crew;
+
+    // With the police on their way (the alarm at 100) the approach leads nowhere.
+    s.AlarmLevel = 100;
+    SetChoice(s, 1, 1102, "接近目标");
+    ActOnce();
+    ExpectLines({}, "alarm at 100");
+}
+
+TEST_F(CrimeStepsTest, TheHandInThePocketByTheVictimsSexAndWhenTheVictimNotices) {
+    s.ActionCode = ActPickpocket;
+    struct Case {
+        const char* Name;
+        bool Male;
+        std::vector<int32_t> Draws; // the phrase; noticed; (the line); witnessed
+        AnsiString Phrase;
+        int32_t Increment;
+        bool Taken;
+    };
+    const AnsiString victim = "那个walker";
+    const Case cases[] = {
+        {"a man's pocket", true, {0, Never, Never}, "从后方碰撞" + victim + "并趁机将手伸入他的口袋", 5, true},
+        {"a man's wallet", true, {1, Never, Never}, "夹取" + victim + "的钱包", 5, true},
+        {"a woman's wallet", false, {1, Never, Never}, "钳走" + victim + "的钱包", 5, true},
+        {"under a newspaper", false, {4, Never, Never}, "用报纸做掩护，让你趁机将手伸进目标的口袋", 5, true},
+        {"seen by a passer-by", true, {2, Never, Surely}, "伸手偷摸" + victim + "的手提袋", 15, true},
+        {"felt by the victim", false, {3, Surely, 4}, "用外衣做掩护，方便你伸手窃取目标的钱包", 15, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Victim(c.Male);
+        s.TurnActionTable[TurnLoot] = GTurnActionFlags{};
+        SetChoice(s, 1, 1103, "下手行窃");
+        view.Lines.clear();
+        int32_t increment = 0;
+        {
+            ScriptedRandom draws(c.Draws);
+            increment = ActOnce();
+        }
+        ASSERT_GE(view.Lines.size(), 2u) << c.Name;
+        EXPECT_EQ(view.Lines[0].Text, HeroDoes(c.Phrase)) << c.Name;
+        EXPECT_EQ(increment, c.Increment) << c.Name;
+        EXPECT_EQ(Enabled(TurnLoot), c.Taken) << c.Name;
+        if (c.Taken) {
+            EXPECT_EQ(ColourOf("到手!"), NarrGreen) << c.Name;
+            ExpectLines({}, c.Name);
+        } else {
+            EXPECT_EQ(view.Lines[1].Text, "那个walker发觉她钱好像丢了。\n") << c.Name;
+            EXPECT_EQ(view.Lines[1].Colour, NarrMaroon) << c.Name;
+            EXPECT_EQ(view.Lines.size(), 2u) << c.Name << ": the step ends with the victim's line";
+            ExpectLines({{1103, "下手行窃"}}, c.Name);
+        }
+        RemoveOwnerGroup(s);
+    }
+    // Without a victim to name, the hand goes in all the same.
+    SetChoice(s, 1, 1103, "下手行窃");
+    view.Lines.clear();
+    {
+        ScriptedRandom draws({Never, Never}); // the pickpocket's check and the witnesses' come all the same
+        ActOnce();
+    }
+    EXPECT_EQ(view.Lines[0].Text, HeroDoes("伸手入袋窃财"));
+}
+
+// ---- Key-code theft ----
+
+TEST_F(CrimeStepsTest, AGrabbedKeyCodeOpensTheCarWithoutTheAlarm) {
+    car->Security.RemoteKey = 1;
+    car->Security.CarAlarm = 1;
+    s.TargetCar = car;
+    Start(ActKeyCode);
+    s.OwnerStaysAway = s.CarStaysAway = 0;
+    ExpectLines({{1201, "接近目标车辆"}}, "entry");
+
+    EXPECT_EQ(Act(), 5);
+    EXPECT_EQ(view.Lines[0].Text, AnsiString("准备录制密码讯息..."));
+    ExpectLines({{1202, "等待车主出现"}}, "by the car");
+    Act();
+    ASSERT_NE(s.Victim, nullptr);
+    EXPECT_EQ(s.Victim->Template.PersonType, CarOwner);
+    ExpectLines({{1203, "准备截码"}}, "the owner comes");
+    view.Lines.clear();
+    EXPECT_EQ(Act(), 5);
+    EXPECT_TRUE(Contains(view.Lines[1].Text, "他")) << "the owner about to press the remote: " << view.Lines[1].Text;
+    EXPECT_EQ(view.Lines[1].Colour, NarrBlack);
+    ExpectLines({{1204, "录制密码讯息"}}, "the remote");
+
+    view.Lines.clear();
+    EXPECT_EQ(Act(), 5);
+    EXPECT_TRUE(Contains(view.Lines[0].Text, "成员2")) << "the mate with the grabber records";
+    EXPECT_TRUE(Played(62) && Played(31));
+    EXPECT_TRUE(car->Security.CodeGrabbed);
+    EXPECT_FALSE(car->Security.CarAlarm);
+    ExpectLines({{1205, "等待车辆出现"}}, "code recorded");
+
+    EXPECT_EQ(Act(), 5);
+    EXPECT_EQ(s.Victim, nullptr) << "the owner parked and left";
+    EXPECT_EQ(EnemyCount, 0);
+    ExpectLines({{1001, "动手偷车"}}, "the car is back");
+
+    Act();
+    ExpectLines({{1002, "发送密码讯号"}}, "the parked-car theft with the code");
+    Act();
+    ExpectLines({{1004, "稳妥地打开车门"}}, "code accepted");
+    view.Sounds.clear();
+    EXPECT_EQ(Act(), 5) << "the door opens for free";
+    EXPECT_FALSE(Played(59)) << "the cleared alarm stays silent";
+    EXPECT_EQ(s.StepCode, 1012u) << "the alarm and the lock checks ran on";
+}
+
+TEST_F(CrimeStepsTest, TheKeyCodeTheftsDeadEndsAndShortCuts) {
+    struct Case {
+        const char* Name;
+        std::function<void(CrimeStepsTest&)> Setup;
+        uint32_t Step;
+        std::vector<int32_t> Draws;
+        AnsiString Result; // the line the step ends with
+        std::vector<Line> Next;
+    };
+    const Case cases[] = {
+        {"the owner never comes",
+         [](CrimeStepsTest& t) { t.s.OwnerStaysAway = 1; },
+         1202,
+         {0, Never},
+         "一整天过去了，始终没见任何人靠近车辆。",
+         {{1001, "径直偷走车辆"}}},
+        {"no remote to catch", [](CrimeStepsTest&) {}, 1203, {1, 1}, "根本没配遥控钥匙。", {{1205, "径直偷走车辆"}}},
+        {"the car never comes back",
+         [](CrimeStepsTest& t) {
+             t.s.CarStaysAway = 1;
+             t.Victim(true, CarOwner);
+         },
+         1205,
+         {0, 2},
+         "下次也许运气会更好些。\n",
+         {}},
+        {"a rolling code and no grabber that beats it",
+         [](CrimeStepsTest& t) { t.car->Security.RollingCode = 1; },
+         1204,
+         {2, 0}, // the texts are written before the tools are looked for
+         "你的人口袋里没有对应的工具，如 " + GetItemName(BestCodeGrabber) + ".\n",
+         {{1204, "录制密码讯息"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        car->Security = GCarSecurity{};
+        s.OwnerStaysAway = s.CarStaysAway = 0;
+        s.ActionCode = ActKeyCode;
+        s.TargetCar = car;
+        c.Setup(*this);
+        SetChoice(s, 1, c.Step, "这一步");
+        view.Lines.clear();
+        int32_t increment = 0;
+        {
+            ScriptedRandom draws(c.Draws);
+            increment = ActOnce();
+        }
+        ASSERT_FALSE(view.Lines.empty()) << c.Name;
+        bool found = false;
+        for (const auto& line : view.Lines) found = found || (line.Text == c.Result && line.Colour == NarrBlack);
+        EXPECT_TRUE(found) << c.Name << ": " << view.AllText();
+        EXPECT_EQ(increment, 5) << c.Name;
+        if (c.Step != 1204) ExpectLines(c.Next, c.Name);
+        EXPECT_EQ(s.Victim, nullptr) << c.Name;
+    }
+    EXPECT_EQ(s.Choices[0].StepCode, 1204u) << "the missing grabber leaves the line as it was";
+    EXPECT_FALSE(car->Security.CodeGrabbed);
+}
+
+// ---- Burglary ----
+
+TEST_F(CrimeStepsTest, ABurglarWatchesPicksTheLockAndSetsOffTheHouseAlarm) {
+    house.Alarm = 1;
+    s.TargetPlace = &house;
+    Start(ActBurglary);
+    s.OccupantsStay = s.GlassByLock = 0;
+    ExpectLines({{1301, "观察住宅动静"}}, "entry");
+
+    {
+        ScriptedRandom draws({1, 9, 2, Never}); // the phrase; eleven hours; the moment; no witness
+        EXPECT_EQ(ActOnce(), 5);
+    }
+    EXPECT_EQ(view.Lines[0].Text, HeroDoes("观察房屋的动静"));
+    EXPECT_EQ(ColourOf("你守候了11个小时，等待机会。是时候进去了。"), NarrBlack);
+    ExpectLines({{1302, "趋近目标"}}, "the moment comes");
+
+    EXPECT_EQ(Act(), 5);
+    EXPECT_EQ(ColourOf("你已来到正门前。"), NarrBlack);
+    ExpectLines({{1303, "撬开门锁"}, {1304, "割开玻璃"}, {1305, "打碎门窗"}}, "at the front door");
+
+    view.Sounds.clear();
+    EXPECT_EQ(Act(), 10);
+    EXPECT_EQ(ColourOf("门已打开。"), NarrGreen);
+    EXPECT_TRUE(Played(63) && Played(39));
+    ExpectLines({{1306, "入室"}}, "the lock picked");
+
+    view.Sounds.clear();
+    EXPECT_EQ(Act(), 25) << "the house alarm's cost replaces the entry's";
+    EXPECT_EQ(s.StepCode, 1307u) << "the house alarm is checked on entering";
+    bool alarmLine = false;
+    for (const auto& line : view.Lines)
+        alarmLine = alarmLine || (Contains(line.Text, "警") && line.Colour == NarrMaroon);
+    EXPECT_TRUE(alarmLine);
+    EXPECT_TRUE(Played(60)) << "the building alarm loops";
+    EXPECT_TRUE(Enabled(TurnLoot) && Preferred(TurnLoot));
+    ExpectLines({}, "inside");
+}
+
+TEST_F(CrimeStepsTest, EachWayIntoTheHouseHasItsCostItsTextAndItsNextStep) {
+    struct Case {
+        const char* Name;
+        bool DoorOpen;
+        bool GlassByLock;
+        uint32_t Step;
+        std::vector<int32_t> Draws;
+        AnsiString Phrase; // "" when nobody acts by name
+        AnsiString Result;
+        uint32_t ResultColour;
+        int32_t Increment;
+        std::vector<Line> Next;
+    };
+    const std::vector<Line> climb = {{1306, "从窗口爬入"}};
+    const std::vector<Line> reach = {{1306, "伸手入窗开锁"}};
+    const Case cases[] = {
+        {"the lock picked",
+         false,
+         false,
+         1303,
+         {Never, Never},
+         "撬动门锁",
+         "门已打开。",
+         NarrGreen,
+         10,
+         {{1306, "入室"}}},
+        {"a hole cut by the lock",
+         false,
+         true,
+         1304,
+         {1, Never, Never},
+         "在门玻璃上割出一个圆孔",
+         "成功!",
+         NarrGreen,
+         10,
+         reach},
+        {"a hole cut in a window",
+         false,
+         false,
+         1304,
+         {2, Never, Never},
+         "在窗上切割圆孔                    ",
+         "成功!",
+         NarrGreen,
+         10,
+         climb},
+        {"the pane by the lock broken",
+         false,
+         true,
+         1305,
+         {2, 0, Never},
+         "打碎门锁上方的玻璃",
+         "你用卵石打碎了玻璃。",
+         NarrGreen,
+         25,
+         reach},
+        {"a window broken loudly",
+         false,
+         false,
+         1305,
+         {1, 1, Surely, 0},
+         "敲击卧室外窗的玻璃",
+         "你用石头击碎了玻璃。",
+         NarrGreen,
+         35,
+         climb},
+        {"the open door", true, false, 1303, {}, "", "", NarrBlack, 5, {{1306, "入室"}}},
+    };
+    s.ActionCode = ActBurglary;
+    s.TargetPlace = &house;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        house.DoorOpen = c.DoorOpen ? 1 : 0;
+        s.GlassByLock = c.GlassByLock ? 1 : 0;
+        if (c.DoorOpen) Drop(LockPicks); // an open door asks for no tools
+        SetChoice(s, 1, c.Step, "这一步");
+        view.Lines.clear();
+        view.Sounds.clear();
+        int32_t increment = 0;
+        {
+            ScriptedRandom draws(c.Draws);
+            increment = ActOnce();
+        }
+        EXPECT_EQ(increment, c.Increment) << c.Name;
+        if (c.Phrase.empty()) {
+            ASSERT_FALSE(view.Lines.empty()) << c.Name;
+            EXPECT_EQ(view.Lines[0].Text, AnsiString("打开房门...")) << c.Name;
+            EXPECT_EQ(view.Lines.size(), 2u) << c.Name << ": no result line, only the break";
+            EXPECT_FALSE(Played(63)) << c.Name << ": an open door makes no lock noise";
+        } else {
+            EXPECT_TRUE(Contains(view.Lines[0].Text, "你开始 " + c.Phrase)) << c.Name << ": " << view.Lines[0].Text;
+            EXPECT_EQ(ColourOf(c.Result), c.ResultColour) << c.Name;
+        }
+        ExpectLines(c.Next, c.Name);
+        if (c.Step == 1305) {
+            EXPECT_TRUE(Played(36) && Played(39)) << c.Name;
+        }
+    }
+}
+
+TEST_F(CrimeStepsTest, OccupantsWhoStayInEndTheBurglaryAtTheWatch) {
+    s.ActionCode = ActBurglary;
+    s.TargetPlace = &house;
+    s.OccupantsStay = 1;
+    SetChoice(s, 1, 1301, "观察住宅动静");
+    {
+        ScriptedRandom draws({0, 3, Never, 0}); // the phrase; the fourth line; no witness; the bad-luck line
+        EXPECT_EQ(ActOnce(), 5);
+    }
+    EXPECT_EQ(ColourOf("你花了一整天，未能发现丝毫破绽。防护措施太严密了。"), NarrBlack);
+    EXPECT_EQ(ColourOf("真倒霉，忙得一场空。\n"), NarrBlack);
+    ExpectLines({}, "the house stays occupied");
+
+    // The wait of an empty-looking house is two to eleven hours.
+    s.OccupantsStay = 0;
+    for (int32_t hours : {0, 9}) {
+        SetChoice(s, 1, 1301, "观察住宅动静");
+        view.Lines.clear();
+        {
+            ScriptedRandom draws({0, hours, 0, Never});
+            ActOnce();
+        }
+        EXPECT_EQ(ColourOf("你守候了" + IntToStr(hours + 2) + "个小时，等待机会。现在该你下手了。"), NarrBlack);
+    }
+}
+
+TEST_F(CrimeStepsTest, AHouseWithoutAnAlarmIsEnteredQuietly) {
+    s.ActionCode = ActBurglary;
+    s.TargetPlace = &house;
+    SetChoice(s, 1, 1306, "入室");
+    {
+        ScriptedRandom draws({Never}); // no witness
+        EXPECT_EQ(ActOnce(), 10);
+    }
+    EXPECT_EQ(view.Lines[0].Text, HeroDoes("进入房间"));
+    EXPECT_FALSE(Played(60));
+    EXPECT_TRUE(Enabled(TurnLoot) && Preferred(TurnLoot));
+    ExpectLines({}, "inside");
+}
+
+TEST_F(CrimeStepsTest, AHouseStepWithoutAHouseIsReportedAndReachesNothing) {
+    s.ActionCode = ActBurglary;
+    SetChoice(s, 1, 1303, "撬开门锁");
+    ActOnce();
+    ASSERT_EQ(view.SystemMessages.size(), 1u);
+    EXPECT_TRUE(Contains(view.SystemMessages[0], "Action ID = 1303, Event ID = 0."));
+    ExpectLines({}, "nothing reached");
+}
+
+// ---- Towing ----
+
+class TowingTest : public CrimeStepsTest {
+public:
+    GGroup* garage = nullptr;
+    GCar* truck = nullptr;
+    ScriptedActionHost actions;
+
+    void SetUp() override {
+        CrimeStepsTest::SetUp();
+        CurrentCity = 1;
+        GameDay = 10;
+        QuitRequested = NoAutosave = ActionScreenOpen = false;
+        Cities[0] = GCityInfo{};
+        Cities[0].PoliceReadiness = 40;
+        Cities[0].MinPoliceReadiness = 10;
+        garage = MakeGroup(GroupGarage);
+        Cities[0].GarageGroupId = garage->Id;
+        truck = MakeCar(crew, 60, 2, BodyTowTruck);
+        truck->Name = "牵引车";
+        crew->Update();
+    }
+    void TearDown() override {
+        QuitRequested = NoAutosave = ActionScreenOpen = false;
+        CrimeStepsTest::TearDown();
+    }
+    bool CarExists() const {
+        for (int32_t i = 0; i < CarCount; ++i) {
+            if (Cars[i] == car) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(TowingTest, AnAlarmedCarIsSilencedHookedLiftedAndTowedHome) {
+    car->Security.CarAlarm = 1;
+    std::vector<int32_t> increments;
+    std::vector<std::vector<uint32_t>> offered;
+    actions.Play = [&](GActionState& st, RecordingActionView& v) {
+        EXPECT_EQ(st.Choices[0].StepCode, 1801u);
+        EXPECT_EQ(st.Choices[0].Label, AnsiString("接近目标车辆"));
+        for (int32_t line : {1, 1, 1, 1, 1, 2}) {
+            for (int32_t tries = 0; tries < 60; ++tries) {
+                const size_t before = v.Lines.size();
+                for (int32_t i = 0; i < ChoiceCount; ++i) st.Choices[i].Chosen = i == line - 1 ? 1 : 0;
+                int32_t increment = 5;
+                DoTargetAction(st, st.CrewGroup, &increment);
+                bool failed = false;
+                for (size_t i = before; i < v.Lines.size(); ++i)
+                    failed = failed || Contains(v.Lines[i].Text, "尝试失败") ||
+                             Contains(v.Lines[i].Text, "无法正确使用工具");
+                if (failed) continue;
+                increments.push_back(increment);
+                offered.push_back({st.Choices[0].StepCode, st.Choices[1].StepCode});
+                break;
+            }
+        }
+        EXPECT_TRUE(std::count(v.Sounds.begin(), v.Sounds.end(), 59) > 0) << "the car alarm went off";
+        EXPECT_EQ(std::count(v.StoppedSounds.begin(), v.StoppedSounds.end(), 59), 1) << "and was silenced";
+        EXPECT_TRUE(std::count(v.Sounds.begin(), v.Sounds.end(), 69) > 0) << "the winch";
+        EXPECT_TRUE(st.CrewCar->ActionFlags[0]) << "the car hangs on the tow truck";
+    };
+    PerformAction(actions, ActTowAway, crew, false, car);
+
+    ASSERT_EQ(increments.size(), 6u);
+    // Every towing step costs 10; the alarm going off 25; a passer-by seeing a stealthy step adds 10.
+    const std::vector<std::vector<int32_t>> allowed = {{10}, {25, 35}, {10}, {10, 20}, {10}, {5}};
+    for (size_t i = 0; i < increments.size(); ++i)
+        EXPECT_NE(std::count(allowed[i].begin(), allowed[i].end(), increments[i]), 0) << "turn " << i + 1;
+    const std::vector<std::vector<uint32_t>> wanted = {{1802, 0}, {1803, 0},    {1804, 0},
+                                                       {1805, 0}, {1901, 1900}, {0, 0}};
+    EXPECT_EQ(offered, wanted);
+
+    ASSERT_TRUE(CarExists());
+    EXPECT_TRUE(car->GangOwned);
+    EXPECT_NE(car->GroupId, street->Id);
+    EXPECT_EQ(hero->CrimeCounters[3], 1u) << "a car towed";
+    EXPECT_EQ(hero->CrimeCounters[1], 0u) << "not a car stolen";
+    ASSERT_GT(EventCount, 0);
+    EXPECT_TRUE(Contains(EventLog[EventCount - 1].Text, "你的人用牵引车拖回一辆目标车"));
+    EXPECT_EQ(actions.Raises, (std::vector<std::pair<int32_t, int32_t>>{{1, 6}}));
+}
+
+TEST_F(TowingTest, EachTowingStepByItsDraws) {
+    struct Case {
+        const char* Name;
+        bool Alarm;
+        uint32_t Step;
+        std::vector<int32_t> Draws;
+        AnsiString Result;
+        uint32_t ResultColour;
+        int32_t Increment;
+        std::vector<Line> Next;
+    };
+    // The towing scene's every outcome ends with a draw for the owner's surprise return (Never here).
+    const Case cases[] = {
+        {"the first look", false, 1801, {1, Never}, "", NarrBlack, 10, {{1802, "检查是否安装了报警系统"}}},
+        {"a push, nothing happens",
+         false,
+         1802,
+         {0, 2, Never, Never},
+         "你用力晃了几下车身，什么也没发生。",
+         NarrBlack,
+         10,
+         {{1804, "将车辆固定在拖钩上"}}},
+        {"a push sets off the alarm",
+         true,
+         1802,
+         {2, 1, Never, Never},
+         "刺耳的警报遽然拉响，就在你触及车身的那一刻！",
+         NarrMaroon,
+         25,
+         {{1803, "关闭警报"}}},
+        {"seen pushing the car",
+         true,
+         1802,
+         {1, 0, Surely, 2, Never},
+         "你触发了警报器！",
+         NarrMaroon,
+         35,
+         {{1803, "关闭警报"}}},
+        {"the alarm silenced",
+         true,
+         1803,
+         {0, 1, Never, Never, Never, Never},
+         "连接警报器的电线被剪断了。",
+         NarrGreen,
+         10,
+         {{1804, "将车辆固定在拖钩上"}}},
+        {"hooked", false, 1804, {2, Never, Never}, "", NarrBlack, 10, {{1805, "吊起车辆"}}},
+        {"lifted",
+         false,
+         1805,
+         {3, Never},
+         "",
+         NarrBlack,
+         10,
+         {{1901, "检查车内是否安装了GPS跟踪仪"}, {1900, "驾车离开"}}},
+    };
+    s.ActionCode = ActTowAway;
+    s.TargetCar = car;
+    s.CrewCar = truck;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        car->Security.CarAlarm = c.Alarm ? 1 : 0;
+        SetChoice(s, 1, c.Step, "这一步");
+        view.Lines.clear();
+        int32_t increment = 0;
+        {
+            ScriptedRandom draws(c.Draws);
+            increment = ActOnce();
+        }
+        EXPECT_EQ(increment, c.Increment) << c.Name;
+        if (!c.Result.empty()) {
+            EXPECT_EQ(ColourOf(c.Result), c.ResultColour) << c.Name << ": " << view.AllText();
+        }
+        ExpectLines(c.Next, c.Name);
+    }
+    EXPECT_TRUE(truck->ActionFlags[0]);
+    EXPECT_EQ(hero->CrimeCounters[3], 1u);
+}
+
+} // namespace
