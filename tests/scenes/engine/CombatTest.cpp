@@ -503,6 +503,27 @@ TEST_F(CombatTest, ABankGivesOneItemATurnFromTheCountersThenTheVault) {
     EXPECT_EQ(s.OutcomePoints, 20);
 }
 
+TEST_F(CombatTest, AShopGivesItsTillsCashThenTheCrewLeaves) {
+    s.ActionCode = ActShopRobbery;
+    GMiscPlace* shop = Place(MiscShop);
+    Give(shop, Money, 400);
+    Give(shop, Jewels);
+    {
+        ScriptedRandom draws({Pick, Pick});
+        DoTurnAction(s, crew, TurnLoot, nullptr);
+    }
+    EXPECT_EQ(s.Choices[0].StepCode, 1705u);
+    EXPECT_EQ(s.CashTaken, 0);
+    {
+        ScriptedRandom draws({Pick});
+        DoTurnAction(s, crew, TurnLoot, nullptr);
+    }
+    EXPECT_EQ(s.CashTaken, 1);
+    EXPECT_EQ(s.TurnActionTable[TurnLeave].Preferred, 1);
+    EXPECT_EQ(Real(shop), 1) << "the goods stay on the shelves";
+    EXPECT_EQ(hero->CrimeCounters[7], 1u);
+}
+
 TEST_F(CombatTest, APickpocketedCardIsKeptOnlyWithItsPin) {
     struct Case {
         const char* name;
