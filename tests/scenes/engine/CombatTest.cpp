@@ -744,6 +744,46 @@ TEST_F(CombatTest, OkParksTheCrewsCarBeforeActingOnTheTargetAndFetchesItToLeave)
     EXPECT_FALSE(s.CrewLeaving) << "getting in costs the crew its turn";
 }
 
+TEST_F(CombatTest, TheLeadersCheckGivesNoTwoExtraTurnsInARow) {
+    AdvancedMode = true;
+    MakePerson(crew, 2);
+    crew->ChosenLeaderId = hero->ObjectId;
+    crew->Update();
+    s.EpiloguePending = 0;
+    struct Press {
+        int32_t leadership;
+        std::vector<int32_t> draws; // the leader's chance, then the leader line's row
+        uint8_t extraTaken;
+        const char* line; // the leader line written, or "" for none
+    };
+    const Press presses[] = {
+        {100, {Yes, 0}, 1, "小组成员统一服从，为下一步行动赢回了额外的时间！\n"},
+        {100, {}, 0, ""}, // no check right after an extra turn
+        {-100, {Yes, 0}, 0, "由于众人不肯听从，本回合被迫待命。\n"},
+        {-100, {Yes, 0}, 0, "由于众人不肯听从，本回合被迫待命。\n"}, // lost turns may follow each other
+        {0, {Yes}, 0, ""},                                           // without leadership nothing happens
+    };
+    int32_t n = 0;
+    for (const Press& press : presses) {
+        SCOPED_TRACE(n++);
+        hero->Leadership = press.leadership;
+        view.Lines.clear();
+        view.Sounds.clear();
+        s.Finished = 0;                // nobody opposes the crew: the action goes on by hand
+        s.TurnAction = TurnFitTracker; // noticeable, and without a tracker it draws nothing more
+        {
+            ScriptedRandom draws(press.draws);
+            btnOkClick(s);
+        }
+        EXPECT_EQ(s.ExtraTurnTaken, press.extraTaken);
+        int32_t leaderLines = 0;
+        for (const auto& line : view.Lines) leaderLines += line.Text == press.line ? 1 : 0;
+        EXPECT_EQ(leaderLines, *press.line == 0 ? 0 : 1);
+        const bool crewActed = Contains(view.AllText(), "需要一件特别的工具");
+        EXPECT_EQ(crewActed, press.leadership >= 0);
+    }
+}
+
 // The stolen car carries its own tracker; the crew fits a jammer of the given effectiveness and leaves.
 class TrackerTest : public CombatTest {
 public:
