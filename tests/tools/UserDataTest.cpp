@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -36,9 +37,10 @@ TEST_F(DefaultUserData, EveryPersonTypeHasSeveralTemplatesAndCrewOfBothSexes) {
 
 TEST_F(DefaultUserData, CarModelsCoverEverySetTypeBodyStyleSeatCountAndPriceRange) {
     std::set<int> civilianStyles;
+    std::multiset<uint32_t> civilianPrices;
     std::set<uint32_t> seats;
     int carsBySet[4] = {}; // not two-wheelers: police cars and street cars are picked among these
-    bool towTruck = false, cheap = false, dear = false, racingBike = false;
+    bool towTruck = false, cheap = false, racingBike = false;
     for (int i = 0; i < CarModelCount; ++i) {
         const GCarModel& m = CarModels[i];
         ASSERT_LT(m.SetType, 4) << m.Name;
@@ -50,11 +52,13 @@ TEST_F(DefaultUserData, CarModelsCoverEverySetTypeBodyStyleSeatCountAndPriceRang
         EXPECT_NE(std::string(m.Engine), "") << m.Name;
         bool twoWheeler = m.BodyStyle >= 16;
         if (!twoWheeler) ++carsBySet[m.SetType];
-        if (m.SetType == 0) civilianStyles.insert(m.BodyStyle);
+        if (m.SetType == 0) {
+            civilianStyles.insert(m.BodyStyle);
+            civilianPrices.insert(m.PrimeCost);
+        }
         if (m.SetType == 1 && twoWheeler) racingBike = true;
         towTruck = towTruck || (m.SetType == 0 && m.BodyStyle == 12);
         cheap = cheap || m.PrimeCost < 1000;
-        dear = dear || m.PrimeCost >= 2000000;
         seats.insert(m.Seats);
     }
     for (int set = 0; set < 4; ++set) EXPECT_GE(carsBySet[set], 2) << "set type " << set;
@@ -63,7 +67,13 @@ TEST_F(DefaultUserData, CarModelsCoverEverySetTypeBodyStyleSeatCountAndPriceRang
     EXPECT_TRUE(towTruck);
     EXPECT_TRUE(racingBike);
     EXPECT_TRUE(cheap);
-    EXPECT_TRUE(dear);
+    // The street draws every civilian model alike: its dearest car pays about the best bank robbery, never a
+    // jackpot far above the rest of the set.
+    ASSERT_GE(civilianPrices.size(), 2u);
+    uint32_t dearest = *civilianPrices.rbegin(), next = *std::next(civilianPrices.rbegin());
+    EXPECT_LE(dearest, 200000u);
+    EXPECT_GE(dearest, 100000u);
+    EXPECT_LE(dearest, 2 * next);
 }
 
 } // namespace

@@ -96,7 +96,8 @@ struct CarRow {
 
 // Rows in this order are rows 1, 2, ... of CarModels.
 static const CarRow CarRows[] = {
-    // 0 civilian: every body style, from scrap to the dearest car in town
+    // 0 civilian, the cars the streets park: every body style, from scrap at $800 to the dearest car in town at
+    // $200,000 (why that ceiling: see the README)
     {"Brennic Nano", 0, 2, 2, 800, "0.8升 双缸", 10},
     {"Brennic Pico", 0, 5, 4, 1500, "1.0升 三缸", 20},
     {"Brennic Tessa", 0, 4, 5, 6000, "1.4升 直列四缸", 30},
@@ -119,8 +120,8 @@ static const CarRow CarRows[] = {
     {"Verrick Zip 50", 0, 18, 1, 900, "50cc 单缸", 12},
     {"Dunmore Scout", 0, 19, 1, 5000, "450cc 单缸", 35},
     {"Quillan Regent", 0, 4, 5, 95000, "4.4升 V8", 65},
-    {"Quillan Sovereign", 0, 4, 5, 320000, "6.0升 V12", 70},
-    {"Solvane Aurelia", 0, 0, 2, 2400000, "8.0升 W16", 95},
+    {"Quillan Sovereign", 0, 4, 5, 140000, "6.0升 V12", 70},
+    {"Solvane Aurelia", 0, 0, 2, 200000, "8.0升 W16", 95},
     // 1 racing
     {"Brennic Tessa Sport", 1, 2, 4, 12000, "1.8升 直列四缸", 60},
     {"Caldor Mistral RS", 1, 5, 4, 28000, "2.0升 涡轮增压", 72},
