@@ -1,4 +1,5 @@
 // Draws every picture of the folder "Images": make_pictures <Images folder> [user-data file].
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -16,7 +17,7 @@ std::vector<unsigned char> ReadFile(const std::string& path) {
 }
 
 // The user-data layout: tag (u32 10, "userdata60"), 250 person templates of 72 bytes, their count, 300 car
-// models of 148 bytes, their count.
+// models of 148 bytes (set type at 64, body style at 65, speed at 140), their count.
 constexpr size_t TagBytes = 14;
 constexpr size_t PersonBytes = 72, PersonRows = 250;
 constexpr size_t CarBytes = 148, CarRows = 300;
@@ -68,6 +69,7 @@ std::vector<GCarLook> ReadCarLooks(const std::string& userData, int rows) {
         size_t at = CarsAt + CarBytes * i;
         looks[i].SetType = d[at + 64] <= 3 ? d[at + 64] : 0;
         looks[i].BodyStyle = d[at + 65] <= 19 ? d[at + 65] : 4;
+        looks[i].Speed = static_cast<int>(std::min<uint32_t>(U32(d, at + 140), 100));
     }
     return looks;
 }

@@ -35,8 +35,12 @@ std::vector<double> Arc(double cx, double cy, double rx, double ry, double a0, d
 GFace RandomFace(Rng& rng, bool male) {
     GFace f;
     f.Male = male;
-    f.Skin = rng.Pick(Skins);
-    f.Hair = rng.Pick(Hairs);
+    // Dark skin takes dark hair: a fair beard or fringe on it reads as a hole in the face.
+    int skin = rng.Int(6);
+    f.Skin = Skins[skin];
+    int hair = rng.Int(7);
+    static const int darkHairs[] = {0, 1, 6};
+    f.Hair = Hairs[skin >= 4 ? darkHairs[hair % 3] : hair];
     f.Eyes = rng.Pick(EyesC);
     f.Shirt = rng.Pick(Casual);
     f.Jacket = rng.Pick(Jackets);
@@ -106,7 +110,11 @@ void DrawHead(Painter& p, const GFace& f, double cx, double cy, double r) {
         std::vector<double> beard = Arc(cx, cy + r * 0.1, r * 0.98, r * 1.15, 0.15, 3.0, 12);
         beard.insert(beard.end(), {cx - r * 0.5, cy + r * 0.65, cx, cy + r * 0.55, cx + r * 0.5, cy + r * 0.65});
         p.Poly(beard, f.Hair);
+        p.PolyLine(beard, w, hairLine, true);
     }
+    // Earrings below the ears of the women.
+    if (!f.Male && f.Hat != 1 && f.Hat != 2 && f.Hat != 5)
+        for (int s = -1; s <= 1; s += 2) p.DiscO(cx + s * r * 0.98, cy + r * 0.42, r * 0.12, Gold, Shade(Gold, 0.5), w);
     Rgb lips = f.Male ? Shade(f.Skin, 0.55) : Rgb{176, 40, 52};
     p.Line(cx - r * 0.25, ey + r * 0.72, cx + r * 0.25, ey + r * 0.7, r * (f.Male ? 0.09 : 0.14), lips);
     // Hats.
@@ -247,6 +255,12 @@ GFace FaceOfType(Rng& rng, int type, bool male) {
         f.Shirt = rng.Chance(0.5) ? Rgb{20, 20, 20} : Rgb{150, 20, 24};
         f.Shades = rng.Chance(0.6);
         f.Hat = rng.Chance(0.3) ? 3 : 0;
+        // A woman of the gangs wears her hair long and bare, her eyes seen.
+        if (!male) {
+            f.HairStyle = rng.Chance(0.5) ? 1 : 4;
+            f.Hat = 0;
+            f.Shades = false;
+        }
         break;
     case 8: // Gang boss.
         f.Outfit = 1;
@@ -254,6 +268,11 @@ GFace FaceOfType(Rng& rng, int type, bool male) {
         f.Shirt = Rgb{170, 20, 30};
         f.Hat = 3;
         f.Shades = rng.Chance(0.3);
+        if (!male) {
+            f.HairStyle = 1;
+            f.Hat = 0;
+            f.Shades = false;
+        }
         break;
     case 9: // Street racer.
         f.Outfit = 5;
@@ -272,7 +291,12 @@ void DrawFigure(Painter& p, const GFace& f, int type, Rng& rng) {
                    : type == 7 || type == 8 ? Shade(f.Jacket, 0.9)
                    : f.Outfit == 1          ? f.Jacket
                                             : rng.Pick(Trousers);
-    if (!f.Male && (type == 1 || type == 2) && rng.Chance(0.5)) {
+    if (!f.Male && (type == 7 || type == 8)) {
+        // The gang's women: a pencil skirt of the suit's cloth, dark stockings.
+        p.Line(20, 76, 20, 95, 5, Shade(f.Skin, 0.55));
+        p.Line(32, 76, 32, 95, 5, Shade(f.Skin, 0.55));
+        p.PolyO({13, 60, 39, 60, 37, 80, 15, 80}, trousers, Shade(trousers, 0.5), 1);
+    } else if (!f.Male && (type == 1 || type == 2) && rng.Chance(0.5)) {
         // A skirt and bare legs.
         p.Line(20, 70, 19, 95, 5, f.Skin);
         p.Line(32, 70, 33, 95, 5, f.Skin);

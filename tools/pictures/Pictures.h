@@ -8,7 +8,7 @@
 #include "tools/pictures/Paint.h"
 
 // What a row of the user data says about its picture: the person type and sex of a template, the set type
-// and body style of a car model.
+// and body style of a car model, and its speed.
 struct GPersonLook {
     int PersonType = 0;
     bool Male = true;
@@ -16,6 +16,7 @@ struct GPersonLook {
 struct GCarLook {
     int SetType = 0;
     int BodyStyle = 4;
+    int Speed = 50;
 };
 
 // The looks of every row the strips hold, from the user-data file when there is one, else a spread of our

@@ -1,5 +1,6 @@
 // Cars and two-wheelers by car-model row, drawn from the side by body style in the row's colours: a large
-// picture of 130 x 100 on a garage backdrop and a small one, 32 pixels wide, for the panels.
+// picture of 130 x 100 on a garage backdrop and a small one, 32 pixels wide, for the panels. Sports cars of
+// speed 90 and more are hypercars, a gang's four-door is a stretched limousine, and every bus a city bus.
 #include <cmath>
 
 #include "tools/pictures/Manifest.h"
@@ -80,7 +81,10 @@ void Car(Painter& p, const GProfile& g, Rgb paint, int set, int style) {
             win = {g.RoofFront - 14, g.Roof + 6, g.RoofFront - 2,  g.Roof + 6,
                    g.CabFront - 3,   g.Belt - 2, g.RoofFront - 14, g.Belt - 2};
         p.Poly(win, glass);
-        p.Line(win[2] + 4, win[3] + 2, win[2] + 12, win[3] + 2, 1.2, Shade(glass, 1.5));
+        // A glint along the top of the glass from its rear corner, so it never leaves the window (the cab
+        // windows of the truck and the motorhome start at that corner, the others end their first edge there).
+        double glint = style >= 13 ? win[0] + 2 : win[2] + 4;
+        p.Line(glint, win[3] + 2, glint + 8, win[3] + 2, 1.2, Shade(glass, 1.5));
         // Pillars between the side windows.
         if (g.Doors == 2 && style < 12) {
             double mid = (g.CabRear + g.CabFront) / 2;
@@ -90,6 +94,11 @@ void Car(Painter& p, const GProfile& g, Rgb paint, int set, int style) {
             for (double x = g.Rear + 8; x < g.RoofFront - 20; x += 16)
                 p.BoxO(x, g.Roof + 8, x + 12, g.Belt - 4, 1, glass, line, 1);
         if (style == 7) p.BoxO(g.Rear + 8, g.Roof + 8, g.Rear + 34, g.Belt - 4, 1, glass, line, 1);
+        // The motorhome's mirror on its arm at the foot of the windscreen.
+        if (style == 14) {
+            p.Line(g.CabFront - 4, g.Belt - 1, g.CabFront + 2, g.Belt - 8, 1.4, Ink);
+            p.BoxO(g.CabFront, g.Belt - 16, g.CabFront + 4, g.Belt - 7, 1, Rgb{50, 50, 54}, Ink, 1);
+        }
     } else {
         p.Line(g.CabFront - 2, g.Belt, g.RoofFront, g.Roof - 14, 2.4, Ink);
         p.Line(g.RoofRear, g.Belt, g.RoofRear + 4, g.Belt - 6, 3, Rgb{40, 30, 26});
@@ -201,6 +210,87 @@ void Bike(Painter& p, int style, Rgb paint, int set) {
     Wheel(p, fx, y, r, set == 1);
 }
 
+// The fastest sports cars: a low mid-engined wedge with a rear wing, side intakes and big wheels.
+void Hypercar(Painter& p, Rgb paint, int set) {
+    Rgb line = Shade(paint, 0.45);
+    Rgb glass = {40, 50, 64};
+    const double ground = 86, r = 12, rear = 30, front = 102, y = ground - r;
+    p.Ellipse(65, ground + 1, 62, 3, Rgb{0, 0, 0});
+    // The wing's stalks stand behind the body.
+    p.Line(14, 60, 12, 48, 2.4, Shade(paint, 0.6));
+    p.Line(28, 58, 26, 48, 2.4, Shade(paint, 0.6));
+    std::vector<double> body = {5,  80, 4,  66, 10,  60, 40,  57, 54,  45, 68,  41,
+                                80, 42, 96, 55, 118, 62, 126, 67, 126, 74, 121, 80};
+    p.Poly(body, paint);
+    p.Gradient(5, 68, 125, 80, Shade(paint, 0.92), Shade(paint, 0.7));
+    p.PolyLine(body, 1.6, line, true);
+    // Canopy glass and its glint.
+    p.Poly({56, 56, 64, 47, 72, 45, 81, 46, 92, 56}, glass);
+    p.Line(66, 48, 74, 47, 1.2, Rgb{120, 140, 170});
+    // A dark intake behind the door, the door line, the slim lights.
+    p.Poly({34, 65, 48, 61, 50, 72, 36, 74}, Rgb{20, 20, 24});
+    p.Line(52, 58, 56, 78, 1, line);
+    p.Line(92, 58, 96, 76, 1, line);
+    p.Line(112, 62, 124, 66, 2, Rgb{255, 246, 200});
+    p.Rect(4, 66, 12, 69, Rgb{220, 30, 30});
+    // The wing.
+    p.BoxO(3, 44, 34, 49, 1, paint, line, 1.4);
+    // A splitter and a diffuser, dark.
+    p.Rect(96, 79, 126, 81, Rgb{30, 30, 34});
+    p.Rect(4, 78, 22, 81, Rgb{30, 30, 34});
+    if (set == 1) p.Line(60, 66, 118, 68, 3, Rgb{250, 250, 250});
+    for (double x : {rear, front}) {
+        p.Disc(x, y, r + 2, Rgb{16, 16, 18});
+        Wheel(p, x, y, r, true);
+        p.Box(x + r * 0.2, y - r * 0.45, x + r * 0.45, y + r * 0.05, 1, Rgb{200, 30, 30});
+    }
+}
+
+// A gang's stretched limousine: a long, low saloon with three rows of side windows and chrome.
+void Limousine(Painter& p, Rgb paint, int set) {
+    static const GProfile stretch = {2, 128, 76, 58, 46, 22, 30, 90, 102, 11, 18, 112, 2};
+    Car(p, stretch, paint, set, 4);
+    Rgb line = Shade(paint, 0.45);
+    // Two more pillars and doors between the front and rear doors.
+    for (double x : {44.0, 78.0}) {
+        p.Line(x, stretch.Roof + 1, x, stretch.Belt, 3, paint);
+        p.Line(x, stretch.Belt, x, stretch.Sill - 2, 1, line);
+    }
+    p.Line(6, stretch.Belt + 2, 124, stretch.Belt + 2, 1.2, Rgb{220, 220, 226});
+}
+
+// A city bus: a tall box with a flat front, a destination sign, a front and a middle door, a livery band and
+// a mirror on its arm.
+void CityBus(Painter& p, Rgb band) {
+    const Rgb body = {236, 236, 230}, line = Shade(body, 0.45), glass = {140, 180, 200};
+    const double ground = 86, r = 11, y = ground - r;
+    p.Ellipse(65, ground + 1, 64, 3, Rgb{0, 0, 0});
+    p.BoxO(3, 16, 124, 80, 3, body, line, 1.6);
+    p.Rect(4, 70, 123, 79, Shade(body, 0.82));
+    // Side windows, the middle door's gap left open.
+    for (double x : {8.0, 22.0, 36.0, 64.0, 78.0, 92.0}) p.BoxO(x, 24, x + 11, 46, 1, glass, line, 1);
+    p.Rect(4, 50, 123, 56, band);
+    // Doors: glass in two leaves, down to the sill.
+    for (double x : {50.0, 106.0}) {
+        p.BoxO(x, 24, x + 12, 78, 0.5, glass, line, 1.2);
+        p.Line(x + 6, 24, x + 6, 78, 1, line);
+    }
+    // The flat windscreen and the destination sign above it.
+    p.Poly({114, 22, 123, 22, 124, 60, 113, 60}, glass);
+    p.Rect(100, 17, 123, 22, Rgb{30, 30, 32});
+    p.Rect(103, 18.5, 120, 20.5, Rgb{250, 170, 40});
+    p.Rect(119, 62, 123, 66, Rgb{255, 246, 200});
+    p.Rect(4, 62, 7, 67, Rgb{210, 30, 30});
+    // The mirror hangs from the roof's front corner.
+    p.Line(123, 22, 127, 26, 1.4, Ink);
+    p.BoxO(125, 26, 129, 36, 1, Rgb{50, 50, 54}, Ink, 1);
+    p.Rect(2, 76, 126, 80, Rgb{60, 60, 64});
+    for (double x : {26.0, 98.0}) {
+        p.Disc(x, y, r + 2, Rgb{16, 16, 18});
+        Wheel(p, x, y, r, false);
+    }
+}
+
 void Vehicle(Painter& p, const GCarLook& look, int row) {
     Rng rng(row * 104729 + 3);
     Rgb paint = rng.Pick(Paints);
@@ -208,7 +298,20 @@ void Vehicle(Painter& p, const GCarLook& look, int row) {
     if (look.SetType == 2) paint = rng.Chance(0.6) ? Rgb{24, 26, 34} : Rgb{236, 236, 232};
     if (look.SetType == 3) paint = rng.Chance(0.5) ? Rgb{20, 20, 22} : Rgb{70, 20, 30};
     if (look.BodyStyle == 12) paint = Rgb{230, 170, 20};
-    if (look.BodyStyle == 15) paint = rng.Chance(0.5) ? Rgb{240, 190, 30} : Rgb{210, 220, 230};
+    if (look.BodyStyle == 15) {
+        static const Rgb bands[] = {{200, 40, 40}, {30, 90, 170}, {40, 140, 70}};
+        CityBus(p, rng.Pick(bands));
+        return;
+    }
+    if (look.BodyStyle == 0 && look.Speed >= 90) {
+        static const Rgb exotic[] = {{20, 40, 110}, {230, 110, 20}, {190, 194, 200}, {150, 10, 20}};
+        Hypercar(p, look.SetType == 1 ? paint : rng.Pick(exotic), look.SetType);
+        return;
+    }
+    if (look.BodyStyle == 4 && look.SetType == 3) {
+        Limousine(p, paint, look.SetType);
+        return;
+    }
     if (look.BodyStyle >= 16)
         Bike(p, look.BodyStyle, paint, look.SetType);
     else
