@@ -2,6 +2,8 @@
 // leather face, and the glyphs of the buttons that carry their own picture.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "tools/pictures/Pictures.h"
 
@@ -55,11 +57,40 @@ static const GGlyphRow GlyphRows[] = {
     {"buttons2", 6, "浏览", "浏览图片"},
     {"buttons3", 1, "关闭", "单击关闭当前窗口[或按空格键]"},
     {"buttons3", 2, "下一回合", "下一回合 [或按空格键]"},
-    {"buttons4", 4, "详", "点击后查看详细信息…"},
-    {"buttons4", 7, "辞", "解雇此人"},
-    {"buttons4", 8, "头", "指定此人为团伙头目"},
-    {"buttons4", 10, "驾", "指定此人为团伙正职司机"},
 };
+
+// The 18 x 18 buttons are too small for a caption: their rows carry pictograms, drawn pixel by pixel so that
+// they stay sharp ('#' is the glyph), centred on the 16 x 16 face.
+struct GPictogramRow {
+    int Row;
+    const char* Hint;
+    std::vector<const char*> Pixels;
+};
+
+static const GPictogramRow Pictograms[] = {
+    {4,
+     "点击后查看详细信息…", // a magnifying glass
+     {"..####....", ".#....#...", "#......#..", "#......#..", "#......#..", "#......#..", ".#....#...", "..#####...",
+      "......###.", ".......###", "........##"}},
+    {7,
+     "解雇此人", // a person with a minus beside the head
+     {"..###......", ".#####.....", ".#####.####", ".#####.####", "..###......", "...........", ".#####.....",
+      "#######....", "#######....", "#######....", "#######...."}},
+    {8,
+     "指定此人为团伙头目", // a crown
+     {"#....##....#", "##...##...##", "###.####.###", "############", "############", "############", "............",
+      "############", "############"}},
+    {10,
+     "指定此人为团伙正职司机", // a steering wheel
+     {"....####....", "..########..", ".###....###.", ".##......##.", "##........##", "############", "##..####..##",
+      "##...##...##", ".##..##..##.", ".###.##.###.", "..########..", "....####...."}},
+};
+
+const GPictogramRow* PictogramOf(int row) {
+    for (const GPictogramRow& g : Pictograms)
+        if (g.Row == row) return &g;
+    return nullptr;
+}
 
 const char* CaptionOf(const char* sheet, int row) {
     for (const GGlyphRow& g : GlyphRows)
@@ -69,6 +100,8 @@ const char* CaptionOf(const char* sheet, int row) {
 
 const Rgb Ink = {34, 22, 12};
 const Rgb Cream = {255, 242, 214};
+// Glyphs of a disabled face: dark enough to read on its grey.
+const Rgb DisabledInk = {92, 86, 78};
 
 // A bevelled leather face over the pixel rectangle; disabled faces are flat and grey.
 void Face(TBitmap& b, int x, int y, int w, int h, bool enabled, uint32_t seed) {
@@ -85,6 +118,20 @@ void Face(TBitmap& b, int x, int y, int w, int h, bool enabled, uint32_t seed) {
     p.Rect(x + 1, y + 1, x + 2, y + h - 1, enabled ? Rgb{206, 160, 108} : Rgb{200, 192, 180});
     p.Rect(x + 1, y + h - 2, x + w - 1, y + h - 1, enabled ? Rgb{74, 46, 26} : Rgb{132, 124, 114});
     p.Rect(x + w - 2, y + 1, x + w - 1, y + h - 1, enabled ? Rgb{84, 54, 30} : Rgb{136, 128, 118});
+}
+
+// The pictogram's pixels centred on the face: light on the enabled face over a dark shadow, dark on the
+// disabled one over a light edge, so both halves read.
+void Pictogram(TBitmap& b, int x, int y, int w, int h, const std::vector<const char*>& pixels, bool enabled) {
+    Painter p(b);
+    int ph = static_cast<int>(pixels.size()), pw = static_cast<int>(std::strlen(pixels[0]));
+    int x0 = x + (w - pw) / 2, y0 = y + (h - ph) / 2;
+    Rgb under = enabled ? Rgb{40, 22, 10} : Rgb{228, 222, 212};
+    Rgb c = enabled ? Cream : DisabledInk;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int r = 0; r < ph; ++r)
+            for (int k = 0; pixels[r][k]; ++k)
+                if (pixels[r][k] == '#') p.Put(x0 + k + (pass == 0), y0 + r + (pass == 0), pass == 0 ? under : c);
 }
 
 // The caption centred on the face, shrunk until it fits.
@@ -110,9 +157,11 @@ void Sheet(const std::string& dir, const char* name, int w, int h, int rows, int
             int x = half * 16, cw = pair ? 16 : w;
             bool enabled = half == 0;
             Face(b, x, y, cw, h, enabled, HashName(name) + r);
-            if (pair && r <= 3) {
+            if (pair && PictogramOf(r)) {
+                Pictogram(b, x, y, cw, h, PictogramOf(r)->Pixels, enabled);
+            } else if (pair && r <= 3) {
                 Painter p(b, x, y, 0.16);
-                Rgb c = enabled ? Cream : Rgb{120, 112, 102};
+                Rgb c = enabled ? Cream : DisabledInk;
                 if (r == 1) p.Rect(28, 66, 72, 78, c);
                 if (r == 2) {
                     p.BoxLine(38, 24, 78, 60, 0, 8, c);
@@ -182,7 +231,17 @@ void DrawGlyphs(const std::string& dir) {
     TextGlyph(dir, "glyph_moredebt", 32, 16, "债务", 11);
     TextGlyph(dir, "glyph_switch", 32, 24, "切换", 12);
     TextGlyph(dir, "glyph_wait", 32, 24, "休息", 12);
-    TextGlyph(dir, "glyph_delete", 16, 24, "弃", 12);
+    // Throw away: a waste bin.
+    {
+        TBitmap b;
+        Prepare(b, 16, 24, Paper);
+        Face(b, 0, 0, 16, 24, true, HashName("glyph_delete"));
+        Pictogram(b, 0, 0, 16, 24,
+                  {"...####...", "..#....#..", "##########", "##########", "..........", ".########.", ".##.##.##.",
+                   ".##.##.##.", ".##.##.##.", ".##.##.##.", ".##.##.##.", ".##.##.##.", ".##.##.##.", "..######.."},
+                  true);
+        Save(b, dir + "glyph_delete.bmp");
+    }
     TextGlyph(dir, "glyph_persondisguise", 32, 16, "易容", 11);
     TextGlyph(dir, "glyph_cardisguise", 32, 16, "伪装", 11);
     TextGlyph(dir, "glyph_cartuning", 32, 16, "改装", 11);
