@@ -284,9 +284,10 @@ void WorldMap(TBitmap& b) {
     for (int i = 0; i < 4; ++i) p.Poly({126.0 + i * 8, 48, 131.0 + i * 8, 38, 136.0 + i * 8, 48}, Rgb{240, 240, 240});
     for (auto [x, y, r] : {std::tuple{10.0, 164.0, 4.0}, {18.0, 170.0, 3.0}, {26.0, 174.0, 2.5}, {4.0, 160.0, 2.0}})
         p.DiscO(x, y, r, Rgb{190, 180, 120}, Rgb{90, 70, 40}, 1);
-    for (auto [x, y] : {std::pair{222.0, 120.0}, {228.0, 124.0}, {232.0, 128.0}, {218.0, 126.0}})
+    // The small islands lie east of the peninsula's tip (226, 112), the long one south of it.
+    for (auto [x, y] : {std::pair{240.0, 104.0}, {245.0, 110.0}, {250.0, 116.0}, {243.0, 120.0}})
         p.EllipseO(x, y, 3, 1.6, Rgb{210, 200, 140}, Rgb{90, 70, 40}, 0.8);
-    p.EllipseO(214, 138, 14, 3, Rgb{190, 180, 120}, Rgb{90, 70, 40}, 1);
+    p.EllipseO(228, 134, 15, 3, Rgb{190, 180, 120}, Rgb{90, 70, 40}, 1);
     p.Grain(0, 0, 260, 180, 0.03, 78);
 }
 

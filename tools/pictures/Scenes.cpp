@@ -1,6 +1,7 @@
 // Scenes: the travel pictures, the four stages of an arrest, the endings, the title picture and the
 // placeholders of new user-data records.
 #include <cmath>
+#include <utility>
 
 #include "tools/pictures/Pictures.h"
 
@@ -76,10 +77,33 @@ void Arrest(Painter& p, int stage) {
     case 1: // The trial: a gavel on the bench.
         p.Gradient(0, 0, 100, 100, Rgb{140, 96, 60}, Rgb{90, 60, 36});
         p.Rect(0, 70, 100, 100, Rgb{110, 70, 40});
-        p.Line(30, 30, 66, 62, 6, Rgb{150, 100, 50});
-        p.BoxO(52, 20, 86, 42, 5, Rgb{120, 76, 40}, Ink, 2);
-        p.EllipseO(30, 74, 18, 5, Rgb{120, 76, 40}, Ink, 2);
-        break;
+        {
+            // The sound block on the bench, then the gavel over it: the handle runs into the middle of the head,
+            // which lies across it.
+            p.Rect(12, 76, 48, 82, Rgb{96, 60, 32});
+            p.EllipseO(30, 82, 18, 5, Rgb{96, 60, 32}, Ink, 2);
+            p.EllipseO(30, 76, 18, 5, Rgb{130, 84, 44}, Ink, 2);
+            const double cx = 64, cy = 36;      // the head's centre
+            const double dx = -0.72, dy = 0.69; // along the handle, towards its end
+            const double nx = dy, ny = -dx;     // along the head
+            const double half = 19, thick = 9;
+            p.Line(cx, cy, cx + dx * 44, cy + dy * 44, 7, Ink);
+            p.Line(cx, cy, cx + dx * 44, cy + dy * 44, 4.5, Rgb{170, 116, 60});
+            p.DiscO(cx + dx * 44, cy + dy * 44, 3.5, Rgb{170, 116, 60}, Ink, 1.5);
+            auto corner = [&](double a, double b) { return std::pair{cx + nx * a + dx * b, cy + ny * a + dy * b}; };
+            auto [x0, y0] = corner(-half, -thick);
+            auto [x1, y1] = corner(half, -thick);
+            auto [x2, y2] = corner(half, thick);
+            auto [x3, y3] = corner(-half, thick);
+            p.PolyO({x0, y0, x1, y1, x2, y2, x3, y3}, Rgb{120, 76, 40}, Ink, 2);
+            // Brass bands near both ends of the head.
+            for (double a : {-12.0, 12.0}) {
+                auto [bx0, by0] = corner(a, -thick + 1);
+                auto [bx1, by1] = corner(a, thick - 1);
+                p.Line(bx0, by0, bx1, by1, 2.5, Rgb{220, 180, 80});
+            }
+            break;
+        }
     case 2: // Sentenced: behind bars.
         p.Rect(0, 0, 100, 100, Rgb{90, 90, 96});
         p.DiscO(50, 40, 14, Rgb{60, 60, 64}, Ink, 1);
@@ -171,7 +195,8 @@ void Title(Painter& p) {
     p.Rect(28, 92, 122, 96, Rgb{180, 120, 60});
     Rgb shadow = {0, 0, 0};
     p.TextCentred(75, 128, "KESTRANE", "Arial", 20, Rgb{240, 200, 120}, fsBold, &shadow);
-    p.TextCentred(75, 108, "Ⅵ", "Arial", 16, Rgb{240, 200, 120}, fsBold, &shadow);
+    // The numeral in the dark band between the skyline's base and the ring.
+    p.TextCentred(75, 104, "Ⅵ", "Arial", 12, Rgb{240, 200, 120}, fsBold, &shadow);
 }
 
 } // namespace
