@@ -27,6 +27,11 @@ void Sky(Painter& p, int v) {
 
 Rgb WindowColour(int v) { return TimeOf(v) == 2 ? Lit : Glass; }
 
+// At 32 pixels a caption drawn to scale is a smudge: the small pictures carry a sign plate with the name in
+// the bitmap strikes of the Chinese face, which stay sharp at 11 pixels.
+bool Small(const Painter& p) { return p.Scale() < 0.5; }
+const char* const SharpFace = "WenQuanYi Zen Hei Sharp";
+
 void Windows(Painter& p, double x0, double y0, double x1, double y1, int cols, int rows, Rgb c, Rgb frame) {
     double w = (x1 - x0) / cols, h = (y1 - y0) / rows;
     for (int r = 0; r < rows; ++r)
@@ -82,7 +87,12 @@ void Bank(Painter& p, int v) {
     p.Rect(6, 78, 94, 82, Shade(stone, 0.9));
     p.Rect(2, 82, 98, 86, Shade(stone, 0.8));
     p.BoxO(44, 56, 56, 78, 1, Rgb{60, 50, 40}, Ink, 1);
-    p.TextCentred(50, 28, "银行", "Arial", std::max(6, static_cast<int>(11 * p.Scale())), Rgb{120, 90, 30}, fsBold);
+    if (Small(p)) {
+        p.BoxO(8, 6, 92, 44, 2, Rgb{40, 46, 70}, Ink, 1.5);
+        p.TextCentred(50, 25, "银行", SharpFace, 11, Rgb{250, 220, 120});
+    } else {
+        p.TextCentred(50, 28, "银行", "Arial", 11, Rgb{120, 90, 30}, fsBold);
+    }
     p.Line(92, 34, 92, 10, 1, Ink);
     p.Rect(92, 10, 100, 16, v % 2 ? Rgb{30, 60, 140} : Rgb{180, 30, 30});
 }
@@ -94,8 +104,13 @@ void Shop(Painter& p, int v) {
     p.Rect(0, 78, 100, 100, Rgb{80, 80, 86});
     for (int x = 8; x < 100; x += 16) p.Line(x, 84, x - 4, 100, 1.5, Rgb{240, 240, 240});
     p.BoxO(4, 36, 96, 78, 0, Rgb{226, 222, 214}, Ink, 1.5);
-    p.BoxO(4, 30, 96, 44, 0, sign, Ink, 1.5);
-    p.TextCentred(50, 37, "超市", "Arial", std::max(6, static_cast<int>(10 * p.Scale())), Rgb{255, 255, 255}, fsBold);
+    if (Small(p)) {
+        p.BoxO(4, 6, 96, 46, 0, sign, Ink, 1.5);
+        p.TextCentred(50, 26, "超市", SharpFace, 11, Rgb{255, 255, 255});
+    } else {
+        p.BoxO(4, 30, 96, 44, 0, sign, Ink, 1.5);
+        p.TextCentred(50, 37, "超市", "Arial", 10, Rgb{255, 255, 255}, fsBold);
+    }
     p.Rect(10, 50, 90, 76, WindowColour(v));
     for (int x = 10; x <= 90; x += 16) p.Line(x, 50, x, 76, 1.2, Rgb{90, 96, 100});
     p.BoxLine(20, 84, 34, 92, 1, 1.5, Rgb{200, 200, 206});
