@@ -76,9 +76,11 @@ void Vest(Painter& p, Rgb body, bool heavy) {
     if (heavy) p.BoxO(40, 34, 60, 48, 2, Shade(body, 0.8), Ink, 1.5);
 }
 
+// Stacks of bundled notes side by side, 22 units apart, centred in the cell so the last stays inside it.
 void Bills(Painter& p, int stacks, int height) {
+    const double left = 50 - (40 + 22 * (stacks - 1)) / 2.0;
     for (int s = 0; s < stacks; ++s) {
-        double x = 18 + (stacks > 1 ? s * 22 : 16), base = 80 - (s % 2) * 6;
+        double x = left + s * 22, base = 80 - (s % 2) * 6;
         for (int i = 0; i < height; ++i) {
             double y = base - i * 6;
             p.BoxO(x, y - 8, x + 40, y, 1, Money, Rgb{40, 80, 40}, 1.5);
@@ -432,8 +434,9 @@ void DrawItem(Painter& p, int id) {
         break;
     case 129: Case(p, Rgb{170, 176, 184}, true); break;
     case 132:
+        // Three bars 42 units long, 22 apart: from 8 to 94, clear of the cell's edges.
         for (int i = 0; i < 3; ++i) {
-            double x = 16 + 22 * i, y = i == 1 ? 40 : 60;
+            double x = 8 + 22 * i, y = i == 1 ? 40 : 60;
             p.PolyO({x, y + 20, x + 8, y, x + 34, y, x + 42, y + 20}, Gold, Rgb{120, 80, 10}, 2);
             p.Line(x + 10, y + 4, x + 30, y + 4, 2, Rgb{255, 236, 140});
         }
