@@ -467,10 +467,43 @@ void TrainingProp(Painter& p, int v) {
     }
 }
 
+// The people of one trade stand side by side in a strip: each variant gets its own skin, hair, accessory and
+// (where the trade leaves it free) the colour of its clothes by its number, so no two frames of a strip look
+// alike however the random draws fall. Six skins, seven hairs, four accessories, seven suits and five shirts
+// repeat at different steps, so variants that share one of them differ in the others.
+void Vary(GFace& f, const std::string& t, int v) {
+    int skin = (v * 5 + 1) % 6;
+    f.Skin = Skins[skin];
+    static const int darkHairs[] = {0, 1, 6};
+    int hair = (v * 3) % 7;
+    if (t != "stylists") f.Hair = Hairs[skin >= 4 ? darkHairs[hair % 3] : hair];
+    if (f.HairStyle == 2 && v % 2) f.HairStyle = 0;
+    f.Glasses = v % 4 == 1;
+    f.Shades = v % 4 == 2;
+    f.Beard = v % 4 == 3 && f.Male;
+    static const Rgb suits[] = {{236, 232, 220}, {30, 28, 32}, {40, 50, 90}, {110, 30, 40},
+                                {120, 120, 126}, {30, 60, 40}, {96, 64, 40}};
+    static const Rgb shirts[] = {{170, 20, 30}, {230, 230, 224}, {40, 90, 170}, {220, 180, 40}, {30, 30, 30}};
+    static const Rgb overalls[] = {{40, 70, 140}, {150, 60, 30}, {60, 110, 60}, {200, 150, 30}, {90, 90, 96}};
+    const Rgb& suit = suits[v % 7];
+    if (t == "bosses" || t == "gangs" || t == "lenders" || t == "informers" || t == "dealers") {
+        f.Jacket = suit;
+        f.Shirt = shirts[(v * 2) % 5];
+    }
+    if (t == "repairs") f.Shirt = overalls[v % 5];
+    // Hats by number too: the bosses' fedora comes off every third frame, the mechanics' cap every other,
+    // and the informers wear theirs on odd frames.
+    if (t == "bosses") f.Hat = v % 3 == 0 ? 0 : 3;
+    if (t == "repairs") f.Hat = v % 2 ? 4 : 0;
+    if (t == "informers") f.Hat = v % 2 ? 3 : 0;
+    if (t == "officials") f.Hat = v % 2 ? 1 : 2;
+}
+
 void DrawTradePicture(Painter& p, const std::string& t, int v) {
     Rng rng(HashName(t) * 31 + v);
     Backdrop(p, t.c_str(), v);
     GFace f = FaceOfTrade(t, v, rng);
+    Vary(f, t, v);
     DrawBust(p, f);
     if (t == "trainings") TrainingProp(p, v);
     if (t == "bosses" || (t == "gangs" && v % 3 == 0)) {

@@ -139,9 +139,55 @@ void AtmSpot(Painter& p, int v) {
     }
 }
 
+// Race areas by variant: five places to race (an open highway, the docks, a desert road, a downtown street,
+// a factory lot), the first five at dusk and the others at night under a start banner with flares.
 void RaceArea(Painter& p, int v) {
-    Sky(p, 2 + v * 3); // night
-    p.Rect(0, 50, 100, 100, Rgb{50, 60, 50});
+    int place = (v - 1) % 5;
+    bool night = v > 5;
+    Sky(p, night ? 2 : 1);
+    static const Rgb grounds[] = {{50, 60, 50}, {60, 64, 70}, {180, 140, 90}, {70, 66, 64}, {84, 80, 70}};
+    p.Rect(0, 50, 100, 100, night ? Shade(grounds[place], 0.6) : grounds[place]);
+    Rng rng(v * 17);
+    switch (place) {
+    case 1: // The docks: water to the left, a crane and containers to the right.
+        p.Rect(0, 50, 30, 100, Rgb{30, 60, 100});
+        p.Line(78, 50, 78, 14, 3, Rgb{220, 140, 30});
+        p.Line(60, 16, 96, 16, 3, Rgb{220, 140, 30});
+        p.Line(66, 16, 66, 30, 1, Ink);
+        for (int k = 0; k < 3; ++k)
+            p.BoxO(70 + k * 10, 40 - (k % 2) * 8, 80 + k * 10, 50, 0, k % 2 ? Rgb{40, 110, 160} : Rgb{180, 50, 40}, Ink,
+                   1);
+        break;
+    case 2: // A desert road: a mesa and cacti.
+        p.Poly({0, 50, 10, 36, 36, 36, 44, 50}, Rgb{170, 90, 60});
+        for (double x : {12.0, 86.0}) {
+            p.Line(x, 74, x, 54, 3, Rgb{60, 120, 60});
+            p.Line(x - 4, 62, x - 4, 56, 2, Rgb{60, 120, 60});
+            p.Line(x - 4, 63, x, 63, 2, Rgb{60, 120, 60});
+        }
+        break;
+    case 3: // Downtown: towers on both sides with lit windows.
+        for (int k = 0; k < 4; ++k) {
+            double x0 = k < 2 ? k * 16 : 68 + (k - 2) * 16, h = 24 + rng.Int(20);
+            p.Rect(x0, 50 - h, x0 + 15, 52, Rgb{40, 40, 56});
+            for (double y = 50 - h + 3; y < 48; y += 5)
+                for (double x = x0 + 2; x < x0 + 13; x += 4)
+                    if (rng.Chance(0.5)) p.Rect(x, y, x + 2, y + 2, Lit);
+        }
+        break;
+    case 4: // A factory lot: sheds with saw-tooth roofs and a chimney.
+        for (int k = 0; k < 3; ++k)
+            p.Poly({4.0 + k * 12, 50, 4.0 + k * 12, 38, 16.0 + k * 12, 32, 16.0 + k * 12, 50}, Rgb{110, 100, 96});
+        p.Rect(84, 16, 90, 50, Rgb{120, 70, 60});
+        p.Ellipse(88, 12, 6, 3, Rgb{150, 150, 150});
+        break;
+    default: // An open highway: hills and a road sign.
+        p.Poly({0, 50, 24, 40, 50, 48, 76, 38, 100, 50}, Rgb{40, 70, 50});
+        p.Line(88, 60, 88, 44, 1.5, Rgb{200, 200, 200});
+        p.BoxO(80, 36, 96, 46, 1, Rgb{30, 110, 60}, Rgb{240, 240, 240}, 1);
+        break;
+    }
+    // The road, its centre line and the lamps.
     p.Poly({40, 50, 60, 50, 100, 100, 0, 100}, Rgb{60, 60, 66});
     for (int i = 0; i < 4; ++i) {
         double y = 54 + i * 12, w = 1 + i;
@@ -152,15 +198,17 @@ void RaceArea(Painter& p, int v) {
         p.Line(50 + s * 40, 100, 50 + s * 34, 34, 2, Rgb{80, 80, 86});
         p.Disc(50 + s * 34, 34, 3, Lit);
     }
-    if (v % 2) {
+    if (night) {
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 6; ++c)
                 p.Rect(20 + 10 * c, 14 + 6 * r, 30 + 10 * c, 20 + 6 * r,
                        (r + c) % 2 ? Rgb{250, 250, 250} : Rgb{20, 20, 20});
+        p.Poly({14, 92, 18, 80, 22, 92}, Rgb{240, 120, 30});
+        p.Poly({78, 92, 82, 80, 86, 92}, Rgb{240, 120, 30});
     }
-    p.Poly({14, 92, 18, 80, 22, 92}, Rgb{240, 120, 30});
-    p.Poly({78, 92, 82, 80, 86, 92}, Rgb{240, 120, 30});
-    p.Ellipse(50, 76, 12, 4, Rgb{240, 60, 40});
+    // The car waiting at the line, its colour by variant.
+    static const Rgb cars[] = {{240, 60, 40}, {40, 160, 230}, {250, 200, 30}, {120, 220, 60}, {230, 230, 236}};
+    p.Ellipse(50, 76, 12, 4, cars[(v * 3) % 5]);
 }
 
 void Airport(Painter& p, int v) {
@@ -178,23 +226,72 @@ void Airport(Painter& p, int v) {
     p.PolyO({x - 20, y + 7, x - 26, y - 4, x - 16, y + 4}, Rgb{200, 40, 40}, Ink, 1);
 }
 
+// Underground stores by variant: each has its own wall and counter, and its goods on the board (guns,
+// radios and scanners, burglars' tools, masks and wigs), the light a bulb or a neon strip.
 void Store(Painter& p, int v) {
-    p.Gradient(0, 0, 100, 100, Rgb{70, 56, 44}, Rgb{36, 28, 22});
+    static const Rgb walls[] = {{70, 56, 44}, {50, 60, 70}, {70, 44, 44}, {44, 64, 50},
+                                {66, 60, 40}, {56, 48, 70}, {40, 40, 44}};
+    static const Rgb counters[] = {{110, 70, 40}, {80, 80, 86}, {130, 40, 36}, {60, 90, 60}};
+    // Stores four apart share their goods: the counter and the light tell them apart.
+    int round = (v - 1) / 4;
+    Rgb wall = walls[(v - 1) % 7], counter = counters[(v - 1 + round) % 4];
+    p.Gradient(0, 0, 100, 100, wall, Shade(wall, 0.5));
     p.Rect(6, 8, 94, 58, Rgb{150, 120, 80});
     for (int y = 12; y < 58; y += 6)
         for (int x = 10; x < 94; x += 6) p.Disc(x, y, 0.7, Rgb{100, 80, 50});
     Rng rng(v * 11);
-    for (int i = 0; i < 3; ++i) {
-        double y = 16 + i * 14;
-        p.Line(14, y, 44 + rng.Int(20), y, 3, Rgb{40, 40, 44});
-        p.Rect(18, y, 24, y + 6, Rgb{90, 60, 36});
+    switch ((v - 1) % 4) {
+    case 0: // Guns: rifles on the rack, a pistol, a red case.
+        for (int i = 0; i < 3; ++i) {
+            double y = 16 + i * 14;
+            p.Line(14, y, 44 + rng.Int(20), y, 3, Rgb{40, 40, 44});
+            p.Rect(18, y, 24, y + 6, Rgb{90, 60, 36});
+        }
+        p.PolyO({64, 20, 84, 20, 84, 26, 72, 26, 70, 34, 64, 34}, Rgb{40, 40, 44}, Ink, 1);
+        p.PolyO({64, 40, 88, 40, 88, 46, 64, 46}, Rgb{150, 30, 30}, Ink, 1);
+        break;
+    case 1: // Electronics: radios with dials and aerials, a scanner with its screen lit.
+        for (int i = 0; i < 3; ++i) {
+            double x = 12 + i * 18;
+            p.BoxO(x, 30, x + 14, 52, 1, Rgb{50, 50, 56}, Ink, 1);
+            p.Disc(x + 7, 36, 2.5, Rgb{200, 200, 206});
+            p.Line(x + 11, 30, x + 13, 14, 1, Ink);
+        }
+        p.BoxO(66, 18, 90, 50, 2, Rgb{30, 30, 34}, Ink, 1.2);
+        p.Rect(69, 22, 87, 34, Rgb{90, 220, 120});
+        break;
+    case 2: // Burglars' tools: a crowbar, bolt cutters, a drill, picks on a ring.
+        p.Line(14, 50, 30, 14, 3, Rgb{180, 30, 30});
+        p.PolyLine({30, 14, 34, 12, 36, 16}, 3, Rgb{180, 30, 30});
+        p.Line(44, 50, 50, 20, 2.5, Rgb{60, 60, 64});
+        p.Line(56, 50, 50, 20, 2.5, Rgb{60, 60, 64});
+        p.BoxO(64, 22, 86, 32, 2, Rgb{230, 170, 30}, Ink, 1);
+        p.Line(86, 27, 92, 27, 1.5, Rgb{170, 170, 176});
+        p.Rect(70, 32, 76, 46, Rgb{230, 170, 30});
+        p.Ring(80, 46, 5, 1.2, Rgb{200, 200, 206});
+        break;
+    default: // Disguises: masks, a wig and hats on pegs.
+        for (int i = 0; i < 3; ++i) {
+            double x = 20 + i * 24;
+            Rgb c = i == 1 ? Rgb{230, 226, 216} : Rgb{30, 30, 34};
+            p.EllipseO(x, 30, 9, 11, c, Ink, 1);
+            p.Ellipse(x - 4, 28, 2.5, 1.5, Ink);
+            p.Ellipse(x + 4, 28, 2.5, 1.5, Ink);
+        }
+        p.Ellipse(32, 50, 10, 5, Rgb{200, 160, 60});
+        p.EllipseO(68, 52, 12, 3, Rgb{40, 40, 44}, Ink, 1);
+        p.BoxO(62, 44, 74, 52, 2, Rgb{40, 40, 44}, Ink, 1);
+        break;
     }
-    p.PolyO({64, 20, 84, 20, 84, 26, 72, 26, 70, 34, 64, 34}, Rgb{40, 40, 44}, Ink, 1);
-    p.PolyO({64, 40, 88, 40, 88, 46, 64, 46}, Rgb{150, 30, 30}, Ink, 1);
-    p.BoxO(0, 66, 100, 100, 0, Rgb{110, 70, 40}, Ink, 1.5);
-    p.Rect(0, 66, 100, 70, Rgb{150, 100, 60});
-    p.Line(50, 0, 50, 8, 1, Ink);
-    p.Disc(50, 10, 3, Lit);
+    p.BoxO(0, 66, 100, 100, 0, counter, Ink, 1.5);
+    p.Rect(0, 66, 100, 70, Shade(counter, 1.35));
+    if ((v + round) % 2) {
+        p.Line(50, 0, 50, 8, 1, Ink);
+        p.Disc(50, 10, 3, Lit);
+    } else {
+        static const Rgb neon[] = {{255, 60, 120}, {60, 220, 255}, {120, 255, 90}};
+        p.Rect(20, 2, 80, 5, neon[(v / 2) % 3]);
+    }
 }
 
 // Map-group icons: a badge per kind, in the group's colour family.
