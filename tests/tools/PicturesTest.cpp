@@ -246,6 +246,32 @@ TEST(Pictures, CityMapWaterCoversExactlyTheBlockedCellsPins) {
     EXPECT_EQ(blockedCities, 3); // the sea of city 3, the bay of city 4, the river of city 5
 }
 
+// The places and the people of a trade stand side by side on the map and in the object frame: no two frames
+// of a strip may look alike, measured as the share of pixels that differ plainly between them.
+TEST(Pictures, FramesOfAPlaceOrTradeStripDifferAtAGlance) {
+    static const char* const strips[] = {"crowds01",  "raceareas01", "houses01",    "houses02",  "banks01",
+                                         "shops01",   "gangs01",     "gangs02",     "doctors01", "stylists01",
+                                         "repairs01", "forgers01",   "trainings01", "stores01",  "dealers01",
+                                         "bosses01",  "officials01", "airports01",  "lenders01", "informers01"};
+    const int cell = 100;
+    for (const char* strip : strips) {
+        SCOPED_TRACE(strip);
+        TBitmap b;
+        ASSERT_TRUE(Load(b, std::string(strip) + ".bmp"));
+        int frames = b.Width() / cell;
+        for (int i = 0; i < frames; ++i)
+            for (int j = i + 1; j < frames; ++j) {
+                int differ = 0;
+                for (int y = 0; y < b.Height(); ++y)
+                    for (int x = 0; x < cell; ++x) {
+                        Px p = At(b, i * cell + x, y), q = At(b, j * cell + x, y);
+                        differ += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60;
+                    }
+                EXPECT_GT(differ, cell * b.Height() * 4 / 100) << "frames " << i + 1 << " and " << j + 1;
+            }
+    }
+}
+
 TEST(Pictures, CursorsAreWindowsCursorFiles) {
     for (const char* name :
          {"crmain.cur", "crdragone.cur", "crdragmany.cur", "crdragmoney.cur", "crdragreject.cur", "crdragquest.cur"}) {

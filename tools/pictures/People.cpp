@@ -353,8 +353,17 @@ void Backdrop(Painter& p, const char* trade, int v) {
         p.Gradient(0, 0, 100, 100, Rgb{120, 20, 30}, Rgb{50, 8, 14});
         for (int x = 6; x < 100; x += 14) p.Rect(x, 0, x + 3, 100, Rgb{100, 14, 24});
     } else if (t == "officials") {
-        p.Gradient(0, 0, 100, 100, Rgb{170, 176, 186}, Rgb{120, 126, 140});
-        for (int y = 6; y < 60; y += 6) p.Rect(62, y, 96, y + 3, Rgb{220, 222, 226});
+        // The office by number: its paint, and blinds or a notice board behind the officer.
+        static const Rgb walls[] = {{170, 176, 186}, {176, 180, 150}, {190, 170, 150}};
+        Rgb wall = walls[v % 3];
+        p.Gradient(0, 0, 100, 100, wall, Shade(wall, 0.72));
+        if (v % 2) {
+            for (int y = 6; y < 60; y += 6) p.Rect(62, y, 96, y + 3, Rgb{220, 222, 226});
+        } else {
+            p.BoxO(64, 8, 96, 44, 1, Rgb{170, 120, 70}, Ink, 1.5);
+            for (int k = 0; k < 4; ++k)
+                p.Rect(68 + (k % 2) * 14, 12 + (k / 2) * 16, 78 + (k % 2) * 14, 24 + (k / 2) * 16, Rgb{240, 236, 220});
+        }
     } else if (t == "lenders") {
         p.Gradient(0, 0, 100, 100, Rgb{60, 90, 64}, Rgb{30, 50, 36});
         p.BoxO(70, 10, 96, 44, 3, Rgb{90, 96, 100}, Rgb{30, 30, 30}, 2);
@@ -490,7 +499,7 @@ void Vary(GFace& f, const std::string& t, int v) {
         f.Jacket = suit;
         f.Shirt = shirts[(v * 2) % 5];
     }
-    if (t == "repairs") f.Shirt = overalls[v % 5];
+    if (t == "repairs" || t == "forgers") f.Shirt = overalls[(v + (t == "forgers") * 2) % 5];
     // Hats by number too: the bosses' fedora comes off every third frame, the mechanics' cap every other,
     // and the informers wear theirs on odd frames.
     if (t == "bosses") f.Hat = v % 3 == 0 ? 0 : 3;

@@ -46,7 +46,8 @@ void Home(Painter& p, int v) {
     p.Gradient(0, 78, 100, 100, Rgb{90, 150, 70}, Rgb{60, 110, 50});
     static const Rgb walls[] = {{230, 220, 196}, {200, 160, 120}, {170, 190, 210}, {236, 236, 230}, {190, 120, 90}};
     static const Rgb roofs[] = {{120, 50, 40}, {70, 70, 80}, {110, 80, 50}, {40, 60, 90}};
-    Rgb wall = rng.Pick(walls), roof = rng.Pick(roofs);
+    // Walls and roofs by number, so that no two homes of a strip share both.
+    Rgb wall = walls[v % 5], roof = roofs[(v * 3 + v / 5) % 4];
     bool luxury = v > 10;
     if (!luxury) {
         double x0 = 16 + rng.Int(8), x1 = 84 - rng.Int(8);
@@ -79,11 +80,16 @@ void Home(Painter& p, int v) {
 
 void Bank(Painter& p, int v) {
     Sky(p, v);
-    Rgb stone = Mix(Rgb{214, 206, 190}, Rgb{180, 176, 168}, (v % 4) / 3.0);
+    // Banks by variant: the stone, the number of columns and the flag each repeat at their own step.
+    static const Rgb stones[] = {{226, 220, 206}, {214, 186, 140}, {160, 160, 164}, {170, 100, 80}, {110, 104, 100}};
+    Rgb stone = stones[v % 5];
     p.Rect(0, 84, 100, 100, Rgb{150, 146, 140});
     p.BoxO(10, 34, 90, 80, 0, stone, Ink, 1.5);
     p.PolyO({6, 34, 50, 12, 94, 34}, Shade(stone, 1.1), Ink, 1.5);
-    for (int i = 0; i < 5; ++i) p.BoxO(16 + i * 16, 40, 22 + i * 16, 78, 0.5, Shade(stone, 1.15), Shade(stone, 0.7), 1);
+    int columns = 4 + v % 3;
+    double pitch = 64.0 / (columns - 1);
+    for (int i = 0; i < columns; ++i)
+        p.BoxO(16 + i * pitch, 40, 22 + i * pitch, 78, 0.5, Shade(stone, 1.15), Shade(stone, 0.7), 1);
     p.Rect(6, 78, 94, 82, Shade(stone, 0.9));
     p.Rect(2, 82, 98, 86, Shade(stone, 0.8));
     p.BoxO(44, 56, 56, 78, 1, Rgb{60, 50, 40}, Ink, 1);
@@ -94,7 +100,8 @@ void Bank(Painter& p, int v) {
         p.TextCentred(50, 28, "银行", "Arial", 11, Rgb{120, 90, 30}, fsBold);
     }
     p.Line(92, 34, 92, 10, 1, Ink);
-    p.Rect(92, 10, 100, 16, v % 2 ? Rgb{30, 60, 140} : Rgb{180, 30, 30});
+    static const Rgb flags[] = {{30, 60, 140}, {180, 30, 30}, {30, 130, 60}, {230, 180, 30}};
+    p.Rect(92, 10, 100, 16, flags[v % 4]);
 }
 
 void Shop(Painter& p, int v) {
@@ -119,11 +126,15 @@ void Shop(Painter& p, int v) {
 
 void AtmSpot(Painter& p, int v) {
     Rng rng(v * 31);
-    static const Rgb walls[] = {{170, 110, 80}, {190, 180, 160}, {120, 120, 130}, {150, 90, 70}};
-    p.Rect(0, 0, 100, 78, walls[v % 4]);
-    for (int y = 6; y < 78; y += 8) p.Line(0, y, 100, y, 0.8, Shade(walls[v % 4], 0.85));
+    // A wall of its own for every spot, and the machine's housing in one of three colours.
+    static const Rgb walls[] = {{170, 110, 80}, {190, 180, 160}, {120, 120, 130}, {90, 110, 90},
+                                {200, 150, 90}, {110, 80, 110},  {60, 70, 90},    {220, 210, 190}};
+    static const Rgb housings[] = {{90, 100, 110}, {140, 40, 40}, {50, 90, 60}};
+    Rgb wall = walls[(v - 1) % 8];
+    p.Rect(0, 0, 100, 78, wall);
+    for (int y = 6; y < 78; y += 8) p.Line(0, y, 100, y, 0.8, Shade(wall, 0.85));
     p.Rect(0, 78, 100, 100, Rgb{160, 156, 150});
-    p.BoxO(30, 18, 70, 74, 2, Rgb{90, 100, 110}, Ink, 1.5);
+    p.BoxO(30, 18, 70, 74, 2, housings[v % 3], Ink, 1.5);
     p.Rect(30, 18, 70, 26, Rgb{30, 80, 170});
     p.TextCentred(50, 22, "ATM", "Arial", std::max(5, static_cast<int>(8 * p.Scale())), Rgb{255, 255, 255}, fsBold);
     p.BoxO(38, 30, 62, 46, 1, Rgb{100, 190, 220}, Ink, 1);
