@@ -20,6 +20,13 @@ const Rgb Ink = {30, 20, 14};
 const Rgb Navy = {28, 36, 80};
 const Rgb Gold = {226, 176, 40};
 
+// Hair i of the seven for skin s of the six: the two darkest skins take one of the three dark hairs, since a
+// fair beard or fringe on them reads as a hole in the face.
+Rgb HairFor(int skin, int hair) {
+    static const int dark[] = {0, 1, 6};
+    return Hairs[skin >= 4 ? dark[hair % 3] : hair];
+}
+
 std::vector<double> Arc(double cx, double cy, double rx, double ry, double a0, double a1, int n) {
     std::vector<double> v;
     for (int i = 0; i <= n; ++i) {
@@ -35,12 +42,9 @@ std::vector<double> Arc(double cx, double cy, double rx, double ry, double a0, d
 GFace RandomFace(Rng& rng, bool male) {
     GFace f;
     f.Male = male;
-    // Dark skin takes dark hair: a fair beard or fringe on it reads as a hole in the face.
     int skin = rng.Int(6);
     f.Skin = Skins[skin];
-    int hair = rng.Int(7);
-    static const int darkHairs[] = {0, 1, 6};
-    f.Hair = Hairs[skin >= 4 ? darkHairs[hair % 3] : hair];
+    f.Hair = HairFor(skin, rng.Int(7));
     f.Eyes = rng.Pick(EyesC);
     f.Shirt = rng.Pick(Casual);
     f.Jacket = rng.Pick(Jackets);
@@ -483,9 +487,7 @@ void TrainingProp(Painter& p, int v) {
 void Vary(GFace& f, const std::string& t, int v) {
     int skin = (v * 5 + 1) % 6;
     f.Skin = Skins[skin];
-    static const int darkHairs[] = {0, 1, 6};
-    int hair = (v * 3) % 7;
-    if (t != "stylists") f.Hair = Hairs[skin >= 4 ? darkHairs[hair % 3] : hair];
+    if (t != "stylists") f.Hair = HairFor(skin, (v * 3) % 7);
     if (f.HairStyle == 2 && v % 2) f.HairStyle = 0;
     f.Glasses = v % 4 == 1;
     f.Shades = v % 4 == 2;
