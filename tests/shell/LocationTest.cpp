@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "DialogShots.h"
+#include "PlayAnswers.h"
 #include "ShellFixture.h"
+#include "panels/Objectinfo.h"
 #include "shell/Gameover.h"
 #include "shell/Location.h"
+#include "support/ScriptedRandom.h"
+#include "world/EventLog.h"
 #include "world/Game.h"
 #include "world/Objects.h"
 #include "world/Persist.h"
+#include "world/Setup.h"
 
 namespace {
 
@@ -154,6 +160,190 @@ TEST_F(LocationTest, RetiringWithEnoughMoneyEndsTheGameWithOneHighScore) {
             if (h.Used && h.Cash == 500) ++entries;
     EXPECT_EQ(entries, 1);
     EXPECT_TRUE(QuitRequested);
+}
+
+// The crew's own car of a middling condition, as a theft leaves it.
+GCar* GiveCar(GGroup* group, uint32_t condition) {
+    uint32_t row = 0;
+    if (!PickCarModel(0, true, row)) return nullptr;
+    GCar* car = AddCar(group, row);
+    if (car == nullptr) return nullptr;
+    car->GangOwned = 1;
+    car->Condition = condition;
+    group->Update();
+    return car;
+}
+
+GGroup* CrewOf(int city) { return FindGroup(Cities[city - 1].CrewGroupId); }
+
+bool Logged(const AnsiString& text) {
+    for (int32_t i = 0; i < EventCount; ++i)
+        if (AnsiString(EventLog[i].Text).find(text) != AnsiString::npos) return true;
+    return false;
+}
+
+// Travel through the main window's own operations: the dialog picks the city and confirms, the police roll is
+// decided by the first scripted draw after the confirmation, and whatever the days on the way open is answered.
+class TravelTest : public LocationTest {
+protected:
+    GPlayAnswers answers;
+    std::optional<ScriptedRandom> spotting;
+    int32_t policeRoll = NotSpotted;
+    int pickCity = 0;
+    int dialogs = 0;
+    static const int32_t NotSpotted = 10000; // random(10001) at its top: no chance of at most 1 lies above it
+    static const int32_t Spotted = 0;
+
+    void SetUp() override {
+        LocationTest::SetUp();
+        OnOtherModal = [this](TForm* f) {
+            if (auto* l = dynamic_cast<TfrmLocation*>(f)) {
+                ++dialogs;
+                ClickCity(driver, l, pickCity);
+                spotting.emplace(std::vector<int32_t>{policeRoll}, ScriptedRandom::ThenGenerator);
+                driver.Click(l->btnOk);
+                return true;
+            }
+            return answers.Answer(driver, f);
+        };
+    }
+    void TearDown() override {
+        spotting.reset();
+        LocationTest::TearDown();
+    }
+    void ExpectSpotted(bool fly, const AnsiString& line);
+    // The city farthest from this one: the longest drive.
+    static int Farthest(int from) {
+        int best = from == 1 ? 2 : 1;
+        for (int c = 1; c <= TravelCities; ++c)
+            if (GetCityDistance(from, c) > GetCityDistance(from, best)) best = c;
+        return best;
+    }
+};
+
+TEST_F(TravelTest, AFlightTakesTheCrewThereForItsFareAndOneDay) {
+    Start();
+    const int from = CurrentCity, to = Farthest(from);
+    pickCity = to;
+    const int32_t fare = FarePerTraveller(GetCityDistance(from, to));
+    const int32_t cash = Cash;
+    const uint32_t day = GameDay, clock = driver.Backend->Now();
+    main->FlyToCity();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(CurrentCity, to);
+    EXPECT_EQ(Persons[0]->GroupId, CrewOf(to)->Id);
+    EXPECT_EQ(GameDay, day + 1);
+    EXPECT_EQ(Cash, cash - fare) << "one traveller's fare; the hero alone costs nothing a day";
+    EXPECT_TRUE(Logged("一行人经长途跋涉之后抵达 " + GetCityName(to)));
+    EXPECT_GE(driver.Backend->Now() - clock, 1000u) << "the departure was narrated, on the test's clock";
+    EXPECT_TRUE(answers.Actions.empty());
+    EXPECT_FALSE(main->Busy);
+}
+
+TEST_F(TravelTest, ADriveTakesTheCrewAndItsCarForTheDaysOfTheRoadAndWearsTheCarByAtMostSix) {
+    Start();
+    for (uint32_t condition : {50u, 3u}) {
+        const int from = CurrentCity, to = Farthest(from);
+        pickCity = to;
+        GCar* car = GiveCar(CrewOf(from), condition);
+        ASSERT_NE(car, nullptr);
+        main->ObjectInfo->ShowObject(CrewOf(from), car);
+        const int32_t cash = Cash;
+        const uint32_t day = GameDay, clock = driver.Backend->Now();
+        main->DriveToCity();
+        EXPECT_EQ(CurrentCity, to) << condition;
+        EXPECT_EQ(Persons[0]->GroupId, CrewOf(to)->Id);
+        EXPECT_EQ(car->GroupId, CrewOf(to)->Id);
+        EXPECT_EQ(GameDay, day + DriveDays(GetCityDistance(from, to)));
+        EXPECT_LE(car->Condition, condition) << "never below 0: no wrap to a huge condition";
+        EXPECT_GE(int64_t(car->Condition), int64_t(condition) - 6);
+        EXPECT_EQ(Cash, cash) << "a drive has no fare";
+        EXPECT_TRUE(Logged("驾车平安抵达 " + GetCityName(to) + "(车:" + car->Name + ")"));
+        EXPECT_GE(driver.Backend->Now() - clock, 1000u) << "the car's sound was waited for, on the test's clock";
+        // The next drive takes a car of its own.
+        DeleteWorldObject(car, -1);
+        CrewOf(to)->Update();
+    }
+    EXPECT_EQ(dialogs, 2);
+}
+
+TEST_F(TravelTest, ATripRefusedAtTheDestinationCostsNothingAndMovesNobody) {
+    Start();
+    const int from = CurrentCity, to = Farthest(from);
+    pickCity = to;
+    // The destination's crew is full: six members of its own.
+    GGroup* there = CrewOf(to);
+    for (uint32_t row = 2; there->Derived.Members < there->Derived.PersonPlaces; ++row) {
+        ASSERT_NE(AddPerson(there, row, 1, false), nullptr);
+        there->Update();
+    }
+    const int32_t cash = Cash;
+    const uint32_t day = GameDay;
+    main->FlyToCity();
+    ASSERT_FALSE(gameBoxes.empty());
+    EXPECT_NE(std::string(gameBoxes.back().c_str()).find(std::string(AnsiString("总人数会超过").c_str())),
+              std::string::npos);
+    EXPECT_EQ(Cash, cash) << "nobody boarded, nothing was paid";
+    EXPECT_EQ(CurrentCity, from);
+    EXPECT_EQ(Persons[0]->GroupId, CrewOf(from)->Id);
+    EXPECT_EQ(GameDay, day);
+
+    // By car, to a crew that already has one.
+    while (PersonCount > 1) DeletePerson(PersonCount - 1);
+    there->Update();
+    ASSERT_NE(GiveCar(there, 80), nullptr);
+    GCar* car = GiveCar(CrewOf(from), 80);
+    ASSERT_NE(car, nullptr);
+    main->ObjectInfo->ShowObject(CrewOf(from), car);
+    main->DriveToCity();
+    EXPECT_NE(std::string(gameBoxes.back().c_str()).find(std::string(AnsiString("最多只能支配一辆车").c_str())),
+              std::string::npos);
+    EXPECT_EQ(car->GroupId, CrewOf(from)->Id);
+    EXPECT_EQ(car->Condition, 80u);
+    EXPECT_EQ(CurrentCity, from);
+    EXPECT_EQ(GameDay, day);
+    EXPECT_EQ(dialogs, 2);
+}
+
+// The police spot the crew on its way out: the line in the log and a box, then the police check (action 16)
+// requested through the main window's action for the crew where it stands; a flight's tickets are spent.
+void TravelTest::ExpectSpotted(bool fly, const AnsiString& line) {
+    Start();
+    const int from = CurrentCity;
+    GGroup* crew = CrewOf(from);
+    pickCity = Farthest(from);
+    policeRoll = Spotted;
+    // The police know the hero as he looks: nothing about him has changed since.
+    for (GTraceSlot& slot : Persons[0]->FeatureSlots) slot.Changed = 0;
+    ASSERT_GT(crew->GetExposureChance(), 0.0001);
+    const int32_t fare = fly ? FarePerTraveller(GetCityDistance(from, pickCity)) : 0;
+    const int32_t cash = Cash;
+    if (fly) {
+        main->FlyToCity();
+    } else {
+        GCar* car = GiveCar(crew, 60);
+        ASSERT_NE(car, nullptr);
+        main->ObjectInfo->ShowObject(crew, car);
+        main->DriveToCity();
+    }
+    const AnsiString text = line + "(地点: " + GetCityName(from) + ")\n";
+    EXPECT_TRUE(Logged(text));
+    ASSERT_FALSE(gameBoxes.empty());
+    EXPECT_EQ(gameBoxes[0], text);
+    ASSERT_EQ(answers.Actions.size(), 1u) << "the police check was played in the action screen";
+    EXPECT_EQ(answers.Actions[0], ActPoliceCheck);
+    EXPECT_EQ(answers.LastActionCrew, crew);
+    EXPECT_EQ(CurrentCity, from) << "nobody travelled";
+    EXPECT_LE(Cash, cash - fare) << "a flight's tickets were bought before the police stepped in";
+    EXPECT_FALSE(main->Busy);
+}
+
+TEST_F(TravelTest, ACrewSpottedAtTheAirportGoesThroughAPoliceCheckWhereItStands) {
+    ExpectSpotted(true, "人刚到机场，就落入警方的视线！");
+}
+
+TEST_F(TravelTest, ACrewSpottedAtTheCheckpointGoesThroughAPoliceCheckWhereItStands) {
+    ExpectSpotted(false, "我们在过关时被警方发现了！");
 }
 
 } // namespace

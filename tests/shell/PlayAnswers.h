@@ -34,8 +34,13 @@ struct GPlayAnswers {
                 Actions.push_back(h->State.ActionCode);
                 LastActionCrew = h->State.CrewGroup;
             }
-            // One turn a round: each click plays the next turn, the last one closes the finished screen.
-            driver.Click(h->btnOk);
+            // The turns are played one click each, half a second apart (two clicks closer than that are a
+            // double click), and the last click closes the finished screen.
+            for (int turn = 0; turn < MaxTurns && !h->State.Finished; ++turn) Click(driver, h->btnOk);
+            EXPECT_TRUE(h->State.Finished) << "an action of more than " << MaxTurns << " turns";
+            Click(driver, h->btnOk);
+            // A later screen may be made where this one stood.
+            if (Application->TopModal() != h) current = nullptr;
             return true;
         }
         if (auto* g = dynamic_cast<TfrmGameOver*>(f)) {
@@ -47,7 +52,13 @@ struct GPlayAnswers {
     }
 
 private:
+    static constexpr int MaxTurns = 300;
     TfrmHijack* current = nullptr;
+
+    static void Click(TDriver& driver, TControl* c) {
+        driver.Backend->Advance(500);
+        driver.Click(c);
+    }
     TfrmPopup* popup = nullptr;
 
     void AnswerPopup(TDriver& driver, TfrmPopup* p) {
