@@ -5,6 +5,7 @@
 
 #include "PlayAnswers.h"
 #include "ShellFixture.h"
+#include "panels/Contacts.h"
 #include "shell/Daycycle.h"
 #include "support/WorldInvariants.h"
 #include "world/EventLog.h"
@@ -58,12 +59,32 @@ TEST_F(PlayedStretch, ARestOfFiveDaysCallsTheContactsBookOnceForAllFive) {
     EXPECT_GT(EventCount, lines);
 }
 
+// As a player short of money would: whoever phones in is hired, and every second hire waits in the hideout,
+// which costs a fee a day.
+void HireTheCallers(int& hired) {
+    GGroup* crew = FindGroup(Cities[CurrentCity - 1].CrewGroupId);
+    GGroup* hideout = FindGroup(Cities[CurrentCity - 1].HideoutGroupId);
+    for (int32_t i = 0; i < ContactCount; ++i) {
+        if (Contacts[i]->Hired || !crew->CanAdd(nullptr, 1)) continue;
+        GPerson* p = TfrmContacts::HireContact(Contacts[i]);
+        if (p == nullptr || hired++ % 2 == 0 || !hideout->CanAdd(nullptr, 1)) continue;
+        MoveToGroup(hideout, crew, p);
+        crew->Update();
+        hideout->Update();
+    }
+}
+
 TEST_F(PlayedStretch, SixtyDaysOfRestKeepTheWorldWholeAndTheAutosaveLoadsBackToTheSameBytes) {
+    // The hardest start: little cash, so that wages and fees soon run short.
+    OnNewGameChoices = [this](TfrmStartNew* n) { driver.Click(n->lblDiff4); };
     Start();
+    ASSERT_EQ(Difficulty, 4);
+    int hired = 0;
     ASSERT_FALSE(Closed());
     ExpectWhole("the new game", CheckWorldInvariants());
     int rested = 0;
     while (rested < 60 && !Closed()) {
+        HireTheCallers(hired);
         const GWorldSnapshot before = TakeWorldSnapshot();
         const size_t actions = answers.Actions.size();
         // A second apart, as a player clicks: two clicks in quick succession are one double click.
@@ -83,6 +104,7 @@ TEST_F(PlayedStretch, SixtyDaysOfRestKeepTheWorldWholeAndTheAutosaveLoadsBackToT
         if (HasFailure()) return;
     }
     EXPECT_EQ(rested, 60);
+    EXPECT_GT(hired, 0) << "somebody phoned in, so wages fell due";
     ASSERT_FALSE(Closed()) << "the game ended after " << rested << " days";
     CloseAndDelete();
     ASSERT_TRUE(FileExists(folder.Autosave()));

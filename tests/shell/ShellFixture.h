@@ -69,6 +69,8 @@ protected:
     std::vector<std::string> systemBoxes; // texts of the system message boxes, in UTF-8
     std::vector<AnsiString> gameBoxes;    // texts of the game's own message boxes
     bool welcomeHadContinue = false;
+    // Makes the new-game dialog's choices before its start button is clicked.
+    std::function<void(TfrmStartNew*)> OnNewGameChoices;
     // Answers any other modal window; returns false when it does not know the window.
     std::function<bool(TForm*)> OnOtherModal;
 
@@ -141,7 +143,10 @@ protected:
         }
         if (auto* n = dynamic_cast<TfrmStartNew*>(f)) {
             switch (newGame) {
-            case NewGameAnswer::Start: driver.Click(n->btnStart); break;
+            case NewGameAnswer::Start:
+                if (OnNewGameChoices) OnNewGameChoices(n);
+                driver.Click(n->btnStart);
+                break;
             case NewGameAnswer::Cancel: driver.Click(n->btnExit); break;
             case NewGameAnswer::CancelByEsc: driver.Key(VK_ESCAPE); break;
             }
