@@ -1173,7 +1173,7 @@ const EffectInfo Effects[] = {
     {"opencardoor2.ogg", 0.8, MakeOpenCarDoor2},
     {"closecardoor1.ogg", 0.5, MakeCloseCarDoor1},
     {"closecardoor2.ogg", 0.5, MakeCloseCarDoor2},
-    {"openhousedoor.ogg", 1.2, MakeOpenHouseDoor, 0.15},
+    {"openhousedoor.ogg", 1.2, MakeOpenHouseDoor, 0.13},
     {"engineregularcar1.ogg", 2.4, MakeEngineRegularCar1},
     {"engineracecar1.ogg", 2.4, MakeEngineRaceCar1},
     {"engineregularbike1.ogg", 2.0, MakeEngineRegularBike1},
