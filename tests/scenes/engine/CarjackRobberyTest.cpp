@@ -6,6 +6,7 @@
 
 #include "rules/Random.h"
 #include "rules/Utilities.h"
+#include "scenes/engine/Combat.h"
 #include "scenes/engine/Outcome.h"
 #include "scenes/engine/StepScripts.h"
 #include "scenes/engine/Steps.h"
@@ -28,8 +29,19 @@ const uint32_t Firearm = 1;
 const uint8_t DriverType = 2; // the car owner sits at the wheel
 const uint8_t ClerkType = 3;
 const int32_t CrimeCarjacked = 2;
+const int32_t CrimeShopRobbery = 7;
+const int32_t CrimeBankRobbery = 8;
+const uint32_t Money = 101;
+const uint32_t Jewels = 115;
 
 bool Contains(const AnsiString& text, const AnsiString& part) { return text.find(part) != AnsiString::npos; }
+
+bool Holds(const GGameObject* owner, uint32_t itemId) {
+    for (int32_t i = 0; i < owner->ItemCount; ++i) {
+        if (owner->Items[i]->ItemId == itemId) return true;
+    }
+    return false;
+}
 
 struct Line {
     uint32_t Step;
@@ -161,7 +173,21 @@ public:
     static bool Played(const std::vector<int32_t>& sounds, int32_t sound) {
         return std::count(sounds.begin(), sounds.end(), sound) > 0;
     }
-    AnsiString LastLog() const { return EventCount > 0 ? AnsiString(EventLog[EventCount - 1].Text) : AnsiString(); }
+    // The loot turn action, enabled and suggested by the step before it; checks the choice line it offers.
+    static void Loot(GActionState& s, Line next) {
+        EXPECT_TRUE(s.TurnActionTable[TurnLoot].Enabled && s.TurnActionTable[TurnLoot].Preferred);
+        int32_t increment = 5;
+        DoTurnAction(s, s.CrewGroup, TurnLoot, &increment);
+        EXPECT_EQ(s.Choices[0].StepCode, next.Step);
+        EXPECT_EQ(s.Choices[0].Label, AnsiString(next.Label));
+    }
+    // An events log line begins with the text.
+    static bool Logged(const AnsiString& start) {
+        for (int32_t i = 0; i < EventCount; ++i) {
+            if (AnsiString(EventLog[i].Text).rfind(start, 0) == 0) return true;
+        }
+        return false;
+    }
 };
 
 const std::vector<Line> Persuade = {{1403, "令其出门"}, {1402, "亮出枪械"}};
@@ -212,6 +238,9 @@ TEST_F(CarjackRobberyTest, EachThreatSoundsTheAlarmAtItsOwnChance) {
 
 TEST_F(CarjackRobberyTest, AGunGetsTheDriverOutAndTheCarDrivesIntoTheCrew) {
     GCar* car = StreetCar();
+    car->AddItem(Money, 200);
+    car->AddItem(Jewels, 1);
+    const int32_t cash = Cash;
     Perform(ActCarjack, car, [&](GActionState& s, RecordingActionView& view) {
         ASSERT_NE(s.Victim, nullptr);
         EXPECT_EQ(s.Choices[0].StepCode, 1401u);
@@ -232,8 +261,10 @@ TEST_F(CarjackRobberyTest, AGunGetsTheDriverOutAndTheCarDrivesIntoTheCrew) {
     EXPECT_TRUE(car->GangOwned);
     EXPECT_EQ(hero->CrimeCounters[CrimeCarjacked], 1u) << "one carjacking counted";
     EXPECT_EQ(CrimeCounts[CrimeCarjacked], savedCrimes[CrimeCarjacked] + 1) << "and the gang's record";
-    EXPECT_EQ(LastLog().rfind("你的人成功抢来了一辆目标车，在", 0), 0u) << LastLog();
+    EXPECT_TRUE(Logged("你的人成功抢来了一辆目标车，在"));
     EXPECT_EQ(actions.Raises, (std::vector<std::pair<int32_t, int32_t>>{{1, 12}}));
+    EXPECT_EQ(Cash, cash + 200) << "the cash left in the car";
+    EXPECT_TRUE(Holds(car, Jewels)) << "the rest rides with the car";
 }
 
 TEST_F(CarjackRobberyTest, WarningsAnAlarmAndForceStillEndInTheDriveAway) {
@@ -344,32 +375,42 @@ TEST_F(CarjackRobberyTest, ACarWithoutItsDriverIsNeverOfferedForTheDriveAway) {
 
 // ---- Bank robbery ----
 
-TEST_F(CarjackRobberyTest, AGunInTheBankOpensTheCounterForTheLoot) {
+TEST_F(CarjackRobberyTest, AGunInTheBankOpensTheCountersAndTheVaultForTheLoot) {
     GMiscPlace* bank = StreetPlace(MiscBank);
+    bank->AddItem(Money, 1000);
+    bank->AddItem(Money + 1, 500);
+    bank->AddItem(Jewels, 1);
     const int32_t places = MiscPlaceCount;
+    const int32_t cash = Cash;
     Perform(ActBankRobbery, bank, [&](GActionState& s, RecordingActionView& view) {
         ASSERT_NE(s.Victim, nullptr);
         EXPECT_EQ(s.Choices[0].StepCode, 1601u);
+        const Turn counter = {1, {{0, Never}}, 10, "命令柜员打开放钱的抽屉", NarrBlack, {}};
         PlayAll(s, view,
                 {
                     {1, {{0}}, 10, "走进...", NarrBlack, BankThreats},
                     {2, {{0, Never, 0, Never}}, 15, "你没有遇到抵抗。", NarrGreen, Counter},
-                    {1, {{0, Never}}, 10, "命令柜员打开放钱的抽屉", NarrBlack, {}},
+                    counter,
                 });
         EXPECT_TRUE(Contains(view.AllText(), "迅速拔出" + GetItemName(Firearm) + "后喊道："));
         EXPECT_TRUE(s.FightStarted) << "threatened staff bring guards and police into the fight";
-        EXPECT_TRUE(s.TurnActionTable[TurnLoot].Enabled && s.TurnActionTable[TurnLoot].Preferred);
-
-        // The loot turn action offers the vault when the counters are empty; its boxes open one by one.
-        s.TurnActionTable[TurnLoot] = GTurnActionFlags{};
-        SetChoice(s, 1, 1608, "进入金库");
+        // The loot takes one bundle of cash a turn and sends the crew to the next counter, then, with the
+        // counters empty, into the vault, whose boxes open one by one.
+        Loot(s, {1606, "走向下一个柜台"});
+        Play(s, view, counter, "second counter");
+        Loot(s, {1606, "走向下一个柜台"});
+        Play(s, view, counter, "third counter");
+        Loot(s, {1608, "进入金库"});
         PlayAll(s, view,
                 {
                     {1, {{0, 0}}, 10, "你终于进去了。", NarrGreen, {{1609, "打开保管箱"}}},
                     {1, {{0, 0, Never}}, 10, "锁已打开。", NarrGreen, {}},
                 });
-        EXPECT_TRUE(s.TurnActionTable[TurnLoot].Enabled && s.TurnActionTable[TurnLoot].Preferred);
+        Loot(s, {1609, "打开新的保管箱"});
     });
+    EXPECT_EQ(Cash, cash + 1500) << "the counters' cash is the gang's";
+    EXPECT_TRUE(Holds(hero, Jewels)) << "the box's jewels";
+    EXPECT_EQ(hero->CrimeCounters[CrimeBankRobbery], 1u);
     EXPECT_EQ(MiscPlaceCount, places - 1) << "a robbed bank is used up";
     EXPECT_EQ(actions.Raises, (std::vector<std::pair<int32_t, int32_t>>{{1, 60}}));
 }
@@ -399,7 +440,9 @@ TEST_F(CarjackRobberyTest, TheTellersAlarmIsSilencedBeforeTheCounter) {
 
 TEST_F(CarjackRobberyTest, ABombThreatRaisesTheShopsAlarmAndAGunDoesNot) {
     GMiscPlace* shop = StreetPlace(MiscShop);
+    shop->AddItem(Money, 300);
     const int32_t places = MiscPlaceCount;
+    const int32_t cash = Cash;
     Perform(ActShopRobbery, shop, [&](GActionState& s, RecordingActionView& view) {
         ASSERT_NE(s.Victim, nullptr);
         EXPECT_EQ(s.Choices[0].StepCode, 1701u);
@@ -412,12 +455,14 @@ TEST_F(CarjackRobberyTest, ABombThreatRaisesTheShopsAlarmAndAGunDoesNot) {
                 });
         EXPECT_TRUE(Played(view.Sounds, 60));
         EXPECT_TRUE(Played(view.StoppedSounds, 60));
-        EXPECT_TRUE(s.TurnActionTable[TurnLoot].Enabled && s.TurnActionTable[TurnLoot].Preferred);
+        Loot(s, {1705, "打开其他收银机"});
         // The gun, had the crew drawn it: nobody resists and the till is next.
         SetChoice(s, 1, 1703, "亮出枪械");
         Play(s, view, {1, {{3, Never, 2, Never}}, 15, "所有人都趴在了地上。", NarrGreen, Till}, "gun");
         EXPECT_TRUE(Contains(view.AllText(), "猛然抽出枪支并喊道：“打劫！”"));
     });
+    EXPECT_EQ(Cash, cash + 300);
+    EXPECT_EQ(hero->CrimeCounters[CrimeShopRobbery], 1u);
     EXPECT_EQ(MiscPlaceCount, places - 1);
     EXPECT_EQ(actions.Raises, (std::vector<std::pair<int32_t, int32_t>>{{1, 30}}));
 }
