@@ -623,37 +623,198 @@ TEST_F(CrimeStepsTest, AHouseStepWithoutAHouseIsReportedAndReachesNothing) {
     ExpectLines({}, "nothing reached");
 }
 
-// ---- Towing ----
+// ---- Whole crimes through the action's start, the OK button and the action's end ----
 
-class TowingTest : public CrimeStepsTest {
+// The city and its garage, the closing look at the screen, and the player's turns: each one is played with
+// the OK button; a step that a failed skill or tool check stopped, or a pocket the victim felt, is played
+// again. The police readiness starts at 0, so no police come while the crew tries.
+class WholeCrimeTest : public CrimeStepsTest {
 public:
     GGroup* garage = nullptr;
-    GCar* truck = nullptr;
     ScriptedActionHost actions;
+    int32_t points = 0, closes = 0;
+    AnsiString narrative;
+    std::array<uint32_t, CrimeKindCount> gangCrimes{};
+    int32_t savedCash = 0;
 
     void SetUp() override {
         CrimeStepsTest::SetUp();
         CurrentCity = 1;
         GameDay = 10;
+        savedCash = Cash;
+        Cash = 1000;
         QuitRequested = NoAutosave = ActionScreenOpen = false;
         Cities[0] = GCityInfo{};
-        Cities[0].PoliceReadiness = 40;
-        Cities[0].MinPoliceReadiness = 10;
+        Cities[0].PoliceReadiness = 0;
         garage = MakeGroup(GroupGarage);
         Cities[0].GarageGroupId = garage->Id;
-        truck = MakeCar(crew, 60, 2, BodyTowTruck);
-        truck->Name = "牵引车";
-        crew->Update();
     }
     void TearDown() override {
         QuitRequested = NoAutosave = ActionScreenOpen = false;
+        Cash = savedCash;
         CrimeStepsTest::TearDown();
+    }
+    GMiscPlace* StreetPlace(uint8_t placeType) {
+        auto* place = new GMiscPlace;
+        place->PlaceType = placeType;
+        place->Name = "地点";
+        place->SetupItemSections();
+        place->GroupId = street->Id;
+        MiscPlaces[MiscPlaceCount++] = place;
+        street->Update();
+        return place;
+    }
+    // Plays the action; `play` takes the turns. Once the crew has the car it is dragged into the crew's
+    // panel; then the crew leaves and OK closes the finished screen.
+    void Perform(int32_t code, GGameObject* target, std::function<void(GActionState&, RecordingActionView&)> play) {
+        actions.Play = [play](GActionState& st, RecordingActionView& v) {
+            play(st, v);
+            if (IsTargetTaken(st) && st.TargetCar->GroupId == st.TargetGroup->Id) {
+                MoveToGroup(st.CrewGroup, st.TargetGroup, st.TargetCar);
+                GroupMoved(st, st.CrewGroup, st.TargetCar);
+            }
+            PlayTurns(st, v, {{TurnLeave}, {TurnWait}});
+        };
+        actions.BeforeDestroy = [this](GActionState& st, RecordingActionView& v) {
+            points = st.OutcomePoints;
+            closes = v.Closes;
+            narrative = v.AllText();
+        };
+        PerformAction(actions, code, crew, false, target);
+    }
+    static void Turn(GActionState& st, RecordingActionView& v, TurnChoice turn) {
+        for (int32_t tries = 0; tries < 60; ++tries) {
+            const size_t before = v.Lines.size();
+            PlayTurns(st, v, {turn});
+            bool stopped = turn.TurnAction == TurnTarget && st.StepCode == 1103 && st.Choices[0].StepCode == 1103;
+            for (size_t i = before; i < v.Lines.size(); ++i)
+                stopped = stopped || Contains(v.Lines[i].Text, "尝试失败 (成功率") ||
+                          Contains(v.Lines[i].Text, "无法正确使用工具 (成功率");
+            if (!stopped) return;
+        }
+        ADD_FAILURE() << "the turn never went through";
+    }
+    static void Steps(GActionState& st, RecordingActionView& v, std::initializer_list<int32_t> lines) {
+        for (int32_t line : lines) Turn(st, v, {TurnTarget, line});
     }
     bool CarExists() const {
         for (int32_t i = 0; i < CarCount; ++i) {
             if (Cars[i] == car) return true;
         }
         return false;
+    }
+    bool Logged(const AnsiString& part) const {
+        for (int32_t i = 0; i < EventCount; ++i) {
+            if (Contains(EventLog[i].Text, part)) return true;
+        }
+        return false;
+    }
+    bool Carries(uint32_t itemId) const {
+        for (int32_t i = 0; i < PersonCount; ++i) {
+            if (Persons[i]->GroupId != crew->Id) continue;
+            for (int32_t k = 0; k < Persons[i]->ItemCount; ++k) {
+                if (Persons[i]->Items[k]->ItemId == itemId) return true;
+            }
+        }
+        return false;
+    }
+};
+
+const uint32_t Phone = 119, ExtraCash = 103, HouseCash = 102;
+
+TEST_F(WholeCrimeTest, APickedPocketEndsAsTheGangsCash) {
+    GMiscPlace* atm = StreetPlace(MiscAtm);
+    const int32_t places = MiscPlaceCount;
+    Perform(ActPickpocket, atm, [&](GActionState& st, RecordingActionView& v) {
+        Steps(st, v, {1});
+        ASSERT_NE(st.Victim, nullptr);
+        st.Victim->AddItem(ExtraCash, 300);
+        Steps(st, v, {1, 1});
+        EXPECT_TRUE(st.TurnActionTable[TurnLoot].Enabled);
+        Turn(st, v, {TurnLoot});
+        EXPECT_TRUE(Carries(ExtraCash)) << "the cash is in a crew member's pocket";
+        EXPECT_EQ(st.Choices[0].StepCode, 1101u) << "the next victim may be looked for";
+    });
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(points, 10);
+    EXPECT_FALSE(Contains(narrative, "你今天一无所获。"));
+    EXPECT_EQ(hero->CrimeCounters[5], 1u) << "a wallet stolen";
+    EXPECT_FALSE(Carries(ExtraCash)) << "cash taken is shared out after the action";
+    EXPECT_TRUE(Logged("事后你得到了 "));
+    EXPECT_GE(Cash, 1000 + 300);
+    EXPECT_EQ(MiscPlaceCount, places - 1) << "an ATM without a spy camera is used up";
+    EXPECT_EQ(actions.Raises, (std::vector<std::pair<int32_t, int32_t>>{{1, 6}}));
+}
+
+TEST_F(WholeCrimeTest, AQuietBurglaryCarriesTheHousesGoodsHome) {
+    GMiscPlace* home = StreetPlace(MiscHouse);
+    home->AddItem(Phone, 1);
+    home->AddItem(HouseCash, 500);
+    const int32_t places = MiscPlaceCount;
+    Perform(ActBurglary, home, [&](GActionState& st, RecordingActionView& v) {
+        st.OccupantsStay = st.GlassByLock = 0;
+        Steps(st, v, {1, 1, 1, 1}); // watch, approach, pick the lock, enter
+        EXPECT_EQ(st.StepCode, 1307u);
+        EXPECT_TRUE(st.TurnActionTable[TurnLoot].Enabled && st.TurnActionTable[TurnLoot].Preferred);
+        Turn(st, v, {TurnLoot});
+        EXPECT_TRUE(st.TurnActionTable[TurnLeave].Preferred);
+    });
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(points, 10);
+    EXPECT_TRUE(Carries(Phone));
+    EXPECT_FALSE(Carries(HouseCash));
+    EXPECT_EQ(Cash, 1000 + 500);
+    EXPECT_EQ(hero->CrimeCounters[6], 1u) << "a burglary";
+    EXPECT_EQ(MiscPlaceCount, places - 1) << "a burgled house is used up";
+    EXPECT_EQ(actions.Raises, (std::vector<std::pair<int32_t, int32_t>>{{1, 6}}));
+}
+
+TEST_F(WholeCrimeTest, AnOccupiedHouseSendsTheCrewHomeEmptyHanded) {
+    GMiscPlace* home = StreetPlace(MiscHouse);
+    home->AddItem(Phone, 1);
+    Perform(ActBurglary, home, [&](GActionState& st, RecordingActionView& v) {
+        st.OccupantsStay = 1;
+        Steps(st, v, {1});
+        EXPECT_EQ(st.Choices[0].StepCode, 0u);
+    });
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(points, -5);
+    EXPECT_TRUE(Contains(narrative, "你今天一无所获。"));
+    EXPECT_FALSE(Carries(Phone));
+    EXPECT_EQ(hero->CrimeCounters[6], 0u);
+}
+
+TEST_F(WholeCrimeTest, AKeyCodeTheftDrivesTheCarIntoTheCrew) {
+    car->Security.RemoteKey = 1;
+    Perform(ActKeyCode, car, [&](GActionState& st, RecordingActionView& v) {
+        st.OwnerStaysAway = st.CarStaysAway = 0;
+        // By the car, the owner, the remote, the code, the car back; the parked-car theft with the code:
+        // the approach, the code sent, the door; the ignition shorted, the drive away.
+        Steps(st, v, {1, 1, 1, 1, 1, 1, 1, 1, 2, 2});
+        EXPECT_TRUE(IsTargetTaken(st));
+    });
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(points, 10);
+    ASSERT_TRUE(CarExists());
+    EXPECT_TRUE(car->GangOwned);
+    EXPECT_EQ(car->GroupId, crew->Id);
+    EXPECT_FALSE(car->Security.CodeGrabbed) << "the grabbed code lasted only while the action ran";
+    EXPECT_EQ(hero->CrimeCounters[1], 1u) << "a car stolen";
+    EXPECT_TRUE(Logged("你的人成功窃得一辆目标车"));
+    EXPECT_EQ(actions.Raises, (std::vector<std::pair<int32_t, int32_t>>{{1, 6}}));
+}
+
+// ---- Towing ----
+
+class TowingTest : public WholeCrimeTest {
+public:
+    GCar* truck = nullptr;
+
+    void SetUp() override {
+        WholeCrimeTest::SetUp();
+        truck = MakeCar(crew, 60, 2, BodyTowTruck);
+        truck->Name = "牵引车";
+        crew->Update();
     }
 };
 
