@@ -684,7 +684,7 @@ TEST_F(CombatTest, ADeadBossIsPhotographedUnderHisName) {
 TEST_F(CombatTest, LeaderLinesByKindAndSide) {
     struct Case {
         const char* name;
-        bool enemy;
+        const char* enemy; // the enemy group's name, or null for the crew
         bool extra;
         int32_t row;
         const char* line;
@@ -692,11 +692,14 @@ TEST_F(CombatTest, LeaderLinesByKindAndSide) {
         int32_t sound;
     };
     const Case cases[] = {
-        {"the hero's extra move", false, true, 0, "小组成员统一服从，为下一步行动赢回了额外的时间！\n", NarrGreen, 34},
-        {"the hero's lost turn", false, false, 5, "我方痛失一次机会！如果不是因为有个糊涂组长，也许不至于此。\n",
+        {"the hero's extra move", nullptr, true, 0, "小组成员统一服从，为下一步行动赢回了额外的时间！\n", NarrGreen,
+         34},
+        {"the hero's lost turn", nullptr, false, 5, "我方痛失一次机会！如果不是因为有个糊涂组长，也许不至于此。\n",
          NarrMaroon, 35},
-        {"an enemy's extra move", true, true, 2, "额外的机会！ Tony为gang a一方赢得了主动权！\n", NarrMaroon, 0},
-        {"an enemy's lost turn", true, false, 2, "由于临阵无方,Tony让gang a队友白白耗费了一回合。\n", NarrGreen, 0},
+        {"an enemy's extra move", "Gang A", true, 2, "额外的机会！ Tony为gang a一方赢得了主动权！\n", NarrMaroon, 0},
+        // The second byte of 丄 is an upper-case A: only ASCII letters are lowered.
+        {"an enemy's lost turn", "丄Gang A", false, 2, "由于临阵无方,Tony让丄gang a队友白白耗费了一回合。\n", NarrGreen,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -706,11 +709,11 @@ TEST_F(CombatTest, LeaderLinesByKindAndSide) {
         MakePerson(crew, 2);
         crew->ChosenLeaderId = hero->ObjectId;
         crew->Update();
-        if (c.enemy) {
+        if (c.enemy != nullptr) {
             Enemy(0, Gangster, 10, "Sid");
             Enemy(0, Gangster, 10, "Tony")->Leadership = 40;
             group = s.EnemyGroups[0];
-            group->Name = "Gang A";
+            group->Name = c.enemy;
         }
         {
             ScriptedRandom draws({c.row});
