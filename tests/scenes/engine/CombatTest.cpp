@@ -45,7 +45,10 @@ public:
     std::array<GCarModel, MaxCarModels> savedModels{};
     int32_t savedTemplateCount = 0, savedModelCount = 0;
     bool savedMode = false;
-    int32_t savedCash = 0;
+    int32_t savedCash = 0, savedDay = 0;
+    GCityInfo savedCity{};
+    uint32_t savedCurrentCity = 0;
+    bool saved = false;
 
     void SetUp() override {
         WorldTest::SetUp();
@@ -53,11 +56,20 @@ public:
         std::destroy_at(&screen);
         std::construct_at(&screen);
         RandSeed(5);
-        std::copy(std::begin(CrimeCounts), std::end(CrimeCounts), savedCrimes.begin());
-        std::copy(std::begin(PersonTemplates), std::end(PersonTemplates), savedTemplates.begin());
-        std::copy(std::begin(CarModels), std::end(CarModels), savedModels.begin());
-        savedTemplateCount = PersonTemplateCount;
-        savedModelCount = CarModelCount;
+        // What the world held before the test is saved once, so a table's second SetUp keeps it.
+        if (!saved) {
+            saved = true;
+            std::copy(std::begin(CrimeCounts), std::end(CrimeCounts), savedCrimes.begin());
+            std::copy(std::begin(PersonTemplates), std::end(PersonTemplates), savedTemplates.begin());
+            std::copy(std::begin(CarModels), std::end(CarModels), savedModels.begin());
+            savedTemplateCount = PersonTemplateCount;
+            savedModelCount = CarModelCount;
+            savedMode = AdvancedMode;
+            savedCash = Cash;
+            savedDay = GameDay;
+            savedCity = Cities[0];
+            savedCurrentCity = CurrentCity;
+        }
         // Persons of every type and police cars for the spawners.
         PersonTemplateCount = 0;
         for (uint8_t type = 1; type <= 9; ++type) {
@@ -72,8 +84,6 @@ public:
         StrCopyN(CarModels[0].Name, "Squad car", sizeof(CarModels[0].Name));
         CarModels[0].SetType = SetPolice;
         CarModels[0].Seats = 4;
-        savedMode = AdvancedMode;
-        savedCash = Cash;
         AdvancedMode = false;
         ActionScreenOpen = true;
         Cash = 0;
@@ -99,6 +109,9 @@ public:
         CarModelCount = savedModelCount;
         AdvancedMode = savedMode;
         Cash = savedCash;
+        GameDay = savedDay;
+        Cities[0] = savedCity;
+        CurrentCity = savedCurrentCity;
         ActionScreenOpen = false;
         WorldTest::TearDown();
     }
