@@ -162,6 +162,18 @@ TEST_F(LocationTest, RetiringWithEnoughMoneyEndsTheGameWithOneHighScore) {
     EXPECT_TRUE(QuitRequested);
 }
 
+TEST_F(LocationTest, RetiringWithADebtOpenIsRefusedBeforeTheDialog) {
+    Start();
+    ASSERT_GT(DebtCount, 0) << "a new game starts with the bosses' debts";
+    const int32_t cash = Cash;
+    main->Retire(); // an opened dialog would fail as an unexpected window
+    ASSERT_EQ(gameBoxes.size(), 1u);
+    EXPECT_NE(std::string(gameBoxes[0].c_str()).find(std::string(AnsiString("你得先偿还现有的一切债务").c_str())),
+              std::string::npos);
+    EXPECT_EQ(Cash, cash);
+    EXPECT_FALSE(QuitRequested);
+}
+
 // The crew's own car of a middling condition, as a theft leaves it.
 GCar* GiveCar(GGroup* group, uint32_t condition) {
     uint32_t row = 0;
@@ -190,6 +202,7 @@ protected:
     std::optional<ScriptedRandom> spotting;
     int32_t policeRoll = NotSpotted;
     int pickCity = 0;
+    bool doubleClickPin = false; // a double click on the pin picks and confirms at once
     int dialogs = 0;
     static const int32_t NotSpotted = 10000; // random(10001) at its top: no chance of at most 1 lies above it
     static const int32_t Spotted = 0;
@@ -199,6 +212,12 @@ protected:
         OnOtherModal = [this](TForm* f) {
             if (auto* l = dynamic_cast<TfrmLocation*>(f)) {
                 ++dialogs;
+                if (doubleClickPin) {
+                    // Picking a pin draws nothing: the police roll is the first draw after the confirmation.
+                    spotting.emplace(std::vector<int32_t>{policeRoll}, ScriptedRandom::ThenGenerator);
+                    driver.DoubleClick(l, CityPins[pickCity - 1].X + 8, CityPins[pickCity - 1].Y + MapTop + 8);
+                    return true;
+                }
                 ClickCity(driver, l, pickCity);
                 spotting.emplace(std::vector<int32_t>{policeRoll}, ScriptedRandom::ThenGenerator);
                 driver.Click(l->btnOk);
@@ -221,10 +240,11 @@ protected:
     }
 };
 
-TEST_F(TravelTest, AFlightTakesTheCrewThereForItsFareAndOneDay) {
+TEST_F(TravelTest, AFlightPickedByADoubleClickTakesTheCrewThereForItsFareAndOneDay) {
     Start();
     const int from = CurrentCity, to = Farthest(from);
     pickCity = to;
+    doubleClickPin = true;
     const int32_t fare = FarePerTraveller(GetCityDistance(from, to));
     const int32_t cash = Cash;
     const uint32_t day = GameDay, clock = driver.Backend->Now();

@@ -59,6 +59,46 @@ TEST_F(PlayedStretch, ARestOfFiveDaysCallsTheContactsBookOnceForAllFive) {
     EXPECT_GT(EventCount, lines);
 }
 
+TEST_F(PlayedStretch, ARestRunsOneAtATimeUnderTheHourglassAndEndsTheGameWhenAQuitWasAsked) {
+    Start();
+    const uint32_t day = GameDay;
+    main->Busy = true; // a trip is under way
+    driver.Click(main->btnWait);
+    EXPECT_EQ(GameDay, day) << "no rest while another operation runs";
+    main->Busy = false;
+
+    // Inside the rest, where the contacts book takes its calls: busy, the button away, the hourglass up.
+    bool busy = false, buttonShown = true;
+    TCursor cursor = crDefault;
+    auto contactsBook = ReceiveContactCallsHook;
+    ReceiveContactCallsHook = [&](int32_t days) {
+        busy = main->Busy, buttonShown = main->btnWait->Visible, cursor = Screen->Cursor;
+        contactsBook(days);
+    };
+    driver.Advance(1000);
+    driver.Click(main->btnWait);
+    EXPECT_EQ(GameDay, day + 1);
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(buttonShown);
+    EXPECT_EQ(cursor, crHourGlass);
+    EXPECT_FALSE(main->Busy);
+    EXPECT_TRUE(main->btnWait->Visible);
+    EXPECT_NE(Screen->Cursor, crHourGlass);
+    EXPECT_FALSE(Closed());
+
+    // A quit asked for on the way (the abandon question answered Yes) ends the program after the rest.
+    ReceiveContactCallsHook = [&](int32_t days) {
+        contactsBook(days);
+        QuitRequested = NoAutosave = true;
+    };
+    driver.Advance(1000);
+    driver.Click(main->btnWait);
+    EXPECT_TRUE(Closed());
+    delete main;
+    main = nullptr;
+    EXPECT_FALSE(FileExists(folder.Autosave()));
+}
+
 // As a player short of money would: whoever phones in is hired, and every second hire waits in the hideout,
 // which costs a fee a day.
 void HireTheCallers(int& hired) {
