@@ -189,7 +189,7 @@ GGameObject* NewWorld(int32_t actionCode, uint64_t seed, GGroup*& crew) {
     if (actionCode == ActTowAway) {
         for (int32_t row = 1; row <= CarModelCount; ++row) {
             if (CarModels[row - 1].BodyStyle != BodyTowTruck) continue;
-            AddCar(crew, static_cast<uint32_t>(row));
+            if (GCar* truck = AddCar(crew, static_cast<uint32_t>(row))) truck->GangOwned = 1; // the gang's own
             break;
         }
     }
