@@ -973,6 +973,7 @@ TEST_F(TurnTest, ATakenCarLeavesEvidenceExceptInARace) {
 TEST_F(TurnTest, ADuelThePoliceBreakUpOnItsLastTurnHasNoWinner) {
     for (int32_t alarm : {0, 95}) {
         SCOPED_TRACE(alarm);
+        TearDown(); // the fixture's own set-up is put back before each case sets up anew
         SetUp();
         s.ActionCode = ActRace;
         s.TurnAction = TurnRace;
@@ -987,7 +988,6 @@ TEST_F(TurnTest, ADuelThePoliceBreakUpOnItsLastTurnHasNoWinner) {
         EXPECT_EQ(s.RaceWon, interrupted ? 0 : 1);
         EXPECT_EQ(duel->GangOwned, interrupted ? 0 : 1) << "the rival's car is won only at a finish";
         EXPECT_EQ(LinesWith("终点线："), interrupted ? 0 : 1);
-        TearDown();
     }
 }
 
