@@ -98,7 +98,8 @@ bool VictimResists(GActionState& s) {
 bool CraftFails(GActionState& s) {
     if (s.StepSkill != SkillLockPicking && s.StepSkill != SkillElectronics) return false;
     if (Chance(1.0 - s.StepChance)) {
-        const auto percent = static_cast<int32_t>(std::trunc(static_cast<double>(s.StepChance) * 100.0));
+        // The chance is kept as a float, where 0.9 is a hair below it: the hair is not taken off the percent.
+        const auto percent = static_cast<int32_t>(std::trunc(static_cast<double>(s.StepChance) * 100.0 + 1e-4));
         AddNarrative(s,
                      Word(s.StepActor, 5) + " " + GetSkillName(s.StepSkill) + "不够出色，尝试失败 (成功率" +
                          IntToStr(percent) + "% ～ 当前技能值)。\n",

@@ -344,13 +344,18 @@ TEST_F(StepsTest, AMissingToolStopsTheStepAndKeepsTheTurnsIncrement) {
 
 TEST_F(StepsTest, CraftChecksShowTheTruncatedPercent) {
     SetChoice(s, 1, 1004, "撬开车门");
-    for (int32_t i = 0; i < PersonCount; ++i) Persons[i]->Skills[SkillLockPicking - 1] = 44; // 45.2 in a hundred
-    {
-        ScriptedRandom draws({0, 0}); // the result line; the skill fails
-        ActOnce();
+    // Skill 44 gives 45.2 in a hundred; 75 and 100 give 70 and 90, a hair below them as floats.
+    for (const auto& [skill, percent] : {std::pair{44, 45}, std::pair{75, 70}, std::pair{100, 90}}) {
+        for (int32_t i = 0; i < PersonCount; ++i) Persons[i]->Skills[SkillLockPicking - 1] = skill;
+        {
+            ScriptedRandom draws({0, 0}); // the result line; the skill fails
+            ActOnce();
+        }
+        EXPECT_TRUE(
+            Contains(view.Lines.back().Text, "不够出色，尝试失败 (成功率" + IntToStr(percent) + "% ～ 当前技能值)。\n"))
+            << "skill " << skill;
+        EXPECT_TRUE(Contains(view.Lines.back().Text, GetSkillName(SkillLockPicking)));
     }
-    EXPECT_TRUE(Contains(view.Lines.back().Text, "不够出色，尝试失败 (成功率45% ～ 当前技能值)。\n"));
-    EXPECT_TRUE(Contains(view.Lines.back().Text, GetSkillName(SkillLockPicking)));
     for (int32_t i = 0; i < PersonCount; ++i) Persons[i]->Skills[SkillLockPicking - 1] = 100;
     {
         // The result line; the skill holds; the lock pick set, good for 40 in a hundred, fails.
