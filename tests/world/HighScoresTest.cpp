@@ -66,6 +66,12 @@ TEST_F(HighScoresTest, EntersByCashReplacesItsOwnRecordAndKeepsSeven) {
          9,
          65,
          {1, 9, 2, 3, 4, 5, 6}},
+        {"equal cash keeps the table's order, the new record after", {{1, 50}, {2, 50}, {3, 50}}, 9, 50, {1, 2, 3, 9}},
+        {"equal cash at the cut drops the newcomer",
+         {{1, 70}, {2, 60}, {3, 50}, {4, 40}, {5, 30}, {6, 20}, {7, 10}},
+         9,
+         10,
+         {1, 2, 3, 4, 5, 6, 7}},
         {"two stale records of one game leave no copy", {{9, 900}, {2, 50}, {9, 800}}, 9, 10, {2, 9}},
     };
     for (const Case& c : cases) {
