@@ -1,5 +1,6 @@
 #include "foundation/Richlabel.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/core/Charset.h"
@@ -33,8 +34,9 @@ public:
     void NewRow() {
         bottom += h;
         if (bitmap->Height() < bottom) {
+            // Doubling keeps a long text from copying the whole picture at every tenth row.
             int old = bitmap->Height();
-            bitmap->SetHeight(old + 10 * h);
+            bitmap->SetHeight(std::max(2 * old, bottom + 10 * h));
             TCanvas* c = bitmap->Canvas();
             c->Brush.Style = bsSolid;
             c->Brush.Color = Background;

@@ -105,7 +105,7 @@ void RunAction(TfrmMain* main, int32_t actionCode, GGroup* crew, bool endsDay, G
 }
 
 TfrmHijack::TfrmHijack(TComponent* AOwner)
-    : TForm(AOwner), background(new TBitmap), activities(new TBitmap), checkbox(new TBitmap) {
+    : TForm(AOwner), background(new TBitmap), activities(new TBitmap), checkbox(new TBitmap), paintBuffer(new TBitmap) {
     Name = "frmHijack";
     BorderStyle = bsNone;
     SetBounds(Left, Top, HijackWidth, HijackHeight);
@@ -198,6 +198,7 @@ TfrmHijack::~TfrmHijack() {
     delete background;
     delete activities;
     delete checkbox;
+    delete paintBuffer;
     if (frmHijack == this) frmHijack = nullptr;
 }
 
@@ -372,7 +373,8 @@ void TfrmHijack::FormPaint(TObject*) {
     const int glyph = OkButtonGlyph(State);
     if (btnOk->Tag != glyph) SetupButton3(btnOk, glyph, OkButtonHint(State));
 
-    TBitmap picture;
+    // One off-screen picture for the life of the screen: the narrative repaints it after every line.
+    TBitmap& picture = *paintBuffer;
     picture.SetPixelFormat(pf32bit); // the icons are darkened by blending, which takes 32-bit pictures only
     picture.SetSize(Width, Height);
     TCanvas* canvas = picture.Canvas();

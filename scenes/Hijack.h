@@ -91,6 +91,7 @@ private:
     TBitmap* background;
     TBitmap* activities;
     TBitmap* checkbox;
+    TBitmap* paintBuffer;
     TCursor savedCursor = crDefault;
 };
 

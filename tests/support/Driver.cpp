@@ -13,7 +13,7 @@ TDriver::TDriver() {
             roundsFor = top;
             rounds = 0;
         }
-        if (++rounds > 50) {
+        if (++rounds > MaxRounds) {
             ADD_FAILURE() << "the modal form " << top->Name << " was never answered";
             return false;
         }

@@ -56,6 +56,8 @@ public:
     // Runs whenever a modal loop would wait for input, with the modal form on top; it acts on that form
     // (clicks, keys). A modal form that the callback leaves open is given up after many rounds.
     std::function<void(TForm* modal)> OnModal;
+    // How many rounds a modal form may take before it is given up; a long action screen needs more.
+    int MaxRounds = 50;
 
     // Moves the clock on, firing each timer as it falls due.
     void Advance(uint32_t ms);
