@@ -12,6 +12,7 @@
 #include "scenes/engine/Steps.h"
 #include "scenes/engine/TurnDriver.h"
 #include "support/RecordingActionView.h"
+#include "support/SavedTables.h"
 #include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
 #include "world/EventLog.h"
@@ -71,16 +72,11 @@ public:
     GPerson* hero = nullptr;
     GBagItem* gun = nullptr;
     ScriptedActionHost actions;
-    std::array<GPersonTemplate, MaxPersonTemplates> savedTemplates{};
-    int32_t savedTemplateCount = 0;
-    std::array<uint32_t, CrimeKindCount> savedCrimes{};
+    GSavedTables saved;
 
     void SetUp() override {
         WorldTest::SetUp();
         RandSeed(29);
-        std::copy(std::begin(PersonTemplates), std::end(PersonTemplates), savedTemplates.begin());
-        savedTemplateCount = PersonTemplateCount;
-        std::copy(std::begin(CrimeCounts), std::end(CrimeCounts), savedCrimes.begin());
         Templates({DriverType, ClerkType});
         CurrentCity = 1;
         GameDay = 10;
@@ -102,9 +98,6 @@ public:
     void TearDown() override {
         ClearRandomScript();
         QuitRequested = NoAutosave = ActionScreenOpen = false;
-        std::copy(savedTemplates.begin(), savedTemplates.end(), std::begin(PersonTemplates));
-        PersonTemplateCount = savedTemplateCount;
-        std::copy(savedCrimes.begin(), savedCrimes.end(), std::begin(CrimeCounts));
         WorldTest::TearDown();
     }
 
@@ -260,7 +253,7 @@ TEST_F(CarjackRobberyTest, AGunGetsTheDriverOutAndTheCarDrivesIntoTheCrew) {
     EXPECT_EQ(car->GroupId, crew->Id);
     EXPECT_TRUE(car->GangOwned);
     EXPECT_EQ(hero->CrimeCounters[CrimeCarjacked], 1u) << "one carjacking counted";
-    EXPECT_EQ(CrimeCounts[CrimeCarjacked], savedCrimes[CrimeCarjacked] + 1) << "and the gang's record";
+    EXPECT_EQ(CrimeCounts[CrimeCarjacked], saved.Crimes[CrimeCarjacked] + 1) << "and the gang's record";
     EXPECT_TRUE(Logged("你的人成功抢来了一辆目标车，在"));
     EXPECT_EQ(actions.Raises, (std::vector<std::pair<int32_t, int32_t>>{{1, 12}}));
     EXPECT_EQ(Cash, cash + 200) << "the cash left in the car";

@@ -11,6 +11,7 @@
 #include "scenes/engine/Screen.h"
 #include "scenes/engine/TurnDriver.h"
 #include "support/RecordingActionView.h"
+#include "support/SavedTables.h"
 #include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
 #include "world/Game.h"
@@ -40,15 +41,7 @@ public:
     RecordingActionView& view = screen.View;
     GGroup* crew = nullptr;
     GPerson* hero = nullptr;
-    std::array<uint32_t, CrimeKindCount> savedCrimes{};
-    std::array<GPersonTemplate, MaxPersonTemplates> savedTemplates{};
-    std::array<GCarModel, MaxCarModels> savedModels{};
-    int32_t savedTemplateCount = 0, savedModelCount = 0;
-    bool savedMode = false;
-    int32_t savedCash = 0, savedDay = 0;
-    GCityInfo savedCity{};
-    uint32_t savedCurrentCity = 0;
-    bool saved = false;
+    GSavedTables saved;
 
     void SetUp() override {
         WorldTest::SetUp();
@@ -56,20 +49,6 @@ public:
         std::destroy_at(&screen);
         std::construct_at(&screen);
         RandSeed(5);
-        // What the world held before the test is saved once, so a table's second SetUp keeps it.
-        if (!saved) {
-            saved = true;
-            std::copy(std::begin(CrimeCounts), std::end(CrimeCounts), savedCrimes.begin());
-            std::copy(std::begin(PersonTemplates), std::end(PersonTemplates), savedTemplates.begin());
-            std::copy(std::begin(CarModels), std::end(CarModels), savedModels.begin());
-            savedTemplateCount = PersonTemplateCount;
-            savedModelCount = CarModelCount;
-            savedMode = AdvancedMode;
-            savedCash = Cash;
-            savedDay = GameDay;
-            savedCity = Cities[0];
-            savedCurrentCity = CurrentCity;
-        }
         // Persons of every type and police cars for the spawners.
         PersonTemplateCount = 0;
         for (uint8_t type = 1; type <= 9; ++type) {
@@ -102,16 +81,6 @@ public:
     void TearDown() override {
         ClearRandomScript();
         CloseActionScene(s);
-        std::copy(savedCrimes.begin(), savedCrimes.end(), std::begin(CrimeCounts));
-        std::copy(savedTemplates.begin(), savedTemplates.end(), std::begin(PersonTemplates));
-        std::copy(savedModels.begin(), savedModels.end(), std::begin(CarModels));
-        PersonTemplateCount = savedTemplateCount;
-        CarModelCount = savedModelCount;
-        AdvancedMode = savedMode;
-        Cash = savedCash;
-        GameDay = savedDay;
-        Cities[0] = savedCity;
-        CurrentCity = savedCurrentCity;
         ActionScreenOpen = false;
         WorldTest::TearDown();
     }

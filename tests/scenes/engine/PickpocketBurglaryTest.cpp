@@ -11,6 +11,7 @@
 #include "scenes/engine/Steps.h"
 #include "scenes/engine/TurnDriver.h"
 #include "support/RecordingActionView.h"
+#include "support/SavedTables.h"
 #include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
 #include "world/EventLog.h"
@@ -52,18 +53,11 @@ public:
     GCar* car = nullptr;
     GMiscPlace house;
 
-    std::array<GPersonTemplate, MaxPersonTemplates> savedTemplates{};
-    int32_t savedTemplateCount = 0;
-    std::array<uint32_t, CrimeKindCount> savedCrimes{};
-    bool savedMode = false;
+    GSavedTables saved;
 
     void SetUp() override {
         WorldTest::SetUp();
         RandSeed(29);
-        std::copy(std::begin(PersonTemplates), std::end(PersonTemplates), savedTemplates.begin());
-        std::copy(std::begin(CrimeCounts), std::end(CrimeCounts), savedCrimes.begin());
-        savedTemplateCount = PersonTemplateCount;
-        savedMode = AdvancedMode;
         AdvancedMode = false;
         PersonTemplateCount = 0;
         for (uint8_t type : {PasserBy, CarOwner}) {
@@ -90,10 +84,6 @@ public:
     void TearDown() override {
         ClearRandomScript();
         CloseActionScene(s);
-        std::copy(savedTemplates.begin(), savedTemplates.end(), std::begin(PersonTemplates));
-        std::copy(savedCrimes.begin(), savedCrimes.end(), std::begin(CrimeCounts));
-        PersonTemplateCount = savedTemplateCount;
-        AdvancedMode = savedMode;
         WorldTest::TearDown();
     }
 
@@ -635,13 +625,11 @@ public:
     int32_t points = 0, closes = 0;
     AnsiString narrative;
     std::array<uint32_t, CrimeKindCount> gangCrimes{};
-    int32_t savedCash = 0;
 
     void SetUp() override {
         CrimeStepsTest::SetUp();
         CurrentCity = 1;
         GameDay = 10;
-        savedCash = Cash;
         Cash = 1000;
         QuitRequested = NoAutosave = ActionScreenOpen = false;
         Cities[0] = GCityInfo{};
@@ -651,7 +639,6 @@ public:
     }
     void TearDown() override {
         QuitRequested = NoAutosave = ActionScreenOpen = false;
-        Cash = savedCash;
         CrimeStepsTest::TearDown();
     }
     GMiscPlace* StreetPlace(uint8_t placeType) {

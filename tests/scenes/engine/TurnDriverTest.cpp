@@ -10,6 +10,7 @@
 #include "scenes/engine/Screen.h"
 #include "scenes/engine/TurnDriver.h"
 #include "support/RecordingActionView.h"
+#include "support/SavedTables.h"
 #include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
 #include "world/Game.h"
@@ -36,11 +37,7 @@ public:
     GGroup* crew = nullptr;
     GPerson* hero = nullptr;
 
-    std::array<GPersonTemplate, MaxPersonTemplates> savedTemplates{};
-    std::array<GCarModel, MaxCarModels> savedModels{};
-    int32_t savedTemplateCount = 0, savedModelCount = 0;
-    bool savedMode = false;
-    std::array<uint32_t, CrimeKindCount> savedCrimes{};
+    GSavedTables saved;
 
     void SetUp() override {
         WorldTest::SetUp();
@@ -48,12 +45,6 @@ public:
         std::destroy_at(&screen);
         std::construct_at(&screen);
         RandSeed(11);
-        std::copy(std::begin(PersonTemplates), std::end(PersonTemplates), savedTemplates.begin());
-        std::copy(std::begin(CarModels), std::end(CarModels), savedModels.begin());
-        std::copy(std::begin(CrimeCounts), std::end(CrimeCounts), savedCrimes.begin());
-        savedTemplateCount = PersonTemplateCount;
-        savedModelCount = CarModelCount;
-        savedMode = AdvancedMode;
         AdvancedMode = false;
         PersonTemplateCount = 0;
         for (uint8_t type = 1; type <= 9; ++type) {
@@ -86,12 +77,6 @@ public:
     void TearDown() override {
         ClearRandomScript();
         CloseActionScene(s);
-        std::copy(savedTemplates.begin(), savedTemplates.end(), std::begin(PersonTemplates));
-        std::copy(savedModels.begin(), savedModels.end(), std::begin(CarModels));
-        std::copy(savedCrimes.begin(), savedCrimes.end(), std::begin(CrimeCounts));
-        PersonTemplateCount = savedTemplateCount;
-        CarModelCount = savedModelCount;
-        AdvancedMode = savedMode;
         WorldTest::TearDown();
     }
 
