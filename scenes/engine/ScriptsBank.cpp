@@ -13,18 +13,13 @@ const uint32_t Maroon = NarrMaroon;
 const double NoteAlarmChance = 0.9;
 const double WeaponAlarmChance = 0.45;
 
-void Result(GStepRecord& r, const AnsiString& text, uint32_t colour) {
-    r.ResultText = text;
-    r.ResultColour = colour;
-}
-
 // A threat: the staff raise the alarm (never once they gave in) and the turn costs 25; false when they
 // do as told.
 bool StaffRaiseAlarm(GActionState& s, GStepRecord& r, double chance, uint32_t alarm) {
     if (s.VictimSubmitted || !Chance(chance)) return false;
     r.Increment = 25;
     r.Outcome = alarm;
-    Result(r, RandomOf3("你听到了警报声！", "柜员拉响了警报！", "有人拉响了警报！"), Maroon);
+    r.SetResult(RandomOf3("你听到了警报声！", "柜员拉响了警报！", "有人拉响了警报！"), Maroon);
     return true;
 }
 
@@ -43,7 +38,7 @@ bool ResolveBankStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRec
         r.ActionText = RandomOf2("将写有现金数目的纸条交给柜员", "将写有索款数目的纸条交给柜员");
         if (StaffRaiseAlarm(s, r, NoteAlarmChance, 2603)) break;
         r.Outcome = 2602;
-        Result(r, RandomOf3("柜员屈从了。", "柜员服从了你的命令。", "柜员按你说的做了。"), Green);
+        r.SetResult(RandomOf3("柜员屈从了。", "柜员服从了你的命令。", "柜员按你说的做了。"), Green);
         break;
     case 1604:
         r.Increment = 15;
@@ -56,13 +51,13 @@ bool ResolveBankStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRec
         }
         if (StaffRaiseAlarm(s, r, WeaponAlarmChance, 2607)) break;
         r.Outcome = 2606;
-        Result(r, RandomOf3("你没有遇到抵抗。", "所有人都面朝地板。", "所有人都趴在了地上。"), Green);
+        r.SetResult(RandomOf3("你没有遇到抵抗。", "所有人都面朝地板。", "所有人都趴在了地上。"), Green);
         break;
     case 1605:
         r.Increment = 10;
         r.ActionText = RandomOf2("命令道：“把警报关掉！”", "命令职员关闭警报");
         r.Outcome = 2608;
-        Result(r, RandomOf2("警铃已关闭。", "警报器已关闭。"), Green);
+        r.SetResult(RandomOf2("警铃已关闭。", "警报器已关闭。"), Green);
         break;
     case 1606:
         r.Increment = 10;
@@ -73,13 +68,13 @@ bool ResolveBankStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRec
         r.Increment = 10;
         r.ActionText = RandomOf2("命令行长打开金库", "吩咐经理开启金库大门");
         r.Outcome = 2611;
-        Result(r, RandomOf2("你终于进去了。", "你进入了金库。"), Green);
+        r.SetResult(RandomOf2("你终于进去了。", "你进入了金库。"), Green);
         break;
     case 1609:
         r.Increment = 10;
         r.ActionText = RandomOf3("吩咐职员开启银行保管箱", "吩咐职员打开银行保管箱", "命令职员打开银行保管箱");
         r.Outcome = 2612;
-        Result(r, RandomOf2("锁已打开。", "箱子开了。"), Green);
+        r.SetResult(RandomOf2("锁已打开。", "箱子开了。"), Green);
         break;
     default: return false;
     }

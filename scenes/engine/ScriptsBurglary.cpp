@@ -18,11 +18,6 @@ const int32_t HouseAlarm = 25;
 
 const char TwentySpaces[] = "                    ";
 
-void Result(GStepRecord& r, const AnsiString& text, uint32_t colour) {
-    r.ResultText = text;
-    r.ResultColour = colour;
-}
-
 const GMiscPlace& House(const GActionState& s) {
     if (s.TargetPlace == nullptr) throw std::logic_error("no target house");
     return *s.TargetPlace;
@@ -33,19 +28,18 @@ void Watch(GActionState& s, GStepRecord& r) {
     const AnsiString he = s.StepActor->GetWord(3);
     if (s.OccupantsStay) {
         r.Outcome = 2302;
-        Result(r,
-               RandomOf4("屋内灯光终夜彻亮，看来里面也有人一晚没睡。",
-                         "24小时过去了，也没见屋内的居民有出门的迹象。" + he + "不能再傻等下去了。",
-                         he + "几乎花了整整一天等屋内人离开，但房主始终守在屋内，不曾迈出半步。",
-                         he + "花了一整天，未能发现丝毫破绽。防护措施太严密了。"),
-               NarrBlack);
+        r.SetResult(RandomOf4("屋内灯光终夜彻亮，看来里面也有人一晚没睡。",
+                              "24小时过去了，也没见屋内的居民有出门的迹象。" + he + "不能再傻等下去了。",
+                              he + "几乎花了整整一天等屋内人离开，但房主始终守在屋内，不曾迈出半步。",
+                              he + "花了一整天，未能发现丝毫破绽。防护措施太严密了。"),
+                    NarrBlack);
         return;
     }
     r.Outcome = 2301;
     const int32_t hours = Random(10) + 2;
     const AnsiString moment = RandomOf5("现在该你下手了。", "现在似乎屋内没人。", "是时候进去了。",
                                         "现在入室比较安全。", "似乎屋内的人都已就寝。");
-    Result(r, he + "守候了" + IntToStr(hours) + "个小时，等待机会。" + moment, NarrBlack);
+    r.SetResult(he + "守候了" + IntToStr(hours) + "个小时，等待机会。" + moment, NarrBlack);
 }
 
 } // namespace
@@ -60,7 +54,7 @@ bool ResolveBurglaryStep(GActionState& s, GGroup* group, uint32_t stepCode, GSte
     case 1302:
         r.ActionText = RandomOf2("走近房子", "慢慢接近");
         r.Outcome = 2303;
-        Result(r, "你已来到正门前。", NarrBlack);
+        r.SetResult("你已来到正门前。", NarrBlack);
         break;
     case 1303:
         if (House(s).DoorOpen) {
@@ -68,7 +62,7 @@ bool ResolveBurglaryStep(GActionState& s, GGroup* group, uint32_t stepCode, GSte
         } else {
             r.Increment = PickAlarm;
             r.ActionText = "撬动门锁";
-            Result(r, "门已打开。", NarrGreen);
+            r.SetResult("门已打开。", NarrGreen);
         }
         r.Outcome = 2304;
         break;
@@ -80,7 +74,7 @@ bool ResolveBurglaryStep(GActionState& s, GGroup* group, uint32_t stepCode, GSte
             r.ActionText =
                 RandomOf3("在窗格玻璃上切割孔洞", "在玻璃上割出一个圆孔", AnsiString("在窗上切割圆孔") + TwentySpaces);
         r.Outcome = 2305;
-        Result(r, "成功!", NarrGreen);
+        r.SetResult("成功!", NarrGreen);
         break;
     case 1305:
         r.Increment = BreakAlarm;
@@ -91,7 +85,7 @@ bool ResolveBurglaryStep(GActionState& s, GGroup* group, uint32_t stepCode, GSte
                 RandomOf4("敲击厨房外窗的玻璃", "敲击卧室外窗的玻璃", "敲击大厅外窗的玻璃", "将面前的窗玻璃震碎");
         r.Outcome = 2306;
         if (s.StepActor != nullptr)
-            Result(r, s.StepActor->GetWord(3) + RandomOf2("用卵石打碎了玻璃。", "用石头击碎了玻璃。"), NarrGreen);
+            r.SetResult(s.StepActor->GetWord(3) + RandomOf2("用卵石打碎了玻璃。", "用石头击碎了玻璃。"), NarrGreen);
         break;
     case 1306:
         r.Increment = EnterAlarm;
@@ -102,7 +96,7 @@ bool ResolveBurglaryStep(GActionState& s, GGroup* group, uint32_t stepCode, GSte
         if (House(s).Alarm) {
             r.Increment = HouseAlarm;
             r.Outcome = 2308;
-            Result(r, RandomOf2("警铃大作！", "警报器拉响了！"), NarrMaroon);
+            r.SetResult(RandomOf2("警铃大作！", "警报器拉响了！"), NarrMaroon);
         } else {
             r.Outcome = 2309;
         }

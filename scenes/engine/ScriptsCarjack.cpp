@@ -13,11 +13,6 @@ const uint32_t Maroon = NarrMaroon;
 const double WeaponAlarmChance = 0.16;
 const double OrderAlarmChance = 0.33;
 
-void Result(GStepRecord& r, const AnsiString& text, uint32_t colour) {
-    r.ResultText = text;
-    r.ResultColour = colour;
-}
-
 bool IsMale(const GPerson* person) { return person->Template.Male != 0; }
 
 // The actor as the object of a sentence; the crew as a whole when nobody in particular acts.
@@ -68,13 +63,12 @@ bool ResolveCarjackStep(GActionState& s, GGroup* group, uint32_t stepCode, GStep
             r.Increment = 25;
             r.Outcome = 2403;
             const AnsiString who = driver->GetWord(1);
-            Result(r,
-                   RandomOf4(who + "开启了车内警报器。", who + "鸣响了警报器。", who + "按下了紧急按钮。",
-                             who + "按下按钮，开启了" + driver->GetWord(6) + "的遥控。"),
-                   Maroon);
+            r.SetResult(RandomOf4(who + "开启了车内警报器。", who + "鸣响了警报器。", who + "按下了紧急按钮。",
+                                  who + "按下按钮，开启了" + driver->GetWord(6) + "的遥控。"),
+                        Maroon);
         } else {
             r.Outcome = 2402;
-            Result(r, ObeysGun(s), Green);
+            r.SetResult(ObeysGun(s), Green);
         }
         break;
     }
@@ -92,13 +86,13 @@ bool ResolveCarjackStep(GActionState& s, GGroup* group, uint32_t stepCode, GStep
             r.Increment = 25;
             r.Outcome = 2407;
             const AnsiString who = driver->GetWord(1);
-            Result(r,
-                   RandomOf3(who + "毫无惧色，并立即按响了警铃。", who + "不仅无视你的要求，还鸣响了车内的报警器。",
-                             who + "摁下按钮，拉响了" + driver->GetWord(6) + "上的报警系统，发出刺耳的鸣笛声。"),
-                   Maroon);
+            r.SetResult(RandomOf3(who + "毫无惧色，并立即按响了警铃。",
+                                  who + "不仅无视你的要求，还鸣响了车内的报警器。",
+                                  who + "摁下按钮，拉响了" + driver->GetWord(6) + "上的报警系统，发出刺耳的鸣笛声。"),
+                        Maroon);
         } else {
             r.Outcome = 2406;
-            Result(r, ObeysOrder(s), Green);
+            r.SetResult(ObeysOrder(s), Green);
         }
         break;
     case 1404:
@@ -107,7 +101,7 @@ bool ResolveCarjackStep(GActionState& s, GGroup* group, uint32_t stepCode, GStep
         r.Outcome = 2408;
         if (driver == nullptr) break;
         r.ActionText = IsMale(driver) ? RandomOf2("将他踢出", "将他拽出") : RandomOf2("将她拉出", "将她拽出");
-        Result(r, driver->GetWord(1) + RandomOf2("出来了。", "屈从了。"), Green);
+        r.SetResult(driver->GetWord(1) + RandomOf2("出来了。", "屈从了。"), Green);
         break;
     case 1405:
         r.Increment = 10;
@@ -117,7 +111,7 @@ bool ResolveCarjackStep(GActionState& s, GGroup* group, uint32_t stepCode, GStep
                     ? RandomOf2("从男子手中拿走了遥控钥匙，把他踢出了", "从男子手中夺走了遥控钥匙，把他拽出了")
                     : RandomOf2("从女子手中拿走了遥控钥匙，把她拉出了", "从女子手中夺走了遥控钥匙，把她拽出了");
         r.Outcome = 2409;
-        Result(r, "警报器已关闭。", Green);
+        r.SetResult("警报器已关闭。", Green);
         break;
     case 1406:
         r.Increment = 10;

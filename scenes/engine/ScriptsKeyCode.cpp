@@ -7,14 +7,7 @@
 #include "scenes/engine/StepScripts.h"
 #include "world/Objects.h"
 
-namespace {
-
-void Result(GStepRecord& r, const AnsiString& text, uint32_t colour) {
-    r.ResultText = text;
-    r.ResultColour = colour;
-}
-
-} // namespace
+namespace {} // namespace
 
 bool ResolveKeyCodeStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r) {
     (void)group;
@@ -27,7 +20,7 @@ bool ResolveKeyCodeStep(GActionState& s, GGroup* group, uint32_t stepCode, GStep
         r.ActionText = RandomOf2("等待车主出现", "等待车主出现");
         if (s.OwnerStaysAway) {
             r.Outcome = 2203;
-            Result(r, "一整天过去了，始终没见任何人靠近车辆。", NarrBlack);
+            r.SetResult("一整天过去了，始终没见任何人靠近车辆。", NarrBlack);
         } else {
             r.Outcome = 2202;
         }
@@ -41,29 +34,28 @@ bool ResolveKeyCodeStep(GActionState& s, GGroup* group, uint32_t stepCode, GStep
             if (s.Victim != nullptr) {
                 const AnsiString he = s.Victim->GetWord(3);
                 const AnsiString now = s.Victim->GetWord(8);
-                Result(r,
-                       RandomOf3(he + "即将按下遥控按钮。", he + now + "拿出了遥控钥匙。",
-                                 he + now + "就要使用遥控钥匙了。"),
-                       NarrBlack);
+                r.SetResult(RandomOf3(he + "即将按下遥控按钮。", he + now + "拿出了遥控钥匙。",
+                                      he + now + "就要使用遥控钥匙了。"),
+                            NarrBlack);
             }
         } else {
             r.Outcome = 2205;
-            Result(r, RandomOf2("这辆车没装遥控对码设备。", "根本没配遥控钥匙。"), NarrBlack);
+            r.SetResult(RandomOf2("这辆车没装遥控对码设备。", "根本没配遥控钥匙。"), NarrBlack);
         }
         break;
     case 1204:
         r.ActionText = RandomOf3("正在录制遥控密码", "正在录制密码", "开始录制密码      ");
         r.Outcome = 2206;
-        Result(r, RandomOf3("顺利获取密码！", "密码录制成功！", "拿到遥控密码了！"), NarrGreen);
+        r.SetResult(RandomOf3("顺利获取密码！", "密码录制成功！", "拿到遥控密码了！"), NarrGreen);
         break;
     case 1205:
         r.ActionText = RandomOf2("等待车辆再次出现", "等待车辆返回");
         if (s.CarStaysAway) {
             r.Outcome = 2209;
-            Result(r, "目标车辆已失去踪迹。", NarrBlack);
+            r.SetResult("目标车辆已失去踪迹。", NarrBlack);
         } else {
             r.Outcome = 2208;
-            Result(r, RandomOf3("车又回来了。", "车在老地方。", "目标车辆已回到停车场。"), NarrBlack);
+            r.SetResult(RandomOf3("车又回来了。", "车在老地方。", "目标车辆已回到停车场。"), NarrBlack);
         }
         break;
     default: return false;

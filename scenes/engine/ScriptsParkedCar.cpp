@@ -17,11 +17,6 @@ const uint32_t Black = NarrBlack;
 const uint32_t Green = NarrGreen;
 const uint32_t Maroon = NarrMaroon;
 
-void Result(GStepRecord& r, const AnsiString& text, uint32_t colour) {
-    r.ResultText = text;
-    r.ResultColour = colour;
-}
-
 AnsiString ActorWord(const GActionState& s, int32_t form) {
     return s.StepActor != nullptr ? s.StepActor->GetWord(form) : AnsiString();
 }
@@ -51,13 +46,13 @@ bool ResolveParkedCarStep(GActionState& s, GGroup* group, uint32_t stepCode, GSt
     case 1002:
         r.ActionText = "发送解锁密码";
         r.Outcome = 2002;
-        Result(r, RandomOf2("密码有效！", "密码已通过认证！"), Green);
+        r.SetResult(RandomOf2("密码有效！", "密码已通过认证！"), Green);
         break;
     case 1003:
         r.Increment = 10;
         r.ActionText = "打开车门";
         r.Outcome = 2003;
-        Result(r, RandomOf2("耶，车门开了。", "车门开了。"), Green);
+        r.SetResult(RandomOf2("耶，车门开了。", "车门开了。"), Green);
         break;
     case 1004:
         if (car.DoorOpen || car.WindowOpen || car.CodeGrabbed) {
@@ -65,7 +60,7 @@ bool ResolveParkedCarStep(GActionState& s, GGroup* group, uint32_t stepCode, GSt
         } else {
             r.Increment = 10;
             r.ActionText = "撬开门锁";
-            Result(r, RandomOf3("好，锁开了。", "车门打开了。", "门锁被打开了。"), Green);
+            r.SetResult(RandomOf3("好，锁开了。", "车门打开了。", "门锁被打开了。"), Green);
         }
         r.Outcome = 2004;
         break;
@@ -75,23 +70,21 @@ bool ResolveParkedCarStep(GActionState& s, GGroup* group, uint32_t stepCode, GSt
         if (car.ToughGlass && Chance(0.75)) {
             r.Outcome = 2006;
             if (s.StepActor != nullptr)
-                Result(r,
-                       RandomOf3(ActorWord(s, 3) + "无法打破窗玻璃。", ActorWord(s, 3) + "无法砸开车窗。",
-                                 "这玻璃贼结实。"),
-                       Black);
+                r.SetResult(RandomOf3(ActorWord(s, 3) + "无法打破窗玻璃。", ActorWord(s, 3) + "无法砸开车窗。",
+                                      "这玻璃贼结实。"),
+                            Black);
         } else {
             r.Outcome = 2005;
             if (s.StepActor != nullptr)
-                Result(r,
-                       RandomOf2(ActorWord(s, 3) + "砸裂玻璃后，将车门打了开来。",
-                                 ActorWord(s, 3) + "打破了玻璃并开了门……你的人上了车。"),
-                       Green);
+                r.SetResult(RandomOf2(ActorWord(s, 3) + "砸裂玻璃后，将车门打了开来。",
+                                      ActorWord(s, 3) + "打破了玻璃并开了门……你的人上了车。"),
+                            Green);
         }
         break;
     case 1010:
         if (car.CarAlarm) {
             r.Outcome = 2030;
-            Result(r, RandomOf2("突然间警铃大作！", "警报器忽然响了！"), Maroon);
+            r.SetResult(RandomOf2("突然间警铃大作！", "警报器忽然响了！"), Maroon);
         } else {
             r.Outcome = 2031;
         }
@@ -100,21 +93,20 @@ bool ResolveParkedCarStep(GActionState& s, GGroup* group, uint32_t stepCode, GSt
         r.Increment = 15;
         r.ActionText = RandomOf2("关闭警铃", "打开车盖，关闭警报器");
         r.Outcome = 2032;
-        Result(r, RandomOf3("警报器已经失效。", "连接警报器的电线被割断了。", "连接蜂鸣器的电线被割断了。"), Green);
+        r.SetResult(RandomOf3("警报器已经失效。", "连接警报器的电线被割断了。", "连接蜂鸣器的电线被割断了。"), Green);
         break;
     case 1012:
         if (car.PedalLock && car.SteeringLock) {
             r.Outcome = 2033;
-            Result(r,
-                   RandomOf2("一个坏消息。方向盘和刹车踏板之间挂着一把钢锁，得先破坏它。",
-                             "方向盘和刹车踏板被一把钢锁连在了一起，不拆掉它可开不走。"),
-                   Black);
+            r.SetResult(RandomOf2("一个坏消息。方向盘和刹车踏板之间挂着一把钢锁，得先破坏它。",
+                                  "方向盘和刹车踏板被一把钢锁连在了一起，不拆掉它可开不走。"),
+                        Black);
         } else if (car.PedalLock) {
             r.Outcome = 2033;
-            Result(r, RandomOf2("刹车踏板上挂着一把钢锁。", "踏板被一把钢锁牢牢锁住了，得先对付它。"), Black);
+            r.SetResult(RandomOf2("刹车踏板上挂着一把钢锁。", "踏板被一把钢锁牢牢锁住了，得先对付它。"), Black);
         } else if (car.SteeringLock) {
             r.Outcome = 2033;
-            Result(r, RandomOf2("方向盘上套着一把钢锁。", "方向盘被一把钢锁卡死了，得先拆掉它。"), Black);
+            r.SetResult(RandomOf2("方向盘上套着一把钢锁。", "方向盘被一把钢锁卡死了，得先拆掉它。"), Black);
         } else {
             r.Outcome = 2034;
         }
@@ -129,17 +121,16 @@ bool ResolveParkedCarStep(GActionState& s, GGroup* group, uint32_t stepCode, GSt
         if (tool == ItemLiquidNitrogen) verb = "用超低温摧毁";
         r.ActionText = verb + SteelLockName(car);
         r.Outcome = stepCode == 1013 ? 2035 : 2036;
-        Result(r, RandomOf4("终于解决了钢锁。", "钢锁已顺利取下。", "钢锁被打开了。", "钢锁被移走了。"), Green);
+        r.SetResult(RandomOf4("终于解决了钢锁。", "钢锁已顺利取下。", "钢锁被打开了。", "钢锁被移走了。"), Green);
         break;
     }
     case 1020:
         if (car.BikeLock) {
             r.Outcome = 2050;
-            Result(r,
-                   RandomOf5("一把U形锁将摩托锁在了灯柱之上，得想想办法。", "一根粗铁链把车拴在了路边的栏杆上。",
-                             "车轮被一把链条锁锁在了长椅腿上。", "一把U形锁穿过前轮，把车固定在了铁栅栏上。",
-                             "后轮上缠着一根铁链，另一头锁在了路灯杆上。"),
-                   Black);
+            r.SetResult(RandomOf5("一把U形锁将摩托锁在了灯柱之上，得想想办法。", "一根粗铁链把车拴在了路边的栏杆上。",
+                                  "车轮被一把链条锁锁在了长椅腿上。", "一把U形锁穿过前轮，把车固定在了铁栅栏上。",
+                                  "后轮上缠着一根铁链，另一头锁在了路灯杆上。"),
+                        Black);
         } else {
             r.Outcome = 2051;
         }
@@ -152,7 +143,7 @@ bool ResolveParkedCarStep(GActionState& s, GGroup* group, uint32_t stepCode, GSt
         if (tool == ItemCuttingTorch) r.ActionText = "把链条割断";
         if (tool == ItemLiquidNitrogen) r.ActionText = "用超低温使金属部分脆化";
         r.Outcome = stepCode == 1021 ? 2053 : 2052;
-        Result(r, RandomOf4("链条锁被打开了。", "链条锁被移走了。", "终于解决了链条锁。", "链条锁已解下。"), Green);
+        r.SetResult(RandomOf4("链条锁被打开了。", "链条锁被移走了。", "终于解决了链条锁。", "链条锁已解下。"), Green);
         break;
     }
     case 1030:
@@ -160,10 +151,10 @@ bool ResolveParkedCarStep(GActionState& s, GGroup* group, uint32_t stepCode, GSt
         r.ActionText = "解除点火开关保护系统";
         if (car.IgnitionGuardHard) {
             r.Outcome = 2061;
-            Result(r, "无论如何努力，也无法解除保护。", Black);
+            r.SetResult("无论如何努力，也无法解除保护。", Black);
         } else {
             r.Outcome = 2060;
-            Result(r, RandomOf2("点火开关开始工作！", "点火开关保护系统已经解除。"), Green);
+            r.SetResult(RandomOf2("点火开关开始工作！", "点火开关保护系统已经解除。"), Green);
         }
         break;
     case 1031:
@@ -171,10 +162,10 @@ bool ResolveParkedCarStep(GActionState& s, GGroup* group, uint32_t stepCode, GSt
         r.ActionText = "清理汽缸周围的排线";
         if (car.WiringHard) {
             r.Outcome = 2063;
-            Result(r, "费了好大的劲，还是毫无头绪。", Black);
+            r.SetResult("费了好大的劲，还是毫无头绪。", Black);
         } else {
             r.Outcome = 2062;
-            Result(r, RandomOf2("现在可以畅通无阻了。", "保护线路的套管已被剥开。"), Green);
+            r.SetResult(RandomOf2("现在可以畅通无阻了。", "保护线路的套管已被剥开。"), Green);
         }
         break;
     case 1032:
@@ -182,10 +173,10 @@ bool ResolveParkedCarStep(GActionState& s, GGroup* group, uint32_t stepCode, GSt
         r.ActionText = "切开仪表板";
         if (car.DashboardHard) {
             r.Outcome = 2065;
-            Result(r, "仪表板太硬，经刀劈斧砍仍旧岿然不动。", Black);
+            r.SetResult("仪表板太硬，经刀劈斧砍仍旧岿然不动。", Black);
         } else {
             r.Outcome = 2064;
-            Result(r, RandomOf2("仪表板上出现了一道裂口。", "在点火开关旁劈开了一道口子。"), Green);
+            r.SetResult(RandomOf2("仪表板上出现了一道裂口。", "在点火开关旁劈开了一道口子。"), Green);
         }
         break;
     case 1033:
@@ -196,7 +187,7 @@ bool ResolveParkedCarStep(GActionState& s, GGroup* group, uint32_t stepCode, GSt
             r.ActionText = "电阻丝点火发动";
             if (car.WiresSleeved) {
                 r.Outcome = 2067;
-                Result(r, RandomOf2("电线外包裹着保护套管。", "仪表板后密布着交错纵横的线路。"), Black);
+                r.SetResult(RandomOf2("电线外包裹着保护套管。", "仪表板后密布着交错纵横的线路。"), Black);
             } else {
                 r.Increment = 10;
                 r.Outcome = 2066;
@@ -206,24 +197,23 @@ bool ResolveParkedCarStep(GActionState& s, GGroup* group, uint32_t stepCode, GSt
     case 1034:
         if (car.ImmobiliserA || car.ImmobiliserB) {
             r.Outcome = 2068;
-            Result(r,
-                   RandomOf4("该死的，这车安装了引擎防盗锁止系统，咋处置呢？", "可能是油泵或点火开关不听使唤。",
-                             "引擎依然无法发动，一定有原因。", "尚无法发动引擎。"),
-                   Black);
+            r.SetResult(RandomOf4("该死的，这车安装了引擎防盗锁止系统，咋处置呢？", "可能是油泵或点火开关不听使唤。",
+                                  "引擎依然无法发动，一定有原因。", "尚无法发动引擎。"),
+                        Black);
         } else {
             r.Outcome = 2069;
-            Result(r, RandomOf2("引擎运转良好。", "引擎已经发动。"), Green);
+            r.SetResult(RandomOf2("引擎运转良好。", "引擎已经发动。"), Green);
         }
         break;
     case 1035:
         r.Increment = 10;
         r.ActionText = "着手破解引擎防盗锁止系统";
         r.Outcome = 2070;
-        Result(r,
-               RandomOf6("在座椅下找到了防盗系统的开关，把它关掉了。", "仪表板后藏着防盗系统的开关，现在它失效了。",
-                         "油泵重新开始供油了。", "车辆锁定装置线路被短路后，锁定已经解除。",
-                         "防盗控制盒的电源被切断了。", "点火电路绕过了防盗锁止器，引擎可以发动了。"),
-               Green);
+        r.SetResult(RandomOf6("在座椅下找到了防盗系统的开关，把它关掉了。",
+                              "仪表板后藏着防盗系统的开关，现在它失效了。", "油泵重新开始供油了。",
+                              "车辆锁定装置线路被短路后，锁定已经解除。", "防盗控制盒的电源被切断了。",
+                              "点火电路绕过了防盗锁止器，引擎可以发动了。"),
+                    Green);
         break;
     case 1900: r.Outcome = 2900; break;
     case 1901:
@@ -232,33 +222,29 @@ bool ResolveParkedCarStep(GActionState& s, GGroup* group, uint32_t stepCode, GSt
         if (car.GpsTracker) {
             r.Outcome = 2901;
             if (bike)
-                Result(r,
-                       RandomOf4("底盘上固定着一个GPS跟踪仪。", "座垫下面藏着一个GPS跟踪仪。",
-                                 "车灯后面塞着一个GPS跟踪仪。", "油箱下方绑着一个GPS跟踪仪。"),
-                       Black);
+                r.SetResult(RandomOf4("底盘上固定着一个GPS跟踪仪。", "座垫下面藏着一个GPS跟踪仪。",
+                                      "车灯后面塞着一个GPS跟踪仪。", "油箱下方绑着一个GPS跟踪仪。"),
+                            Black);
             else
-                Result(r,
-                       RandomOf7("在座椅下发现了跟踪仪。", "后备箱的衬板后面藏着一个跟踪仪。",
-                                 "仪表板下面粘着一个跟踪仪。", "后保险杠里装着一个跟踪仪。",
-                                 "车顶内衬里藏着一个跟踪仪。", "备胎旁边放着一个跟踪仪。",
-                                 "手套箱后面找到了一个跟踪仪。"),
-                       Black);
+                r.SetResult(RandomOf7("在座椅下发现了跟踪仪。", "后备箱的衬板后面藏着一个跟踪仪。",
+                                      "仪表板下面粘着一个跟踪仪。", "后保险杠里装着一个跟踪仪。",
+                                      "车顶内衬里藏着一个跟踪仪。", "备胎旁边放着一个跟踪仪。",
+                                      "手套箱后面找到了一个跟踪仪。"),
+                            Black);
         } else {
             r.Outcome = 2902;
-            Result(r,
-                   RandomOf4("似乎没有安装跟踪仪。", "没发现任何可疑设备。", "该车未安装GPS跟踪仪。",
-                             "大致翻了翻，没发现类似跟踪仪的设备。"),
-                   Black);
+            r.SetResult(RandomOf4("似乎没有安装跟踪仪。", "没发现任何可疑设备。", "该车未安装GPS跟踪仪。",
+                                  "大致翻了翻，没发现类似跟踪仪的设备。"),
+                        Black);
         }
         break;
     case 1902:
         r.Increment = 10;
         r.ActionText = RandomOf3("关闭GPS跟踪仪", "禁用GPS跟踪仪", "破坏GPS跟踪仪");
         r.Outcome = 2903;
-        Result(r,
-               RandomOf4("GPS跟踪仪已关闭。", "GPS跟踪仪已关闭。", "GPS信号传送单元已设为禁止工作。",
-                         "GPS跟踪仪已完全破坏。"),
-               Green);
+        r.SetResult(RandomOf4("GPS跟踪仪已关闭。", "GPS跟踪仪已关闭。", "GPS信号传送单元已设为禁止工作。",
+                              "GPS跟踪仪已完全破坏。"),
+                    Green);
         break;
     default: return false;
     }

@@ -13,21 +13,16 @@ const uint32_t Maroon = NarrMaroon;
 const double BombAlarmChance = 0.5;
 const double WeaponAlarmChance = 0.25;
 
-void Result(GStepRecord& r, const AnsiString& text, uint32_t colour) {
-    r.ResultText = text;
-    r.ResultColour = colour;
-}
-
 // The threat either brings the alarm (never once the shop gave in; the turn costs 25) or nobody resists.
 void Threat(GActionState& s, GStepRecord& r, double chance, uint32_t alarm, uint32_t obeyed, const char* heardAlarm) {
     if (!s.VictimSubmitted && Chance(chance)) {
         r.Increment = 25;
         r.Outcome = alarm;
-        Result(r, RandomOf3(heardAlarm, "店主拉响了警报！", "有人拉响了警报！"), Maroon);
+        r.SetResult(RandomOf3(heardAlarm, "店主拉响了警报！", "有人拉响了警报！"), Maroon);
         return;
     }
     r.Outcome = obeyed;
-    Result(r, RandomOf3("你没有遇到抵抗。", "所有人都面朝地板。", "所有人都趴在了地上。"), Green);
+    r.SetResult(RandomOf3("你没有遇到抵抗。", "所有人都面朝地板。", "所有人都趴在了地上。"), Green);
 }
 
 } // namespace
@@ -59,7 +54,7 @@ bool ResolveShopStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRec
         r.Increment = 10;
         r.ActionText = RandomOf2("命令道：“把警报关掉！”", "命令店员关闭警报");
         r.Outcome = 2706;
-        Result(r, RandomOf2("警铃已关闭。", "警报器已关闭。"), Green);
+        r.SetResult(RandomOf2("警铃已关闭。", "警报器已关闭。"), Green);
         break;
     case 1705:
         r.Increment = 10;

@@ -12,11 +12,6 @@ namespace {
 const int32_t TowAlarm = 10;
 const int32_t CarAlarmGoesOff = 25;
 
-void Result(GStepRecord& r, const AnsiString& text, uint32_t colour) {
-    r.ResultText = text;
-    r.ResultColour = colour;
-}
-
 // Tests the car for an alarm by pushing it.
 void PushCar(const GActionState& s, GStepRecord& r) {
     if (s.TargetCar == nullptr) throw std::logic_error("no target car");
@@ -25,16 +20,14 @@ void PushCar(const GActionState& s, GStepRecord& r) {
     if (s.TargetCar->Security.CarAlarm) {
         r.Increment = CarAlarmGoesOff;
         r.Outcome = 2803;
-        Result(r,
-               RandomOf3(he + "触发了警报器！", "刺耳的警报遽然拉响，就在" + him + "触及车身的那一刻！",
-                         "当" + him + "伸手触及车身时，警报即刻响起！"),
-               NarrMaroon);
+        r.SetResult(RandomOf3(he + "触发了警报器！", "刺耳的警报遽然拉响，就在" + him + "触及车身的那一刻！",
+                              "当" + him + "伸手触及车身时，警报即刻响起！"),
+                    NarrMaroon);
     } else {
         r.Outcome = 2802;
-        Result(r,
-               RandomOf3(he + "推了推车，没什么异常。", he + "伸手推动了车身，一切如常。",
-                         he + "用力晃了几下车身，什么也没发生。"),
-               NarrBlack);
+        r.SetResult(RandomOf3(he + "推了推车，没什么异常。", he + "伸手推动了车身，一切如常。",
+                              he + "用力晃了几下车身，什么也没发生。"),
+                    NarrBlack);
     }
 }
 
@@ -57,7 +50,7 @@ bool ResolveTowingStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepR
         r.Increment = TowAlarm;
         r.ActionText = RandomOf2("关闭警报器", "打开车盖，关闭警报器");
         r.Outcome = 2804;
-        Result(r, RandomOf3("警报已解除。", "连接警报器的电线被剪断了。", "连接警笛喇叭的电线被剪断了。"), NarrGreen);
+        r.SetResult(RandomOf3("警报已解除。", "连接警报器的电线被剪断了。", "连接警笛喇叭的电线被剪断了。"), NarrGreen);
         break;
     case 1804:
         r.Increment = TowAlarm;

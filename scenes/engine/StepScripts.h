@@ -15,6 +15,11 @@ struct GStepRecord {
     uint32_t ResultColour = 0;
     int32_t Increment = 0;
     uint32_t Outcome = 0;
+
+    void SetResult(const AnsiString& text, uint32_t colour) {
+        ResultText = text;
+        ResultColour = colour;
+    }
 };
 
 // The script of one family: fills the record for the step code; false when the family has no such step.
