@@ -85,14 +85,18 @@ TEST(SdlWindow, SkinnedBorderlessFormTakesAClickAndIsCaptured) {
         EXPECT_TRUE(TDriver::SavePng(shot, "sdl-window.png"));
 
         // Nothing happening: once the window has settled the loop sleeps in SDL until the timer is due, in one
-        // wait asking for nearly the whole interval (a late event from the display may split it once or twice).
+        // wait asking for the whole time left to it (a late event from the display may split it once or twice).
+        // The time left is read off the back end's clock, so a busy machine that starts the wait late still
+        // sees it ask for exactly what remains.
         const int interval = 2000;
         int fired = 0;
         size_t first = 0;
+        uint32_t setAt = 0;
         TTimer timer(&form);
         timer.SetInterval(300);
         timer.OnTimer = [&](TObject*) {
             if (++fired == 1) {
+                setAt = waits->Now();
                 timer.SetInterval(interval);
                 first = waits->Waits.size();
             }
@@ -101,7 +105,8 @@ TEST(SdlWindow, SkinnedBorderlessFormTakesAClickAndIsCaptured) {
         std::vector<TCountingBackend::Wait> idle(waits->Waits.begin() + static_cast<long>(first), waits->Waits.end());
         ASSERT_GE(idle.size(), 1u);
         EXPECT_LE(idle.size(), 3u) << "the loop woke up without a cause";
-        EXPECT_GE(idle[0].timeoutMs, interval * 9 / 10) << "the first wait asks for nearly the whole interval";
+        const int left = interval - static_cast<int>(idle[0].start - setAt);
+        EXPECT_GE(idle[0].timeoutMs, left - 2) << "the first wait asks for the whole time left to the timer";
         // A joystick, game controller, sensor or haptic subsystem would make SDL poll its devices every few
         // milliseconds instead of sleeping in the display's own wait; the windows need none of them.
         EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR | SDL_INIT_HAPTIC), 0u);
