@@ -1,7 +1,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cerrno>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/CountingBackend.h"
 #include "support/Driver.h"
@@ -193,27 +198,60 @@ TEST(Cursors, AProgramCursorShowsItsPictureAndAMissingOneTheArrow) {
     Screen->Cursors.erase(3);
 }
 
+// PATH set for one scope and put back when it ends, whatever the test asserted on the way.
+struct ScopedPath {
+    std::string old;
+    bool had;
+    explicit ScopedPath(const std::string& first) : had(getenv("PATH") != nullptr) {
+        if (had) old = getenv("PATH");
+        setenv("PATH", (first + ":" + old).c_str(), 1);
+    }
+    ~ScopedPath() {
+        if (had)
+            setenv("PATH", old.c_str(), 1);
+        else
+            unsetenv("PATH");
+    }
+};
+
+// Everything one writer sends through a named pipe, read until the writer closes it; gives up (empty) when no
+// writer has come within `limitMs`, so a program that never starts fails the test instead of hanging it.
+std::string ReadFifoOnce(const std::string& path, int limitMs) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return {};
+    std::string got;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, limitMs) <= 0) break;
+        char buf[256];
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0)
+            got.append(buf, static_cast<size_t>(n));
+        else if (n == 0 || errno != EAGAIN)
+            break; // the writer has closed its end
+    }
+    close(fd);
+    return got;
+}
+
 TEST(Links, OpenerGetsThePathAsOneArgumentWithoutAShell) {
     TempFolder dir;
+    // The stand-in opener writes its arguments into a pipe the test reads: the test waits for the opener
+    // itself, not for a clock.
     std::string log = dir.Path + "args";
+    ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
     {
         std::ofstream s(dir.Path + "xdg-open");
-        s << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << log << ".tmp'\nmv '" << log << ".tmp' '" << log << "'\n";
+        s << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << log << "'\n";
     }
     std::string chmod = "chmod +x '" + dir.Path + "xdg-open'";
     ASSERT_EQ(std::system(chmod.c_str()), 0);
-    std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", (dir.Path + ":" + oldPath).c_str(), 1);
     AnsiString target = dir.Path + "Help/index page; rm -rf x.html";
-    EXPECT_TRUE(ShellOpen(target));
-    setenv("PATH", oldPath.c_str(), 1);
-    std::string got;
-    for (int i = 0; i < 200 && got.empty(); ++i) {
-        Sleep(10);
-        std::ifstream in(log);
-        got.assign(std::istreambuf_iterator<char>(in), {});
+    {
+        ScopedPath path(dir.Path);
+        EXPECT_TRUE(ShellOpen(target));
     }
-    EXPECT_EQ(got, "1\n" + target + "\n");
+    EXPECT_EQ(ReadFifoOnce(log, 60000), "1\n" + target + "\n");
 }
 
 // Nothing happening: the loop sleeps until the next timer is due, one wait per tick, each asking for the time
