@@ -48,7 +48,8 @@ fuzz_loaders() {
         local work="build/fuzz/work/$target"
         rm -rf "$work"
         mkdir -p "$work"
-        [ -d "build/test/fuzz-corpus/$target" ] && cp build/test/fuzz-corpus/$target/* "$work/"
+        # An empty corpus folder is fine: copying its contents copies nothing.
+        if [ -d "build/test/fuzz-corpus/$target" ]; then cp -R "build/test/fuzz-corpus/$target/." "$work/"; fi
         case $target in
         bitmap) find build/test/game/Images -name '*.bmp' -size -16k -exec cp {} "$work/" \; ;;
         cursor) cp build/test/game/Images/*.cur "$work/" ;;

@@ -1,5 +1,6 @@
 // The program's entry point: the application object, the main window (whose construction runs everything
-// up to the first game) and the message loop. An exception that escapes is shown, and the program ends.
+// up to the first game) and the message loop. An exception that escapes is shown, and the program ends with a
+// non-zero status.
 #include <exception>
 
 #include "platform/Forms.h"
@@ -7,6 +8,7 @@
 #include "shell/Main.h"
 
 int main() {
+    int status = 0;
     try {
         Application->Initialize();
         Application->Title = "Kestrane";
@@ -14,9 +16,11 @@ int main() {
         Application->Run();
     } catch (const std::exception& e) {
         Application->MessageBox(e.what(), Application->Title, MB_ICONERROR);
+        status = 1;
     } catch (...) {
         Application->MessageBox("Unknown error.", Application->Title, MB_ICONERROR);
+        status = 1;
     }
     delete frmMain;
-    return 0;
+    return status;
 }
