@@ -17,8 +17,8 @@ const uint8_t PageCarDisguiseKind = 5;
 const uint8_t PagePersonDisguiseKind = 6;
 const uint8_t PageHighScores = 7;
 
-// Room for every row a page can have: each contact and each goodwill group.
-const int MaxContactRows = MaxContacts + MaxGroups;
+// The book's table holds this many rows; contacts fill it before any goodwill group.
+const int MaxContactRows = 80;
 
 const TColor RowMaroon = 128;
 const TColor RowNavy = 0x800000;

@@ -77,6 +77,41 @@ TEST_F(ContactsBook, SixDebtsPageFiveAndOneAndALenderlessDebtIsStillOwed) {
     EXPECT_EQ(orphan.IntroText, "要想安安静静退隐江湖，必须先偿清所有债务。");
 }
 
+// The table ends at 80 rows; the contacts take their rows before any group the gang is welcome with.
+TEST_F(ContactsBook, TheTableStopsAtEightyRowsWithContactsFirst) {
+    struct Case {
+        const char* name;
+        int32_t contacts, welcomingGroups, quests;
+        int32_t contactRows, groupRows, questRows;
+    } cases[] = {
+        {"both fit", 70, 5, 0, 70, 5, 0},
+        {"the groups are cut", 78, 5, 0, 78, 2, 0},
+        {"contacts alone fill it", 85, 3, 0, 80, 0, 0},
+        {"quests are cut too", 0, 0, 90, 0, 0, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearTestWorld();
+        for (int32_t i = 0; i < c.contacts; ++i) AddContact(static_cast<uint32_t>(i + 1), 1);
+        for (int32_t g = 0; g < c.welcomingGroups; ++g) {
+            GGroup* group = MakeGroup(GroupLoanShark, 1);
+            group->Goodwill = 30.0;
+            AddServPlace(group, ServLender, 1);
+        }
+        for (int32_t q = 0; q < c.quests; ++q) AddQuest(1);
+        TContactsPage page = BuildContactsPage(c.quests > 0 ? PageQuests : PageContacts, 2);
+        int32_t contactRows = 0, groupRows = 0;
+        for (const EntryDescr& row : page.Rows) (row.Action.empty() ? groupRows : contactRows) += 1;
+        if (c.quests > 0) {
+            EXPECT_EQ(static_cast<int32_t>(page.Rows.size()), c.questRows);
+            continue;
+        }
+        EXPECT_EQ(contactRows, c.contactRows);
+        EXPECT_EQ(groupRows, c.groupRows);
+        for (int32_t i = 0; i < contactRows; ++i) EXPECT_EQ(page.Rows[static_cast<size_t>(i)].Action, "雇佣") << i;
+    }
+}
+
 TEST_F(ContactsBook, ContactRowsByStateAndHiringCopiesItemsOnlyWhenTheMemberIsMade) {
     GGroup* crew = MakeGroup(GroupCrew, 1);
     Cities[0].CrewGroupId = crew->Id;
