@@ -261,15 +261,19 @@ GObjectInfoOutcome PayPlace(TObjectInfoState& state, const AnsiString& amountTex
     switch (place->PlaceType) {
     case ServBoss:
     case ServLender: {
-        // Paying where nothing is owed (the debt was settled elsewhere) moves nothing and is no payment.
+        state.PaySucceeded = true;
+        // Where nothing is owed any more (the debt was settled elsewhere) the creditor is paid nothing: the
+        // payment sounds as usual but no money moves.
         int32_t i = FindDebt(place->PlaceType, place->ObjectId);
-        if (i < 0) return o;
+        if (i < 0) {
+            o.Sounds.push_back(SndPaid);
+            return cash.Finish(o);
+        }
         GDebt* debt = Debts[i];
         int32_t pay = std::max(0, std::min(a, debt->Amount));
         Cash -= pay;
         debt->Amount -= pay;
         if (debt->Amount <= 0) DeleteDebt(i);
-        state.PaySucceeded = true;
         break;
     }
     case ServOfficial: {

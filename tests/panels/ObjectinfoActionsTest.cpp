@@ -113,16 +113,23 @@ TEST_F(ObjectInfoActions, RepayingTakesNoMoreThanTheDebt) {
     }
 }
 
-TEST_F(ObjectInfoActions, PayingWhereNothingIsOwedIsNoPayment) {
-    GServPlace* boss = MakeServPlace(MakeGroup(GroupMafiaBoss), ServBoss, 3);
-    Cash = 5000;
-    TObjectInfoState state = Showing(boss);
-    GObjectInfoOutcome o = PayPlace(state, "1000");
-    EXPECT_FALSE(o.Done);
-    EXPECT_FALSE(state.PaySucceeded);
-    EXPECT_TRUE(o.Sounds.empty());
-    EXPECT_EQ(Cash, 5000);
-    EXPECT_TRUE(o.StatusUpdate); // the frame shows that nothing is owed
+// A creditor owed nothing any more (paid elsewhere) counts as paid and the payment sounds, but no money moves.
+TEST_F(ObjectInfoActions, PayingWhereNothingIsOwedSoundsPaidAndMovesNoMoney) {
+    for (uint8_t type : {ServBoss, ServLender}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        GServPlace* creditor = MakeServPlace(MakeGroup(type == ServBoss ? GroupMafiaBoss : GroupLoanShark), type, 3);
+        Cash = 5000;
+        TObjectInfoState state = Showing(creditor);
+        GObjectInfoOutcome o = PayPlace(state, "1000");
+        EXPECT_FALSE(o.Done);
+        EXPECT_TRUE(state.PaySucceeded);
+        EXPECT_EQ(o.Sounds, std::vector<int32_t>{4});
+        EXPECT_EQ(Cash, 5000);
+        EXPECT_EQ(o.CashMoved, 0);
+        EXPECT_EQ(o.PayText, "1000");
+        EXPECT_TRUE(o.StatusUpdate); // the frame shows that nothing is owed
+        EXPECT_TRUE(o.QuitCheck);
+    }
 }
 
 TEST_F(ObjectInfoActions, PaymentsRefusedWithCashUnchanged) {
