@@ -547,10 +547,9 @@ void TfrmUserData::btnPickClick(TObject*) {
     odPictureFile->InitialDir = AppFolder;
     odPictureFile->Options = ofHideReadOnly | ofPathMustExist | ofFileMustExist;
     if (!odPictureFile->Execute()) return;
-    if (ImportPicture(id, odPictureFile->FileName)) {
-        ShowCurrent();
-        SetModified(true);
-    }
+    ImportPicture(id, odPictureFile->FileName);
+    ShowCurrent();
+    SetModified(true);
 }
 
 bool TfrmUserData::IdInUse(uint32_t id) const {

@@ -408,7 +408,8 @@ TEST_F(UserDataEditorTest, NewPicturesAreWrittenOnlyBySaveAndNeverTakeAUsedId) {
     EXPECT_FALSE(FileExists(UserFile("0002.bmp")));
 }
 
-// A picked picture replaces the record's picture only when saved; a file that is no bitmap changes nothing.
+// A picked picture replaces the record's picture only when saved; a file that is no bitmap changes no picture,
+// though the pick still counts as a change to save.
 TEST_F(UserDataEditorTest, PickedPicturesAreStretchedAndKeptUntilSave) {
     struct Case {
         const char* name;
@@ -446,7 +447,7 @@ TEST_F(UserDataEditorTest, PickedPicturesAreStretchedAndKeptUntilSave) {
         Run(form, c.mode, 0, -1, [&] {
             Click(form.btnPick);
             EXPECT_EQ(form.StagedPicture(5, false) != nullptr, !bad);
-            EXPECT_EQ(form.btnOk->Enabled, !bad);
+            EXPECT_TRUE(form.btnOk->Enabled);
             EXPECT_EQ(ReadFileBytes(UserFile("0005.bmp")), before);
             // The preview shows the picked picture at once.
             if (!bad) {
@@ -455,7 +456,8 @@ TEST_F(UserDataEditorTest, PickedPicturesAreStretchedAndKeptUntilSave) {
             driver->Key(VK_ESCAPE);
         });
         if (bad)
-            EXPECT_EQ(messages, std::vector<AnsiString>{"无法读取" + pictures.Path + "bad.bmp."});
+            EXPECT_EQ(messages, (std::vector<AnsiString>{"无法读取" + pictures.Path + "bad.bmp.",
+                                                         "在退出编辑器之前保存更改么？"}));
         else
             EXPECT_EQ(messages, std::vector<AnsiString>{"在退出编辑器之前保存更改么？"});
         EXPECT_EQ(ReadFileBytes(UserFile("0005.bmp")) == before, !c.save);
