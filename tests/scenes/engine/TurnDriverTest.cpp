@@ -311,6 +311,25 @@ TEST_F(TurnTest, ADuelPutsTheTargetCarBackAndGivesTheCrewItsNameAgain) {
     EXPECT_EQ(crew->Name, byKind);
 }
 
+// The duel's car is the world's: a rival's group leaving the scene hands it back to the target's side instead
+// of deleting it under the scene's pointer.
+TEST_F(TurnTest, ARemovedDuelRivalLeavesTheTargetCarInTheWorld) {
+    GCar* target = MakeCar(s.TargetGroup, 7, 2, 0, false);
+    s.TargetCar = target;
+    s.ActionCode = ActRace;
+    s.RaceLaps = 4;
+    StartAction(s);
+    ASSERT_EQ(target->GroupId, s.EnemyGroups[0]->Id);
+    const int32_t cars = CarCount;
+    RemoveEnemyGroup(s, 0);
+    EXPECT_EQ(s.EnemyGroups[0]->Derived.Objects, 0);
+    EXPECT_EQ(CarCount, cars);
+    ASSERT_EQ(s.TargetCar, target);
+    EXPECT_EQ(target->GroupId, s.TargetGroup->Id);
+    FinishAction(s);
+    EXPECT_EQ(target->GroupId, s.TargetGroup->Id);
+}
+
 TEST_F(TurnTest, ARaceWithoutRivalsDrawsNoStartNumberAndRunsItsLaps) {
     CarModelCount = 0; // no racing car: no rival can come
     s.ActionCode = ActRace;
