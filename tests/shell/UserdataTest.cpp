@@ -452,6 +452,8 @@ TEST_F(UserDataEditorTest, PickedPicturesAreStretchedAndKeptUntilSave) {
             // The preview shows the picked picture at once.
             if (!bad) {
                 EXPECT_EQ(form.imgObject->Picture->Bitmap()->Canvas()->Pixels(50, 50), clRed);
+            } else {
+                SaveDialogShot(*driver, &form, "userdata-unreadable-pick");
             }
             driver->Key(VK_ESCAPE);
         });
