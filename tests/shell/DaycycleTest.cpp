@@ -326,11 +326,17 @@ TEST_F(MapEventTest, LenderVisitShowsTheCollectorAndAViolentRefusalStartsAFight)
 
 TEST_F(MapEventTest, NothingOpensOnceAQuitWasAskedFor) {
     MakePerson(crew, 2);
+    GServPlace* lender = Place(MakeGroup(GroupMafiaBoss, 3), ServBoss, 4);
+    GDebt* debt = AddDebt();
+    debt->LenderId = 4, debt->LenderPlaceType = ServBoss, debt->Amount = 500;
     QuitRequested = true;
     HandleRaid(3, a);
     HandleGangAttack(3, nullptr, a);
+    HandleLenderVisit(3, lender, a);
     EXPECT_EQ(EventCount, 0);
     EXPECT_TRUE(actions.empty());
+    EXPECT_EQ(collectorShown, 0);
+    EXPECT_EQ(CurrentCity, 1);
 }
 
 } // namespace
