@@ -192,13 +192,41 @@ AnsiString ReadRegString(const AnsiString& name) {
     return result;
 }
 
+namespace {
+
+// The integer settings whose values have a range: a stored number outside it (a damaged or hand-edited
+// file) reads as the setting's default, the value a missing one has, so no caller adds to or subtracts from
+// a number it cannot hold. The others (the window's place, the on-off flags) take any number.
+struct SettingRange {
+    const char* name;
+    int32_t low, high, fallback;
+};
+
+const SettingRange SettingRanges[] = {
+    {"SoundVolume", -7000 + 2000, 0 + 2000, 0}, // the effect volume plus 2000
+    {"MusicVolume", -7000, 0, 0},
+    {"StartsCount", 0, std::numeric_limits<int32_t>::max() - 1, 0}, // counted up at every game start
+    {"PrevPersonID", 0, 250, 0},                                    // a template row, 1-based
+    {"PrevDifficulty", 0, 4, 0},
+    {"PrevProfession", 0, 6, 0},
+    {"PrevMode", 0, 2, 0},
+};
+
+int32_t InRange(const AnsiString& name, int32_t value) {
+    for (const SettingRange& r : SettingRanges)
+        if (name == r.name) return value < r.low || value > r.high ? r.fallback : value;
+    return value;
+}
+
+} // namespace
+
 int32_t ReadRegInteger(const AnsiString& name) {
     int32_t result = 0;
     try {
         TRegistry reg;
         reg.RootKey = HKEY_CURRENT_USER;
         if (reg.OpenKey(SettingsKey, false)) {
-            result = reg.ReadInteger(name);
+            result = InRange(name, reg.ReadInteger(name));
             reg.CloseKey();
         }
     } catch (...) {

@@ -107,4 +107,5 @@ extern const char SettingsKey[];
 void WriteRegString(const AnsiString& name, const AnsiString& value);
 void WriteRegInteger(const AnsiString& name, int32_t value);
 AnsiString ReadRegString(const AnsiString& name);
+// 0 when missing or unreadable; a number outside its setting's range reads as that setting's default.
 int32_t ReadRegInteger(const AnsiString& name);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -55,7 +56,109 @@ bool ParseInteger(const std::string& s, int32_t& v) {
     return true;
 }
 
+// A key file is read from the disk once; it is read again only when it changed on the disk since (another
+// program wrote it), which its identity, size and time of change tell without opening it.
+struct KeyStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t changedNs = 0;
+    bool operator==(const KeyStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size && changedNs == o.changedNs;
+    }
+};
+
+bool StampOf(const std::string& file, KeyStamp& stamp) {
+    struct stat st;
+    if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.changedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
 } // namespace
+
+struct TRegistry::LoadedKey {
+    KeyStamp stamp;
+    std::map<AnsiString, Value> values;
+};
+
+uint64_t TRegistry::fileReads = 0;
+
+std::map<std::string, TRegistry::LoadedKey>& TRegistry::Loaded() {
+    static std::map<std::string, LoadedKey> loaded;
+    return loaded;
+}
+
+// One line of "type TAB name TAB value"; false when it cannot be read.
+bool TRegistry::ParseLine(const std::string& line, AnsiString& name, Value& v) {
+    size_t t1 = line.find('\t');
+    size_t t2 = t1 == std::string::npos ? t1 : line.find('\t', t1 + 1);
+    if (t2 == std::string::npos || t1 != 1) return false;
+    if (!Unescape(line.substr(2, t2 - 2), name)) return false;
+    if (line[0] == 'i') {
+        v.isInteger = true;
+        return ParseInteger(line.substr(t2 + 1), v.integer);
+    }
+    if (line[0] == 's') return Unescape(line.substr(t2 + 1), v.text);
+    return false;
+}
+
+bool TRegistry::ReadKeyFile(const std::string& file, std::map<AnsiString, Value>& read) {
+    FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return false;
+    ++fileReads;
+    read.clear();
+    // The file is streamed: a line longer than any value needs is passed over without being held.
+    std::string line;
+    bool tooLong = false, headerSeen = false, foreign = false;
+    int lineNumber = 0, skipped = 0, firstSkipped = 0;
+    auto endLine = [&]() {
+        ++lineNumber;
+        bool good = !tooLong;
+        if (!headerSeen) {
+            headerSeen = true;
+            // A damaged or foreign file counts as an empty key.
+            if (!good || line != Header) foreign = true;
+        } else if (!foreign && (!line.empty() || !good)) {
+            AnsiString name;
+            Value v;
+            if (good && ParseLine(line, name, v))
+                read[name] = v;
+            else if (++skipped == 1)
+                firstSkipped = lineNumber;
+        }
+        line.clear();
+        tooLong = false;
+    };
+    char chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof(chunk), in)) > 0) {
+        for (size_t i = 0; i < got; ++i) {
+            char c = chunk[i];
+            if (c == '\n') {
+                endLine();
+            } else if (!tooLong) {
+                if (line.size() < MaxLineBytes)
+                    line += c;
+                else
+                    tooLong = true, line.clear();
+            }
+        }
+    }
+    if (!line.empty() || tooLong) endLine();
+    std::fclose(in);
+    if (foreign && lineNumber > 0)
+        std::fprintf(stderr, "Settings: %s is not a settings file; its settings are not read.\n", file.c_str());
+    else if (skipped > 0)
+        std::fprintf(stderr,
+                     "Settings: %d unreadable line%s of %s skipped (the first is line %d); the other settings are "
+                     "kept.\n",
+                     skipped, skipped == 1 ? "" : "s", file.c_str(), firstSkipped);
+    return true;
+}
 
 std::string TRegistry::KeyFile(const AnsiString& key) {
     std::string base;
@@ -86,9 +189,10 @@ std::string TRegistry::KeyFile(const AnsiString& key) {
 bool TRegistry::OpenKey(const AnsiString& key, bool canCreate) {
     CloseKey();
     file = KeyFile(key);
-    std::error_code ec;
-    if (!fs::exists(file, ec)) {
+    KeyStamp stamp;
+    if (!StampOf(file, stamp)) {
         if (!canCreate) return false;
+        std::error_code ec;
         fs::create_directories(fs::path(file).parent_path(), ec);
         try {
             values.clear();
@@ -99,40 +203,20 @@ bool TRegistry::OpenKey(const AnsiString& key, bool canCreate) {
         open = true;
         return true;
     }
-    values.clear();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::string line;
-    // A damaged or foreign file counts as an empty key.
-    if (std::getline(in, line) && line == Header) {
-        std::map<AnsiString, Value> read;
-        bool good = true;
-        while (good && std::getline(in, line)) {
-            if (line.empty()) continue;
-            size_t t1 = line.find('\t');
-            size_t t2 = t1 == std::string::npos ? t1 : line.find('\t', t1 + 1);
-            if (t2 == std::string::npos || t1 != 1) {
-                good = false;
-                break;
-            }
-            std::string name, text;
-            Value v;
-            good = Unescape(line.substr(2, t2 - 2), name);
-            if (line[0] == 'i') {
-                v.isInteger = true;
-                good = good && ParseInteger(line.substr(t2 + 1), v.integer);
-            } else if (line[0] == 's') {
-                good = good && Unescape(line.substr(t2 + 1), v.text);
-            } else {
-                good = false;
-            }
-            if (good) read[name] = v;
-        }
-        if (good) values = std::move(read);
+    auto& cache = Loaded();
+    auto it = cache.find(file);
+    if (it == cache.end() || !(it->second.stamp == stamp)) {
+        LoadedKey fresh;
+        fresh.stamp = stamp;
+        if (!ReadKeyFile(file, fresh.values)) return false;
+        it = cache.insert_or_assign(file, std::move(fresh)).first;
     }
+    values = it->second.values;
     open = true;
     return true;
 }
+
+uint64_t TRegistry::FileReads() { return fileReads; }
 
 void TRegistry::CloseKey() {
     open = false;
@@ -194,6 +278,14 @@ void TRegistry::Store() {
     }
     if (std::rename(temp.c_str(), file.c_str()) != 0) {
         std::remove(temp.c_str());
+        Loaded().erase(file);
         throw ERegistryException("cannot write settings");
     }
+    // What was written is what the next open reads: no need to read it back from the disk.
+    LoadedKey kept;
+    kept.values = values;
+    if (StampOf(file, kept.stamp))
+        Loaded().insert_or_assign(file, std::move(kept));
+    else
+        Loaded().erase(file);
 }

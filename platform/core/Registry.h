@@ -1,5 +1,6 @@
 // A per-user settings store in place of the system registry: each key is one small file under
-// $XDG_CONFIG_HOME (or ~/.config), the key path giving the file's path, and each value keeps its type.
+// $XDG_CONFIG_HOME (or ~/.config), the key path giving the file's path, and each value keeps its type. A key
+// file is read once and kept; a line of it that cannot be read is skipped with a warning, the rest kept.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,10 @@ public:
 
     // The file a key lives in.
     static std::string KeyFile(const AnsiString& key);
+    // How many times a key file has been read from the disk since the program started.
+    static uint64_t FileReads();
+    // The longest line a value needs (a long path, escaped); a longer line is skipped unread.
+    static constexpr size_t MaxLineBytes = 16384;
 
 private:
     struct Value {
@@ -44,7 +49,13 @@ private:
         int32_t integer = 0;
         AnsiString text;
     };
+    struct LoadedKey;
     void Store();
+    static bool ParseLine(const std::string& line, AnsiString& name, Value& v);
+    static bool ReadKeyFile(const std::string& file, std::map<AnsiString, Value>& read);
+    // The key files read so far, by file.
+    static std::map<std::string, LoadedKey>& Loaded();
+    static uint64_t fileReads;
 
     bool open = false;
     std::string file;

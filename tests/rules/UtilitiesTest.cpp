@@ -1,6 +1,8 @@
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 
 #include "platform/core/Registry.h"
 #include "rules/Utilities.h"
@@ -225,6 +227,59 @@ TEST_F(Settings, ValuesRoundTripAndWrongTypesReadAsDefaults) {
     WriteRegInteger("InstallPath", 3);
     EXPECT_EQ(ReadRegString("InstallPath"), "");
     EXPECT_EQ(ReadRegInteger("MusicVolume"), 0);
+}
+
+// The settings whose numbers are counted up or taken as a choice read a stored number outside their range as
+// the value a missing one has.
+TEST_F(Settings, NumbersOutsideTheirRangeReadAsTheSettingsDefault) {
+    const int32_t lowest = std::numeric_limits<int32_t>::min(), highest = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* name;
+        int32_t stored, read;
+    } cases[] = {
+        {"StartsCount", highest, 0},
+        {"StartsCount", highest - 1, highest - 1},
+        {"StartsCount", -1, 0},
+        {"PrevPersonID", lowest, 0},
+        {"PrevPersonID", 250, 250},
+        {"PrevPersonID", 251, 0},
+        {"PrevDifficulty", 4, 4},
+        {"PrevDifficulty", 5, 0},
+        {"PrevProfession", 7, 0},
+        {"PrevProfession", 6, 6},
+        {"PrevMode", 3, 0},
+        {"PrevMode", -2, 0},
+        {"SoundVolume", -5000, -5000},
+        {"SoundVolume", -5001, 0},
+        {"SoundVolume", 2001, 0},
+        {"MusicVolume", -7000, -7000},
+        {"MusicVolume", 1, 0},
+        {"MusicVolume", lowest, 0},
+        {"FormLeft", lowest, lowest},
+        {"FormTop", highest, highest},
+        {"MuteSound", 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.stored));
+        WriteRegInteger(c.name, c.stored);
+        EXPECT_EQ(ReadRegInteger(c.name), c.read);
+    }
+}
+
+// Start-up reads every setting; the file is read from the disk once for all of them.
+TEST_F(Settings, EveryReadAfterTheFirstComesFromWhatWasReadBefore) {
+    WriteRegInteger("MuteSound", 1);
+    WriteRegString("PrevNickName", "老王");
+    std::ofstream(TRegistry::KeyFile(SettingsKey), std::ios::app) << "i\tSpeedup\t1\n";
+    uint64_t before = TRegistry::FileReads();
+    const char* names[] = {"FormLeft",       "FormTop",        "MuteSound", "MuteMusic",   "SoundVolume",
+                           "MusicVolume",    "HideSkillUsage", "Speedup",   "StartsCount", "PrevPersonID",
+                           "PrevDifficulty", "PrevProfession", "PrevMode"};
+    for (int round = 0; round < 3; ++round)
+        for (const char* n : names) ReadRegInteger(n);
+    EXPECT_EQ(ReadRegString("PrevNickName"), "老王");
+    EXPECT_EQ(ReadRegInteger("Speedup"), 1);
+    EXPECT_EQ(TRegistry::FileReads() - before, 1u);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The welcome and new-game dialogs on their own: the choices they record, the defaults and the settings of
 // the new game, the portrait list, the refusals, and how they look.
 #include <filesystem>
+#include <limits>
 
 #include "ShellFixture.h"
 #include "world/Game.h"
@@ -185,6 +186,21 @@ TEST_F(DialogTest, NewGameRefusesABlankNameAndWritesItsFiveSettingsOnStart) {
     EXPECT_EQ(n->Hero->Profession, 2);
     EXPECT_EQ(n->ChosenMode, 2);
     EXPECT_EQ(n->Hero->Name, "Varo Lint");
+    delete n;
+}
+
+TEST_F(DialogTest, NewGameOffersItsDefaultsForStoredChoicesOutOfRange) {
+    WriteRegInteger("PrevPersonID", std::numeric_limits<int32_t>::min());
+    WriteRegInteger("PrevDifficulty", 9);
+    WriteRegInteger("PrevProfession", -1);
+    WriteRegInteger("PrevMode", std::numeric_limits<int32_t>::max());
+    auto* n = new TfrmStartNew(Application);
+    n->LoadPreviousChoices();
+    ASSERT_GT(n->PortraitCount, 0);
+    EXPECT_TRUE(PersonTemplates[n->PortraitRows[n->PortraitIndex]].Male) << "the first male, as with no choice";
+    EXPECT_EQ(n->ChosenDifficulty, 2);
+    EXPECT_EQ(n->Hero->Profession, 5);
+    EXPECT_EQ(n->ChosenMode, 1);
     delete n;
 }
 

@@ -1,6 +1,7 @@
 // Start-up and shutdown of the main window through the real forms: the welcome choices, the first game, the
 // autosave, the settings, the window's place and the screen warning.
 #include <filesystem>
+#include <limits>
 #include <map>
 
 #include "ShellFixture.h"
@@ -192,6 +193,8 @@ TEST_F(MainWindowTest, StartsAreCountedAndTheFirstStartSetsBothVolumes) {
     } cases[] = {
         {"first start", 0, 1700, -300, 1, -2000, -2000},
         {"a later start keeps the volumes", 4, 1700, -300, 5, -300, -300},
+        {"a count that cannot grow reads as none: a first start", std::numeric_limits<int32_t>::max(), 1700, -300, 1,
+         -2000, -2000},
     };
     WriteSmallGame(folder.Autosave(), 777);
     for (const Case& c : cases) {
