@@ -56,15 +56,24 @@ bool TSoundBuffer::Unlock() {
     std::lock_guard<std::mutex> hold(device->lock);
     if (!locked) return false;
     locked = false;
+    // A quieter block than this is never heard through 16 bits of output at any volume.
+    const uint32_t bits = format.wBitsPerSample, samples = Size() / (bits / 8);
+    silent = true;
+    for (uint32_t i = 0; i < samples && silent; ++i) silent = std::fabs(ReadSample(data.data(), bits, i)) <= 2.0f;
     return true;
 }
 
 bool TSoundBuffer::SetVolume(int32_t v) {
     if (!device || v < DSBVOLUME_MIN || v > DSBVOLUME_MAX) return false;
     float g = SoundGain(v);
-    std::lock_guard<std::mutex> hold(device->lock);
-    volume = v;
-    gain = g;
+    bool audible;
+    {
+        std::lock_guard<std::mutex> hold(device->lock);
+        volume = v;
+        gain = g;
+        audible = TSoundDevice::Audible(*this);
+    }
+    if (audible) device->Resume();
     return true;
 }
 
@@ -76,10 +85,15 @@ int32_t TSoundBuffer::GetVolume() const {
 
 bool TSoundBuffer::Play(uint32_t flags) {
     if (!device) return false;
-    std::lock_guard<std::mutex> hold(device->lock);
-    if (locked) return false;
-    playing = true;
-    looping = (flags & DSBPLAY_LOOPING) != 0;
+    bool audible;
+    {
+        std::lock_guard<std::mutex> hold(device->lock);
+        if (locked) return false;
+        playing = true;
+        looping = (flags & DSBPLAY_LOOPING) != 0;
+        audible = TSoundDevice::Audible(*this);
+    }
+    if (audible) device->Resume();
     return true;
 }
 
@@ -116,9 +130,22 @@ TSoundDevice::TSoundDevice(uint32_t samplesPerSec, uint16_t channels)
     : samplesPerSec(samplesPerSec), channels(channels), scratch(static_cast<size_t>(ChunkFrames) * MaxChannels) {}
 
 TSoundDevice::~TSoundDevice() {
-    if (sdlDevice) {
+    if (real) {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            stopping = true;
+        }
+        idleChanged.notify_all();
+        if (releaser.joinable()) releaser.join();
+        uint32_t id;
+        {
+            std::lock_guard<std::mutex> out(outputLock);
+            std::lock_guard<std::mutex> hold(lock);
+            id = sdlDevice;
+            sdlDevice = 0;
+        }
         // Closing waits for a running callback, so nothing mixes once this returns.
-        SDL_CloseAudioDevice(sdlDevice);
+        if (id) SDL_CloseAudioDevice(id);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     std::lock_guard<std::mutex> hold(lock);
@@ -131,6 +158,35 @@ std::unique_ptr<TSoundDevice> TSoundDevice::CreateNull(uint32_t samplesPerSec, u
     return std::unique_ptr<TSoundDevice>(new TSoundDevice(samplesPerSec, channels));
 }
 
+namespace {
+
+// The default output, started paused; 0 with the reason when it cannot be had.
+SDL_AudioDeviceID OpenSdlOutput(SDL_AudioCallback callback, void* user, SDL_AudioSpec& have, TSoundDeviceError& error) {
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = callback;
+    want.userdata = user;
+    // The format stays 16-bit (SDL converts if it must); rate and channels are the mixer's to match.
+    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                               SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (id == 0) {
+        const char* why = SDL_GetError();
+        error = (why && strcasestr(why, "busy")) ? TSoundDeviceError::Allocated : TSoundDeviceError::NoInterface;
+        return 0;
+    }
+    if (have.format != AUDIO_S16SYS || have.freq <= 0 || have.channels == 0 || have.channels > MaxChannels) {
+        SDL_CloseAudioDevice(id);
+        error = TSoundDeviceError::NoSetup;
+        return 0;
+    }
+    return id;
+}
+
+} // namespace
+
 std::unique_ptr<TSoundDevice> TSoundDevice::Open(TSoundDeviceError* error) {
     TSoundDeviceError ignored;
     if (!error) error = &ignored;
@@ -140,40 +196,117 @@ std::unique_ptr<TSoundDevice> TSoundDevice::Open(TSoundDeviceError* error) {
         return nullptr;
     }
     std::unique_ptr<TSoundDevice> device(new TSoundDevice(44100, 2));
-    SDL_AudioSpec want{};
     SDL_AudioSpec have{};
-    want.freq = 44100;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = &TSoundDevice::AudioCallback;
-    want.userdata = device.get();
-    // The format stays 16-bit (SDL converts if it must); rate and channels are the mixer's to match.
-    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                               SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    SDL_AudioDeviceID id = OpenSdlOutput(&TSoundDevice::AudioCallback, device.get(), have, *error);
     if (id == 0) {
-        const char* why = SDL_GetError();
-        *error = (why && strcasestr(why, "busy")) ? TSoundDeviceError::Allocated : TSoundDeviceError::NoInterface;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    if (have.format != AUDIO_S16SYS || have.freq <= 0 || have.channels == 0 || have.channels > MaxChannels) {
-        SDL_CloseAudioDevice(id);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        *error = TSoundDeviceError::NoSetup;
-        return nullptr;
-    }
+    device->real = true;
     device->samplesPerSec = static_cast<uint32_t>(have.freq);
     device->channels = have.channels;
     device->sdlDevice = id;
     SDL_PauseAudioDevice(id, 0);
+    device->releaser = std::thread([d = device.get()]() { d->ReleaseWhenIdle(); });
     return device;
+}
+
+bool TSoundDevice::OpenOutput() {
+    SDL_AudioSpec have{};
+    TSoundDeviceError error = TSoundDeviceError::None;
+    SDL_AudioDeviceID id = OpenSdlOutput(&TSoundDevice::AudioCallback, this, have, error);
+    if (id == 0) return false;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        samplesPerSec = static_cast<uint32_t>(have.freq);
+        channels = have.channels;
+        sdlDevice = id;
+    }
+    SDL_PauseAudioDevice(id, 0);
+    return true;
+}
+
+void TSoundDevice::Resume() {
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        paused = false;
+        if (!real || stopping) return;
+    }
+    idleChanged.notify_all();
+    std::lock_guard<std::mutex> out(outputLock);
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (sdlDevice || stopping) return;
+    }
+    if (OpenOutput()) return;
+    // The output is gone for now: what was to play once counts as played, so nothing waits for it; the next
+    // voice tries the output again.
+    std::lock_guard<std::mutex> hold(lock);
+    for (TSoundBuffer* b : buffers)
+        if (b->playing && !b->looping) b->playing = false, b->position = 0;
+    paused = true;
+}
+
+void TSoundDevice::ReleaseWhenIdle() {
+    std::unique_lock<std::mutex> hold(lock);
+    while (!stopping) {
+        idleChanged.wait(hold, [this]() { return stopping || (paused && sdlDevice != 0); });
+        if (stopping) break;
+        if (idleChanged.wait_for(hold, std::chrono::milliseconds(idleReleaseMs),
+                                 [this]() { return stopping || !paused || sdlDevice == 0; }))
+            continue;
+        hold.unlock();
+        {
+            std::lock_guard<std::mutex> out(outputLock);
+            uint32_t id = 0;
+            {
+                std::lock_guard<std::mutex> again(lock);
+                if (paused && !stopping) id = sdlDevice;
+            }
+            if (id) {
+                // Not under the mixing lock: closing waits for a callback that takes it. The output counts as
+                // open until its thread has ended.
+                SDL_CloseAudioDevice(id);
+                std::lock_guard<std::mutex> again(lock);
+                sdlDevice = 0;
+            }
+        }
+        hold.lock();
+    }
+}
+
+uint32_t TSoundDevice::SamplesPerSec() const {
+    std::lock_guard<std::mutex> hold(lock);
+    return samplesPerSec;
+}
+
+uint16_t TSoundDevice::Channels() const {
+    std::lock_guard<std::mutex> hold(lock);
+    return channels;
+}
+
+bool TSoundDevice::Paused() const {
+    std::lock_guard<std::mutex> hold(lock);
+    return paused;
+}
+
+void TSoundDevice::SetIdleRelease(uint32_t milliseconds) {
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        idleReleaseMs = milliseconds;
+    }
+    idleChanged.notify_all();
+}
+
+bool TSoundDevice::OutputOpen() const {
+    std::lock_guard<std::mutex> hold(lock);
+    return sdlDevice != 0;
 }
 
 void TSoundDevice::AudioCallback(void* user, uint8_t* stream, int len) {
     auto* device = static_cast<TSoundDevice*>(user);
-    uint32_t frameBytes = 2u * device->channels;
-    device->Mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(len) / frameBytes);
+    std::lock_guard<std::mutex> hold(device->lock);
+    device->MixLocked(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(len) / (2u * device->channels));
 }
 
 std::unique_ptr<TSoundBuffer> TSoundDevice::CreateSoundBuffer(const WAVEFORMATEX& format, uint32_t bytes) {
@@ -240,6 +373,10 @@ void TSoundDevice::MixVoice(TSoundBuffer& b, float* acc, uint32_t count) {
 
 void TSoundDevice::Mix(int16_t* out, uint32_t frames) {
     std::lock_guard<std::mutex> hold(lock);
+    MixLocked(out, frames);
+}
+
+void TSoundDevice::MixLocked(int16_t* out, uint32_t frames) {
     while (frames > 0) {
         uint32_t count = std::min(frames, ChunkFrames);
         size_t samples = static_cast<size_t>(count) * channels;
@@ -254,4 +391,7 @@ void TSoundDevice::Mix(int16_t* out, uint32_t frames) {
         out += samples;
         frames -= count;
     }
+    bool nothingHeard = std::none_of(buffers.begin(), buffers.end(), [](TSoundBuffer* b) { return Audible(*b); });
+    if (nothingHeard && !paused) idleChanged.notify_all();
+    paused = nothingHeard;
 }

@@ -1,11 +1,14 @@
 // Our own sound device in place of the desktop platform's: secondary buffers of PCM that play once or
 // looping at their own attenuation, mixed by our mixer in the audio callback of an SDL audio device, and a
-// null device that mixes only when asked (tests, benchmarks).
+// null device that mixes only when asked (tests, benchmarks). While nothing that can be heard plays, the
+// device pauses: an SDL device lets its output go, so an idle game keeps no audio thread busy.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 // The PCM wave format record, field for field as the platform's buffers take it.
@@ -75,6 +78,8 @@ private:
     float gain = 1.0f;
     bool playing = false;
     bool looping = false;
+    // Every sample of the block is (nearly) zero, as the silence loop's: playing it is not worth an output.
+    bool silent = true;
     // Source frames, 32.32 fixed point, so a rate that differs from the device's steps by fractions.
     uint64_t position = 0;
 };
@@ -107,19 +112,42 @@ public:
     // does for each block the device asks for.
     void Mix(int16_t* out, uint32_t frames);
 
-    uint32_t SamplesPerSec() const { return samplesPerSec; }
-    uint16_t Channels() const { return channels; }
+    uint32_t SamplesPerSec() const;
+    uint16_t Channels() const;
+
+    // True once a mix found nothing that can be heard (no voice, or only silent or fully attenuated ones) and
+    // until a voice that can be heard starts again. Starting one resumes the device at once.
+    bool Paused() const;
+    // An SDL device closes its output after this long paused, and opens it again for the next voice.
+    void SetIdleRelease(uint32_t milliseconds);
+    // True while an SDL device holds its output open (always false for the null device).
+    bool OutputOpen() const;
 
 private:
     friend class TSoundBuffer;
     TSoundDevice(uint32_t samplesPerSec, uint16_t channels);
     void MixVoice(TSoundBuffer& b, float* acc, uint32_t frames);
+    void MixLocked(int16_t* out, uint32_t frames);
     static void AudioCallback(void* user, uint8_t* stream, int len);
+    static bool Audible(const TSoundBuffer& b) { return b.playing && !b.locked && !b.silent && b.gain > 0.0f; }
+    // A voice that can be heard may have started: ends the pause and, for an SDL device, opens its output.
+    // Called without the mixing lock held.
+    void Resume();
+    bool OpenOutput();
+    // The SDL device's helper thread: lets the output go once the device has been paused long enough.
+    void ReleaseWhenIdle();
 
     uint32_t samplesPerSec;
     uint16_t channels;
-    uint32_t sdlDevice = 0;
-    std::mutex lock;
+    bool real = false;       // an SDL device, whose output comes and goes
+    uint32_t sdlDevice = 0;  // its output while open
+    std::mutex outputLock;   // opening and closing the output; taken before `lock`
+    mutable std::mutex lock; // everything below and the buffers' state
+    bool paused = true;
+    bool stopping = false;
+    uint32_t idleReleaseMs = 1000;
+    std::condition_variable idleChanged;
+    std::thread releaser;
     std::vector<TSoundBuffer*> buffers;
     std::vector<float> scratch;
 };

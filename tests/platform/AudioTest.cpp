@@ -1,7 +1,11 @@
 #include <SDL.h>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -201,6 +205,41 @@ TEST(Mixer, BuffersOutlivingTheirDeviceFailQuietly) {
     EXPECT_FALSE(b->GetStatus(&status));
 }
 
+// The silence loop plays from start to end, and the volumes may be muted: the device counts only what can
+// be heard, pauses once a mix finds nothing of it, and any voice that can be heard resumes it.
+TEST(Mixer, TheDevicePausesAfterTheLastVoiceThatCanBeHeardAndANewOneResumesIt) {
+    auto device = TSoundDevice::CreateNull(8000, 1);
+    EXPECT_TRUE(device->Paused()) << "nothing has played yet";
+    auto silence = Filled(*device, Pcm(8000, 1), {0, 0, 1, -1});
+    silence->Play(DSBPLAY_LOOPING);
+    MixFrames(*device, 8);
+    EXPECT_TRUE(device->Paused()) << "a silent loop is not worth an output";
+    EXPECT_TRUE(Playing(*silence));
+
+    auto once = Filled(*device, Pcm(8000, 1), {1000, 2000, 3000, 4000});
+    once->Play(0);
+    EXPECT_FALSE(device->Paused()) << "a sound resumes the device at once, before it is mixed";
+    MixFrames(*device, 3);
+    EXPECT_FALSE(device->Paused()) << "the sound still plays";
+    MixFrames(*device, 3);
+    EXPECT_FALSE(Playing(*once));
+    EXPECT_TRUE(device->Paused()) << "the last voice ended";
+
+    auto muted = Filled(*device, Pcm(8000, 1), {1000, 2000});
+    muted->SetVolume(DSBVOLUME_MIN);
+    muted->Play(DSBPLAY_LOOPING);
+    MixFrames(*device, 4);
+    EXPECT_TRUE(device->Paused()) << "a voice at the lowest volume is not heard";
+    muted->SetVolume(-2000);
+    EXPECT_FALSE(device->Paused()) << "turning it up resumes the device";
+    muted->Stop();
+    MixFrames(*device, 1);
+    EXPECT_TRUE(device->Paused());
+    once->SetCurrentPosition(0);
+    once->Play(0);
+    EXPECT_FALSE(device->Paused());
+}
+
 } // namespace
 
 namespace {
@@ -211,6 +250,52 @@ public:
     DummyAudioDriver() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
     ~DummyAudioDriver() { unsetenv("SDL_AUDIODRIVER"); }
 };
+
+// The threads SDL runs an open audio output on.
+int AudioThreads() {
+    int n = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("SDLAudio", 0) == 0) ++n;
+    }
+    return n;
+}
+
+bool WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 300; ++i) {
+        if (done()) return true;
+        SDL_Delay(10);
+    }
+    return done();
+}
+
+// An idle game keeps no audio thread waking: once nothing can be heard the output goes, and the next sound
+// takes it back before it plays.
+TEST(SoundDevice, AnIdleDeviceLetsItsOutputGoAndTheNextSoundTakesItBack) {
+    DummyAudioDriver driver;
+    auto device = TSoundDevice::Open(nullptr);
+    ASSERT_TRUE(device) << "SDL's dummy audio driver did not open";
+    device->SetIdleRelease(20);
+    auto silence = Filled(*device, Pcm(8000, 1), std::vector<int16_t>(800, 0));
+    silence->Play(DSBPLAY_LOOPING);
+    ASSERT_TRUE(WaitFor([&]() { return !device->OutputOpen(); })) << "the output stayed open with nothing to hear";
+    EXPECT_TRUE(device->Paused());
+    EXPECT_EQ(AudioThreads(), 0) << "no audio thread runs while the game is silent";
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto b = Filled(*device, Pcm(8000, 1), std::vector<int16_t>(400, 1000));
+        ASSERT_TRUE(b->Play(0));
+        EXPECT_TRUE(device->OutputOpen()) << "the sound opened the output again";
+        EXPECT_FALSE(device->Paused());
+        EXPECT_TRUE(WaitFor([&]() { return !Playing(*b); })) << "the sound did not play out";
+        EXPECT_TRUE(WaitFor([&]() { return !device->OutputOpen(); })) << "the output stayed open after it";
+        EXPECT_TRUE(device->Paused());
+    }
+    EXPECT_TRUE(Playing(*silence)) << "the silent loop goes on through it all";
+}
 
 TEST(SoundDevice, TheAudioThreadPlaysABufferToItsEnd) {
     DummyAudioDriver driver;
