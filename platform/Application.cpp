@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include "platform/Backend.h"
+#include "platform/MessageBox.h"
 #include "platform/core/Charset.h"
 
 extern char** environ;
@@ -252,7 +253,9 @@ void TApplication::Minimize() {
 
 int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags) {
     if (!backend) return (flags & 0x0F) == MB_YESNO ? IDNO : IDOK;
-    return backend->MessageBox(GbkToUtf8(text), GbkToUtf8(caption), flags);
+    if (backend->AnswersMessageBoxes()) return backend->MessageBox(GbkToUtf8(text), GbkToUtf8(caption), flags);
+    // Drawn by us, in our fonts: the desktop's own box cannot be trusted with a Chinese text.
+    return ShowSystemMessageBox(text, caption, flags);
 }
 
 void TApplication::RunModal(TForm* f) {

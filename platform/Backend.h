@@ -39,7 +39,13 @@ public:
     virtual void CaptureMouse(bool on) = 0;
     virtual int ScreenWidth() const = 0;
     virtual int ScreenHeight() const = 0;
-    // The system message box (texts in UTF-8); returns IDOK, IDYES, IDNO or IDCANCEL.
+    // Whether the form has a window to be seen in (one could be made for it).
+    virtual bool HasWindow(TForm*) const { return true; }
+    // True when the back end answers the system message box itself, without a window of ours (a test's
+    // scripted answers).
+    virtual bool AnswersMessageBoxes() const { return false; }
+    // The desktop's own message box (texts in UTF-8), for when no window of ours can be made; returns IDOK,
+    // IDYES, IDNO or IDCANCEL.
     virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
 };
 
@@ -84,8 +90,10 @@ public:
     // Runs when a loop would wait and no event is queued: the driver answers modal forms here. It returns
     // false when it did nothing, and the loop then stops waiting for what will never come.
     std::function<bool()> OnWait;
-    // Answers the system message box; by default it answers OK (Yes for a yes-no box is never assumed).
+    // When set, answers the system message box in place of showing it; unset, the box is shown as a modal
+    // form (named "frmSystemBox") for the driver to answer.
     std::function<int(const std::string& text, const std::string& caption, unsigned flags)> OnMessageBox;
+    bool AnswersMessageBoxes() const override { return static_cast<bool>(OnMessageBox); }
 
     std::deque<TBackendEvent> Queue;
     TPoint Mouse;

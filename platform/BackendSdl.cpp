@@ -213,6 +213,8 @@ public:
         return SDL_GetDesktopDisplayMode(0, &m) == 0 ? m.h : 0;
     }
 
+    bool HasWindow(TForm* f) const override { return Find(f) != nullptr; }
+
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
         const Uint32 onReturn = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT,
                      onEscape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
