@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 
+#include "DialogShots.h"
 #include "ShellFixture.h"
 #include "panels/Group.h"
 #include "platform/core/Charset.h"
@@ -301,4 +302,25 @@ TEST_F(MainWindowTest, ASmallScreenIsWarnedAboutAtEveryGameStartAndTheGameGoesOn
     EXPECT_FALSE(Closed());
     EXPECT_EQ(Cash, 888);
     EXPECT_EQ(systemBoxes.size(), 2u);
+
+    // Unanswered by the test, the warning is the game's own drawn box over the main window, on the screen.
+    driver.Backend->OnMessageBox = nullptr;
+    int drawn = 0;
+    OnOtherModal = [&](TForm* f) {
+        if (f->Name != "frmSystemBox") return false;
+        ++drawn;
+        EXPECT_EQ(f->Caption, "Kestrane Ⅵ");
+        EXPECT_GE(f->Left, 0);
+        EXPECT_GE(f->Top, 0);
+        EXPECT_LE(f->Left + f->Width, 1024);
+        EXPECT_LE(f->Top + f->Height, 576);
+        EXPECT_NE(driver.Find<TControl>(f, "btnOk"), nullptr);
+        SaveDialogShot(driver, f, "system-box-small-screen");
+        driver.Click(driver.Find<TControl>(f, "btnOk"));
+        return true;
+    };
+    driver.Key(VK_F6);
+    EXPECT_FALSE(Closed());
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(Application->AbandonedModals, 0);
 }
