@@ -296,9 +296,11 @@ int ShowSystemMessageBox(const AnsiString& text, const AnsiString& caption, unsi
         box.reset();
         return backend->MessageBox(GbkToUtf8(text), GbkToUtf8(caption), flags);
     }
+    int abandoned = Application->AbandonedModals;
     box->ShowModal();
-    // The program is ending and the box closed at once: the text still reaches the person running it.
-    if (box->answer == 0 && Application->Terminated)
+    // The program is ending, or no one can answer (windows kept unseen): the text still reaches the person
+    // running the program.
+    if (box->answer == 0 && (Application->Terminated || Application->AbandonedModals != abandoned))
         std::fprintf(stderr, "%s: %s\n", GbkToUtf8(caption).c_str(), GbkToUtf8(text).c_str());
     // Closed without a button (the window's close, the end of the program): as Esc would answer.
     return box->answer != 0 ? box->answer : layout.escapeAnswer;
