@@ -407,8 +407,9 @@ void TfrmHijack::FormPaint(TObject*) {
         canvas->Brush.Style = bsClear;
         canvas->TextOut(panel->Left + 2, panel->Top - 15, group->GetName());
         FrameAround(canvas, panel, 1, FrameColour);
+        // The distance is the gauge's value; a group within 10 of the crew shows no bar.
         if (k >= PanelFirstEnemy || group->Kind == GroupTarget)
-            DrawGauge(canvas, panel->Left, panel->Top + panel->Height - 11, group->SceneDistance, 0, "",
+            DrawGauge(canvas, panel->Left, panel->Top + panel->Height - 11, 0, group->SceneDistance, "",
                       GaugeDistanceStyle);
     }
     canvas->Brush.Style = bsClear;
@@ -450,7 +451,8 @@ void TfrmHijack::FormPaint(TObject*) {
     if (State.ActionCode != ActAttack && State.ActionCode != ActAttacked) {
         const int32_t readiness =
             CurrentCity >= 1 && CurrentCity <= CityCount ? Cities[CurrentCity - 1].PoliceReadiness : 0;
-        DrawGauge(canvas, 6, 494, readiness, State.AlarmLevel, "警方响应指数", GaugeAlarmStyle);
+        // Readiness is the value and the alarm the second value, so the orange part is the alarm raised beyond it.
+        DrawGauge(canvas, 6, 494, State.AlarmLevel, readiness, "警方响应指数", GaugeAlarmStyle);
     }
 
     PaintButtonGlyph(canvas, btnBorderMinimize);

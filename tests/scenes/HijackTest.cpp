@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 #include "foundation/Msgbox.h"
 #include "foundation/Richlabel.h"
 #include "panels/Group.h"
 #include "panels/Objectinfo.h"
+#include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "scenes/Hijack.h"
 #include "scenes/engine/Screen.h"
 #include "scenes/engine/TurnDriver.h"
 #include "support/Driver.h"
+#include "support/SavedTables.h"
 #include "support/WorldFixture.h"
 #include "world/Game.h"
+#include "world/Persist.h"
 
 namespace {
 
@@ -228,6 +233,169 @@ TEST_F(HijackTest, ShotOfAParkedCarTheftAtItsStart) {
     EXPECT_EQ(shot.Width(), HijackWidth);
     EXPECT_EQ(shot.Height(), HijackHeight);
     EXPECT_TRUE(TDriver::SavePng(shot, "../screenshots/hijack_parked_car_start.png"));
+    ActionScreenOpen = false;
+}
+
+// A gauge's bar row as runs of one colour, left to right, over its width.
+using GaugeRuns = std::vector<std::pair<TColor, int>>;
+GaugeRuns RunsAt(const TBitmap& shot, int x, int y, int width) {
+    GaugeRuns runs;
+    for (int c = x; c < x + width; ++c) {
+        const TColor colour = shot.Canvas()->Pixels(c, y);
+        if (!runs.empty() && runs.back().first == colour)
+            ++runs.back().second;
+        else
+            runs.push_back({colour, 1});
+    }
+    return runs;
+}
+
+const TColor DistancePen = RGB(146, 99, 61);
+const TColor AlarmPen = RGB(52, 52, 52);
+const TColor GaugeRest = RGB(218, 185, 132);
+const TColor Readiness = RGB(214, 0, 0);
+const TColor AlarmAbove = RGB(245, 104, 18);
+
+// Each side's bar shows how far away it is: a group ahead in white, one behind in black, 106 pixels for 100 and
+// nothing within 10; the crew's own panel has none. The alarm gauge shows the city's readiness in red and the
+// alarm raised above it in orange, read off the screen's pixels.
+TEST_F(HijackTest, GaugesShowEachSidesDistanceAndTheAlarmAboveReadiness) {
+    GActionState& s = form->State;
+    const int enemies[] = {60, -40, 10, 100};
+    for (int k = 0; k < 4; ++k) {
+        GPerson* officer = MakePerson(s.EnemyGroups[k], static_cast<uint32_t>(10 + k), 5);
+        officer->Name = "警官";
+        s.EnemyGroups[k]->SceneDistance = enemies[k];
+        s.EnemyGroups[k]->Update();
+    }
+    GGroup* bank = MakeGroup(GroupBank);
+    GMiscPlace* place = AddMiscPlace(bank, MiscBank, 1);
+    ASSERT_NE(place, nullptr);
+    MoveToGroup(s.TargetGroup, bank, place);
+    s.TargetGroup->SceneDistance = 25;
+    s.TargetGroup->Update();
+    s.ActionCode = ActBankRobbery;
+    form->UpdateGroups(true, false);
+    form->Show();
+
+    struct DistanceCase {
+        const char* name;
+        TfGroup* panel;
+        GaugeRuns runs; // along the bar's middle row; empty: no bar at all
+    };
+    const DistanceCase distances[] = {
+        {"60 ahead: 63 pixels of white",
+         form->fEnemyGroup1,
+         {{DistancePen, 1}, {clWhite, 61}, {DistancePen, 1}, {GaugeRest, 42}, {DistancePen, 1}}},
+        {"40 behind: 42 pixels of black",
+         form->fEnemyGroup2,
+         {{DistancePen, 1}, {clBlack, 40}, {DistancePen, 1}, {GaugeRest, 63}, {DistancePen, 1}}},
+        {"10 ahead: no bar", form->fEnemyGroup3, {}},
+        {"100 ahead: the whole width", form->fEnemyGroup4, {{DistancePen, 1}, {clWhite, 104}, {DistancePen, 1}}},
+        {"the target at 25",
+         form->fWorkGroup,
+         {{DistancePen, 1}, {clWhite, 24}, {DistancePen, 1}, {GaugeRest, 79}, {DistancePen, 1}}},
+        {"the crew's own panel has none", form->fAlphaGroup, {}},
+    };
+    struct AlarmCase {
+        const char* name;
+        int32_t readiness, alarm;
+        GaugeRuns runs;
+    };
+    const AlarmCase alarms[] = {
+        {"75 of which 35 readiness",
+         35,
+         75,
+         {{AlarmPen, 1},
+          {Readiness, 50},
+          {AlarmPen, 1},
+          {AlarmAbove, 59},
+          {AlarmPen, 1},
+          {GaugeRest, 37},
+          {AlarmPen, 1}}},
+        {"the alarm at readiness: no orange",
+         35,
+         35,
+         {{AlarmPen, 1}, {Readiness, 50}, {AlarmPen, 1}, {GaugeRest, 97}, {AlarmPen, 1}}},
+        {"a full alarm over 20",
+         20,
+         100,
+         {{AlarmPen, 1}, {Readiness, 28}, {AlarmPen, 1}, {AlarmAbove, 119}, {AlarmPen, 1}}},
+    };
+    for (const AlarmCase& a : alarms) {
+        Cities[0].PoliceReadiness = a.readiness;
+        s.AlarmLevel = a.alarm;
+        RefreshScreen(s);
+        TBitmap shot;
+        ASSERT_TRUE(driver.Capture(form, shot));
+        EXPECT_EQ(RunsAt(shot, 6, 494 + 13, 150), a.runs) << a.name;
+        for (const DistanceCase& d : distances) {
+            ASSERT_TRUE(d.panel->Visible) << d.name;
+            const int row = d.panel->Top + d.panel->Height + 2;
+            const GaugeRuns runs = RunsAt(shot, d.panel->Left, row, GroupPanelWidth);
+            if (!d.runs.empty()) {
+                EXPECT_EQ(runs, d.runs) << d.name;
+                continue;
+            }
+            for (const auto& [colour, n] : runs) EXPECT_NE(colour, GaugeRest) << d.name;
+        }
+    }
+}
+
+// A bank robbery as it starts, the clerk behind the counter, and the police arriving once the alarm has gone up
+// by 40: for a person to look at.
+TEST_F(HijackTest, ShotOfABankRobberyWithThePoliceOnTheScene) {
+    // The game's own persons and cars, so every side shows its pictures.
+    GSavedTables saved;
+    ASSERT_TRUE(LoadUserData(GetUserDataFileName()));
+    RandSeed(7);
+    GPerson* member = MakePerson(crew, 2);
+    member->Name = "老三";
+    GCar* own = MakeCar(crew, 3, 4);
+    own->Name = "自家车";
+    hero->PictureStrip = member->PictureStrip = "persons";
+    own->PictureStrip = "cars";
+    crew->Update();
+    GGroup* bank = MakeGroup(GroupBank);
+    bank->Name = "银行";
+    GMiscPlace* place = AddMiscPlace(bank, MiscBank, 1);
+    ASSERT_NE(place, nullptr);
+    place->Name = "城市银行";
+    GActionState& s = form->State;
+    s.ActionCode = ActBankRobbery;
+    s.Caption = "抢劫银行中…";
+    s.CrewCar = own;
+    s.TargetPlace = place;
+    MoveToGroup(s.TargetGroup, bank, place);
+    form->UpdateGroups(true, false);
+    StartAction(s);
+    RaiseAlarm(s, 40);
+    SpawnGuards(s, true);
+    Offer({TurnWait, TurnTarget, TurnLeave, TurnAttack});
+    s.TurnAction = TurnTarget;
+    RefreshScreen(s);
+    form->Show();
+    EXPECT_EQ(s.AlarmLevel, 75);
+    int lawGroups = 0;
+    for (int k = 0; k < EnemyPanelCount; ++k) {
+        GGroup* g = s.EnemyGroups[k];
+        if (g == nullptr || g->Derived.Lawmen == 0) continue;
+        ++lawGroups;
+        // The player has picked the first officer: his details show on the left.
+        TfGroup* panel = form->Panels[PanelFirstEnemy + k];
+        for (int32_t i = 0; i < EnemyCount; ++i)
+            if (Enemies[i]->GroupId == g->Id && panel->SelectedObject == nullptr) {
+                panel->SelectedGroup = g;
+                panel->SelectedObject = Enemies[i];
+            }
+        ActionScreenOpen = true;
+        form->GroupSelect(panel);
+    }
+    EXPECT_EQ(lawGroups, 1);
+    ::mkdir("../screenshots", 0777);
+    TBitmap shot;
+    ASSERT_TRUE(driver.Capture(form, shot));
+    EXPECT_TRUE(TDriver::SavePng(shot, "../screenshots/hijack_bank_robbery_police.png"));
     ActionScreenOpen = false;
 }
 
