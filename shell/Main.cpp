@@ -99,8 +99,10 @@ bool CopyPixels(TBitmap* to, const TBitmap* from) {
 
 } // namespace
 
+// Wages and fees near the largest amounts a file holds add up past 32 bits: the sums are wide and the status shows
+// them held to the largest amount.
 int32_t ComputeDailyCosts() {
-    int32_t total = 0;
+    int64_t total = 0;
     for (int32_t i = 0; i < PersonCount; ++i) {
         const GPerson* p = Persons[i];
         if (!p->Hero && p->Template.PersonType == 0 && p->Wage >= 1) total += p->Wage;
@@ -113,13 +115,13 @@ int32_t ComputeDailyCosts() {
         for (int32_t i = 0; i < CarCount; ++i)
             if (Cars[i]->GroupId == Groups[g]->Id) total += price;
     }
-    return total;
+    return SaturatedInt32(total);
 }
 
 int32_t ComputeTotalDebt() {
-    int32_t total = 0;
+    int64_t total = 0;
     for (int32_t i = 0; i < DebtCount; ++i) total += Debts[i]->Amount;
-    return total;
+    return SaturatedInt32(total);
 }
 
 AnsiString FormatEventLine(uint32_t day, const char* text) {

@@ -10,8 +10,7 @@
 #include "world/Persist.h"
 #include "world/Records.h"
 
-// The ranges of types, body styles, seats and speed are the user data's own (world/Persist.h).
-const int32_t MaxPrimeCost = 99999999; // any price the game derives from it stays a whole number of dollars
+// The ranges of types, body styles, seats, prime cost and speed are the user data's own (world/Persist.h).
 const uint32_t MaxPictureId = 999;
 // What a number field holds after a text that no 32-bit number can stand for: refused by every range.
 const int32_t NumberOutOfRange = INT32_MIN;

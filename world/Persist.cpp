@@ -352,9 +352,15 @@ struct GStreamWriter {
     }
 
     template <class T> GStreamWriter& operator()(const T& value, int64_t low, int64_t high) {
-        static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
-        const T clamped = static_cast<T>(std::clamp<int64_t>(static_cast<int64_t>(value), low, high));
-        S.Write(&clamped, sizeof(T));
+        static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
+        if constexpr (std::is_floating_point_v<T>) {
+            const T finite = std::isfinite(value) ? value : T(0);
+            const T clamped = std::clamp(finite, static_cast<T>(low), static_cast<T>(high));
+            S.Write(&clamped, sizeof(T));
+        } else {
+            const T clamped = static_cast<T>(std::clamp<int64_t>(static_cast<int64_t>(value), low, high));
+            S.Write(&clamped, sizeof(T));
+        }
         return *this;
     }
 
@@ -407,7 +413,7 @@ struct GStreamReader {
 
     template <class T> GStreamReader& operator()(T& value, int64_t low, int64_t high) {
         (*this)(value);
-        if (static_cast<int64_t>(value) < low || static_cast<int64_t>(value) > high) S.Fail();
+        if (!InRange(value, low, high)) S.Fail();
         return *this;
     }
 

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -23,6 +24,22 @@ static_assert(std::endian::native == std::endian::little, "the files are little-
 
 // The longest counted string a file may hold; the game's own texts are far shorter.
 const uint32_t MaxStreamString = 65536;
+
+// The bounds of what a game file may hold, so that whatever the game adds, multiplies or converts from the values
+// it loads stays inside its types: one amount of money (cash and a debt may grow to the largest 32-bit amount,
+// which the game saturates at), a day or a number of days, a tally of deeds, a rating out of 100, points banked
+// toward the next step of Respect, leadership or a skill, a pixel of a panel, an item's stat.
+const int64_t MaxMoney = 999'999'999;
+const int64_t MaxAmount = std::numeric_limits<int32_t>::max();
+const int64_t MaxGameDay = 9'999'999;
+const int64_t MaxTally = 9'999'999;
+const int64_t MaxRating = 100;
+const int64_t MaxProgress = 1'000'000'000;
+const int64_t MaxWorldLevel = 10'000; // the daily rise stops at 600
+const int64_t MaxPixel = 10'000;
+const int64_t MaxItemStat = 1000;
+const int64_t MaxGroupCount = 1000;    // of the objects a group holds: no list holds more
+const int64_t MaxSceneDistance = 1000; // the action screen keeps a distance within 100
 
 class GWriteStream {
 public:
@@ -86,6 +103,14 @@ bool ReadString(GReadStream& s, AnsiString& text);
 //     template <class F> void RawFields(F& f, R& r) { f(r.A)(r.B, low, high); }
 // A field given with a closed range low .. high holds a number the game counts with or picks a table row by;
 // a record is valid when every such field lies in its range and every text ends inside its array.
+
+// A whole number or a real against a closed range of whole numbers; a real that is not finite is outside every one.
+template <class T> bool InRange(const T& value, int64_t low, int64_t high) {
+    if constexpr (std::is_floating_point_v<T>)
+        return value >= static_cast<T>(low) && value <= static_cast<T>(high);
+    else
+        return static_cast<int64_t>(value) >= low && static_cast<int64_t>(value) <= high;
+}
 
 template <class M>
 inline constexpr bool IsCharArray = std::is_array_v<M>&& std::is_same_v<std::remove_extent_t<M>, char>;
@@ -177,45 +202,56 @@ const uint8_t LastCarSetType = 3; // 0 civilian, 1 racing, 2 police, 3 gang
 const uint8_t LastBodyStyle = 19;
 const uint32_t MaxCarSeats = 5; // a crew's panel holds its car and five persons
 const uint32_t MaxCarSpeed = 100;
+const int32_t MaxPrimeCost = 99999999; // any price the game derives from it stays a whole number of dollars
 const uint8_t LastCrewWhereabouts = 4; // of a crew group: 0 empty, 1 misc place, 2 service place, 3 car, 4 on foot
 
 template <class F> void RawFields(F& f, GPersonTemplate& r) {
     f(r.Name)(r.PersonType, 0, LastPersonType)(r.Male, 0, 1)(r.PictureId);
 }
 template <class F> void RawFields(F& f, GCarModel& r) {
-    f(r.Name)(r.SetType, 0, LastCarSetType)(r.BodyStyle, 0, LastBodyStyle)(r.Seats, 1, MaxCarSeats)(r.PrimeCost);
-    f(r.Engine)(r.Speed, 0, MaxCarSpeed)(r.PictureId);
+    f(r.Name)(r.SetType, 0, LastCarSetType)(r.BodyStyle, 0, LastBodyStyle)(r.Seats, 1, MaxCarSeats);
+    f(r.PrimeCost, 0, MaxPrimeCost)(r.Engine)(r.Speed, 0, MaxCarSpeed)(r.PictureId);
 }
 template <class F> void RawFields(F& f, GHighScore& r) {
     f(r.Used)(r.GameId)(r.Name)(r.Profession)(r.Days)(r.Cash)(r.Respect)(r.CheatUsed)(r.AdvancedMode)(r.CrimeCounts);
 }
-template <class F> void RawFields(F& f, GCell& r) { f(r.X)(r.Y); }
+template <class F> void RawFields(F& f, GCell& r) { f(r.X, -MaxPixel, MaxPixel)(r.Y, -MaxPixel, MaxPixel); }
 template <class F> void RawFields(F& f, GItemInfo& r) {
-    f(r.Name)(r.Description)(r.Price)(r.Category)(r.Skill)(r.Stats)(r.PreferredSection)(r.Placeholder);
+    f(r.Name)(r.Description)(r.Price, -MaxMoney, MaxMoney)(r.Category)(r.Skill);
+    for (int32_t& stat : r.Stats) f(stat, -MaxItemStat, MaxItemStat);
+    f(r.PreferredSection)(r.Placeholder);
 }
 template <class F> void RawFields(F& f, GTraceSlot& r) {
-    f(r.Changed)(r.Weight)(r.Price)(r.Trackable)(r.OnRecord)(r.RecordIsOfChange)(r.DayRecorded)(r.Witnessed);
+    f(r.Changed)(r.Weight, -MaxRating, MaxRating)(r.Price, -MaxMoney, MaxMoney)(r.Trackable)(r.OnRecord);
+    f(r.RecordIsOfChange)(r.DayRecorded, -MaxGameDay, MaxGameDay)(r.Witnessed);
 }
-template <class F> void RawFields(F& f, GTuningSlot& r) { f(r.Installed)(r.Points)(r.Price); }
+template <class F> void RawFields(F& f, GTuningSlot& r) {
+    f(r.Installed)(r.Points, -MaxRating, MaxRating)(r.Price, -MaxMoney, MaxMoney);
+}
 template <class F> void RawFields(F& f, GCarSecurity& r) {
-    f(r.PhysicalDefence)(r.ElectronicDefence)(r.DoorOpen)(r.WindowOpen)(r.KeyInIgnition)(r.ToughGlass)(r.PedalLock);
+    f(r.PhysicalDefence, 0, MaxRating)(r.ElectronicDefence, 0, MaxRating)(r.DoorOpen)(r.WindowOpen)(r.KeyInIgnition);
+    f(r.ToughGlass)(r.PedalLock);
     f(r.SteeringLock)(r.BikeLock)(r.CarAlarm)(r.AlarmLight)(r.ImmobiliserA)(r.ImmobiliserB)(r.WiresSleeved);
     f(r.IgnitionGuardHard)(r.WiringHard)(r.DashboardHard)(r.GpsTracker)(r.RemoteKey)(r.RollingCode)(r.CodeGrabbed);
     f(r.StickerText);
 }
 // The items frame shows a section's items in its cells: its capacity and use never pass them.
 template <class F> void RawFields(F& f, GItemSection& r) {
-    f(r.Cells)(r.Capacity, 0, MaxSectionCells)(r.Used, 0, MaxSectionCells)(r.Placeholder);
+    for (GCell& cell : r.Cells) RawFields(f, cell);
+    f(r.Capacity, 0, MaxSectionCells)(r.Used, 0, MaxSectionCells)(r.Placeholder);
 }
 template <class F> void RawFields(F& f, GGroupDerived& r) {
-    f(r.Where, 0, LastCrewWhereabouts)(r.TwoWheeler)(r.CarId)(r.LeaderId)(r.DriverId)(r.PlayerSide)(r.Cars)(r.Lawmen);
-    f(r.Gangsters)(r.Civilians)(r.Racers)(r.Members)(r.Able)(r.Objects)(r.MaxCars)(r.PersonPlaces)(r.Capacity)(r.Cells);
+    f(r.Where, 0, LastCrewWhereabouts)(r.TwoWheeler)(r.CarId)(r.LeaderId)(r.DriverId)(r.PlayerSide);
+    for (int32_t* n : {&r.Cars, &r.Lawmen, &r.Gangsters, &r.Civilians, &r.Racers, &r.Members, &r.Able, &r.Objects,
+                       &r.MaxCars, &r.PersonPlaces, &r.Capacity})
+        f(*n, 0, MaxGroupCount);
+    for (GCell& cell : r.Cells) RawFields(f, cell);
 }
 template <class F> void RawFields(F& f, GCityInfo& r) {
-    f(r.Name)(r.Airport)(r.StateCode)(r.PoliceReadiness)(r.MinPoliceReadiness)(r.RaidDue)(r.CrewGroupId);
-    f(r.GarageGroupId)(r.HideoutGroupId);
+    f(r.Name)(r.Airport)(r.StateCode)(r.PoliceReadiness, 0, MaxRating)(r.MinPoliceReadiness, 0, MaxRating)(r.RaidDue);
+    f(r.CrewGroupId)(r.GarageGroupId)(r.HideoutGroupId);
 }
-template <class F> void RawFields(F& f, GEventRecord& r) { f(r.Day)(r.Colour)(r.Text); }
+template <class F> void RawFields(F& f, GEventRecord& r) { f(r.Day, 0, MaxGameDay)(r.Colour)(r.Text); }
 
 // ---- User data and high scores ----
 
@@ -279,11 +315,11 @@ bool ReadItems(GReadStream& s, GGameObject& object);
 // ---- Stream records ----
 // Each record of the game file is described once, its fields in file order: f(value) for a value stored as it
 // lies in memory (numbers, texts as counted strings, raw records and arrays of them), f(value, low, high) for a
-// number the game picks a table row or an array slot by, and f.List(list, count) for a count followed by that
-// many records. The writer, the reader and the tests' checks all walk these descriptions. The reader refuses a
-// value outside its range, a number that is not finite, and a count or a length that does not fit; it brings a
-// template or model copy into range as the user-data loader does. The writer writes each value as the reader
-// takes it back, so whatever the game saves loads again.
+// number the game picks a table row or an array slot by or counts with (whole or real), and f.List(list, count)
+// for a count followed by that many records. The writer, the reader and the tests' checks all walk these descriptions.
+// The reader refuses a value outside its range, a number that is not finite, and a count or a length that does not fit;
+// it brings a template or model copy into range as the user-data loader does. The writer writes each value as the
+// reader takes it back, so whatever the game saves loads again.
 
 // The quest kinds: 1 car order ... 6 GPS tracker.
 const uint8_t LastQuestKind = 6;
@@ -295,7 +331,7 @@ template <> inline constexpr bool IsRepairedOnLoad<GPersonTemplate> = true;
 template <> inline constexpr bool IsRepairedOnLoad<GCarModel> = true;
 
 template <class F> void StreamFields(F& f, GBagItem& r) {
-    f(r.Info)(r.ItemId)(r.Section, 0, ItemSectionCount - 1)(r.Name)(r.Count);
+    f(r.Info)(r.ItemId)(r.Section, 0, ItemSectionCount - 1)(r.Name)(r.Count, 0, MaxMoney);
 }
 
 // Any object's items and their sections, then what every object keeps.
@@ -307,42 +343,49 @@ template <class F> void ObjectFields(F& f, GGameObject& r) {
 
 // A contact's record is a person's with his three flags after the hire day.
 template <class F> void PersonFields(F& f, GPerson& r, GContact* contact) {
-    f(r.Template)(r.Hero)(r.Caught)(r.Arrests)(r.Profession, 0, SkillCount)(r.Health)(r.Wage)(r.Share)(r.Money);
-    f(r.HireDay);
+    f(r.Template)(r.Hero)(r.Caught)(r.Arrests, 0, MaxTally)(r.Profession, 0, SkillCount)(r.Health, 0, MaxRating);
+    f(r.Wage, -MaxMoney, MaxMoney)(r.Share, -MaxRating, MaxRating)(r.Money, 0, MaxAmount)(r.HireDay, 0, MaxGameDay);
     if (contact != nullptr) f(contact->Hired)(contact->Dead)(contact->Jailed);
-    f(r.DisguisedToday)(r.FeatureSlots)(r.Leadership)(r.LeadershipProgress)(r.Skills)(r.SkillProgress);
-    f(r.CrimeCounters);
+    f(r.DisguisedToday)(r.FeatureSlots)(r.Leadership, -MaxRating, MaxRating);
+    f(r.LeadershipProgress, -MaxProgress, MaxProgress);
+    for (int32_t& skill : r.Skills) f(skill, 0, MaxRating);
+    for (float& progress : r.SkillProgress) f(progress, -MaxProgress, MaxProgress);
+    for (uint32_t& deeds : r.CrimeCounters) f(deeds, 0, MaxTally);
     ObjectFields(f, r);
 }
 template <class F> void StreamFields(F& f, GPerson& r) { PersonFields(f, r, nullptr); }
 template <class F> void StreamFields(F& f, GContact& r) { PersonFields(f, r, &r); }
 
 template <class F> void StreamFields(F& f, GQuest& r) {
-    f(r.Kind, 1, LastQuestKind)(r.GiverId)(r.GiverPlaceType, 0, ServInformer)(r.Text)(r.Reward)(r.PriceMultiplier);
-    f(r.DaysLeft)(r.Delivered)(r.Count)(r.TargetName)(r.ItemName)(r.MinCondition)(r.Skill, 0, SkillCount);
-    f(r.SkillLevel);
+    f(r.Kind, 1, LastQuestKind)(r.GiverId)(r.GiverPlaceType, 0, ServInformer)(r.Text)(r.Reward, -MaxMoney, MaxMoney);
+    f(r.PriceMultiplier, -MaxRating, MaxRating)(r.DaysLeft, -MaxGameDay, MaxGameDay)(r.Delivered, -MaxTally, MaxTally);
+    f(r.Count, -MaxTally, MaxTally)(r.TargetName)(r.ItemName)(r.MinCondition, -MaxRating, MaxRating);
+    f(r.Skill, 0, SkillCount)(r.SkillLevel, -MaxItemStat, MaxItemStat);
 }
 
 template <class F> void StreamFields(F& f, GDebt& r) {
-    f(r.LenderId)(r.LenderPlaceType, 0, ServInformer)(r.GroupId)(r.Amount)(r.DaysLeft)(r.DailyRate)(r.Reason);
+    f(r.LenderId)(r.LenderPlaceType, 0, ServInformer)(r.GroupId)(r.Amount, -MaxMoney, MaxAmount);
+    f(r.DaysLeft, -MaxGameDay, MaxGameDay)(r.DailyRate, 0, 1)(r.Reason);
 }
 
 template <class F> void StreamFields(F& f, GGroup& r) {
-    f(r.Id)(r.Kind, 1, GroupKindCount)(r.Name)(r.EnemyGroup)(r.SceneDistance)(r.Derived)(r.City, 0, CityCount);
-    f(r.PinX, 0, MapCells - 1)(r.PinY, 0, MapCells - 1)(r.Hidden)(r.Fixed)(r.Level)(r.PriceBase)(r.GoodwillScale);
-    f(r.Goodwill)(r.ChosenLeaderId)(r.ChosenDriverId);
+    f(r.Id)(r.Kind, 1, GroupKindCount)(r.Name)(r.EnemyGroup)(r.SceneDistance, -MaxSceneDistance, MaxSceneDistance);
+    f(r.Derived)(r.City, 0, CityCount)(r.PinX, 0, MapCells - 1)(r.PinY, 0, MapCells - 1)(r.Hidden)(r.Fixed);
+    f(r.Level, 0, MaxRating)(r.PriceBase, 0, MaxMoney)(r.GoodwillScale, 0, MaxMoney)(r.Goodwill, 0, MaxRating);
+    f(r.ChosenLeaderId)(r.ChosenDriverId);
 }
 
 // The two action flags are not kept.
 template <class F> void StreamFields(F& f, GCar& r) {
-    f(r.Model)(r.StayDays)(r.GangOwned)(r.Condition)(r.TunedToday)(r.DisguisedToday)(r.TuningSlots);
-    f(r.EvidenceSlots)(r.Security);
+    f(r.Model)(r.StayDays, -MaxGameDay, MaxGameDay)(r.GangOwned)(r.Condition, 0, MaxRating)(r.TunedToday);
+    f(r.DisguisedToday)(r.TuningSlots)(r.EvidenceSlots)(r.Security);
     ObjectFields(f, r);
 }
 
 // Wealth, security, door open and alarm lie as in a 12-byte block: two padding bytes follow them.
 template <class F> void StreamFields(F& f, GMiscPlace& r) {
-    f(r.PlaceType, 1, MiscGang)(r.StayDays)(r.GangThreat)(r.Wealth)(r.Security)(r.DoorOpen)(r.Alarm).Padding(2);
+    f(r.PlaceType, 1, MiscGang)(r.StayDays, -MaxGameDay, MaxGameDay)(r.GangThreat, -MaxRating, MaxRating);
+    f(r.Wealth, -MaxRating, MaxRating)(r.Security, -MaxRating, MaxRating)(r.DoorOpen)(r.Alarm).Padding(2);
     ObjectFields(f, r);
 }
 
@@ -354,8 +397,10 @@ template <class F> void StreamFields(F& f, GServPlace& r) {
 // The whole file after its tag. The city table is given apart, so a loader can keep it until the file was
 // read whole.
 template <class F> void WorldFields(F& f, GCityInfo (&cities)[CityCount]) {
-    f(Difficulty, 1, HighScoreTables)(GameId)(AdvancedMode)(Respect)(RespectProgress)(Cash)(CurrentCity, 1, CityCount);
-    f(GameDay)(WorldLevel)(CheatUsed)(CrimeCounts);
+    f(Difficulty, 1, HighScoreTables)(GameId)(AdvancedMode)(Respect, -MaxRating, MaxRating);
+    f(RespectProgress, -MaxProgress, MaxProgress)(Cash, -MaxMoney, MaxAmount)(CurrentCity, 1, CityCount);
+    f(GameDay, 0, MaxGameDay)(WorldLevel, 0, MaxWorldLevel)(CheatUsed);
+    for (uint32_t& deeds : CrimeCounts) f(deeds, 0, MaxTally);
     f.List(EventLog, EventCount).List(Persons, PersonCount).List(Contacts, ContactCount)(cities);
     f.List(Quests, QuestCount).List(Debts, DebtCount).List(Groups, GroupCount).List(Cars, CarCount);
     f.List(MiscPlaces, MiscPlaceCount).List(ServPlaces, ServPlaceCount);

@@ -268,6 +268,44 @@ TEST_F(RunningMainWindow, TheStatusShowsDebtAndCostsInMaroonOnlyWhenThereAreAny)
     EXPECT_EQ(main->lblExpenses->Caption, "每日支出金额:$150");
 }
 
+TEST_F(RunningMainWindow, TheStatusSumsOfCostsAndDebtsStopAtTheLargestAmount) {
+    // Wages, fees and debts at the largest amounts a saved game holds: the sums are exact while they fit and
+    // held to the largest 32-bit amount beyond.
+    struct Case {
+        const char* name;
+        int wages;         // members paid $999,999,999 a day
+        bool dearHospital; // one of them lies in a hospital whose fee is 150% of $999,999,995
+        int largestDebts;  // debts of $2147,483,647
+        int32_t otherDebt; // one more debt
+        const char* costs;
+        const char* debt;
+    };
+    const Case cases[] = {
+        {"two wages fit", 2, false, 0, 0, "每日支出金额:$1999,999,998", "负债: $0"},
+        {"three wages are held", 3, false, 0, 0, "每日支出金额:$2147,483,647", "负债: $0"},
+        {"a wage and a dear fee are held", 1, true, 0, 0, "每日支出金额:$2147,483,647", "负债: $0"},
+        {"a largest debt less five fits", 0, false, 1, -5, "每日支出金额:$0", "负债: $2147,483,642"},
+        {"fifty largest debts are held", 0, false, MaxDebts - 1, 1, "每日支出金额:$0", "负债: $2147,483,647"},
+    };
+    GGroup* hospital = MakeGroup(GroupHospital);
+    for (const Case& c : cases) {
+        for (int32_t i = PersonCount - 1; i >= 0; --i)
+            if (!Persons[i]->Hero) DeletePerson(i);
+        while (DebtCount > 0) DeleteDebt(0);
+        hospital->PriceBase = c.dearHospital ? 999'999'995 : 0;
+        hospital->Goodwill = 0;
+        for (int i = 0; i < c.wages; ++i) {
+            GPerson* member = MakePerson(c.dearHospital ? hospital : city->crew, static_cast<uint32_t>(2 + i));
+            member->Wage = 999'999'999;
+        }
+        for (int i = 0; i < c.largestDebts; ++i) AddDebt()->Amount = INT32_MAX;
+        if (c.otherDebt != 0) AddDebt()->Amount = c.otherDebt;
+        main->UpdateStatus();
+        EXPECT_EQ(main->lblExpenses->Caption, c.costs) << c.name;
+        EXPECT_EQ(main->lblDebt->Caption, c.debt) << c.name;
+    }
+}
+
 TEST_F(RunningMainWindow, AFullListsRefusalShowsTheErrorBoxThroughTheMainWindow) {
     std::vector<AnsiString> captions;
     OnOtherModal = nullptr;

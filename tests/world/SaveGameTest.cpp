@@ -304,7 +304,7 @@ struct OutOfRange {
     }
     template <class T> OutOfRange& operator()(const T& value, int64_t low, int64_t high) {
         ++Seen;
-        if (int64_t(value) < low || int64_t(value) > high) Note("a number out of its range");
+        if (!InRange(value, low, high)) Note("a number out of its range");
         return *this;
     }
     OutOfRange& Padding(size_t) { return *this; }
@@ -643,6 +643,8 @@ TEST_F(GameFile, ValuesThatIndexTablesAreRangeCheckedAndUserDataCopiesRepaired) 
         {"car without seats", [] { Cars[0]->Model.Seats = 0; }, [] { return Cars[0]->Model.Seats == 1u; }},
         {"car with 6 seats", [] { Cars[0]->Model.Seats = 6; }, [] { return Cars[0]->Model.Seats == MaxCarSeats; }},
         {"car set type 4", [] { Cars[0]->Model.SetType = 4; }, [] { return Cars[0]->Model.SetType == LastCarSetType; }},
+        {"a prime cost past the dearest", [] { Cars[0]->Model.PrimeCost = 4'000'000'000u; },
+         [] { return Cars[0]->Model.PrimeCost == uint32_t(MaxPrimeCost); }},
         {"person type 10", [] { Contacts[0]->Template.PersonType = 10; },
          [] { return Contacts[0]->Template.PersonType == LastPersonType; }},
     };
@@ -665,6 +667,86 @@ TEST_F(GameFile, ValuesThatIndexTablesAreRangeCheckedAndUserDataCopiesRepaired) 
     }
 }
 
+TEST_F(GameFile, ValuesBeyondWhatTheGameCanCountWithAreRefused) {
+    // Each row sets one value of a saved world past the bound, or at it, of what the game's arithmetic takes: a
+    // store's goodwill read as -3.98e22 would be turned into a whole number it does not fit at the first look at
+    // the store, and wages and fees near the largest 32-bit amount overflow the day's costs.
+    struct Case {
+        const char* name;
+        std::function<void()> setIt;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"a store's goodwill of -3.98e22", [] { Groups[21]->Goodwill = -3.98e22; }, false},
+        {"goodwill just above 100", [] { Groups[21]->Goodwill = 100.25; }, false},
+        {"goodwill of 100", [] { Groups[21]->Goodwill = 100; }, true},
+        {"world level 1e30", [] { WorldLevel = 1e30f; }, false},
+        {"Respect progress -1e12", [] { RespectProgress = -1e12f; }, false},
+        {"skill progress 3e9", [] { Persons[1]->SkillProgress[2] = 3e9f; }, false},
+        {"leadership progress at its bound", [] { Persons[1]->LeadershipProgress = 1e9f; }, true},
+        {"a daily rate of 150%", [] { Debts[0]->DailyRate = 1.5; }, false},
+        {"a daily rate below 0", [] { Debts[0]->DailyRate = -0.01; }, false},
+        {"Respect 101", [] { Respect = 101; }, false},
+        {"cash at the largest amount", [] { Cash = INT32_MAX; }, true},
+        {"cash below -$999,999,999", [] { Cash = -1'000'000'000; }, false},
+        {"day -1", [] { GameDay = -1; }, false},
+        {"day 10,000,000", [] { GameDay = 10'000'000; }, false},
+        {"day 9,999,999", [] { GameDay = 9'999'999; }, true},
+        {"a crime count of 10,000,000", [] { CrimeCounts[4] = 10'000'000; }, false},
+        {"a member's deeds past the tally", [] { Persons[1]->CrimeCounters[7] = 4'000'000'000u; }, false},
+        {"arrests past the tally", [] { Persons[0]->Arrests = 10'000'000; }, false},
+        {"a wage of $1,000,000,000", [] { Persons[1]->Wage = 1'000'000'000; }, false},
+        {"a wage of $999,999,999", [] { Persons[1]->Wage = 999'999'999; }, true},
+        {"health 101", [] { Persons[0]->Health = 101; }, false},
+        {"a contact's skill of -1", [] { Contacts[0]->Skills[3] = -1; }, false},
+        {"a share of 101", [] { Persons[1]->Share = 101; }, false},
+        {"leadership -101", [] { Persons[1]->Leadership = -101; }, false},
+        {"a hire day past the last day", [] { Contacts[0]->HireDay = 10'000'000; }, false},
+        {"a member's savings past the largest amount", [] { Persons[1]->Money = 3'000'000'000u; }, false},
+        {"an item count of -1", [] { Cars[0]->Items[1]->Count = -1; }, false},
+        {"an item price of $1,000,000,000", [] { Persons[0]->Items[0]->Info.Price = 1'000'000'000; }, false},
+        {"an item stat of 1001", [] { MiscPlaces[0]->Items[0]->Info.Stats[2] = 1001; }, false},
+        {"a debt at the largest amount", [] { Debts[0]->Amount = INT32_MAX; }, true},
+        {"a debt ten million days overdue", [] { Debts[0]->DaysLeft = -10'000'000; }, false},
+        {"a quest reward past the money bound", [] { Quests[0]->Reward = INT32_MIN; }, false},
+        {"a quest's days left past the last day", [] { Quests[0]->DaysLeft = INT32_MAX; }, false},
+        {"a price base of $1,000,000,000", [] { Groups[21]->PriceBase = 1'000'000'000; }, false},
+        {"a goodwill scale below 0", [] { Groups[21]->GoodwillScale = -1; }, false},
+        {"a level of 101", [] { Groups[2]->Level = 101; }, false},
+        {"the farthest scene distance", [] { Groups[21]->SceneDistance = INT32_MIN; }, false},
+        {"a group's member count below 0", [] { Groups[0]->Derived.Members = -1; }, false},
+        {"a group's capacity past every list", [] { Groups[1]->Derived.Capacity = 1001; }, false},
+        {"a panel cell far off", [] { Groups[0]->Derived.Cells[2].X = 1'000'000; }, false},
+        {"an item slot far off", [] { Cars[0]->ItemSections[1].Cells[0].Y = -20'000; }, false},
+        {"car condition 101", [] { Cars[0]->Condition = 101; }, false},
+        {"a car's stay past the last day", [] { Cars[0]->StayDays = INT32_MIN; }, false},
+        {"a tuning part's price", [] { Cars[0]->TuningSlots[3].Price = INT32_MIN; }, false},
+        {"an evidence slot recorded past the last day", [] { Cars[0]->EvidenceSlots[4].DayRecorded = INT32_MAX; },
+         false},
+        {"a feature slot's weight of 101", [] { Persons[0]->FeatureSlots[1].Weight = 101; }, false},
+        {"a security rating of 101", [] { Cars[0]->Security.ElectronicDefence = 101; }, false},
+        {"a police readiness of 101", [] { Cities[4].PoliceReadiness = 101; }, false},
+        {"a minimum readiness below 0", [] { Cities[0].MinPoliceReadiness = -1; }, false},
+        {"an event dated past the last day", [] { EventLog[0].Day = 10'000'000; }, false},
+        {"a house's wealth of 101", [] { MiscPlaces[0]->Wealth = 101; }, false},
+        {"a gang threat far below 0", [] { MiscPlaces[0]->GangThreat = INT32_MIN; }, false},
+    };
+    for (const Case& c : cases) {
+        MakeFullWorld();
+        c.setIt();
+        std::vector<uint8_t> bytes = SaveAsItLies();
+        if (!c.loads) {
+            EXPECT_EQ(ReadGame(bytes.data(), bytes.size(), "bad.sav"), GLoadResult::RefusedWorldFreed) << c.name;
+            EXPECT_EQ(Recorder.Take(), "Cannot read from bad.sav.") << c.name;
+            EXPECT_EQ(GroupCount, 0) << c.name;
+            continue;
+        }
+        ASSERT_EQ(ReadGame(bytes.data(), bytes.size(), "edge.sav"), GLoadResult::Loaded) << c.name;
+        EXPECT_EQ(Recorder.Take(), "") << c.name;
+        EXPECT_EQ(SaveToBytes(), bytes) << c.name << ": a value at its bound loads as it was";
+    }
+}
+
 TEST_F(GameFile, WhatTheGameHoldsOutOfRangeIsSavedAsTheLoaderTakesItBack) {
     // Should a rule ever leave a value outside its range, the save still loads: the writer writes the value
     // the loader accepts rather than one that would cost the player his game.
@@ -677,6 +759,11 @@ TEST_F(GameFile, WhatTheGameHoldsOutOfRangeIsSavedAsTheLoaderTakesItBack) {
         {"profession 7", [] { Persons[1]->Profession = 7; }, [] { return Persons[1]->Profession == SkillCount; }},
         {"pin at -1", [] { Groups[21]->PinY = -1; }, [] { return Groups[21]->PinY == 0; }},
         {"goodwill not a number", [] { Groups[0]->Goodwill = std::nan(""); }, [] { return Groups[0]->Goodwill == 0; }},
+        {"goodwill below 0", [] { Groups[0]->Goodwill = -7.5; }, [] { return Groups[0]->Goodwill == 0; }},
+        {"skill progress past its bound", [] { Persons[1]->SkillProgress[0] = 1e20f; },
+         [] { return Persons[1]->SkillProgress[0] == float(MaxProgress); }},
+        {"a wage past the money bound", [] { Persons[1]->Wage = INT32_MAX; },
+         [] { return Persons[1]->Wage == MaxMoney; }},
         {"section capacity 99", [] { Cars[0]->ItemSections[2].Capacity = 99; },
          [] { return Cars[0]->ItemSections[2].Capacity == MaxSectionCells; }},
         {"car with 9 seats", [] { Cars[0]->Model.Seats = 9; }, [] { return Cars[0]->Model.Seats == MaxCarSeats; }},
@@ -884,7 +971,10 @@ struct RandomFields {
         return *this;
     }
     template <class T> RandomFields& operator()(T& value, int64_t low, int64_t high) {
-        value = static_cast<T>(Between(low, high));
+        if constexpr (std::is_floating_point_v<T>)
+            value = static_cast<T>(std::uniform_real_distribution<double>(double(low), double(high))(R));
+        else
+            value = static_cast<T>(Between(low, high));
         return *this;
     }
     RandomFields& Padding(size_t) { return *this; }
@@ -1028,7 +1118,7 @@ TEST_F(GameFile, RandomPlayOnRandomUserDataAlwaysSavesAGameThatLoadsBack) {
             if (f.Between(0, 2) == 0) h->AddItem(static_cast<uint32_t>(f.Between(1, 140)), 1);
             if (f.Between(0, 2) == 0) map.RaisePoliceReadiness(static_cast<int32_t>(f.Between(1, CityCount)), 15);
             if (GroupCount > 0)
-                Groups[f.Between(0, GroupCount - 1)]->AddGoodwill(static_cast<int32_t>(f.Between(-20, 20)));
+                Groups[f.Between(0, GroupCount - 1)]->AddGoodwill(static_cast<int32_t>(f.Between(0, 20)));
             if (CarCount > 0 && f.Between(0, 3) == 0) {
                 GCar* car = Cars[f.Between(0, CarCount - 1)];
                 if (!car->GangOwned && FindQuestFor(car, nullptr) == -1) DeleteWorldObject(car, -1);
@@ -1042,6 +1132,8 @@ TEST_F(GameFile, RandomPlayOnRandomUserDataAlwaysSavesAGameThatLoadsBack) {
                 map.ResetSelection();
                 ExpectSavedWorldLoadsBack(Recorder, at + ", day " + std::to_string(day));
                 if (HasFatalFailure()) return;
+                // A generated world some days into play gives the save fuzzer a whole city to play a day in.
+                if (roundTrips == 0) WriteFuzzSeed("savegame", "played-world.sav", SaveToBytes());
                 ++roundTrips;
             }
         }
