@@ -580,3 +580,15 @@ void FreeWorld() {
 AnsiString GetAutosaveFileName() { return AppFolder + "Save" + "/" + "autosave.sav"; }
 
 void DeleteAutosave() { std::remove(GetAutosaveFileName().c_str()); }
+
+AnsiString GetBadAutosaveFileName() { return AppFolder + "Save" + "/" + "autosave.bad"; }
+
+bool SetAutosaveAside(const AnsiString& path) {
+    const AnsiString autosave = GetAutosaveFileName();
+    struct stat a {
+    }, b{};
+    // The same file under another spelling of its path (a file box's choice) counts too.
+    const bool same = path == autosave || (::stat(path.c_str(), &a) == 0 && ::stat(autosave.c_str(), &b) == 0 &&
+                                           a.st_dev == b.st_dev && a.st_ino == b.st_ino);
+    return same && std::rename(autosave.c_str(), GetBadAutosaveFileName().c_str()) == 0;
+}

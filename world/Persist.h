@@ -303,6 +303,12 @@ void ClearWorld();
 void FreeWorld();
 AnsiString GetAutosaveFileName();
 void DeleteAutosave();
+// Where an autosave that could not be loaded is kept ("autosave.bad" beside it, one only), so that a file
+// damaged by a disk fault is not lost with the game it held.
+AnsiString GetBadAutosaveFileName();
+// Moves the file aside as the bad autosave, replacing the one kept before, when it is the autosave; true when
+// it was moved. Any other file is left alone.
+bool SetAutosaveAside(const AnsiString& path);
 
 // The game file over bytes: the writer of SaveGame, and the loader of LoadGame after the file was read.
 void WriteGame(GWriteStream& s);

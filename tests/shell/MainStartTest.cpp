@@ -240,6 +240,45 @@ TEST_F(MainWindowTest, TheStoredPlaceIsUsedOnlyWhenPositiveAndKeepsTheCaptionStr
     }
 }
 
+// A disk fault may leave most of an autosave readable: what Continue could not load is kept as
+// Save/autosave.bad (the last one only) for the player to rescue, while the game ends as after any failed load.
+TEST_F(MainWindowTest, ADamagedAutosaveWhoseContinueFailsIsKeptAsideAndContinueIsNoLongerOffered) {
+    struct Case {
+        const char* name;
+        void (*write)(const std::string&);
+    } cases[] = {
+        {"wrong tag", WriteBadTag},
+        {"cut after the tag", WriteCutAfterTag},
+    };
+    const std::string bad = folder.Path + "Save/autosave.bad";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(bad, std::vector<uint8_t>(5, 'o')); // what an earlier failure kept
+        c.write(folder.Autosave());
+        const std::vector<uint8_t> damaged = ReadFileBytes(folder.Autosave());
+        welcome = WelcomeAnswer::Continue;
+        systemBoxes.clear();
+        Application->Terminated = false;
+        Start();
+        EXPECT_TRUE(welcomeHadContinue);
+        EXPECT_TRUE(Closed()) << "the program ends";
+        ASSERT_EQ(systemBoxes.size(), 1u) << "the load's own message";
+        EXPECT_NE(systemBoxes[0].find("autosave.sav"), std::string::npos) << systemBoxes[0];
+        delete main;
+        main = nullptr;
+        EXPECT_FALSE(FileExists(folder.Autosave())) << "no autosave is left or written";
+        EXPECT_EQ(ReadFileBytes(bad), damaged) << "the damaged bytes are kept, replacing the earlier ones";
+
+        welcome = WelcomeAnswer::Exit;
+        Application->Terminated = false;
+        Start();
+        EXPECT_FALSE(welcomeHadContinue) << "the next start offers no Continue";
+        delete main;
+        main = nullptr;
+        EXPECT_EQ(ReadFileBytes(bad), damaged);
+    }
+}
+
 TEST_F(MainWindowTest, AFailedLoadFromTheMenuEndsTheProgramWritingTheAutosaveOnlyFromAWholeWorld) {
     struct Case {
         const char* name;
