@@ -119,6 +119,12 @@ void TfrmContacts::ResetPage() {
     DifficultyTab = 2;
 }
 
+void TfrmContacts::LetGoOf(const GGameObject* object) {
+    if (object == nullptr) return;
+    if (PageObject == object) PageObject = nullptr;
+    if (PagePlace == object) PagePlace = nullptr;
+}
+
 void TfrmContacts::Open(uint8_t kind, const AnsiString& caption, GGameObject* object, GGameObject* place) {
     Play(SndOpenPage);
     Caption = caption;
@@ -132,6 +138,9 @@ void TfrmContacts::Open(uint8_t kind, const AnsiString& caption, GGameObject* ob
     LayoutLinks();
     CenterOnMainForm(this);
     ShowModal();
+    // The book outlives its pages: a closed page keeps no car, person or place it may outlive.
+    PageObject = nullptr;
+    PagePlace = nullptr;
 }
 
 void TfrmContacts::ShowDebts() { Open(PageDebts, "负债情况"); }
@@ -274,6 +283,7 @@ void TfrmContacts::ContactClick(GContact* c) {
 
 bool TfrmContacts::ServiceClick(const EntryDescr& row) {
     const int32_t k = row.Index;
+    if (PageObject == nullptr) return false; // the car or person left the world while the page was open
     const TServiceCheck check = CheckServiceClick(PageKind, PageObject, PagePlace, k);
     if (!check.Passed) {
         if (!check.Text.empty()) Host().ShowMsgBox(check.Text, BoxCaption, check.Flags);

@@ -36,6 +36,8 @@ public:
 
     void ClearRows();
     void ResetPage();
+    // An object that leaves the world is no longer the page's car, person or place.
+    void LetGoOf(const GGameObject* object);
     void ShowDebts();
     void ShowQuests();
     void ShowContacts();

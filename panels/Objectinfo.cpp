@@ -355,7 +355,8 @@ void TfObjectInfo::Apply(const GObjectInfoOutcome& o) {
     if (o.SetPayText) edPay->SetText(o.PayText);
     for (int32_t sound : o.Sounds) Host().PlaySound(sound, 0);
     if (o.ItemBought && OnItemBought) OnItemBought();
-    if (o.StatusUpdate) Host().UpdateStatus();
+    // Whatever a button changed in the world shows at once: the cash and status, the panels, this frame.
+    if (o.StatusUpdate || o.Done || o.CashMoved != 0) Host().UpdateStatus();
     switch (o.Ask) {
     case GObjectInfoOutcome::PerformAction:
         if (OnPerformAction) OnPerformAction(o.Action, o.Crew, true, o.Target);

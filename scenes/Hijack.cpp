@@ -17,6 +17,7 @@
 #include "shell/Map.h"
 #include "shell/Popup.h"
 #include "world/Game.h"
+#include "world/Host.h"
 #include "world/Objects.h"
 
 TfrmHijack* frmHijack = nullptr;
@@ -329,7 +330,8 @@ void TfrmHijack::ItemsSelect(TObject*) {
 bool TfrmHijack::ConsumeItem(GGameObject* Owner, GBagItem* Item, int32_t Index) {
     if (Owner == nullptr || Item == nullptr) return false;
     const bool shownInDetails = ObjectInfo->Item == Item;
-    const bool removed = Owner->RemoveItem(Index == -1 ? Owner->IndexOfItem(Item) : Index);
+    // The main window behind the screen may show the item too: the world's host lets it go there.
+    const bool removed = Host().RemoveItem(Owner, Item, Index);
     if (shownInDetails) UpdateGroups(false, true);
     for (TfGroup* panel : Panels) {
         if (panel->SelectedObject == Owner) {

@@ -360,7 +360,8 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AO
     ObjectInfo->OnDriveToCity = [this]() { DriveToCity(); };
     ObjectInfo->OnRetire = [this]() { Retire(); };
     ObjectInfo->OnQuitCheck = [this]() { CloseIfQuitRequested(); };
-    ObjectInfo->OnItemBought = [this]() { fItems->ClearSelection(false); };
+    // With its change event, so that the store's stock, the frame and the cash show the purchase.
+    ObjectInfo->OnItemBought = [this]() { fItems->ClearSelection(true); };
     ObjectInfo->OnPickItemReceiver = [this](const TPickItemRequest& r) -> GGameObject* {
         auto* pick = new TfrmPickObject(this);
         GGameObject* chosen = nullptr;
@@ -439,6 +440,9 @@ void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
         RefreshPanels(true, true, true, true);
         GLoadResult result = LoadGame(fileName);
         if (result != GLoadResult::Loaded) {
+            // An autosave that cannot be loaded is kept aside rather than deleted with the end of the run: a
+            // disk fault may have spoilt only part of it.
+            SetAutosaveAside(fileName);
             QuitRequested = true;
             if (!GameRunning || result == GLoadResult::RefusedWorldFreed) NoAutosave = true;
             GameRunning = result == GLoadResult::RefusedWorldIntact && GameRunning;
@@ -633,38 +637,70 @@ void TfrmMain::ItemsSelect(TObject*) {
     UpdateStatus();
 }
 
+namespace {
+
+// True when the item lies in the object's bag.
+bool Carries(const GGameObject* object, const GBagItem* item) {
+    return object != nullptr && item != nullptr && object->IndexOfItem(item) >= 0;
+}
+
+// True when a pointer to `held` dangles once `leaving` is taken out of the owner's bag: it is that item, or a
+// placeholder of its section, which the bag makes anew when a real item leaves it.
+bool GoesWith(const GGameObject* owner, const GBagItem* leaving, const GBagItem* held) {
+    if (held == nullptr) return false;
+    if (held == leaving) return true;
+    return !leaving->Info.Placeholder && held->Info.Placeholder && held->Section == leaving->Section &&
+           Carries(owner, held);
+}
+
+} // namespace
+
 bool TfrmMain::RemoveItem(GGameObject* owner, GBagItem* item, int32_t index) {
     if (owner == nullptr || item == nullptr) return false;
     if (index == -1) index = owner->IndexOfItem(item);
-    bool shownInFrame = ObjectInfo->Item == item;
-    bool listed = fItems->SelectedItem == item || fItems->HoverItem == item;
-    bool result = owner->RemoveItem(index);
-    // The frames must not keep pointing at a freed item.
-    if (shownInFrame || listed) RefreshPanels(false, false, true, false);
-    bool selected = false;
-    for (TfGroup* panel : GroupPanels) selected = selected || panel->SelectedObject == owner;
-    if (selected) UpdateStatus();
+    if (index < 0 || index >= owner->ItemCount) return false;
+    // Every frame lets go of the item before it is freed.
+    GBagItem* leaving = owner->Items[index];
+    const bool shown = GoesWith(owner, leaving, ObjectInfo->Item) || GoesWith(owner, leaving, fItems->SelectedItem);
+    if (shown) RefreshPanels(false, false, true, false);
+    if (GoesWith(owner, leaving, fItems->HoverItem)) fItems->HoverItem = nullptr;
+    bool onView = shown || fItems->Object == owner;
+    for (TfGroup* panel : GroupPanels) {
+        if (GoesWith(owner, leaving, panel->ActiveItem)) panel->ActiveItem = nullptr;
+        onView = onView || panel->SelectedObject == owner;
+    }
+    const bool result = owner->RemoveItem(index);
+    if (onView) UpdateStatus();
     return result;
+}
+
+bool TfrmMain::ShowsObject(const GGameObject* object) const {
+    for (TfGroup* panel : GroupPanels)
+        if (panel->SelectedObject == object) return true;
+    // An item can still be on show with the bag it was bought from, so the items themselves count.
+    return ObjectInfo->Object == object || ObjectInfo->ItemOwner == object || Carries(object, ObjectInfo->Item) ||
+           fItems->Object == object || Carries(object, fItems->SelectedItem);
 }
 
 bool TfrmMain::DeleteObject(GGameObject* object, int32_t index) {
     if (object == nullptr) return false;
-    bool onView = false, refreshed = false;
-    for (TfGroup* panel : GroupPanels) {
-        if (panel->Group == nullptr) continue;
-        if (panel->Group->Id == object->GroupId) onView = true;
-        if (panel->SelectedObject == object) {
-            RefreshPanels(false, true, true, true);
-            refreshed = true;
-            break;
-        }
-    }
-    // A frame that shows the object without a panel's selection lets go of it too.
-    if (!refreshed && (ObjectInfo->Object == object || ObjectInfo->ItemOwner == object || fItems->Object == object)) {
+    bool onView = false;
+    for (TfGroup* panel : GroupPanels)
+        if (panel->Group != nullptr && panel->Group->Id == object->GroupId) onView = true;
+    // Every frame lets go of the object and of the items that go with it before they are freed.
+    if (ShowsObject(object)) {
         RefreshPanels(false, true, true, true);
         onView = true;
     }
-    bool result = DeleteWorldObject(object, index);
+    if (Carries(object, fItems->HoverItem)) fItems->HoverItem = nullptr;
+    for (TfGroup* panel : GroupPanels) {
+        if (panel->HoverObject == object) panel->HoverObject = nullptr;
+        if (panel->ActiveObject == object) panel->ActiveObject = nullptr;
+        if (panel->PickObject == object) panel->PickObject = nullptr;
+        if (Carries(object, panel->ActiveItem)) panel->ActiveItem = nullptr;
+    }
+    if (frmContacts) frmContacts->LetGoOf(object);
+    const bool result = DeleteWorldObject(object, index);
     if (onView) UpdateStatus();
     return result;
 }
@@ -991,7 +1027,11 @@ GGroup* TfrmMain::GetMapSelectedGroup() { return fMap->SelectedGroup; }
 
 void TfrmMain::ClearMapSelection(bool notify) { fMap->ClearSelection(notify); }
 
-void TfrmMain::GameOver(bool retired, int32_t destination) { ShowGameOver(this, retired, destination); }
+void TfrmMain::GameOver(bool retired, int32_t destination) {
+    // The status behind the game-over window shows the world the summary speaks of.
+    UpdateStatus();
+    ShowGameOver(this, retired, destination);
+}
 
 // The action screen runs in the main window's place; its rules and the outcome live with the action engine.
 void TfrmMain::PerformAction(int32_t action, GGroup* crew, bool endsDay, GGameObject* target) {

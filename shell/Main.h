@@ -133,6 +133,8 @@ public:
     void ItemsSelect(TObject* Sender);
     bool RemoveItem(GGameObject* owner, GBagItem* item, int32_t index) override;
     bool DeleteObject(GGameObject* object, int32_t index) override;
+    // True when a panel's selection, the object frame or the items frame shows the object or one of its items.
+    bool ShowsObject(const GGameObject* object) const;
     // Logs a line for today (or tomorrow) and refreshes today's view.
     void AddEvent(const AnsiString& text, TColor colour, bool tomorrow);
     void ShowTodayEvents();

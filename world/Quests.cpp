@@ -276,7 +276,7 @@ bool MakeOffer(int32_t k) {
     GQuest* quest = made ? AddQuest(offer.Quest.Kind) : nullptr;
     if (quest == nullptr) {
         // An item planted for a quest that never came is no one's quest item.
-        if (planted != nullptr) holder->RemoveItem(holder->IndexOfItem(planted));
+        if (planted != nullptr) Host().RemoveItem(holder, planted, -1);
         return false;
     }
     offer.Quest.GiverId = offer.Giver->ObjectId;

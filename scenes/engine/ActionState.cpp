@@ -3,6 +3,7 @@
 #include "scenes/engine/ActionView.h"
 #include "scenes/engine/Screen.h"
 #include "world/Game.h"
+#include "world/Host.h"
 #include "world/Objects.h"
 
 GActionState::GActionState() : View(&SilentActionView()) {
@@ -33,8 +34,8 @@ bool IsPanelVisible(const GActionState& s, int32_t panel) {
 }
 
 bool GActionView::ConsumeItem(GGameObject* owner, GBagItem* item, int32_t index) {
-    if (owner == nullptr || item == nullptr) return false;
-    return owner->RemoveItem(index == -1 ? owner->IndexOfItem(item) : index);
+    // Through the world's host, so that the windows behind the action screen let go of the item too.
+    return Host().RemoveItem(owner, item, index);
 }
 
 GActionView& SilentActionView() {
