@@ -12,6 +12,9 @@
 #include "panels/Items.h"
 #include "panels/Objectinfo.h"
 #include "panels/Pickobject.h"
+#include "scenes/Hijack.h"
+#include "scenes/engine/ActionView.h"
+#include "shell/Gameover.h"
 #include "shell/Map.h"
 #include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
@@ -131,8 +134,10 @@ struct TradeCity {
         GameDay = 1;
         Cash = 35000;
         AdvancedMode = true;
+        Respect = 60; // room in the gang for one more
         crew = MakeGroup(GroupCrew, 1);
         hideout = MakeGroup(GroupHideout, 1);
+        hideout->Level = 1;
         garage = MakeGroup(GroupGarage, 1);
         for (GGroup* g : {crew, hideout, garage}) g->Fixed = 1;
         Cities[0].CrewGroupId = crew->Id;
@@ -225,6 +230,79 @@ protected:
         return nullptr;
     }
 
+    GBagItem* heroCrowbar = nullptr;
+
+    // A fresh city with every frame showing it and nothing selected.
+    void NewCity() {
+        main->RefreshPanels(true, true, true, true); // as a new game empties the panels first
+        main->fMap->HoverGroup = nullptr;
+        delete city;
+        ClearTestWorld();
+        city = new TradeCity;
+        heroCrowbar = city->hero->AddItem(Crowbar, 1);
+        main->RefreshPanels(false, true, true, true);
+        main->UpdateStatus();
+        sayYes = true;
+    }
+
+    // The person in the crew panel, then one of his items in the items frame.
+    void ShowItemOf(GPerson* person, GBagItem* item) {
+        ClickIcon(main->frameGroup1, person);
+        ASSERT_EQ(main->fItems->Object, person);
+        ClickSlot(person, item);
+        ASSERT_EQ(main->ObjectInfo->Item, item);
+    }
+
+    void OweTheLender(int32_t amount) {
+        GDebt* debt = AddDebt();
+        debt->LenderId = city->lender->ObjectId;
+        debt->LenderPlaceType = ServLender;
+        debt->GroupId = city->sharks->Id;
+        debt->Amount = amount;
+        debt->DaysLeft = 30;
+        debt->DailyRate = 0.01;
+        main->UpdateStatus();
+    }
+
+    // The dealer orders a car of the crew's car's name.
+    void OrderTheCar() {
+        GQuest* quest = AddQuest(1);
+        quest->GiverId = city->dealer->ObjectId;
+        quest->GiverPlaceType = ServDealer;
+        quest->TargetName = city->car->Name;
+        quest->Reward = 2000;
+        quest->Count = 1;
+        quest->DaysLeft = 10;
+    }
+
+    // The contacts book's list, a click on the one contact and the hire in his dialog, then the book closed.
+    void HireFromTheBook() {
+        GContact* contact = AddContact(7, 1);
+        ASSERT_NE(contact, nullptr);
+        contact->Name = "小王";
+        contact->Wage = 250;
+        bool hired = false;
+        auto answer = OnOtherModal;
+        OnOtherModal = [&](TForm* f) {
+            if (auto* book = dynamic_cast<TfrmContacts*>(f)) {
+                if (!hired) {
+                    hired = true;
+                    ClickButton(book->LinkLabels[0]);
+                }
+                ClickButton(book->btnOk);
+                return true;
+            }
+            if (auto* dialog = dynamic_cast<TfrmContact*>(f)) {
+                ClickButton(dialog->btnHire);
+                ClickButton(dialog->btnOk);
+                return true;
+            }
+            return answer(f);
+        };
+        ClickButton(main->btnContacts);
+        OnOtherModal = answer;
+    }
+
     // The store on the map, one of its items in the items frame, then the purchase for the receiver.
     void Buy(uint32_t id, GGameObject* to) {
         ClickPin(city->shop);
@@ -241,6 +319,197 @@ protected:
         ClickButton(main->ObjectInfo->Btn3);
     }
 };
+
+// Each action of the object frame and the panels, played through the real forms, leaves a screen that is the
+// world as it now is; the row says what must have changed on it.
+TEST_F(TradesOnScreen, AfterEveryTradeTheScreenShowsTheWorldAsItNowIs) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::function<void(int32_t cashBefore)> changed;
+    } cases[] = {
+        {"buy a hammer for the member", [this] { Buy(Hammer, city->member); },
+         [this](int32_t before) {
+             EXPECT_LT(Cash, before) << "the cash paid";
+             EXPECT_EQ(StoreItem(Hammer), nullptr);
+             EXPECT_EQ(main->ObjectInfo->Item, nullptr) << "the frame no longer offers the bought hammer";
+             EXPECT_EQ(main->fItems->SelectedItem, nullptr);
+         }},
+        {"sell the hero's crowbar",
+         [this] {
+             ShowItemOf(city->hero, heroCrowbar);
+             ASSERT_EQ(main->ObjectInfo->Btn3->Tag, 2) << "the frame offers the sale";
+             ClickButton(main->ObjectInfo->Btn3);
+         },
+         [this](int32_t before) {
+             EXPECT_GT(Cash, before) << "the cash received";
+             EXPECT_FALSE(HoldsItem(city->hero, heroCrowbar));
+             EXPECT_EQ(main->ObjectInfo->Item, nullptr);
+         }},
+        {"sell the car to the dealer",
+         [this] {
+             ClickIcon(main->frameGroup1, city->car);
+             ASSERT_EQ(main->ObjectInfo->Object, city->car);
+             ASSERT_EQ(main->ObjectInfo->Btn3->Tag, 2);
+             ClickButton(main->ObjectInfo->Btn3);
+         },
+         [this](int32_t before) {
+             EXPECT_GT(Cash, before);
+             EXPECT_FALSE(InWorld(city->car));
+             EXPECT_EQ(city->crew->Derived.Cars, 0) << "the crew panel no longer shows it";
+         }},
+        {"abandon the car",
+         [this] {
+             ClickIcon(main->frameGroup1, city->car);
+             ClickButton(main->ObjectInfo->btnDelete);
+         },
+         [this](int32_t before) {
+             EXPECT_EQ(Cash, before);
+             EXPECT_FALSE(InWorld(city->car));
+         }},
+        {"borrow from the lender",
+         [this] {
+             ClickPin(city->sharks);
+             ASSERT_EQ(main->ObjectInfo->Object, city->lender);
+             ASSERT_EQ(main->ObjectInfo->Btn1->Tag, 16);
+             main->ObjectInfo->edBorrow->SetText("1000");
+             ClickButton(main->ObjectInfo->Btn1);
+         },
+         [](int32_t before) {
+             EXPECT_EQ(Cash, before + 1000);
+             EXPECT_GT(ComputeTotalDebt(), 0) << "the debt shows";
+         }},
+        {"pay the lender",
+         [this] {
+             OweTheLender(700);
+             ClickPin(city->sharks);
+             ASSERT_EQ(main->ObjectInfo->Btn2->Tag, 17);
+             main->ObjectInfo->edPay->SetText("700");
+             ClickButton(main->ObjectInfo->Btn2);
+         },
+         [](int32_t before) {
+             EXPECT_EQ(Cash, before - 700);
+             EXPECT_EQ(ComputeTotalDebt(), 0);
+         }},
+        {"hand the car over for a quest",
+         [this] {
+             OrderTheCar();
+             ClickIcon(main->frameGroup1, city->car);
+             ASSERT_TRUE(main->ObjectInfo->btnQuest->Visible);
+             ClickButton(main->ObjectInfo->btnQuest);
+         },
+         [this](int32_t before) {
+             EXPECT_GT(Cash, before);
+             EXPECT_FALSE(InWorld(city->car));
+             EXPECT_EQ(QuestCount, 0);
+         }},
+        {"hire a contact", [this] { HireFromTheBook(); },
+         [this](int32_t) {
+             EXPECT_EQ(city->crew->Derived.Members, 3) << "the crew panel shows the new member";
+             EXPECT_EQ(ComputeDailyCosts(), 100 + 250) << "his wage counts in the daily costs";
+         }},
+        {"fire the member",
+         [this] {
+             ClickIcon(main->frameGroup1, city->member);
+             ASSERT_TRUE(main->ObjectInfo->btnFire->Visible);
+             ClickButton(main->ObjectInfo->btnFire);
+         },
+         [this](int32_t) {
+             EXPECT_FALSE(InWorld(city->member));
+             EXPECT_EQ(ComputeDailyCosts(), 0);
+         }},
+        {"throw away the hero's crowbar",
+         [this] {
+             ShowItemOf(city->hero, heroCrowbar);
+             ClickButton(main->ObjectInfo->btnDelete);
+         },
+         [this](int32_t) {
+             EXPECT_FALSE(HoldsItem(city->hero, heroCrowbar));
+             EXPECT_EQ(main->ObjectInfo->Item, nullptr);
+         }},
+        {"drop the hero's crowbar on the member",
+         [this] {
+             ShowItemOf(city->hero, heroCrowbar);
+             TPoint from = SlotCentre(city->hero, heroCrowbar);
+             TPoint to = IconCentre(main->frameGroup1, city->member);
+             driver.Advance(1000);
+             driver.Drag(main->fItems->Img, from.x, from.y, main->frameGroup1->Img, to.x, to.y);
+         },
+         [this](int32_t) {
+             EXPECT_TRUE(HoldsItem(city->member, heroCrowbar));
+             EXPECT_EQ(main->fItems->Object, city->member) << "the items frame follows the receiver";
+         }},
+        {"drop the member into the hideout",
+         [this] {
+             TPoint from = IconCentre(main->frameGroup1, city->member);
+             driver.Advance(1000);
+             driver.Drag(main->frameGroup1->Img, from.x, from.y, main->frameGroup2->Img, 50, 36);
+         },
+         [this](int32_t) {
+             EXPECT_EQ(city->member->GroupId, city->hideout->Id);
+             EXPECT_EQ(city->hideout->Derived.Members, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewCity();
+        const int32_t before = Cash;
+        c.act();
+        if (HasFatalFailure()) return;
+        EXPECT_FALSE(Closed());
+        c.changed(before);
+        ExpectScreenIsTheWorld(main);
+    }
+}
+
+// An item used up on the action screen (a nitrous charge, a key card) may be the one the main window behind it
+// still shows: the window lets go of it, whether the screen or the engine's own view uses it up.
+TEST_F(TradesOnScreen, AnItemUsedUpInAnActionIsLetGoByTheMainWindowBehindTheScreen) {
+    struct Case {
+        const char* name;
+        std::function<bool(GGameObject*, GBagItem*)> useUp;
+    } cases[] = {
+        {"by the action screen",
+         [this](GGameObject* owner, GBagItem* item) {
+             auto* screen = new TfrmHijack(main);
+             const bool used = screen->ConsumeItem(owner, item, -1);
+             delete screen;
+             return used;
+         }},
+        {"by the engine's view",
+         [](GGameObject* owner, GBagItem* item) { return SilentActionView().ConsumeItem(owner, item, -1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewCity();
+        ShowItemOf(city->hero, heroCrowbar);
+        ASSERT_TRUE(c.useUp(city->hero, heroCrowbar));
+        EXPECT_FALSE(HoldsItem(city->hero, heroCrowbar));
+        main->UpdateStatus(); // as the end of the action does
+        ExpectScreenIsTheWorld(main);
+    }
+}
+
+// The end of an action changes the cash and then tests for the end of the game: the status behind the
+// game-over window shows the cash its summary speaks of.
+TEST_F(TradesOnScreen, TheStatusBehindTheGameOverWindowShowsTheCashItsSummaryCounts) {
+    AnsiString cashBehind;
+    auto answer = OnOtherModal;
+    OnOtherModal = [&](TForm* f) {
+        if (auto* over = dynamic_cast<TfrmGameOver*>(f)) {
+            cashBehind = main->lblCash->Caption;
+            driver.Click(over->btnExit);
+            return true;
+        }
+        return answer(f);
+    };
+    city->hero->SetHealth(0);
+    Cash += 2700; // the loot of the action that killed him
+    main->GameOver(false, 0);
+    EXPECT_TRUE(QuitRequested);
+    EXPECT_EQ(cashBehind, "现金: " + FormatMoney(Cash));
+    OnOtherModal = answer;
+}
 
 // A member quits for an unpaid wage in the rest after he was given a bought item: his items are freed with
 // him, and the end of the day's refresh must find no frame still showing the item.
