@@ -28,19 +28,19 @@ bool StaffRaiseAlarm(GActionState& s, GStepRecord& r, double chance, uint32_t al
 bool ResolveBankStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r) {
     (void)group;
     switch (stepCode) {
-    case 1601:
+    case StepEnterBank:
         r.Increment = 10;
         r.ActionText = RandomOf3("走进", "进入银行", "靠近柜台");
-        r.Outcome = 2601;
+        r.Outcome = OutcomeInsideBank;
         break;
-    case 1602:
+    case StepHandTellerNote:
         r.Increment = 10;
         r.ActionText = RandomOf2("将写有现金数目的纸条交给柜员", "将写有索款数目的纸条交给柜员");
-        if (StaffRaiseAlarm(s, r, NoteAlarmChance, 2603)) break;
-        r.Outcome = 2602;
+        if (StaffRaiseAlarm(s, r, NoteAlarmChance, OutcomeBankAlarmOnNote)) break;
+        r.Outcome = OutcomeTellerObeysNote;
         r.SetResult(RandomOf3("柜员屈从了。", "柜员服从了你的命令。", "柜员按你说的做了。"), Green);
         break;
-    case 1604:
+    case StepShowBankGun:
         r.Increment = 15;
         if (s.StepTool != nullptr) {
             const AnsiString weapon = s.StepTool->GetName();
@@ -49,31 +49,31 @@ bool ResolveBankStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRec
                                      "突然抽出" + weapon + "喊道：“持枪打劫！ 把钱给我，不然就开枪！”",
                                      "猛然抽出" + weapon + "喊道：“打劫！”");
         }
-        if (StaffRaiseAlarm(s, r, WeaponAlarmChance, 2607)) break;
-        r.Outcome = 2606;
+        if (StaffRaiseAlarm(s, r, WeaponAlarmChance, OutcomeBankAlarmAtGun)) break;
+        r.Outcome = OutcomeBankObeysGun;
         r.SetResult(RandomOf3("你没有遇到抵抗。", "所有人都面朝地板。", "所有人都趴在了地上。"), Green);
         break;
-    case 1605:
+    case StepSilenceBankAlarm:
         r.Increment = 10;
         r.ActionText = RandomOf2("命令道：“把警报关掉！”", "命令职员关闭警报");
-        r.Outcome = 2608;
+        r.Outcome = OutcomeBankAlarmSilenced;
         r.SetResult(RandomOf2("警铃已关闭。", "警报器已关闭。"), Green);
         break;
-    case 1606:
+    case StepEmptyCounter:
         r.Increment = 10;
         r.ActionText = RandomOf2("命令柜员打开放钱的抽屉", "命令柜员打开钱柜");
-        r.Outcome = 2609;
+        r.Outcome = OutcomeCounterOpen;
         break;
-    case 1608:
+    case StepOpenVault:
         r.Increment = 10;
         r.ActionText = RandomOf2("命令行长打开金库", "吩咐经理开启金库大门");
-        r.Outcome = 2611;
+        r.Outcome = OutcomeInsideVault;
         r.SetResult(RandomOf2("你终于进去了。", "你进入了金库。"), Green);
         break;
-    case 1609:
+    case StepOpenDepositBox:
         r.Increment = 10;
         r.ActionText = RandomOf3("吩咐职员开启银行保管箱", "吩咐职员打开银行保管箱", "命令职员打开银行保管箱");
-        r.Outcome = 2612;
+        r.Outcome = OutcomeDepositBoxOpen;
         r.SetResult(RandomOf2("锁已打开。", "箱子开了。"), Green);
         break;
     default: return false;

@@ -27,7 +27,7 @@ const GMiscPlace& House(const GActionState& s) {
 void Watch(GActionState& s, GStepRecord& r) {
     const AnsiString he = s.StepActor->GetWord(3);
     if (s.OccupantsStay) {
-        r.Outcome = 2302;
+        r.Outcome = OutcomeOccupantsStay;
         r.SetResult(RandomOf4("屋内灯光终夜彻亮，看来里面也有人一晚没睡。",
                               "24小时过去了，也没见屋内的居民有出门的迹象。" + he + "不能再傻等下去了。",
                               he + "几乎花了整整一天等屋内人离开，但房主始终守在屋内，不曾迈出半步。",
@@ -35,7 +35,7 @@ void Watch(GActionState& s, GStepRecord& r) {
                     NarrBlack);
         return;
     }
-    r.Outcome = 2301;
+    r.Outcome = OutcomeHouseSeemsEmpty;
     const int32_t hours = Random(10) + 2;
     const AnsiString moment = RandomOf5("现在该你下手了。", "现在似乎屋内没人。", "是时候进去了。",
                                         "现在入室比较安全。", "似乎屋内的人都已就寝。");
@@ -47,16 +47,16 @@ void Watch(GActionState& s, GStepRecord& r) {
 bool ResolveBurglaryStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r) {
     (void)group;
     switch (stepCode) {
-    case 1301:
+    case StepWatchHouse:
         r.ActionText = RandomOf2("守候在房屋附近", "观察房屋的动静");
         if (s.StepActor != nullptr) Watch(s, r);
         break;
-    case 1302:
+    case StepApproachHouse:
         r.ActionText = RandomOf2("走近房子", "慢慢接近");
-        r.Outcome = 2303;
+        r.Outcome = OutcomeAtFrontDoor;
         r.SetResult("你已来到正门前。", NarrBlack);
         break;
-    case 1303:
+    case StepOpenHouseDoor:
         if (House(s).DoorOpen) {
             r.ActionText = "打开房门";
         } else {
@@ -64,41 +64,41 @@ bool ResolveBurglaryStep(GActionState& s, GGroup* group, uint32_t stepCode, GSte
             r.ActionText = "撬动门锁";
             r.SetResult("门已打开。", NarrGreen);
         }
-        r.Outcome = 2304;
+        r.Outcome = OutcomeHouseDoorOpened;
         break;
-    case 1304:
+    case StepCutGlass:
         r.Increment = CutAlarm;
         if (s.GlassByLock)
             r.ActionText = RandomOf3("在玻璃上切割圆孔", "在门玻璃上割出一个圆孔", "在门玻璃上切割孔洞");
         else
             r.ActionText =
                 RandomOf3("在窗格玻璃上切割孔洞", "在玻璃上割出一个圆孔", AnsiString("在窗上切割圆孔") + TwentySpaces);
-        r.Outcome = 2305;
+        r.Outcome = OutcomeGlassCut;
         r.SetResult("成功!", NarrGreen);
         break;
-    case 1305:
+    case StepBreakGlass:
         r.Increment = BreakAlarm;
         if (s.GlassByLock)
             r.ActionText = RandomOf3("将紧贴正门的窗玻璃震碎", "敲击正门上的窗玻璃", "打碎门锁上方的玻璃");
         else
             r.ActionText =
                 RandomOf4("敲击厨房外窗的玻璃", "敲击卧室外窗的玻璃", "敲击大厅外窗的玻璃", "将面前的窗玻璃震碎");
-        r.Outcome = 2306;
+        r.Outcome = OutcomeGlassBroken;
         if (s.StepActor != nullptr)
             r.SetResult(s.StepActor->GetWord(3) + RandomOf2("用卵石打碎了玻璃。", "用石头击碎了玻璃。"), NarrGreen);
         break;
-    case 1306:
+    case StepEnterHouse:
         r.Increment = EnterAlarm;
         r.ActionText = "进入房间";
-        r.Outcome = 2307;
+        r.Outcome = OutcomeInsideHouse;
         break;
-    case 1307:
+    case StepCheckHouseAlarm:
         if (House(s).Alarm) {
             r.Increment = HouseAlarm;
-            r.Outcome = 2308;
+            r.Outcome = OutcomeHouseAlarmSounds;
             r.SetResult(RandomOf2("警铃大作！", "警报器拉响了！"), NarrMaroon);
         } else {
-            r.Outcome = 2309;
+            r.Outcome = OutcomeNoHouseAlarm;
         }
         break;
     default: return false;

@@ -40,11 +40,11 @@ bool ResolveCarjackStep(GActionState& s, GGroup* group, uint32_t stepCode, GStep
     (void)group;
     const GPerson* driver = s.Victim;
     switch (stepCode) {
-    case 1401:
+    case StepApproachOccupiedCar:
         r.ActionText = RandomOf2("走向车辆", "接近车辆");
-        r.Outcome = 2401;
+        r.Outcome = OutcomeAtOccupiedCar;
         break;
-    case 1402: {
+    case StepShowDriverGun: {
         // Shown a gun: the driver may hit the car alarm, or gives in.
         if (driver == nullptr || s.StepTool == nullptr) break;
         r.Increment = 15;
@@ -61,18 +61,18 @@ bool ResolveCarjackStep(GActionState& s, GGroup* group, uint32_t stepCode, GStep
                                      "亮出腰间的" + weapon + "后说道： “女士，请你把车钥匙给我，然后下车！”");
         if (!s.VictimSubmitted && Chance(WeaponAlarmChance)) {
             r.Increment = 25;
-            r.Outcome = 2403;
+            r.Outcome = OutcomeDriverAlarmAtGun;
             const AnsiString who = driver->GetWord(1);
             r.SetResult(RandomOf4(who + "开启了车内警报器。", who + "鸣响了警报器。", who + "按下了紧急按钮。",
                                   who + "按下按钮，开启了" + driver->GetWord(6) + "的遥控。"),
                         Maroon);
         } else {
-            r.Outcome = 2402;
+            r.Outcome = OutcomeDriverObeysGun;
             r.SetResult(ObeysGun(s), Green);
         }
         break;
     }
-    case 1403:
+    case StepOrderDriverOut:
         // Told to get out: a driver who is not afraid sounds the alarm.
         if (driver == nullptr) break;
         r.Increment = 10;
@@ -84,39 +84,39 @@ bool ResolveCarjackStep(GActionState& s, GGroup* group, uint32_t stepCode, GStep
                                      "对她说：“女士，请你把车钥匙给我，然后下车！”");
         if (!s.VictimSubmitted && Chance(OrderAlarmChance)) {
             r.Increment = 25;
-            r.Outcome = 2407;
+            r.Outcome = OutcomeDriverAlarmOnOrder;
             const AnsiString who = driver->GetWord(1);
             r.SetResult(RandomOf3(who + "毫无惧色，并立即按响了警铃。",
                                   who + "不仅无视你的要求，还鸣响了车内的报警器。",
                                   who + "摁下按钮，拉响了" + driver->GetWord(6) + "上的报警系统，发出刺耳的鸣笛声。"),
                         Maroon);
         } else {
-            r.Outcome = 2406;
+            r.Outcome = OutcomeDriverObeysOrder;
             r.SetResult(ObeysOrder(s), Green);
         }
         break;
-    case 1404:
+    case StepPullDriverOut:
         // Pulled out by force: the fight starts whether or not anybody sits in the car.
         r.Increment = 25;
-        r.Outcome = 2408;
+        r.Outcome = OutcomeDriverPulledOut;
         if (driver == nullptr) break;
         r.ActionText = IsMale(driver) ? RandomOf2("将他踢出", "将他拽出") : RandomOf2("将她拉出", "将她拽出");
         r.SetResult(driver->GetWord(1) + RandomOf2("出来了。", "屈从了。"), Green);
         break;
-    case 1405:
+    case StepSilenceDriversAlarm:
         r.Increment = 10;
         if (driver != nullptr)
             r.ActionText =
                 IsMale(driver)
                     ? RandomOf2("从男子手中拿走了遥控钥匙，把他踢出了", "从男子手中夺走了遥控钥匙，把他拽出了")
                     : RandomOf2("从女子手中拿走了遥控钥匙，把她拉出了", "从女子手中夺走了遥控钥匙，把她拽出了");
-        r.Outcome = 2409;
+        r.Outcome = OutcomeDriversAlarmSilenced;
         r.SetResult("警报器已关闭。", Green);
         break;
-    case 1406:
+    case StepDriveHijackedCar:
         r.Increment = 10;
         r.ActionText = RandomOf3("跃入", "跳入", "进入");
-        r.Outcome = 2410;
+        r.Outcome = OutcomeCarHijacked;
         break;
     default: return false;
     }

@@ -12,25 +12,25 @@ namespace {} // namespace
 bool ResolveKeyCodeStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r) {
     (void)group;
     switch (stepCode) {
-    case 1201:
+    case StepApproachKeyCodeCar:
         r.ActionText = "准备录制密码讯息";
-        r.Outcome = 2201;
+        r.Outcome = OutcomeWaitingAtCar;
         break;
-    case 1202:
+    case StepWaitForOwner:
         r.ActionText = RandomOf2("等待车主出现", "等待车主出现");
         if (s.OwnerStaysAway) {
-            r.Outcome = 2203;
+            r.Outcome = OutcomeOwnerStaysAway;
             r.SetResult("一整天过去了，始终没见任何人靠近车辆。", NarrBlack);
         } else {
-            r.Outcome = 2202;
+            r.Outcome = OutcomeOwnerTurnsUp;
         }
         break;
-    case 1203:
+    case StepReadyGrabber:
         // Whether there is a remote to catch is the target car's; a scene without one is an error.
         if (s.TargetCar == nullptr) throw std::logic_error("no target car");
         r.ActionText = RandomOf2("准备", "准备好");
         if (s.TargetCar->Security.RemoteKey) {
-            r.Outcome = 2204;
+            r.Outcome = OutcomeOwnerReachesForRemote;
             if (s.Victim != nullptr) {
                 const AnsiString he = s.Victim->GetWord(3);
                 const AnsiString now = s.Victim->GetWord(8);
@@ -39,22 +39,22 @@ bool ResolveKeyCodeStep(GActionState& s, GGroup* group, uint32_t stepCode, GStep
                             NarrBlack);
             }
         } else {
-            r.Outcome = 2205;
+            r.Outcome = OutcomeNoRemoteKey;
             r.SetResult(RandomOf2("这辆车没装遥控对码设备。", "根本没配遥控钥匙。"), NarrBlack);
         }
         break;
-    case 1204:
+    case StepRecordCode:
         r.ActionText = RandomOf3("正在录制遥控密码", "正在录制密码", "开始录制密码      ");
-        r.Outcome = 2206;
+        r.Outcome = OutcomeCodeRecorded;
         r.SetResult(RandomOf3("顺利获取密码！", "密码录制成功！", "拿到遥控密码了！"), NarrGreen);
         break;
-    case 1205:
+    case StepWaitForCar:
         r.ActionText = RandomOf2("等待车辆再次出现", "等待车辆返回");
         if (s.CarStaysAway) {
-            r.Outcome = 2209;
+            r.Outcome = OutcomeCarGone;
             r.SetResult("目标车辆已失去踪迹。", NarrBlack);
         } else {
-            r.Outcome = 2208;
+            r.Outcome = OutcomeCarBack;
             r.SetResult(RandomOf3("车又回来了。", "车在老地方。", "目标车辆已回到停车场。"), NarrBlack);
         }
         break;

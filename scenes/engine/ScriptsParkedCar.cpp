@@ -39,22 +39,22 @@ bool ResolveParkedCarStep(GActionState& s, GGroup* group, uint32_t stepCode, GSt
     GCarSecurity& car = s.TargetCar->Security;
     const bool bike = IsTwoWheelerTarget(s);
     switch (stepCode) {
-    case 1001:
+    case StepApproachParkedCar:
         r.ActionText = RandomOf2("走向车辆", "接近车辆");
-        r.Outcome = 2001;
+        r.Outcome = OutcomeAtParkedCar;
         break;
-    case 1002:
+    case StepSendGrabbedCode:
         r.ActionText = "发送解锁密码";
-        r.Outcome = 2002;
+        r.Outcome = OutcomeCodeAccepted;
         r.SetResult(RandomOf2("密码有效！", "密码已通过认证！"), Green);
         break;
-    case 1003:
+    case StepOpenWithSpecialTool:
         r.Increment = 10;
         r.ActionText = "打开车门";
-        r.Outcome = 2003;
+        r.Outcome = OutcomeDoorOpenedWithTool;
         r.SetResult(RandomOf2("耶，车门开了。", "车门开了。"), Green);
         break;
-    case 1004:
+    case StepOpenCarDoor:
         if (car.DoorOpen || car.WindowOpen || car.CodeGrabbed) {
             r.ActionText = "打开车门";
         } else {
@@ -62,57 +62,57 @@ bool ResolveParkedCarStep(GActionState& s, GGroup* group, uint32_t stepCode, GSt
             r.ActionText = "撬开门锁";
             r.SetResult(RandomOf3("好，锁开了。", "车门打开了。", "门锁被打开了。"), Green);
         }
-        r.Outcome = 2004;
+        r.Outcome = OutcomeDoorOpened;
         break;
-    case 1005:
+    case StepBreakCarWindow:
         r.Increment = 25;
         r.ActionText = RandomOf2("打破车窗", "砸碎车窗");
         if (car.ToughGlass && Chance(0.75)) {
-            r.Outcome = 2006;
+            r.Outcome = OutcomeGlassHeld;
             if (s.StepActor != nullptr)
                 r.SetResult(RandomOf3(ActorWord(s, 3) + "无法打破窗玻璃。", ActorWord(s, 3) + "无法砸开车窗。",
                                       "这玻璃贼结实。"),
                             Black);
         } else {
-            r.Outcome = 2005;
+            r.Outcome = OutcomeWindowBroken;
             if (s.StepActor != nullptr)
                 r.SetResult(RandomOf2(ActorWord(s, 3) + "砸裂玻璃后，将车门打了开来。",
                                       ActorWord(s, 3) + "打破了玻璃并开了门……你的人上了车。"),
                             Green);
         }
         break;
-    case 1010:
+    case StepCheckCarAlarm:
         if (car.CarAlarm) {
-            r.Outcome = 2030;
+            r.Outcome = OutcomeCarAlarmSounds;
             r.SetResult(RandomOf2("突然间警铃大作！", "警报器忽然响了！"), Maroon);
         } else {
-            r.Outcome = 2031;
+            r.Outcome = OutcomeNoCarAlarm;
         }
         break;
-    case 1011:
+    case StepSilenceCarAlarm:
         r.Increment = 15;
         r.ActionText = RandomOf2("关闭警铃", "打开车盖，关闭警报器");
-        r.Outcome = 2032;
+        r.Outcome = OutcomeCarAlarmSilenced;
         r.SetResult(RandomOf3("警报器已经失效。", "连接警报器的电线被割断了。", "连接蜂鸣器的电线被割断了。"), Green);
         break;
-    case 1012:
+    case StepCheckSteelLocks:
         if (car.PedalLock && car.SteeringLock) {
-            r.Outcome = 2033;
+            r.Outcome = OutcomeSteelLockFound;
             r.SetResult(RandomOf2("一个坏消息。方向盘和刹车踏板之间挂着一把钢锁，得先破坏它。",
                                   "方向盘和刹车踏板被一把钢锁连在了一起，不拆掉它可开不走。"),
                         Black);
         } else if (car.PedalLock) {
-            r.Outcome = 2033;
+            r.Outcome = OutcomeSteelLockFound;
             r.SetResult(RandomOf2("刹车踏板上挂着一把钢锁。", "踏板被一把钢锁牢牢锁住了，得先对付它。"), Black);
         } else if (car.SteeringLock) {
-            r.Outcome = 2033;
+            r.Outcome = OutcomeSteelLockFound;
             r.SetResult(RandomOf2("方向盘上套着一把钢锁。", "方向盘被一把钢锁卡死了，得先拆掉它。"), Black);
         } else {
-            r.Outcome = 2034;
+            r.Outcome = OutcomeNoSteelLock;
         }
         break;
-    case 1013:
-    case 1014: {
+    case StepBreakSteelLock:
+    case StepPickSteelLock: {
         r.Increment = 10;
         AnsiString verb = "解决";
         const uint32_t tool = ToolId(s);
@@ -120,107 +120,107 @@ bool ResolveParkedCarStep(GActionState& s, GGroup* group, uint32_t stepCode, GSt
         if (tool == ItemCuttingTorch) verb = "切割";
         if (tool == ItemLiquidNitrogen) verb = "用超低温摧毁";
         r.ActionText = verb + SteelLockName(car);
-        r.Outcome = stepCode == 1013 ? 2035 : 2036;
+        r.Outcome = stepCode == StepBreakSteelLock ? OutcomeSteelLockBroken : OutcomeSteelLockPicked;
         r.SetResult(RandomOf4("终于解决了钢锁。", "钢锁已顺利取下。", "钢锁被打开了。", "钢锁被移走了。"), Green);
         break;
     }
-    case 1020:
+    case StepCheckBikeLock:
         if (car.BikeLock) {
-            r.Outcome = 2050;
+            r.Outcome = OutcomeBikeLockFound;
             r.SetResult(RandomOf5("一把U形锁将摩托锁在了灯柱之上，得想想办法。", "一根粗铁链把车拴在了路边的栏杆上。",
                                   "车轮被一把链条锁锁在了长椅腿上。", "一把U形锁穿过前轮，把车固定在了铁栅栏上。",
                                   "后轮上缠着一根铁链，另一头锁在了路灯杆上。"),
                         Black);
         } else {
-            r.Outcome = 2051;
+            r.Outcome = OutcomeNoBikeLock;
         }
         break;
-    case 1021:
-    case 1022: {
+    case StepCutBikeLock:
+    case StepPickBikeLock: {
         r.Increment = 10;
         const uint32_t tool = ToolId(s);
         r.ActionText = "解开链条锁";
         if (tool == ItemCuttingTorch) r.ActionText = "把链条割断";
         if (tool == ItemLiquidNitrogen) r.ActionText = "用超低温使金属部分脆化";
-        r.Outcome = stepCode == 1021 ? 2053 : 2052;
+        r.Outcome = stepCode == StepCutBikeLock ? OutcomeBikeLockCut : OutcomeBikeLockPicked;
         r.SetResult(RandomOf4("链条锁被打开了。", "链条锁被移走了。", "终于解决了链条锁。", "链条锁已解下。"), Green);
         break;
     }
-    case 1030:
+    case StepBreakIgnitionGuard:
         r.Increment = 10;
         r.ActionText = "解除点火开关保护系统";
         if (car.IgnitionGuardHard) {
-            r.Outcome = 2061;
+            r.Outcome = OutcomeIgnitionGuardHolds;
             r.SetResult("无论如何努力，也无法解除保护。", Black);
         } else {
-            r.Outcome = 2060;
+            r.Outcome = OutcomeIgnitionGuardBroken;
             r.SetResult(RandomOf2("点火开关开始工作！", "点火开关保护系统已经解除。"), Green);
         }
         break;
-    case 1031:
+    case StepRemoveDashboard:
         r.Increment = 10;
         r.ActionText = "清理汽缸周围的排线";
         if (car.WiringHard) {
-            r.Outcome = 2063;
+            r.Outcome = OutcomeWiringTooHard;
             r.SetResult("费了好大的劲，还是毫无头绪。", Black);
         } else {
-            r.Outcome = 2062;
+            r.Outcome = OutcomeWiringCleared;
             r.SetResult(RandomOf2("现在可以畅通无阻了。", "保护线路的套管已被剥开。"), Green);
         }
         break;
-    case 1032:
+    case StepSplitDashboard:
         r.Increment = 25;
         r.ActionText = "切开仪表板";
         if (car.DashboardHard) {
-            r.Outcome = 2065;
+            r.Outcome = OutcomeDashboardHolds;
             r.SetResult("仪表板太硬，经刀劈斧砍仍旧岿然不动。", Black);
         } else {
-            r.Outcome = 2064;
+            r.Outcome = OutcomeDashboardSplit;
             r.SetResult(RandomOf2("仪表板上出现了一道裂口。", "在点火开关旁劈开了一道口子。"), Green);
         }
         break;
-    case 1033:
+    case StepStartIgnition:
         if (car.KeyInIgnition) {
             r.ActionText = "启动点火开关";
-            r.Outcome = 2066;
+            r.Outcome = OutcomeIgnitionOn;
         } else {
             r.ActionText = "电阻丝点火发动";
             if (car.WiresSleeved) {
-                r.Outcome = 2067;
+                r.Outcome = OutcomeWiresSleeved;
                 r.SetResult(RandomOf2("电线外包裹着保护套管。", "仪表板后密布着交错纵横的线路。"), Black);
             } else {
                 r.Increment = 10;
-                r.Outcome = 2066;
+                r.Outcome = OutcomeIgnitionOn;
             }
         }
         break;
-    case 1034:
+    case StepStartEngine:
         if (car.ImmobiliserA || car.ImmobiliserB) {
-            r.Outcome = 2068;
+            r.Outcome = OutcomeImmobiliserFound;
             r.SetResult(RandomOf4("该死的，这车安装了引擎防盗锁止系统，咋处置呢？", "可能是油泵或点火开关不听使唤。",
                                   "引擎依然无法发动，一定有原因。", "尚无法发动引擎。"),
                         Black);
         } else {
-            r.Outcome = 2069;
+            r.Outcome = OutcomeEngineRunning;
             r.SetResult(RandomOf2("引擎运转良好。", "引擎已经发动。"), Green);
         }
         break;
-    case 1035:
+    case StepBypassImmobiliser:
         r.Increment = 10;
         r.ActionText = "着手破解引擎防盗锁止系统";
-        r.Outcome = 2070;
+        r.Outcome = OutcomeImmobiliserBypassed;
         r.SetResult(RandomOf6("在座椅下找到了防盗系统的开关，把它关掉了。",
                               "仪表板后藏着防盗系统的开关，现在它失效了。", "油泵重新开始供油了。",
                               "车辆锁定装置线路被短路后，锁定已经解除。", "防盗控制盒的电源被切断了。",
                               "点火电路绕过了防盗锁止器，引擎可以发动了。"),
                     Green);
         break;
-    case 1900: r.Outcome = 2900; break;
-    case 1901:
+    case StepDriveAway: r.Outcome = OutcomeCarDrivenAway; break;
+    case StepCheckForTracker:
         r.ActionText = RandomOf4("寻找GPS/GSM外置天线", "找出是否安装了GPS/GSM外置天线",
                                  "搜寻车主是否安装了GPS跟踪设施", "寻找车内是否安装了GPS防盗设施");
         if (car.GpsTracker) {
-            r.Outcome = 2901;
+            r.Outcome = OutcomeTrackerFound;
             if (bike)
                 r.SetResult(RandomOf4("底盘上固定着一个GPS跟踪仪。", "座垫下面藏着一个GPS跟踪仪。",
                                       "车灯后面塞着一个GPS跟踪仪。", "油箱下方绑着一个GPS跟踪仪。"),
@@ -232,16 +232,16 @@ bool ResolveParkedCarStep(GActionState& s, GGroup* group, uint32_t stepCode, GSt
                                       "手套箱后面找到了一个跟踪仪。"),
                             Black);
         } else {
-            r.Outcome = 2902;
+            r.Outcome = OutcomeNoTracker;
             r.SetResult(RandomOf4("似乎没有安装跟踪仪。", "没发现任何可疑设备。", "该车未安装GPS跟踪仪。",
                                   "大致翻了翻，没发现类似跟踪仪的设备。"),
                         Black);
         }
         break;
-    case 1902:
+    case StepSwitchOffTracker:
         r.Increment = 10;
         r.ActionText = RandomOf3("关闭GPS跟踪仪", "禁用GPS跟踪仪", "破坏GPS跟踪仪");
-        r.Outcome = 2903;
+        r.Outcome = OutcomeTrackerSwitchedOff;
         r.SetResult(RandomOf4("GPS跟踪仪已关闭。", "GPS跟踪仪已关闭。", "GPS信号传送单元已设为禁止工作。",
                               "GPS跟踪仪已完全破坏。"),
                     Green);

@@ -49,19 +49,19 @@ AnsiString PocketText(const GActionState& s) {
 
 bool ResolvePickpocketStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r) {
     switch (stepCode) {
-    case 1101:
+    case StepLookForVictim:
         r.ActionText = RandomOf3("寻找下手对象", "寻找目标", "搜寻目标");
-        r.Outcome = 2101;
+        r.Outcome = OutcomeVictimFound;
         break;
-    case 1102:
+    case StepApproachVictim:
         if (s.Victim != nullptr) r.ActionText = ApproachText(s, group);
-        r.Outcome = 2102;
+        r.Outcome = OutcomeCloseToVictim;
         r.ResultText = RandomOf4("上！", "是时候下手了。", "现在正是时候！", "时机已到！");
         r.ResultColour = NarrBlack;
         break;
-    case 1103:
+    case StepPickPocket:
         r.ActionText = s.StepActor != nullptr && s.Victim != nullptr ? PocketText(s) : AnsiString("伸手入袋窃财");
-        r.Outcome = 2103;
+        r.Outcome = OutcomePocketPicked;
         r.ResultText = "到手!";
         r.ResultColour = NarrGreen;
         break;

@@ -30,36 +30,36 @@ void Threat(GActionState& s, GStepRecord& r, double chance, uint32_t alarm, uint
 bool ResolveShopStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r) {
     (void)group;
     switch (stepCode) {
-    case 1701:
+    case StepEnterShop:
         r.Increment = 10;
         r.ActionText = RandomOf2("走进", "进入超市");
-        r.Outcome = 2701;
+        r.Outcome = OutcomeInsideShop;
         break;
-    case 1702:
+    case StepAnnounceRobbery:
         r.Increment = 10;
         r.ActionText = RandomOf4("并大声喊道：“所有人速速趴到地上！ 我的包里有炸弹，谁敢靠近就让谁一块儿上天！”",
                                  "后喊道：“打劫了打劫了！ 所有人全部趴下！”", "后喊道：“现在打劫，所有人趴到地上！”",
                                  "大喊：“打劫！”");
-        Threat(s, r, BombAlarmChance, 2703, 2702, "你听见了警报声！");
+        Threat(s, r, BombAlarmChance, OutcomeShopAlarmOnThreat, OutcomeShopObeysThreat, "你听见了警报声！");
         break;
-    case 1703:
+    case StepShowShopGun:
         r.Increment = 15;
         r.ActionText =
             RandomOf4("迅速拔出武器后喊道：“打劫了打劫了！ 所有人趴下，否则等着挨枪子儿！”",
                       "利落地拔出武器后喊道：“现在打劫，所有人趴到地上！”",
                       "突然抽出枪支并喊道：“持枪打劫！ 把钱给我，不然就开枪！”", "猛然抽出枪支并喊道：“打劫！”");
-        Threat(s, r, WeaponAlarmChance, 2705, 2704, "你听到了警报声！");
+        Threat(s, r, WeaponAlarmChance, OutcomeShopAlarmAtGun, OutcomeShopObeysGun, "你听到了警报声！");
         break;
-    case 1704:
+    case StepSilenceShopAlarm:
         r.Increment = 10;
         r.ActionText = RandomOf2("命令道：“把警报关掉！”", "命令店员关闭警报");
-        r.Outcome = 2706;
+        r.Outcome = OutcomeShopAlarmSilenced;
         r.SetResult(RandomOf2("警铃已关闭。", "警报器已关闭。"), Green);
         break;
-    case 1705:
+    case StepOpenTill:
         r.Increment = 10;
         r.ActionText = RandomOf3("吩咐店员打开收银机", "命令店员打开收银机", "命令店员打开钱柜");
-        r.Outcome = 2707;
+        r.Outcome = OutcomeTillOpen;
         break;
     default: return false;
     }

@@ -19,12 +19,12 @@ void PushCar(const GActionState& s, GStepRecord& r) {
     const AnsiString him = s.StepActor->GetWord(4);
     if (s.TargetCar->Security.CarAlarm) {
         r.Increment = CarAlarmGoesOff;
-        r.Outcome = 2803;
+        r.Outcome = OutcomeTowedCarAlarmSounds;
         r.SetResult(RandomOf3(he + "触发了警报器！", "刺耳的警报遽然拉响，就在" + him + "触及车身的那一刻！",
                               "当" + him + "伸手触及车身时，警报即刻响起！"),
                     NarrMaroon);
     } else {
-        r.Outcome = 2802;
+        r.Outcome = OutcomeNoTowedCarAlarm;
         r.SetResult(RandomOf3(he + "推了推车，没什么异常。", he + "伸手推动了车身，一切如常。",
                               he + "用力晃了几下车身，什么也没发生。"),
                     NarrBlack);
@@ -36,31 +36,31 @@ void PushCar(const GActionState& s, GStepRecord& r) {
 bool ResolveTowingStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r) {
     (void)group;
     switch (stepCode) {
-    case 1801:
+    case StepApproachTowedCar:
         r.Increment = TowAlarm;
         r.ActionText = RandomOf2("走向车辆", "接近车辆");
-        r.Outcome = 2801;
+        r.Outcome = OutcomeAtTowedCar;
         break;
-    case 1802:
+    case StepTestTowedCarAlarm:
         r.Increment = TowAlarm;
         r.ActionText = RandomOf3("检查拖动该车时是否会发出报警", "检查警报器", "检查是否安装了警报器");
         if (s.StepActor != nullptr) PushCar(s, r);
         break;
-    case 1803:
+    case StepSilenceTowedCarAlarm:
         r.Increment = TowAlarm;
         r.ActionText = RandomOf2("关闭警报器", "打开车盖，关闭警报器");
-        r.Outcome = 2804;
+        r.Outcome = OutcomeTowedCarAlarmSilenced;
         r.SetResult(RandomOf3("警报已解除。", "连接警报器的电线被剪断了。", "连接警笛喇叭的电线被剪断了。"), NarrGreen);
         break;
-    case 1804:
+    case StepHookCar:
         r.Increment = TowAlarm;
         r.ActionText = RandomOf3("钩起前车轮", "吊起车辆的前轮", "悬起车辆的后轮");
-        r.Outcome = 2805;
+        r.Outcome = OutcomeCarHooked;
         break;
-    case 1805:
+    case StepLiftCar:
         r.Increment = TowAlarm;
         r.ActionText = RandomOf4("抬起车辆", "升起悬臂", "转动绞盘", "悬吊");
-        r.Outcome = 2806;
+        r.Outcome = OutcomeCarLifted;
         break;
     default: return false;
     }

@@ -7,6 +7,7 @@
 #include "rules/Utilities.h"
 #include "scenes/engine/ActionView.h"
 #include "scenes/engine/Screen.h"
+#include "scenes/engine/StepCodes.h"
 #include "scenes/engine/TurnDriver.h"
 #include "world/Game.h"
 #include "world/Items.h"
@@ -47,21 +48,33 @@ struct GStepToolRow {
     uint32_t Tools[11];
 };
 const GStepToolRow StepToolTable[] = {
-    {{1002}, SkillElectronics, {19, 18, 10}},                                   // code grabbers
-    {{1003}, SkillLockPicking, {25, 26}},                                       // door wedge, reed hook
-    {{1004, 1014, 1022, 1030, 1303}, SkillLockPicking, {24, 20, 9, 21, 23}},    // lock picks and lock guns
-    {{1005}, SkillStealth, {22, 44}},                                           // axe, hammer
-    {{1032}, SkillLockPicking, {22, 44}},                                       // axe, hammer
-    {{1011, 1033, 1035, 1803, 1902}, SkillElectronics, {34, 35, 54, 55}},       // wire cutters, kits
-    {{1013}, SkillLockPicking, {32, 57, 59}},                                   // wrench, cutter, nitrogen
-    {{1021}, SkillLockPicking, {57, 59}},                                       //
-    {{1031}, SkillLockPicking, {11, 56}},                                       // car tool kits
-    {{1204}, SkillElectronics, {19, 18, 10}},                                   // code grabbers
-    {{1304}, SkillLockPicking, {62}},                                           // circle glass cutter
-    {{1402, 1604, 1703}, SkillActing, {1, 2, 3, 28, 4, 43, 27, 42, 45, 46}},    // firearms
-    {{1103, 1202, 1301, 1305, 1306, 1802, 1804, 1950, 1951}, SkillStealth, {}}, //
-    {{1901}, SkillElectronics, {}},                                             //
-    {{1403, 1405, 1602, 1605, 1606, 1609, 1702, 1704, 1705}, SkillActing, {}},  //
+    {{StepSendGrabbedCode}, SkillElectronics, {19, 18, 10}}, // code grabbers
+    {{StepOpenWithSpecialTool}, SkillLockPicking, {25, 26}}, // door wedge, reed hook
+    {{StepOpenCarDoor, StepPickSteelLock, StepPickBikeLock, StepBreakIgnitionGuard, StepOpenHouseDoor},
+     SkillLockPicking,
+     {24, 20, 9, 21, 23}},                              // lock picks and lock guns
+    {{StepBreakCarWindow}, SkillStealth, {22, 44}},     // axe, hammer
+    {{StepSplitDashboard}, SkillLockPicking, {22, 44}}, // axe, hammer
+    {{StepSilenceCarAlarm, StepStartIgnition, StepBypassImmobiliser, StepSilenceTowedCarAlarm, StepSwitchOffTracker},
+     SkillElectronics,
+     {34, 35, 54, 55}},                                     // wire cutters, kits
+    {{StepBreakSteelLock}, SkillLockPicking, {32, 57, 59}}, // wrench, cutter, nitrogen
+    {{StepCutBikeLock}, SkillLockPicking, {57, 59}},        //
+    {{StepRemoveDashboard}, SkillLockPicking, {11, 56}},    // car tool kits
+    {{StepRecordCode}, SkillElectronics, {19, 18, 10}},     // code grabbers
+    {{StepCutGlass}, SkillLockPicking, {62}},               // circle glass cutter
+    {{StepShowDriverGun, StepShowBankGun, StepShowShopGun},
+     SkillActing,
+     {1, 2, 3, 28, 4, 43, 27, 42, 45, 46}}, // firearms
+    {{StepPickPocket, StepWaitForOwner, StepWatchHouse, StepBreakGlass, StepEnterHouse, StepTestTowedCarAlarm,
+      StepHookCar, StepLoot, StepCashOut},
+     SkillStealth,
+     {}},                                          //
+    {{StepCheckForTracker}, SkillElectronics, {}}, //
+    {{StepOrderDriverOut, StepSilenceDriversAlarm, StepHandTellerNote, StepSilenceBankAlarm, StepEmptyCounter,
+      StepOpenDepositBox, StepAnnounceRobbery, StepSilenceShopAlarm, StepOpenTill},
+     SkillActing,
+     {}}, //
 };
 // A rolling-code remote defeats every grabber but the best one.
 const uint32_t RollingCodeGrabber = 10;
@@ -79,10 +92,10 @@ const GStepToolRow* FindStepTools(uint32_t stepCode) {
 // A step that the target's state makes plain work: no actor, no tool.
 bool NeedsNoActor(const GActionState& s, uint32_t stepCode) {
     const GCar* car = s.TargetCar;
-    if (stepCode == 1303) return s.TargetPlace != nullptr && s.TargetPlace->DoorOpen;
-    if (stepCode == 1004)
+    if (stepCode == StepOpenHouseDoor) return s.TargetPlace != nullptr && s.TargetPlace->DoorOpen;
+    if (stepCode == StepOpenCarDoor)
         return car != nullptr && (car->Security.DoorOpen || car->Security.WindowOpen || car->Security.CodeGrabbed);
-    if (stepCode == 1033) return car != nullptr && car->Security.KeyInIgnition;
+    if (stepCode == StepStartIgnition) return car != nullptr && car->Security.KeyInIgnition;
     return false;
 }
 
@@ -211,7 +224,7 @@ GPerson* ChooseCrewForStep(GActionState& s, GGroup* group, uint32_t stepCode) {
     const GStepToolRow* row = NeedsNoActor(s, stepCode) ? nullptr : FindStepTools(stepCode);
     if (row == nullptr) return nullptr;
 
-    if (stepCode == 1204 && s.TargetCar != nullptr && s.TargetCar->Security.RollingCode) {
+    if (stepCode == StepRecordCode && s.TargetCar != nullptr && s.TargetCar->Security.RollingCode) {
         s.StepToolIds[s.StepToolCount++] = RollingCodeGrabber;
     } else {
         for (uint32_t tool : row->Tools) {

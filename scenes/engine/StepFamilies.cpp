@@ -3,15 +3,15 @@
 
 // clang-format off
 const GStepFamily StepFamilies[] = {
-    {1001, 1035, ResolveParkedCarStep},
-    {1900, 1902, ResolveParkedCarStep},
-    {1101, 1103, ResolvePickpocketStep},
-    {1201, 1205, ResolveKeyCodeStep},
-    {1301, 1307, ResolveBurglaryStep},
-    {1801, 1805, ResolveTowingStep},
-    {1401, 1406, ResolveCarjackStep},
-    {1601, 1609, ResolveBankStep},
-    {1701, 1705, ResolveShopStep},
+    {StepApproachParkedCar, StepBypassImmobiliser, ResolveParkedCarStep},
+    {StepDriveAway, StepSwitchOffTracker, ResolveParkedCarStep},
+    {StepLookForVictim, StepPickPocket, ResolvePickpocketStep},
+    {StepApproachKeyCodeCar, StepWaitForCar, ResolveKeyCodeStep},
+    {StepWatchHouse, StepCheckHouseAlarm, ResolveBurglaryStep},
+    {StepApproachTowedCar, StepLiftCar, ResolveTowingStep},
+    {StepApproachOccupiedCar, StepDriveHijackedCar, ResolveCarjackStep},
+    {StepEnterBank, StepOpenDepositBox, ResolveBankStep},
+    {StepEnterShop, StepOpenTill, ResolveShopStep},
     {0, 0, nullptr},
 };
 // clang-format on

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "scenes/engine/ActionState.h"
+#include "scenes/engine/StepCodes.h"
 
 // What one step did: the actor's action phrase, the coloured result, the turn's alarm increment (set, not
 // added; left alone by a step that sets none) and the outcome code reached so far (0 for none).

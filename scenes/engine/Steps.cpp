@@ -3,6 +3,7 @@
 // and offers the next steps; unlabelled steps run on in the same turn. Also the step and outcome sounds and
 // the witnesses' lines.
 #include <cmath>
+#include <cstddef>
 
 #include "rules/Utilities.h"
 #include "scenes/engine/ActionView.h"
@@ -53,12 +54,173 @@ private:
     GActionState& s;
 };
 
-bool Among(uint32_t code, std::initializer_list<uint32_t> codes) {
-    for (uint32_t c : codes) {
-        if (c == code) return true;
+// How a cue of a step's or an outcome's sounds plays: always, only when the scene is so, or stopping a loop.
+enum class Cue {
+    None, // an unused slot
+    Play,
+    Stop,             // stops the looping sound
+    IfCarShut,        // neither the target car's door nor its window is open (or there is no car)
+    IfToolIsTorch,    // the step's tool is the cutting torch
+    IfToolIsNitrogen, // the step's tool is the liquid nitrogen
+    IfActorMale,
+    IfActorFemale,
+    IfKeyInIgnition,
+    UnlessKeyInIgnition,
+    HalfTheTime,
+    IfHouseDoorShut, // the house door is shut (or there is no house)
+    UnlessTwoWheeler,
+    UnlessSpeedup,
+    UnlessSpeedupOrSubmitted,
+    TargetCarStart, // the target car's own start sound, when there is a target car
+};
+
+struct SoundCue {
+    Cue Do;
+    int32_t Sound;
+};
+
+const int MaxSoundCodes = 6;
+const int MaxSoundCues = 3;
+
+// The codes of a row (steps or outcomes, the unused slots 0) play the row's cues in order.
+struct SoundRow {
+    uint32_t Codes[MaxSoundCodes];
+    SoundCue Cues[MaxSoundCues];
+};
+
+// clang-format off
+// A step in no row plays the next-turn sound; a step whose row's cues all fail plays nothing.
+const SoundRow StepSounds[] = {
+    {{StepApproachParkedCar, StepApproachHouse, StepApproachOccupiedCar, StepEnterBank, StepEnterShop,
+      StepApproachTowedCar},                                 {{Cue::Play, 19}}},
+    {{StepOpenCarDoor},                                      {{Cue::IfCarShut, 63}}},
+    {{StepSilenceCarAlarm, StepSilenceTowedCarAlarm},        {{Cue::Play, 68}, {Cue::HalfTheTime, 68}}},
+    {{StepBreakSteelLock, StepCutBikeLock},                  {{Cue::IfToolIsTorch, 67}, {Cue::IfToolIsNitrogen, 66}}},
+    {{StepPickSteelLock, StepBreakIgnitionGuard},            {{Cue::Play, 63}}},
+    {{StepRemoveDashboard},                                  {{Cue::IfActorMale, 64}, {Cue::IfActorFemale, 65}}},
+    {{StepSplitDashboard},                                   {{Cue::Play, 70}}},
+    {{StepStartIgnition},                                    {{Cue::IfKeyInIgnition, 63}, {Cue::IfKeyInIgnition, 71},
+                                                              {Cue::UnlessKeyInIgnition, 68}}},
+    {{StepBypassImmobiliser, StepSwitchOffTracker},          {{Cue::Play, 68}}},
+    {{StepRecordCode},                                       {{Cue::Play, 62}}},
+    {{StepOpenHouseDoor},                                    {{Cue::IfHouseDoorShut, 63}}},
+};
+
+// An outcome in no row plays nothing.
+const SoundRow OutcomeSounds[] = {
+    {{OutcomeCodeAccepted},                                  {{Cue::Play, 61}}},
+    {{OutcomeDoorOpenedWithTool, OutcomeDoorOpened},         {{Cue::UnlessTwoWheeler, 37}, {Cue::UnlessTwoWheeler, 38}}},
+    {{OutcomeWindowBroken},                                  {{Cue::Play, 36}, {Cue::Play, 37}, {Cue::Play, 38}}},
+    {{OutcomeGlassHeld},                                     {{Cue::Play, 66}}},
+    {{OutcomeCarAlarmSounds, OutcomeDriverAlarmAtGun, OutcomeDriverAlarmOnOrder,
+      OutcomeTowedCarAlarmSounds},                           {{Cue::Play, 59}}}, // the car alarm's loop
+    {{OutcomeCarAlarmSilenced, OutcomeDriversAlarmSilenced,
+      OutcomeTowedCarAlarmSilenced},                         {{Cue::Stop, 59}}},
+    {{OutcomeIgnitionGuardBroken},                           {{Cue::Play, 71}}},
+    {{OutcomeWiringCleared},                                 {{Cue::Play, SndDrop}}},
+    {{OutcomeImmobiliserFound},                              {{Cue::Play, 71}, {Cue::Play, 45}}},
+    {{OutcomeEngineRunning, OutcomeImmobiliserBypassed,
+      OutcomeCarHijacked},                                   {{Cue::TargetCarStart, 0}}},
+    {{OutcomeCodeRecorded},                                  {{Cue::Play, 31}}},
+    {{OutcomeHouseDoorOpened},                               {{Cue::Play, 39}}},
+    {{OutcomeGlassBroken},                                   {{Cue::Play, 36}, {Cue::Play, 39}}},
+    {{OutcomeHouseAlarmSounds, OutcomeBankAlarmOnNote, OutcomeBankAlarmAtGun, OutcomeShopAlarmOnThreat,
+      OutcomeShopAlarmAtGun},                                {{Cue::Play, 60}}}, // the building alarm's loop
+    {{OutcomeDriverPulledOut},                               {{Cue::Play, 37}, {Cue::UnlessSpeedupOrSubmitted, 54},
+                                                              {Cue::UnlessSpeedup, 38}}},
+    {{OutcomeBankAlarmSilenced, OutcomeShopAlarmSilenced},   {{Cue::Stop, 60}}},
+    {{OutcomeCarLifted},                                     {{Cue::Play, 69}}},
+    {{OutcomeTrackerSwitchedOff},                            {{Cue::Play, 68}}},
+};
+// clang-format on
+
+template <std::size_t N> const SoundRow* FindSoundRow(const SoundRow (&rows)[N], uint32_t code) {
+    for (const SoundRow& row : rows) {
+        for (uint32_t c : row.Codes) {
+            if (c != 0 && c == code) return &row;
+        }
+    }
+    return nullptr;
+}
+
+bool CueHolds(const GActionState& s, Cue cue) {
+    const GCarSecurity* car = s.TargetCar != nullptr ? &s.TargetCar->Security : nullptr;
+    const uint32_t tool = s.StepTool != nullptr ? s.StepTool->ItemId : 0;
+    switch (cue) {
+    case Cue::None: return false;
+    case Cue::Play: return true;
+    case Cue::Stop: return true;
+    case Cue::IfCarShut: return car == nullptr || (!car->DoorOpen && !car->WindowOpen);
+    case Cue::IfToolIsTorch: return tool == ItemCuttingTorch;
+    case Cue::IfToolIsNitrogen: return tool == ItemLiquidNitrogen;
+    case Cue::IfActorMale: return s.StepActor != nullptr && s.StepActor->Template.Male;
+    case Cue::IfActorFemale: return s.StepActor != nullptr && !s.StepActor->Template.Male;
+    case Cue::IfKeyInIgnition: return car != nullptr && car->KeyInIgnition;
+    case Cue::UnlessKeyInIgnition: return car == nullptr || !car->KeyInIgnition;
+    case Cue::HalfTheTime: return Chance(0.5);
+    case Cue::IfHouseDoorShut: return s.TargetPlace == nullptr || !s.TargetPlace->DoorOpen;
+    case Cue::UnlessTwoWheeler: return !IsTwoWheelerTarget(s);
+    case Cue::UnlessSpeedup: return !Speedup;
+    case Cue::UnlessSpeedupOrSubmitted: return !Speedup && !s.VictimSubmitted;
+    case Cue::TargetCarStart: return s.TargetCar != nullptr;
     }
     return false;
 }
+
+// Plays the row's cues in order; each cue's condition is asked just before it plays.
+void PlayCues(GActionState& s, BusySounds& sounds, const SoundRow& row) {
+    for (const SoundCue& cue : row.Cues) {
+        if (!CueHolds(s, cue.Do)) continue;
+        if (cue.Do == Cue::Stop)
+            sounds.Stop(cue.Sound);
+        else if (cue.Do == Cue::TargetCarStart)
+            sounds.Play(GetVehicleStartSound(s.TargetCar->Model));
+        else
+            sounds.Play(cue.Sound);
+    }
+}
+
+// A witness line: a head, the person's narrative word (form 1 as the subject, form 2 as the object), a tail.
+struct WitnessLine {
+    const char* Head;
+    int32_t Form;
+    const char* Tail;
+};
+
+// The lines one of which a witness of the step tells; a row has three or four (the unused slot is empty).
+struct WitnessRow {
+    uint32_t Step;
+    WitnessLine Lines[4];
+};
+
+// clang-format off
+const WitnessRow WitnessLines[] = {
+    {StepBreakCarWindow, {{"", 1, "毛手毛脚的，动静非常大。\n"},
+                          {"", 1, "的行动震天响。\n"},
+                          {"", 1, "几乎惊动了整个街区。\n"}}},
+    {StepWaitForOwner, {{"", 1, "的举动非常不自然。\n"},
+                        {"", 1, "的举动令人生疑。\n"},
+                        {"", 1, "明显心怀鬼胎，旁人一看就明白他正在干坏事。\n"}}},
+    {StepWatchHouse, {{"有人注意到", 2, "正在监视这间屋子。\n"},
+                      {"一位房客看见", 2, "在屋外转来转去。\n"},
+                      {"隔壁的邻居盯上了", 2, "。\n"},
+                      {"", 1, "在屋前徘徊太久，引起了邻居的怀疑。\n"}}},
+    {StepBreakGlass, {{"", 1, "发出的声音如雷鸣一般。\n"},
+                      {"", 1, "打碎玻璃的声音传遍了整条街。\n"},
+                      {"", 1, "弄出的碎裂声把邻居都惊醒了。\n"}}},
+    {StepEnterHouse, {{"", 1, "不小心碰上了垃圾箱盖，整条街都被吵醒了。\n"},
+                      {"", 1, "进屋时踢翻了一只花盆。\n"},
+                      {"", 1, "爬进窗户时重重地摔在了地板上。\n"},
+                      {"", 1, "进门时撞倒了一把椅子，声音响彻四邻。\n"}}},
+    {StepTestTowedCarAlarm, {{"", 1, "被一名路过的市民目睹了作案过程。\n"},
+                             {"", 1, "在车旁的举动被一个行人看在眼里。\n"},
+                             {"", 1, "没注意到街对面有人正盯着自己。\n"}}},
+    {StepHookCar, {{"", 1, "被人发现了。\n"},
+                   {"", 1, "的举动简直像自杀。\n"},
+                   {"", 1, "在车旁忙活时被路人看见了。\n"},
+                   {"", 1, "吊车的动静引来了旁人的注意。\n"}}},
+};
+// clang-format on
 
 // The step's checks on the actor and the victim; true when the step goes no further this turn.
 // Only a victim on the scene can stand in the way: one who turned hostile and has gone blocks nothing.
@@ -75,7 +237,7 @@ bool VictimResists(GActionState& s) {
         return false;
     AnsiString line = s.Victim->GetWord(1);
     if (!Chance(0.2) || s.VictimHostile) {
-        if (s.StepCode == 1402 || s.StepCode == 1403) {
+        if (s.StepCode == StepShowDriverGun || s.StepCode == StepOrderDriverOut) {
             ++s.VictimWarnings;
             line += RandomOf4(": 真见鬼，怎么回事？\n", ": 你是警察么？先让我看看证件！\n", ": 给我滚远点！\n",
                               ": 警告你，别惹我！\n");
@@ -117,7 +279,8 @@ bool CraftFails(GActionState& s) {
 }
 
 bool PickpocketNoticed(GActionState& s, int32_t* increment) {
-    if (s.StepSkill != SkillStealth || s.StepCode != 1103 || !Chance(1.0 - s.StepChance) || s.Victim == nullptr)
+    if (s.StepSkill != SkillStealth || s.StepCode != StepPickPocket || !Chance(1.0 - s.StepChance) ||
+        s.Victim == nullptr)
         return false;
     *increment += NoticedAlarm;
     const GPerson* v = s.Victim;
@@ -209,139 +372,37 @@ AnsiString ComposeActorSentence(GActionState& s, const AnsiString& phrase) {
 void PlayStepSound(GActionState& s, GGroup* group, uint32_t stepCode) {
     (void)group;
     BusySounds sounds(s);
-    const GCarSecurity* car = s.TargetCar != nullptr ? &s.TargetCar->Security : nullptr;
-    const uint32_t tool = s.StepTool != nullptr ? s.StepTool->ItemId : 0;
-    if (Among(stepCode, {1001, 1302, 1401, 1601, 1701, 1801})) {
-        sounds.Play(19);
-    } else if (stepCode == 1004) {
-        if (car == nullptr || (!car->DoorOpen && !car->WindowOpen)) sounds.Play(63);
-    } else if (stepCode == 1011 || stepCode == 1803) {
-        sounds.Play(68);
-        if (Chance(0.5)) sounds.Play(68);
-    } else if (stepCode == 1013 || stepCode == 1021) {
-        if (tool == ItemCuttingTorch) sounds.Play(67);
-        if (tool == ItemLiquidNitrogen) sounds.Play(66);
-    } else if (stepCode == 1014 || stepCode == 1030) {
-        sounds.Play(63);
-    } else if (stepCode == 1031) {
-        if (s.StepActor != nullptr) sounds.Play(s.StepActor->Template.Male ? 64 : 65);
-    } else if (stepCode == 1032) {
-        sounds.Play(70);
-    } else if (stepCode == 1033) {
-        if (car != nullptr && car->KeyInIgnition) {
-            sounds.Play(63);
-            sounds.Play(71);
-        } else {
-            sounds.Play(68);
-        }
-    } else if (stepCode == 1035 || stepCode == 1902) {
-        sounds.Play(68);
-    } else if (stepCode == 1204) {
-        sounds.Play(62);
-    } else if (stepCode == 1303) {
-        if (s.TargetPlace == nullptr || !s.TargetPlace->DoorOpen) sounds.Play(63);
-    } else {
+    const SoundRow* row = FindSoundRow(StepSounds, stepCode);
+    if (row != nullptr)
+        PlayCues(s, sounds, *row);
+    else
         sounds.Play(SndNextTurn);
-    }
 }
 
 void PlayOutcomeSound(GActionState& s, GGroup* group, uint32_t outcomeCode) {
     (void)group;
     BusySounds sounds(s);
-    switch (outcomeCode) {
-    case 2002: sounds.Play(61); break;
-    case 2003:
-    case 2004:
-        if (!IsTwoWheelerTarget(s)) {
-            sounds.Play(37);
-            sounds.Play(38);
-        }
-        break;
-    case 2005:
-        sounds.Play(36);
-        sounds.Play(37);
-        sounds.Play(38);
-        break;
-    case 2006: sounds.Play(66); break;
-    case 2030:
-    case 2403:
-    case 2407:
-    case 2803: sounds.Play(59); break;
-    case 2032:
-    case 2409:
-    case 2804: sounds.Stop(59); break;
-    case 2060: sounds.Play(71); break;
-    case 2062: sounds.Play(SndDrop); break;
-    case 2068:
-        sounds.Play(71);
-        sounds.Play(45);
-        break;
-    case 2069:
-    case 2070:
-    case 2410:
-        if (s.TargetCar != nullptr) sounds.Play(GetVehicleStartSound(s.TargetCar->Model));
-        break;
-    case 2206: sounds.Play(31); break;
-    case 2304: sounds.Play(39); break;
-    case 2306:
-        sounds.Play(36);
-        sounds.Play(39);
-        break;
-    case 2308:
-    case 2603:
-    case 2607:
-    case 2703:
-    case 2705: sounds.Play(60); break;
-    case 2408:
-        sounds.Play(37);
-        if (!Speedup) {
-            if (!s.VictimSubmitted) sounds.Play(54);
-            sounds.Play(38);
-        }
-        break;
-    case 2608:
-    case 2706: sounds.Stop(60); break;
-    case 2806: sounds.Play(69); break;
-    case 2903: sounds.Play(68); break;
-    default: break;
-    }
+    const SoundRow* row = FindSoundRow(OutcomeSounds, outcomeCode);
+    if (row != nullptr) PlayCues(s, sounds, *row);
 }
 
 void NarrateWitnesses(GActionState& s, GPerson* person, uint32_t stepCode) {
     if (person == nullptr) return;
-    const AnsiString who = person->GetWord(1);
-    const AnsiString whom = person->GetWord(2);
-    AnsiString line;
-    switch (stepCode) {
-    case 1005:
-        line = who + RandomOf3("毛手毛脚的，动静非常大。\n", "的行动震天响。\n", "几乎惊动了整个街区。\n");
-        break;
-    case 1202:
-        line = who +
-               RandomOf3("的举动非常不自然。\n", "的举动令人生疑。\n", "明显心怀鬼胎，旁人一看就明白他正在干坏事。\n");
-        break;
-    case 1301:
-        line = RandomOf4("有人注意到" + whom + "正在监视这间屋子。\n", "一位房客看见" + whom + "在屋外转来转去。\n",
-                         "隔壁的邻居盯上了" + whom + "。\n", who + "在屋前徘徊太久，引起了邻居的怀疑。\n");
-        break;
-    case 1305:
-        line = who + RandomOf3("发出的声音如雷鸣一般。\n", "打碎玻璃的声音传遍了整条街。\n",
-                               "弄出的碎裂声把邻居都惊醒了。\n");
-        break;
-    case 1306:
-        line = who + RandomOf4("不小心碰上了垃圾箱盖，整条街都被吵醒了。\n", "进屋时踢翻了一只花盆。\n",
-                               "爬进窗户时重重地摔在了地板上。\n", "进门时撞倒了一把椅子，声音响彻四邻。\n");
-        break;
-    case 1802:
-        line = who + RandomOf3("被一名路过的市民目睹了作案过程。\n", "在车旁的举动被一个行人看在眼里。\n",
-                               "没注意到街对面有人正盯着自己。\n");
-        break;
-    case 1804:
-        line = who + RandomOf4("被人发现了。\n", "的举动简直像自杀。\n", "在车旁忙活时被路人看见了。\n",
-                               "吊车的动静引来了旁人的注意。\n");
-        break;
-    default: return;
+    const WitnessRow* row = nullptr;
+    for (const WitnessRow& r : WitnessLines) {
+        if (r.Step == stepCode) {
+            row = &r;
+            break;
+        }
     }
+    if (row == nullptr) return;
+    AnsiString lines[4];
+    int count = 0;
+    for (const WitnessLine& line : row->Lines) {
+        if (line.Tail != nullptr) lines[count++] = AnsiString(line.Head) + person->GetWord(line.Form) + line.Tail;
+    }
+    const AnsiString line =
+        count == 3 ? RandomOf3(lines[0], lines[1], lines[2]) : RandomOf4(lines[0], lines[1], lines[2], lines[3]);
     AddNarrative(s, line, NarrMaroon);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "scenes/engine/ActionState.h"
+#include "scenes/engine/StepCodes.h"
 
 // Runs the chosen step for the crew group; increment is the turn's alarm increment.
 void DoTargetAction(GActionState& s, GGroup* group, int32_t* increment);

@@ -15,10 +15,6 @@
 
 namespace {
 
-// The pseudo-steps whose actor ChooseCrewForStep picks (stealth, no tools).
-const uint32_t StepLoot = 1950;
-const uint32_t StepCashOut = 1951;
-
 const uint8_t QuestTheft = 2;
 const uint8_t QuestPhoto = 4;
 const uint8_t QuestTracker = 6;
@@ -238,20 +234,20 @@ void LootRobbery(GActionState& s, GGroup* group, GGameObject* source) {
     }
     if (s.ActionCode == ActShopRobbery) {
         if (s.CashTaken == 0 && found) {
-            SetChoice(s, 1, 1705, "打开其他收银机");
+            SetChoice(s, 1, StepOpenTill, "打开其他收银机");
         } else {
             s.CashTaken = 1;
             s.TurnActionTable[TurnLeave].Preferred = 1;
         }
     } else if (s.CashTaken == 0) {
         if (found) {
-            SetChoice(s, 1, 1606, "走向下一个柜台");
+            SetChoice(s, 1, StepEmptyCounter, "走向下一个柜台");
         } else {
             s.CashTaken = 1;
-            SetChoice(s, 1, 1608, "进入金库");
+            SetChoice(s, 1, StepOpenVault, "进入金库");
         }
     } else if (found) {
-        SetChoice(s, 1, 1609, "打开新的保管箱");
+        SetChoice(s, 1, StepOpenDepositBox, "打开新的保管箱");
     } else {
         s.TurnActionTable[TurnLeave].Preferred = 1;
     }
@@ -338,7 +334,7 @@ void LootAll(GActionState& s, GGroup* group, GGameObject* source, int32_t* incre
         s.View->PlaySound(SndNextTurn, 0);
     }
     StealthSlip(s, increment);
-    if (s.ActionCode == ActPickpocket) SetChoice(s, 1, 1101, "寻找其他目标");
+    if (s.ActionCode == ActPickpocket) SetChoice(s, 1, StepLookForVictim, "寻找其他目标");
     if (s.ActionCode == ActBurglary) s.TurnActionTable[TurnLeave].Preferred = 1;
 }
 
@@ -405,7 +401,7 @@ void CashOut(GActionState& s, GGroup* group, int32_t* increment) {
                      NarrMaroon);
     }
     s.TurnActionTable[TurnTarget].Preferred = 1;
-    SetChoice(s, 1, 1101, "寻找其他目标");
+    SetChoice(s, 1, StepLookForVictim, "寻找其他目标");
 }
 
 void SearchPoliceDatabase(GActionState& s) {

@@ -40,11 +40,18 @@ struct GSceneStart {
     uint32_t StepCode;
     const char* Label;
 };
+// clang-format off
 const GSceneStart SceneStarts[] = {
-    {ActStealParked, 1001, "接近目标车辆"}, {ActCarjack, 1401, "接近目标车辆"},    {ActTowAway, 1801, "接近目标车辆"},
-    {ActKeyCode, 1201, "接近目标车辆"},     {ActPickpocket, 1101, "寻找下手目标"}, {ActBurglary, 1301, "观察住宅动静"},
-    {ActBankRobbery, 1601, "进入银行"},     {ActShopRobbery, 1701, "进入商店"},
+    {ActStealParked, StepApproachParkedCar,   "接近目标车辆"},
+    {ActCarjack,     StepApproachOccupiedCar, "接近目标车辆"},
+    {ActTowAway,     StepApproachTowedCar,    "接近目标车辆"},
+    {ActKeyCode,     StepApproachKeyCodeCar,  "接近目标车辆"},
+    {ActPickpocket,  StepLookForVictim,       "寻找下手目标"},
+    {ActBurglary,    StepWatchHouse,          "观察住宅动静"},
+    {ActBankRobbery, StepEnterBank,           "进入银行"},
+    {ActShopRobbery, StepEnterShop,           "进入商店"},
 };
+// clang-format on
 
 void StartRace(GActionState& s) {
     SpawnDriver(s);

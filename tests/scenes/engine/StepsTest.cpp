@@ -542,6 +542,148 @@ TEST_F(StepsTest, ALiftedTowCountsWhenTheCarIsLifted) {
     EXPECT_EQ(view.Lines.back().Colour, NarrGreen);
 }
 
+// ---- Sounds and witnesses ----
+
+// Every sound row of the steps and the outcomes, with the scene that decides what it plays; a code in no row
+// plays the next-turn sound (a step) or nothing (an outcome).
+TEST_F(StepsTest, EveryStepAndOutcomePlaysItsSounds) {
+    struct Case {
+        const char* Name;
+        bool Step;
+        uint32_t Code;
+        std::function<void(StepsTest&)> Setup;
+        std::vector<int32_t> Draws; // Chance draws: 0 holds a half chance, 10000 fails it
+        std::vector<int32_t> Played;
+        std::vector<int32_t> Stopped;
+    };
+    auto none = [](StepsTest&) {};
+    auto open = [](StepsTest& t) { t.car->Security.WindowOpen = 1; };
+    auto key = [](StepsTest& t) { t.car->Security.KeyInIgnition = 1; };
+    GBagItem held;
+    auto tool = [&held](uint32_t id) {
+        return [&held, id](StepsTest& t) {
+            held.ItemId = id;
+            t.s.StepTool = &held;
+        };
+    };
+    auto actor = [](uint8_t male) {
+        return [male](StepsTest& t) {
+            t.s.StepActor = t.hero;
+            t.hero->Template.Male = male;
+        };
+    };
+    auto noCar = [](StepsTest& t) { t.s.TargetCar = nullptr; };
+    auto bike = [](StepsTest& t) { t.car->Model.BodyStyle = 16; };
+    auto submitted = [](StepsTest& t) { t.s.VictimSubmitted = 1; };
+    auto speedup = [](StepsTest&) { Speedup = true; };
+    const std::vector<Case> cases = {
+        {"walking up to a bank", true, StepEnterBank, none, {}, {19}, {}},
+        {"walking up to a towed car", true, StepApproachTowedCar, none, {}, {19}, {}},
+        {"a shut car door", true, StepOpenCarDoor, none, {}, {63}, {}},
+        {"an open car window", true, StepOpenCarDoor, open, {}, {}, {}},
+        {"an alarm cut once", true, StepSilenceCarAlarm, none, {10000}, {68}, {}},
+        {"a tow alarm cut twice", true, StepSilenceTowedCarAlarm, none, {0}, {68, 68}, {}},
+        {"a steel lock under the torch", true, StepBreakSteelLock, tool(57), {}, {67}, {}},
+        {"a chain lock under nitrogen", true, StepCutBikeLock, tool(59), {}, {66}, {}},
+        {"a steel lock under a wrench", true, StepBreakSteelLock, tool(32), {}, {}, {}},
+        {"the ignition guard", true, StepBreakIgnitionGuard, none, {}, {63}, {}},
+        {"a man at the dashboard", true, StepRemoveDashboard, actor(1), {}, {64}, {}},
+        {"a woman at the dashboard", true, StepRemoveDashboard, actor(0), {}, {65}, {}},
+        {"nobody at the dashboard", true, StepRemoveDashboard, none, {}, {}, {}},
+        {"a dashboard split", true, StepSplitDashboard, none, {}, {70}, {}},
+        {"the key turned", true, StepStartIgnition, key, {}, {63, 71}, {}},
+        {"a hot-wired ignition", true, StepStartIgnition, none, {}, {68}, {}},
+        {"an ignition without a car", true, StepStartIgnition, noCar, {}, {68}, {}},
+        {"the tracker switched off", true, StepSwitchOffTracker, none, {}, {68}, {}},
+        {"a code recorded", true, StepRecordCode, none, {}, {62}, {}},
+        {"a shut house door without a house", true, StepOpenHouseDoor, none, {}, {63}, {}},
+        {"any other step", true, StepCheckCarAlarm, none, {}, {SndNextTurn}, {}},
+        {"a code accepted", false, OutcomeCodeAccepted, none, {}, {61}, {}},
+        {"a car door opened", false, OutcomeDoorOpened, none, {}, {37, 38}, {}},
+        {"a bike opened", false, OutcomeDoorOpenedWithTool, bike, {}, {}, {}},
+        {"a window broken", false, OutcomeWindowBroken, none, {}, {36, 37, 38}, {}},
+        {"the driver's alarm", false, OutcomeDriverAlarmOnOrder, none, {}, {59}, {}},
+        {"the tow alarm silenced", false, OutcomeTowedCarAlarmSilenced, none, {}, {}, {59}},
+        {"the wiring cleared", false, OutcomeWiringCleared, none, {}, {SndDrop}, {}},
+        {"an immobiliser", false, OutcomeImmobiliserFound, none, {}, {71, 45}, {}},
+        {"a hijacked car starts", false, OutcomeCarHijacked, none, {}, {GetVehicleStartSound(car->Model)}, {}},
+        {"a running engine without a car", false, OutcomeEngineRunning, noCar, {}, {}, {}},
+        {"a pane broken", false, OutcomeGlassBroken, none, {}, {36, 39}, {}},
+        {"the shop's alarm", false, OutcomeShopAlarmAtGun, none, {}, {60}, {}},
+        {"the bank's alarm silenced", false, OutcomeBankAlarmSilenced, none, {}, {}, {60}},
+        {"a driver pulled out", false, OutcomeDriverPulledOut, none, {}, {37, 54, 38}, {}},
+        {"a driver who gave in pulled out", false, OutcomeDriverPulledOut, submitted, {}, {37, 38}, {}},
+        {"a driver pulled out in a hurry", false, OutcomeDriverPulledOut, speedup, {}, {37}, {}},
+        {"a car lifted", false, OutcomeCarLifted, none, {}, {69}, {}},
+        {"an outcome without sounds", false, OutcomeNoCarAlarm, none, {}, {}, {}},
+        {"no outcome", false, NoOutcome, none, {}, {}, {}},
+    };
+    const GCarSecurity security = car->Security;
+    const GCarModel model = car->Model;
+    for (const Case& c : cases) {
+        s.TargetCar = car;
+        car->Security = security;
+        car->Model = model;
+        s.StepTool = nullptr;
+        s.StepActor = nullptr;
+        s.VictimSubmitted = 0;
+        hero->Template.Male = 1;
+        view.Sounds.clear();
+        view.StoppedSounds.clear();
+        c.Setup(*this);
+        {
+            ScriptedRandom draws(c.Draws);
+            if (c.Step)
+                PlayStepSound(s, crew, c.Code);
+            else
+                PlayOutcomeSound(s, crew, c.Code);
+        }
+        EXPECT_EQ(view.Sounds, c.Played) << c.Name;
+        EXPECT_EQ(view.StoppedSounds, c.Stopped) << c.Name;
+        Speedup = false;
+    }
+}
+
+// A witness tells one of its step's lines about the person, naming them as the subject or the object.
+TEST_F(StepsTest, AWitnessTellsOneLineOfItsStep) {
+    GPerson* mate = MakePerson(crew, 9);
+    const AnsiString who = mate->GetWord(1);
+    const AnsiString whom = mate->GetWord(2);
+    struct Case {
+        uint32_t Step;
+        int32_t Pick;
+        AnsiString Line; // "" for none
+    };
+    const Case cases[] = {
+        {StepBreakCarWindow, 2, who + "几乎惊动了整个街区。\n"},
+        {StepWaitForOwner, 0, who + "的举动非常不自然。\n"},
+        {StepWatchHouse, 0, "有人注意到" + whom + "正在监视这间屋子。\n"},
+        {StepWatchHouse, 2, "隔壁的邻居盯上了" + whom + "。\n"},
+        {StepWatchHouse, 3, who + "在屋前徘徊太久，引起了邻居的怀疑。\n"},
+        {StepBreakGlass, 1, who + "打碎玻璃的声音传遍了整条街。\n"},
+        {StepEnterHouse, 3, who + "进门时撞倒了一把椅子，声音响彻四邻。\n"},
+        {StepTestTowedCarAlarm, 2, who + "没注意到街对面有人正盯着自己。\n"},
+        {StepHookCar, 1, who + "的举动简直像自杀。\n"},
+        {StepOpenCarDoor, -1, ""},
+    };
+    for (const Case& c : cases) {
+        const size_t before = view.Lines.size();
+        {
+            ScriptedRandom draws(c.Pick >= 0 ? std::vector<int32_t>{c.Pick} : std::vector<int32_t>{});
+            NarrateWitnesses(s, mate, c.Step);
+        }
+        if (c.Line.empty()) {
+            EXPECT_EQ(view.Lines.size(), before) << c.Step;
+            continue;
+        }
+        ASSERT_EQ(view.Lines.size(), before + 1) << c.Step;
+        EXPECT_EQ(view.Lines.back().Text, c.Line) << c.Step;
+        EXPECT_EQ(view.Lines.back().Colour, NarrMaroon) << c.Step;
+    }
+    NarrateWitnesses(s, nullptr, StepWatchHouse);
+    EXPECT_EQ(view.Lines.size(), 9u) << "nobody to tell of";
+}
+
 // ---- Whole thefts through the action's start and end ----
 
 class StealingTest : public StepsTest {
