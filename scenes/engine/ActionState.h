@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/core/System.h"
+#include "scenes/engine/StepCodes.h"
 #include "world/Records.h"
 
 class GActionView;
@@ -53,7 +54,7 @@ const int MaxStepTools = 16;
 
 // One choice line: a crime step offered to the player.
 struct GNextWorkAction {
-    uint32_t StepCode = 0; // 0: none
+    uint32_t StepCode = NoStep;
     AnsiString Label;
     uint8_t LabelEmpty = 0; // an unlabelled step runs at once in the same turn
     AnsiString ShownText;
@@ -92,7 +93,7 @@ struct GActionState {
     uint32_t StepToolIds[MaxStepTools] = {};
     int32_t StepToolCount = 0;
     GNextWorkAction Choices[ChoiceCount];
-    uint32_t StepCode = 0;
+    uint32_t StepCode = NoStep;
 
     GTurnActionFlags TurnActionTable[TurnActionCount];
     uint8_t TurnAction = 0;

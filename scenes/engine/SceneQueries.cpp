@@ -120,7 +120,7 @@ bool AllCrewOut(const GActionState& s) {
 
 void ClearChoices(GActionState& s) {
     for (GNextWorkAction& line : s.Choices) {
-        line.StepCode = 0;
+        line.StepCode = NoStep;
         line.Label.clear();
         line.LabelEmpty = 0;
     }

@@ -96,7 +96,7 @@ void SelectChoice(GActionState& s, int32_t line) {
 void UpdateChoices(GActionState& s) {
     if (s.TurnAction == TurnTarget) {
         for (GNextWorkAction& line : s.Choices) {
-            line.Shown = line.StepCode != 0 ? 1 : 0;
+            line.Shown = line.StepCode != NoStep ? 1 : 0;
             line.ShownText = line.Shown ? line.Label : AnsiString();
             line.Chosen = (line.Shown && line.StepCode == s.StepCode) ? 1 : 0;
         }

@@ -47,35 +47,31 @@ struct GStepToolRow {
     uint8_t Skill;
     uint32_t Tools[11];
 };
+// clang-format off
 const GStepToolRow StepToolTable[] = {
-    {{StepSendGrabbedCode}, SkillElectronics, {19, 18, 10}}, // code grabbers
-    {{StepOpenWithSpecialTool}, SkillLockPicking, {25, 26}}, // door wedge, reed hook
-    {{StepOpenCarDoor, StepPickSteelLock, StepPickBikeLock, StepBreakIgnitionGuard, StepOpenHouseDoor},
-     SkillLockPicking,
-     {24, 20, 9, 21, 23}},                              // lock picks and lock guns
-    {{StepBreakCarWindow}, SkillStealth, {22, 44}},     // axe, hammer
-    {{StepSplitDashboard}, SkillLockPicking, {22, 44}}, // axe, hammer
-    {{StepSilenceCarAlarm, StepStartIgnition, StepBypassImmobiliser, StepSilenceTowedCarAlarm, StepSwitchOffTracker},
-     SkillElectronics,
-     {34, 35, 54, 55}},                                     // wire cutters, kits
-    {{StepBreakSteelLock}, SkillLockPicking, {32, 57, 59}}, // wrench, cutter, nitrogen
-    {{StepCutBikeLock}, SkillLockPicking, {57, 59}},        //
-    {{StepRemoveDashboard}, SkillLockPicking, {11, 56}},    // car tool kits
-    {{StepRecordCode}, SkillElectronics, {19, 18, 10}},     // code grabbers
-    {{StepCutGlass}, SkillLockPicking, {62}},               // circle glass cutter
-    {{StepShowDriverGun, StepShowBankGun, StepShowShopGun},
-     SkillActing,
-     {1, 2, 3, 28, 4, 43, 27, 42, 45, 46}}, // firearms
+    {{StepSendGrabbedCode},                            SkillElectronics, {19, 18, 10}},      // code grabbers
+    {{StepOpenWithSpecialTool},                        SkillLockPicking, {25, 26}},          // door wedge, reed hook
+    {{StepOpenCarDoor, StepPickSteelLock, StepPickBikeLock, StepBreakIgnitionGuard,
+      StepOpenHouseDoor},                              SkillLockPicking, {24, 20, 9, 21, 23}}, // lock picks, lock guns
+    {{StepBreakCarWindow},                             SkillStealth,     {22, 44}},          // axe, hammer
+    {{StepSplitDashboard},                             SkillLockPicking, {22, 44}},          // axe, hammer
+    {{StepSilenceCarAlarm, StepStartIgnition, StepBypassImmobiliser, StepSilenceTowedCarAlarm,
+      StepSwitchOffTracker},                           SkillElectronics, {34, 35, 54, 55}},  // wire cutters, kits
+    {{StepBreakSteelLock},                             SkillLockPicking, {32, 57, 59}},      // wrench, cutter, nitrogen
+    {{StepCutBikeLock},                                SkillLockPicking, {57, 59}},
+    {{StepRemoveDashboard},                            SkillLockPicking, {11, 56}},          // car tool kits
+    {{StepRecordCode},                                 SkillElectronics, {19, 18, 10}},      // code grabbers
+    {{StepCutGlass},                                   SkillLockPicking, {62}},              // circle glass cutter
+    {{StepShowDriverGun, StepShowBankGun, StepShowShopGun}, // firearms
+                                                       SkillActing,      {1, 2, 3, 28, 4, 43, 27, 42, 45, 46}},
     {{StepPickPocket, StepWaitForOwner, StepWatchHouse, StepBreakGlass, StepEnterHouse, StepTestTowedCarAlarm,
-      StepHookCar, StepLoot, StepCashOut},
-     SkillStealth,
-     {}},                                          //
-    {{StepCheckForTracker}, SkillElectronics, {}}, //
+      StepHookCar, StepLoot, StepCashOut},             SkillStealth,     {}},
+    {{StepCheckForTracker},                            SkillElectronics, {}},
     {{StepOrderDriverOut, StepSilenceDriversAlarm, StepHandTellerNote, StepSilenceBankAlarm, StepEmptyCounter,
       StepOpenDepositBox, StepAnnounceRobbery, StepSilenceShopAlarm, StepOpenTill},
-     SkillActing,
-     {}}, //
+                                                       SkillActing,      {}},
 };
+// clang-format on
 // A rolling-code remote defeats every grabber but the best one.
 const uint32_t RollingCodeGrabber = 10;
 

@@ -15,7 +15,7 @@ struct GStepRecord {
     AnsiString ResultText;
     uint32_t ResultColour = 0;
     int32_t Increment = 0;
-    uint32_t Outcome = 0;
+    uint32_t Outcome = NoOutcome;
 
     void SetResult(const AnsiString& text, uint32_t colour) {
         ResultText = text;

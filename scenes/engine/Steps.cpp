@@ -92,45 +92,45 @@ struct SoundRow {
 // A step in no row plays the next-turn sound; a step whose row's cues all fail plays nothing.
 const SoundRow StepSounds[] = {
     {{StepApproachParkedCar, StepApproachHouse, StepApproachOccupiedCar, StepEnterBank, StepEnterShop,
-      StepApproachTowedCar},                                 {{Cue::Play, 19}}},
-    {{StepOpenCarDoor},                                      {{Cue::IfCarShut, 63}}},
-    {{StepSilenceCarAlarm, StepSilenceTowedCarAlarm},        {{Cue::Play, 68}, {Cue::HalfTheTime, 68}}},
-    {{StepBreakSteelLock, StepCutBikeLock},                  {{Cue::IfToolIsTorch, 67}, {Cue::IfToolIsNitrogen, 66}}},
-    {{StepPickSteelLock, StepBreakIgnitionGuard},            {{Cue::Play, 63}}},
-    {{StepRemoveDashboard},                                  {{Cue::IfActorMale, 64}, {Cue::IfActorFemale, 65}}},
-    {{StepSplitDashboard},                                   {{Cue::Play, 70}}},
-    {{StepStartIgnition},                                    {{Cue::IfKeyInIgnition, 63}, {Cue::IfKeyInIgnition, 71},
-                                                              {Cue::UnlessKeyInIgnition, 68}}},
-    {{StepBypassImmobiliser, StepSwitchOffTracker},          {{Cue::Play, 68}}},
-    {{StepRecordCode},                                       {{Cue::Play, 62}}},
-    {{StepOpenHouseDoor},                                    {{Cue::IfHouseDoorShut, 63}}},
+      StepApproachTowedCar},                               {{Cue::Play, 19}}},
+    {{StepOpenCarDoor},                                    {{Cue::IfCarShut, 63}}},
+    {{StepSilenceCarAlarm, StepSilenceTowedCarAlarm},      {{Cue::Play, 68}, {Cue::HalfTheTime, 68}}},
+    {{StepBreakSteelLock, StepCutBikeLock},                {{Cue::IfToolIsTorch, 67}, {Cue::IfToolIsNitrogen, 66}}},
+    {{StepPickSteelLock, StepBreakIgnitionGuard},          {{Cue::Play, 63}}},
+    {{StepRemoveDashboard},                                {{Cue::IfActorMale, 64}, {Cue::IfActorFemale, 65}}},
+    {{StepSplitDashboard},                                 {{Cue::Play, 70}}},
+    {{StepStartIgnition},                                  {{Cue::IfKeyInIgnition, 63}, {Cue::IfKeyInIgnition, 71},
+                                                            {Cue::UnlessKeyInIgnition, 68}}},
+    {{StepBypassImmobiliser, StepSwitchOffTracker},        {{Cue::Play, 68}}},
+    {{StepRecordCode},                                     {{Cue::Play, 62}}},
+    {{StepOpenHouseDoor},                                  {{Cue::IfHouseDoorShut, 63}}},
 };
 
 // An outcome in no row plays nothing.
 const SoundRow OutcomeSounds[] = {
-    {{OutcomeCodeAccepted},                                  {{Cue::Play, 61}}},
-    {{OutcomeDoorOpenedWithTool, OutcomeDoorOpened},         {{Cue::UnlessTwoWheeler, 37}, {Cue::UnlessTwoWheeler, 38}}},
-    {{OutcomeWindowBroken},                                  {{Cue::Play, 36}, {Cue::Play, 37}, {Cue::Play, 38}}},
-    {{OutcomeGlassHeld},                                     {{Cue::Play, 66}}},
+    {{OutcomeCodeAccepted},                                {{Cue::Play, 61}}},
+    {{OutcomeDoorOpenedWithTool, OutcomeDoorOpened},       {{Cue::UnlessTwoWheeler, 37}, {Cue::UnlessTwoWheeler, 38}}},
+    {{OutcomeWindowBroken},                                {{Cue::Play, 36}, {Cue::Play, 37}, {Cue::Play, 38}}},
+    {{OutcomeGlassHeld},                                   {{Cue::Play, 66}}},
     {{OutcomeCarAlarmSounds, OutcomeDriverAlarmAtGun, OutcomeDriverAlarmOnOrder,
-      OutcomeTowedCarAlarmSounds},                           {{Cue::Play, 59}}}, // the car alarm's loop
+      OutcomeTowedCarAlarmSounds},                         {{Cue::Play, 59}}}, // the car alarm's loop
     {{OutcomeCarAlarmSilenced, OutcomeDriversAlarmSilenced,
-      OutcomeTowedCarAlarmSilenced},                         {{Cue::Stop, 59}}},
-    {{OutcomeIgnitionGuardBroken},                           {{Cue::Play, 71}}},
-    {{OutcomeWiringCleared},                                 {{Cue::Play, SndDrop}}},
-    {{OutcomeImmobiliserFound},                              {{Cue::Play, 71}, {Cue::Play, 45}}},
+      OutcomeTowedCarAlarmSilenced},                       {{Cue::Stop, 59}}},
+    {{OutcomeIgnitionGuardBroken},                         {{Cue::Play, 71}}},
+    {{OutcomeWiringCleared},                               {{Cue::Play, SndDrop}}},
+    {{OutcomeImmobiliserFound},                            {{Cue::Play, 71}, {Cue::Play, 45}}},
     {{OutcomeEngineRunning, OutcomeImmobiliserBypassed,
-      OutcomeCarHijacked},                                   {{Cue::TargetCarStart, 0}}},
-    {{OutcomeCodeRecorded},                                  {{Cue::Play, 31}}},
-    {{OutcomeHouseDoorOpened},                               {{Cue::Play, 39}}},
-    {{OutcomeGlassBroken},                                   {{Cue::Play, 36}, {Cue::Play, 39}}},
+      OutcomeCarHijacked},                                 {{Cue::TargetCarStart, 0}}},
+    {{OutcomeCodeRecorded},                                {{Cue::Play, 31}}},
+    {{OutcomeHouseDoorOpened},                             {{Cue::Play, 39}}},
+    {{OutcomeGlassBroken},                                 {{Cue::Play, 36}, {Cue::Play, 39}}},
     {{OutcomeHouseAlarmSounds, OutcomeBankAlarmOnNote, OutcomeBankAlarmAtGun, OutcomeShopAlarmOnThreat,
-      OutcomeShopAlarmAtGun},                                {{Cue::Play, 60}}}, // the building alarm's loop
-    {{OutcomeDriverPulledOut},                               {{Cue::Play, 37}, {Cue::UnlessSpeedupOrSubmitted, 54},
-                                                              {Cue::UnlessSpeedup, 38}}},
-    {{OutcomeBankAlarmSilenced, OutcomeShopAlarmSilenced},   {{Cue::Stop, 60}}},
-    {{OutcomeCarLifted},                                     {{Cue::Play, 69}}},
-    {{OutcomeTrackerSwitchedOff},                            {{Cue::Play, 68}}},
+      OutcomeShopAlarmAtGun},                              {{Cue::Play, 60}}}, // the building alarm's loop
+    {{OutcomeDriverPulledOut},                             {{Cue::Play, 37}, {Cue::UnlessSpeedupOrSubmitted, 54},
+                                                            {Cue::UnlessSpeedup, 38}}},
+    {{OutcomeBankAlarmSilenced, OutcomeShopAlarmSilenced}, {{Cue::Stop, 60}}},
+    {{OutcomeCarLifted},                                   {{Cue::Play, 69}}},
+    {{OutcomeTrackerSwitchedOff},                          {{Cue::Play, 68}}},
 };
 // clang-format on
 
@@ -352,7 +352,7 @@ void DoTargetAction(GActionState& s, GGroup* group, int32_t* increment) {
         OfferNextChoices(s, outcome);
 
         const GNextWorkAction& next = s.Choices[0];
-        if (next.StepCode == 0 || !next.Label.empty()) return;
+        if (next.StepCode == NoStep || !next.Label.empty()) return;
         s.StepCode = next.StepCode;
     }
 }

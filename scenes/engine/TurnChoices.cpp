@@ -63,7 +63,7 @@ void UpdateTurnActions(GActionState& s, bool rereadTools) {
         for (GTurnActionFlags& flags : s.TurnActionTable) {
             if (flags.Enabled) flags.Available = 1;
         }
-        if (s.Choices[0].StepCode != 0 && !s.CrewLeaving) table[TurnTarget].Available = 1;
+        if (s.Choices[0].StepCode != NoStep && !s.CrewLeaving) table[TurnTarget].Available = 1;
         const int32_t law = CountLawGroups(s, false);
         if (law > 0) table[TurnSurrender].Available = 1;
         const bool hostile = CanTurnHostile(s);
