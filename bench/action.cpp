@@ -38,14 +38,14 @@ struct Crime {
     const char* Name;
 };
 const Crime Crimes[] = {
-    {ActStealParked, 1001, "steal a parked car"},
-    {ActCarjack, 1401, "carjacking"},
-    {ActTowAway, 1801, "tow away"},
-    {ActKeyCode, 1201, "key-code theft"},
-    {ActPickpocket, 1101, "pickpocket at an ATM"},
-    {ActBurglary, 1301, "burglary"},
-    {ActBankRobbery, 1601, "bank robbery"},
-    {ActShopRobbery, 1701, "shop robbery"},
+    {ActStealParked, StepApproachParkedCar, "steal a parked car"},
+    {ActCarjack, StepApproachOccupiedCar, "carjacking"},
+    {ActTowAway, StepApproachTowedCar, "tow away"},
+    {ActKeyCode, StepApproachKeyCodeCar, "key-code theft"},
+    {ActPickpocket, StepLookForVictim, "pickpocket at an ATM"},
+    {ActBurglary, StepWatchHouse, "burglary"},
+    {ActBankRobbery, StepEnterBank, "bank robbery"},
+    {ActShopRobbery, StepEnterShop, "shop robbery"},
 };
 
 // Tools of the crime steps, three for each of the crew: lock picks, a door wedge, a pistol; an electrician's
