@@ -70,12 +70,34 @@ void Frame(TBitmap& b, const TRect& r, int thickness, TColor c) {
     Fill(b, Rect(r.Right - t, r.Top + t, r.Right, r.Bottom - t), c);
 }
 
-bool SameRgb(const uint8_t* p, TColor key) {
-    return p[0] == GetBValue(key) && p[1] == GetGValue(key) && p[2] == GetRValue(key);
+// The key's red, green and blue as a pixel's first three bytes read as one little-endian word; the fourth
+// byte never takes part in the key.
+constexpr uint32_t RgbMask = 0x00FFFFFF;
+
+uint32_t KeyWord(TColor key) {
+    return static_cast<uint32_t>(GetBValue(key)) | static_cast<uint32_t>(GetGValue(key)) << 8 |
+           static_cast<uint32_t>(GetRValue(key)) << 16;
+}
+
+uint32_t PixelWord(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// Copies `count` pixels, leaving out those whose colour is the key when keyed.
+void CopyRun(uint8_t* to, const uint8_t* from, int64_t count, bool keyed, uint32_t key) {
+    if (!keyed) {
+        std::memcpy(to, from, static_cast<size_t>(count) * 4);
+        return;
+    }
+    for (int64_t i = 0; i < count; ++i, to += 4, from += 4)
+        if ((PixelWord(from) & RgbMask) != key) std::memcpy(to, from, 4);
 }
 
 // Copies source pixels onto the destination rectangle, scaled by nearest pixel; pixels that map outside
-// the source, or match the key when there is one, are left out.
+// the source, or match the key when there is one, are left out. Destination pixel x takes source column
+// from.Left + (x - dest.Left) * fw / dw (and rows likewise), whatever path the copy takes.
 void Blit(TBitmap& dst, const TRect& dest, const TBitmap& src, const TRect& from, bool keyed, TColor key) {
     // Sizes in 64 bits: rectangles from far-off coordinates must not overflow.
     const int64_t dw = static_cast<int64_t>(dest.Right) - dest.Left, dh = static_cast<int64_t>(dest.Bottom) - dest.Top;
@@ -90,17 +112,39 @@ void Blit(TBitmap& dst, const TRect& dest, const TBitmap& src, const TRect& from
         snapshot.Assign(src);
         source = &snapshot;
     }
+    const uint32_t keyWord = KeyWord(key);
+    if (fw == dw && fh == dh) {
+        // One to one: each row is one run of the source, cut to the part both bitmaps hold.
+        const int64_t offsetX = static_cast<int64_t>(from.Left) - dest.Left;
+        const int64_t offsetY = static_cast<int64_t>(from.Top) - dest.Top;
+        const int64_t x0 = std::max<int64_t>(clip.Left, -offsetX);
+        const int64_t x1 = std::min<int64_t>(clip.Right, source->Width() - offsetX);
+        const int64_t y0 = std::max<int64_t>(clip.Top, -offsetY);
+        const int64_t y1 = std::min<int64_t>(clip.Bottom, source->Height() - offsetY);
+        if (x0 >= x1 || y0 >= y1) return;
+        for (int64_t y = y0; y < y1; ++y) {
+            const uint8_t* s = source->ScanLine(static_cast<int>(y + offsetY)) + (x0 + offsetX) * 4;
+            uint8_t* d = dst.ScanLine(static_cast<int>(y)) + x0 * 4;
+            CopyRun(d, s, x1 - x0, keyed, keyWord);
+        }
+        return;
+    }
+    // Scaled: the source column of every destination column is worked out once, -1 where it falls outside.
+    std::vector<int> columns(static_cast<size_t>(clip.Width()));
+    for (int x = clip.Left; x < clip.Right; ++x) {
+        int64_t sx = from.Left + (static_cast<int64_t>(x) - dest.Left) * fw / dw;
+        columns[static_cast<size_t>(x - clip.Left)] = sx < 0 || sx >= source->Width() ? -1 : static_cast<int>(sx);
+    }
     for (int y = clip.Top; y < clip.Bottom; ++y) {
         int64_t sy = from.Top + (static_cast<int64_t>(y) - dest.Top) * fh / dh;
         if (sy < 0 || sy >= source->Height()) continue;
         const uint8_t* srow = source->ScanLine(static_cast<int>(sy));
-        uint8_t* drow = dst.ScanLine(y);
-        for (int x = clip.Left; x < clip.Right; ++x) {
-            int64_t sx = from.Left + (static_cast<int64_t>(x) - dest.Left) * fw / dw;
-            if (sx < 0 || sx >= source->Width()) continue;
-            const uint8_t* s = srow + sx * 4;
-            if (keyed && SameRgb(s, key)) continue;
-            std::memcpy(drow + static_cast<size_t>(x) * 4, s, 4);
+        uint8_t* d = dst.ScanLine(y) + static_cast<size_t>(clip.Left) * 4;
+        for (size_t i = 0; i < columns.size(); ++i, d += 4) {
+            if (columns[i] < 0) continue;
+            const uint8_t* s = srow + static_cast<size_t>(columns[i]) * 4;
+            if (keyed && (PixelWord(s) & RgbMask) == keyWord) continue;
+            std::memcpy(d, s, 4);
         }
     }
 }

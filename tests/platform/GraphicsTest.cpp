@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Graphics.h"
 
@@ -241,6 +243,145 @@ TEST(Canvas, CopyRectFromASmallerSourceLeavesTheRestAlone) {
     Paint(dst, "#rb.");
     dst.Canvas()->CopyRect(Rect(1, 0, 4, 1), dst.Canvas(), Rect(0, 0, 3, 1));
     EXPECT_EQ(Picture(dst), "##rb");
+}
+
+// The rule every copy follows, pixel by pixel: destination pixel (x, y) of the rectangle takes source pixel
+// (from.Left + (x - dest.Left) * fw / dw, from.Top + (y - dest.Top) * fh / dh), all four bytes, unless that
+// lies outside the source or has the key's red, green and blue.
+void ReferenceBlit(TBitmap& dst, const TRect& dest, const TBitmap& original, const TRect& from, bool keyed,
+                   TColor key) {
+    TBitmap src;
+    src.Assign(original); // reads the picture as it was, also when it is the destination
+    const int64_t dw = int64_t(dest.Right) - dest.Left, dh = int64_t(dest.Bottom) - dest.Top;
+    const int64_t fw = int64_t(from.Right) - from.Left, fh = int64_t(from.Bottom) - from.Top;
+    if (dw <= 0 || dh <= 0 || fw <= 0 || fh <= 0) return;
+    for (int y = 0; y < dst.Height(); ++y)
+        for (int x = 0; x < dst.Width(); ++x) {
+            if (x < dest.Left || x >= dest.Right || y < dest.Top || y >= dest.Bottom) continue;
+            int64_t sx = from.Left + (x - int64_t(dest.Left)) * fw / dw;
+            int64_t sy = from.Top + (y - int64_t(dest.Top)) * fh / dh;
+            if (sx < 0 || sy < 0 || sx >= src.Width() || sy >= src.Height()) continue;
+            const uint8_t* p = src.ScanLine(int(sy)) + sx * 4;
+            if (keyed && p[0] == GetBValue(key) && p[1] == GetGValue(key) && p[2] == GetRValue(key)) continue;
+            std::copy(p, p + 4, dst.ScanLine(y) + x * 4);
+        }
+}
+
+// Pixels of few colours, so that many match a key; the fourth byte varies on its own, as in 32-bit files.
+void Noise(TBitmap& b, int w, int h, uint32_t seed) {
+    b.SetSize(w, h);
+    const uint8_t shades[] = {0x00, 0x40, 0xFF};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            uint8_t* p = b.ScanLine(y) + x * 4;
+            p[0] = shades[(seed >> 8) % 3];
+            p[1] = shades[(seed >> 12) % 3];
+            p[2] = shades[(seed >> 16) % 3];
+            p[3] = static_cast<uint8_t>(seed >> 24);
+        }
+}
+
+// The first pixel, all four bytes, where the two bitmaps differ; empty when they are alike.
+std::string FirstDifference(const TBitmap& got, const TBitmap& want) {
+    if (got.Width() != want.Width() || got.Height() != want.Height()) return "the sizes differ";
+    for (int y = 0; y < got.Height(); ++y)
+        for (int x = 0; x < got.Width(); ++x) {
+            uint32_t g, w;
+            std::memcpy(&g, got.ScanLine(y) + x * 4, 4);
+            std::memcpy(&w, want.ScanLine(y) + x * 4, 4);
+            if (g != w)
+                return "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + std::to_string(g) + " for " +
+                       std::to_string(w);
+        }
+    return "";
+}
+
+std::vector<uint8_t> Bytes(const TBitmap& b) {
+    std::vector<uint8_t> out;
+    for (int y = 0; y < b.Height(); ++y) out.insert(out.end(), b.ScanLine(y), b.ScanLine(y) + b.Width() * 4);
+    return out;
+}
+
+TEST(Canvas, EveryCopyGivesThePixelsOfThePixelByPixelRule) {
+    enum Op { Draw, Stretch, Copy, CopyOntoItself };
+    const TColor noKey = clNone; // the source's bottom-left pixel is the key when transparent
+    struct Case {
+        const char* name;
+        Op op;
+        int srcW, srcH, dstW, dstH;
+        TRect dest; // Draw takes only its top left
+        TRect from; // Copy only
+        bool transparent;
+        TColor key;
+    };
+    const TColor grey = RGB(0x40, 0x40, 0x40), white = clWhite;
+    const Case cases[] = {
+        {"draw inside", Draw, 7, 5, 20, 12, Rect(3, 2, 0, 0), {}, false, noKey},
+        {"draw at the origin, whole", Draw, 20, 12, 20, 12, Rect(0, 0, 0, 0), {}, false, noKey},
+        {"draw over the left and top edges", Draw, 9, 8, 20, 12, Rect(-4, -3, 0, 0), {}, false, noKey},
+        {"draw over the right and bottom edges", Draw, 9, 8, 20, 12, Rect(15, 7, 0, 0), {}, false, noKey},
+        {"draw larger than the target on every side", Draw, 40, 30, 20, 12, Rect(-9, -7, 0, 0), {}, false, noKey},
+        {"draw entirely to the left", Draw, 5, 5, 20, 12, Rect(-5, 0, 0, 0), {}, false, noKey},
+        {"draw keyed by the bottom-left pixel", Draw, 11, 6, 20, 12, Rect(2, 3, 0, 0), {}, true, noKey},
+        {"draw keyed by a fixed colour", Draw, 11, 6, 20, 12, Rect(2, 3, 0, 0), {}, true, grey},
+        {"draw keyed by white, clipped", Draw, 11, 6, 20, 12, Rect(-3, 9, 0, 0), {}, true, white},
+        {"draw keyed by a colour absent from it", Draw, 6, 6, 20, 12, Rect(1, 1, 0, 0), {}, true, RGB(1, 2, 3)},
+        {"one pixel", Draw, 1, 1, 3, 3, Rect(1, 1, 0, 0), {}, false, noKey},
+        {"stretch at the same size", Stretch, 7, 5, 20, 12, Rect(4, 4, 11, 9), {}, false, noKey},
+        {"stretch up by whole steps", Stretch, 4, 3, 20, 12, Rect(1, 1, 13, 10), {}, false, noKey},
+        {"stretch up unevenly", Stretch, 7, 5, 20, 12, Rect(0, 0, 19, 11), {}, true, noKey},
+        {"stretch down", Stretch, 33, 25, 20, 12, Rect(2, 1, 17, 11), {}, false, noKey},
+        {"stretch down keyed", Stretch, 33, 25, 20, 12, Rect(2, 1, 17, 11), {}, true, grey},
+        {"stretch wide and flat", Stretch, 5, 9, 20, 12, Rect(-6, 3, 26, 5), {}, false, noKey},
+        {"stretch clipped on every side", Stretch, 6, 4, 20, 12, Rect(-10, -10, 31, 25), {}, true, noKey},
+        {"copy a rectangle one to one", Copy, 15, 10, 20, 12, Rect(2, 2, 8, 7), Rect(5, 3, 11, 8), false, noKey},
+        {"copy from partly outside the source", Copy, 8, 6, 20, 12, Rect(0, 0, 12, 10), Rect(-3, -2, 9, 8), false,
+         noKey},
+        {"copy from wholly outside the source", Copy, 8, 6, 20, 12, Rect(0, 0, 5, 5), Rect(20, 0, 25, 5), false, noKey},
+        {"copy to partly outside the target", Copy, 15, 10, 20, 12, Rect(16, -2, 24, 6), Rect(0, 0, 8, 8), false,
+         noKey},
+        {"copy scaled from an offset", Copy, 15, 10, 20, 12, Rect(1, 1, 19, 5), Rect(3, 2, 12, 9), false, noKey},
+        {"copy to the right within one picture", CopyOntoItself, 0, 0, 20, 12, Rect(3, 1, 18, 10), Rect(0, 0, 15, 9),
+         false, noKey},
+        {"copy to the left within one picture", CopyOntoItself, 0, 0, 20, 12, Rect(0, 2, 15, 12), Rect(4, 0, 19, 10),
+         false, noKey},
+        {"copy scaled within one picture", CopyOntoItself, 0, 0, 20, 12, Rect(0, 0, 20, 12), Rect(5, 3, 12, 8), false,
+         noKey},
+        {"an empty destination rectangle", Stretch, 5, 5, 20, 12, Rect(4, 4, 4, 9), {}, false, noKey},
+        {"a turned-round destination rectangle", Stretch, 5, 5, 20, 12, Rect(9, 9, 4, 4), {}, false, noKey},
+    };
+    uint32_t seed = 1;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TBitmap src, dst, expected;
+        Noise(src, k.srcW, k.srcH, seed++);
+        Noise(dst, k.dstW, k.dstH, seed++);
+        expected.Assign(dst);
+        src.SetTransparent(k.transparent);
+        if (k.key != noKey) src.SetTransparentColor(k.key);
+        switch (k.op) {
+        case Draw:
+            dst.Canvas()->Draw(k.dest.Left, k.dest.Top, &src);
+            ReferenceBlit(expected, Bounds(k.dest.Left, k.dest.Top, src.Width(), src.Height()), src,
+                          Rect(0, 0, src.Width(), src.Height()), k.transparent, src.TransparentColor());
+            break;
+        case Stretch:
+            dst.Canvas()->StretchDraw(k.dest, &src);
+            ReferenceBlit(expected, k.dest, src, Rect(0, 0, src.Width(), src.Height()), k.transparent,
+                          src.TransparentColor());
+            break;
+        case Copy:
+            dst.Canvas()->CopyRect(k.dest, src.Canvas(), k.from);
+            ReferenceBlit(expected, k.dest, src, k.from, false, clNone);
+            break;
+        case CopyOntoItself:
+            dst.Canvas()->CopyRect(k.dest, dst.Canvas(), k.from);
+            ReferenceBlit(expected, k.dest, expected, k.from, false, clNone);
+            break;
+        }
+        EXPECT_EQ(FirstDifference(dst, expected), "");
+    }
 }
 
 TEST(Bitmap, ResizingKeepsWhatFitsAndScanLineRowsAreBgra) {
