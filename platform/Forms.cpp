@@ -295,9 +295,15 @@ void TFrame::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 void TFrame::Paint(TCanvas* canvas, int x, int y) {
     if (Width <= 0 || Height <= 0) return;
     // Children paint into a picture of the frame's size, which keeps scrolled-out parts inside the frame.
-    TBitmap picture;
-    picture.SetSize(Width, Height);
-    TCanvas* c = picture.Canvas();
+    if (!picture) picture = std::make_unique<TBitmap>();
+    picture->SetSize(Width, Height);
+    picture->SetPixelFormat(pfDevice);
+    picture->SetTransparent(false);
+    TCanvas* c = picture->Canvas();
+    // Every paint starts from a fresh canvas, whatever the last one left in it.
+    c->Pen = TPen();
+    c->Brush = TBrush();
+    c->PenPos = TPoint();
     c->Brush.Style = bsSolid;
     c->Brush.Color = Color;
     c->FillRect(Rect(0, 0, Width, Height));
@@ -311,7 +317,7 @@ void TFrame::Paint(TCanvas* canvas, int x, int y) {
         c->Brush.Color = RGB(GetRValue(Color) * 3 / 4, GetGValue(Color) * 3 / 4, GetBValue(Color) * 3 / 4);
         c->FillRect(Rect(thumb.Left + 2, thumb.Top + 1, thumb.Right - 2, thumb.Bottom - 1));
     }
-    canvas->Draw(x, y, &picture);
+    canvas->Draw(x, y, picture.get());
 }
 
 bool TFrame::MouseWheel(int delta, int, int) {

@@ -269,6 +269,8 @@ public:
 private:
     bool draggingThumb = false;
     int thumbGrab = 0;
+    // What the children paint into, kept from one paint to the next so a repaint allocates nothing.
+    std::unique_ptr<TBitmap> picture;
 };
 
 // A top-level window of its own on the desktop.

@@ -1,4 +1,7 @@
+#include <cstring>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "platform/core/Charset.h"
 #include "support/Driver.h"
@@ -534,6 +537,44 @@ TEST(Forms, PaintingDrawsOnPaintThenControlsAndCapturesAsPng) {
     EXPECT_EQ(shot.Canvas()->Pixels(10 + 12 + 5, 10 + 4 + 5), clGray) << "the second glyph is the disabled look";
     EXPECT_EQ(shot.Canvas()->Pixels(10 + 12, 10 + 4 + 15), RGB(218, 185, 132)) << "the glyph keeps what lies below";
     EXPECT_TRUE(TDriver::SavePng(shot, "forms-sample.png"));
+}
+
+// A control that draws from whatever state the canvas is in and leaves it changed.
+class StateLeavingControl : public TControl {
+public:
+    using TControl::TControl;
+    std::vector<std::string> Seen;
+    void Paint(TCanvas* c, int x, int y) override {
+        TBitmap* b = c->Bitmap();
+        Seen.push_back(std::to_string(c->Pen.Color) + " " + std::to_string(c->Pen.Width) + " " +
+                       std::to_string(c->Brush.Color) + " " + std::to_string(c->Brush.Style) + " " +
+                       std::to_string(c->PenPos.x) + "," + std::to_string(c->PenPos.y) + " " +
+                       std::to_string(b->PixelFormat()) + " " + std::to_string(b->Transparent()));
+        c->FillRect(Rect(x, y, x + 10, y + 10));
+        c->LineTo(x + 30, y + 20);
+        c->Pen.Color = clRed;
+        c->Pen.Width = 3;
+        c->Brush.Color = clLime;
+        c->Brush.Style = bsClear;
+        b->SetPixelFormat(pf32bit);
+        b->SetTransparent(true);
+    }
+};
+
+TEST(Forms, AFramePaintsAlikeEveryTimeWhateverItsChildrenLeftOnItsPicture) {
+    TDriver d;
+    SampleForm s;
+    auto* child = new StateLeavingControl(s.frame);
+    child->SetBounds(20, 30, 40, 40);
+    TBitmap first, second;
+    ASSERT_TRUE(d.Capture(s.form, first));
+    s.form->Invalidate();
+    ASSERT_TRUE(d.Capture(s.form, second));
+    ASSERT_EQ(child->Seen.size(), 2u);
+    EXPECT_EQ(child->Seen[1], child->Seen[0]);
+    ASSERT_EQ(second.Width(), first.Width());
+    for (int y = 0; y < first.Height(); ++y)
+        ASSERT_EQ(std::memcmp(first.ScanLine(y), second.ScanLine(y), size_t(first.Width()) * 4), 0) << "row " << y;
 }
 
 TEST(Forms, ClosingTheMainFormEndsTheRun) {
