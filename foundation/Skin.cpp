@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <thread>
 
 #include "platform/Controls.h"
 #include "platform/Forms.h"
@@ -21,10 +25,88 @@ AnsiString Formatted(const char* format, const AnsiString& text, int n) {
     return text + buffer;
 }
 
+// Decoded pictures by file. A rest draws the same map, strips and sheets every day, so each file is read once
+// and every bitmap loaded from it shares the kept pixels. A file that was written again (the editor's user
+// pictures) has another size or time stamp and is read anew; a time stamp too close to the moment it was read
+// could still be shared by a second write within the file system's tick, so such a picture is read again
+// until its file has aged.
+class PictureStore {
+public:
+    static PictureStore& Get() {
+        static PictureStore store;
+        return store;
+    }
+
+    std::shared_ptr<const TBitmap> Find(const AnsiString& path) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const uintmax_t size = fs::file_size(path, ec);
+        if (ec) return nullptr;
+        const fs::file_time_type written = fs::last_write_time(path, ec);
+        if (ec) return nullptr;
+        auto it = kept.find(path);
+        if (it != kept.end()) {
+            Kept& k = it->second;
+            if (k.size == size && k.written == written && written + Settled < k.readAt) {
+                k.lastUse = ++uses;
+                return k.picture;
+            }
+            Forget(it);
+        }
+        if (ReadHook) ReadHook(path);
+        auto picture = std::make_shared<TBitmap>();
+        if (!picture->LoadFromFile(path)) return nullptr;
+        picture->SetPixelFormat(pf32bit);
+        const size_t bytes = static_cast<size_t>(picture->Width()) * picture->Height() * 4;
+        if (bytes > MaxKeptBytes) return picture;
+        while (keptBytes + bytes > MaxKeptBytes) Forget(LeastRecentlyUsed());
+        kept[path] = Kept{size, written, fs::file_time_type::clock::now(), picture, bytes, ++uses};
+        keptBytes += bytes;
+        return picture;
+    }
+
+    void Forget(const AnsiString& path) {
+        auto it = kept.find(path);
+        if (it != kept.end()) Forget(it);
+    }
+
+    std::function<void(const AnsiString&)> ReadHook;
+
+private:
+    struct Kept {
+        uintmax_t size;
+        std::filesystem::file_time_type written;
+        std::filesystem::file_time_type readAt;
+        std::shared_ptr<const TBitmap> picture;
+        size_t bytes;
+        uint64_t lastUse;
+    };
+    // Well above any picture set a window shows at once (the whole Images folder decodes to about 45 MB).
+    static constexpr size_t MaxKeptBytes = size_t(32) << 20;
+    // Longer than any file system's time stamp tick.
+    static constexpr std::chrono::seconds Settled{2};
+
+    std::map<AnsiString, Kept> kept;
+    size_t keptBytes = 0;
+    uint64_t uses = 0;
+
+    void Forget(std::map<AnsiString, Kept>::iterator it) {
+        keptBytes -= it->second.bytes;
+        kept.erase(it);
+    }
+    std::map<AnsiString, Kept>::iterator LeastRecentlyUsed() {
+        auto oldest = kept.begin();
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        return oldest;
+    }
+};
+
 bool LoadPictureFile(TBitmap* bitmap, const AnsiString& path) {
     if (bitmap == nullptr) return false;
-    if (!bitmap->LoadFromFile(path)) return false;
-    bitmap->SetPixelFormat(pf32bit);
+    std::shared_ptr<const TBitmap> picture = PictureStore::Get().Find(path);
+    if (!picture) return false;
+    bitmap->SharePixels(*picture);
     return true;
 }
 
@@ -107,6 +189,12 @@ void LoadImageStrip(bool small, TBitmap* bitmap, const AnsiString& prefix, int& 
 
 void LoadUserPicture(bool small, TBitmap* bitmap, int id) {
     LoadPictureFile(bitmap, AppFolder + "UserData/" + Formatted(small ? "%04ds.bmp" : "%04d.bmp", "", id));
+}
+
+void ForgetPictureFile(const AnsiString& path) { PictureStore::Get().Forget(path); }
+
+void SetPictureFileReadHook(std::function<void(const AnsiString& path)> hook) {
+    PictureStore::Get().ReadHook = std::move(hook);
 }
 
 void MakeFormBackground(TBitmap* bitmap, const AnsiString& texture, int w, bool caption, int h) {

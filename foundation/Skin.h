@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/Graphics.h"
 #include "platform/core/System.h"
@@ -19,6 +20,12 @@ void LoadNumberedImage(TBitmap* bitmap, const AnsiString& prefix, int n);
 // Loads the strip file holding picture k (1-based, ten a file) and gives the picture's frame in it.
 void LoadImageStrip(bool small, TBitmap* bitmap, const AnsiString& prefix, int& frame, int k);
 void LoadUserPicture(bool small, TBitmap* bitmap, int id);
+// A picture file is read once and kept (by its path, size and time stamp), and the bitmaps loaded from it
+// share its pixels. A file the program has just written is forgotten, so the next load reads it whatever its
+// time stamp.
+void ForgetPictureFile(const AnsiString& path);
+// Called with the path each time a picture file is read from disk rather than found kept; none by default.
+void SetPictureFileReadHook(std::function<void(const AnsiString& path)> hook);
 
 // ---- Skinned windows ----
 // Sizes the bitmap to w x h and paints a random crop of the texture, the caption strip when asked, and a

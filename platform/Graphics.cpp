@@ -366,25 +366,30 @@ void TBitmap::SetSize(int w, int h) {
     w = std::clamp(w, 0, MaxSide);
     h = std::clamp(h, 0, MaxSide);
     if (w == width && h == height) return;
-    std::vector<uint8_t> fresh(static_cast<size_t>(w) * h * 4, 0xFF);
-    for (size_t i = 3; i < fresh.size(); i += 4) fresh[i] = 0;
+    auto fresh = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(w) * h * 4, 0xFF);
+    for (size_t i = 3; i < fresh->size(); i += 4) (*fresh)[i] = 0;
     int keepW = std::min(w, width), keepH = std::min(h, height);
     for (int y = 0; keepW > 0 && y < keepH; ++y)
-        std::memcpy(&fresh[static_cast<size_t>(y) * w * 4], &pixels[static_cast<size_t>(y) * width * 4],
+        std::memcpy(&(*fresh)[static_cast<size_t>(y) * w * 4], &(*pixels)[static_cast<size_t>(y) * width * 4],
                     static_cast<size_t>(keepW) * 4);
-    pixels.swap(fresh);
+    pixels = std::move(fresh);
     width = w;
     height = h;
 }
 
+std::vector<uint8_t>& TBitmap::OwnPixels() {
+    if (pixels.use_count() > 1) pixels = std::make_shared<std::vector<uint8_t>>(*pixels);
+    return *pixels;
+}
+
 uint8_t* TBitmap::ScanLine(int y) {
     if (y < 0 || y >= height) return nullptr;
-    return &pixels[static_cast<size_t>(y) * width * 4];
+    return &OwnPixels()[static_cast<size_t>(y) * width * 4];
 }
 
 const uint8_t* TBitmap::ScanLine(int y) const {
     if (y < 0 || y >= height) return nullptr;
-    return &pixels[static_cast<size_t>(y) * width * 4];
+    return &(*pixels)[static_cast<size_t>(y) * width * 4];
 }
 
 TColor TBitmap::TransparentColor() const {
@@ -411,7 +416,7 @@ bool TBitmap::LoadFromBytes(const std::vector<uint8_t>& file) {
     if (!DecodeBmp(file, d)) return false;
     width = d.width;
     height = d.height;
-    pixels.swap(d.pixels);
+    pixels = std::make_shared<std::vector<uint8_t>>(std::move(d.pixels));
     format = d.bits == 32 ? pf32bit : pf24bit;
     return true;
 }
@@ -472,11 +477,19 @@ void TBitmap::Assign(const TBitmap& other) {
     if (&other == this) return;
     width = other.width;
     height = other.height;
-    pixels = other.pixels;
+    pixels = other.pixels ? std::make_shared<std::vector<uint8_t>>(*other.pixels) : nullptr;
     format = other.format;
     transparent = other.transparent;
     fixedTransparentColor = other.fixedTransparentColor;
     transparentColor = other.transparentColor;
+}
+
+void TBitmap::SharePixels(const TBitmap& other) {
+    if (&other == this) return;
+    width = other.width;
+    height = other.height;
+    pixels = other.pixels;
+    format = other.format;
 }
 
 // ---- TCanvas ----

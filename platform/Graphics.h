@@ -208,6 +208,10 @@ public:
 
     // Copies size, pixels, format and transparency.
     void Assign(const TBitmap& other);
+    // Takes the other's size, pixels and format as loading a file does (transparency stays), without copying
+    // the pixels: both read the same memory until one of them is drawn on, which then takes a copy of its
+    // own. So one picture kept in memory serves every bitmap that shows it.
+    void SharePixels(const TBitmap& other);
 
 private:
     int width = 0;
@@ -216,8 +220,11 @@ private:
     bool transparent = false;
     bool fixedTransparentColor = false;
     TColor transparentColor = clNone;
-    std::vector<uint8_t> pixels;
+    // Shared with other bitmaps only through SharePixels; null while the bitmap has none.
+    std::shared_ptr<std::vector<uint8_t>> pixels;
     std::unique_ptr<TCanvas> canvas;
+    // The pixels to write into, copied first while another bitmap shares them.
+    std::vector<uint8_t>& OwnPixels();
 };
 
 // Flags of the Windows text layout call.

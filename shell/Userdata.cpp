@@ -620,7 +620,9 @@ bool TfrmUserData::WriteStagedPictures() {
             for (bool small : {false, true}) {
                 AnsiString path = UserFolder() + MakePictureFileName(small, static_cast<int32_t>(id));
                 const TBitmap* picture = small ? it->second.Small.get() : it->second.Large.get();
-                if (!picture->SaveToFile(path)) {
+                const bool saved = picture->SaveToFile(path);
+                ForgetPictureFile(path);
+                if (!saved) {
                     ShowMsgBox("图片处理时出错，无法保存 " + path + ".", Caption, MB_ICONWARNING);
                     return false;
                 }
@@ -641,7 +643,10 @@ void TfrmUserData::SweepUnusedPictures() {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(UserFolder(), ec), end; !ec && it != end; it.increment(ec))
         if (it->is_regular_file(ec) && !it->is_symlink(ec)) names.insert(it->path().filename().string());
-    for (const AnsiString& name : PicturesToSweep(names, used)) std::filesystem::remove(UserFolder() + name, ec);
+    for (const AnsiString& name : PicturesToSweep(names, used)) {
+        std::filesystem::remove(UserFolder() + name, ec);
+        ForgetPictureFile(UserFolder() + name);
+    }
 }
 
 bool TfrmUserData::ApplyChanges() {

@@ -1,4 +1,7 @@
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
+#include <thread>
 
 #include "foundation/Skin.h"
 #include "platform/Controls.h"
@@ -75,6 +78,81 @@ TEST_F(SkinFolder, UserPicturesAreNamedByFourDigitIds) {
     LoadUserPicture(false, &large, 7);
     EXPECT_EQ(small.Width(), 5);
     EXPECT_EQ(large.Width(), 6);
+}
+
+// Counts the picture files read from disk, by path, while it lives.
+class PictureReads {
+public:
+    PictureReads() {
+        SetPictureFileReadHook([this](const AnsiString& path) { ++Count[path]; });
+    }
+    ~PictureReads() { SetPictureFileReadHook(nullptr); }
+    std::map<AnsiString, int> Count;
+};
+
+TEST_F(SkinFolder, APictureIsReadOnceAndSharedUntilItsFileChanges) {
+    namespace fs = std::filesystem;
+    const std::string path = folder.Path + "Images/kept.bmp";
+    // Time stamps of files written long ago, so that nothing but a change makes them be read again.
+    const fs::file_time_type then = fs::file_time_type::clock::now() - std::chrono::hours(10);
+    WriteCoded("Images/kept.bmp", 4, 3, 1);
+    fs::last_write_time(path, then);
+    PictureReads reads;
+    TBitmap first, second;
+    first.SetTransparent(true);
+    LoadImage(&first, "kept");
+    LoadImage(&second, "kept");
+    EXPECT_EQ(reads.Count[path], 1);
+    EXPECT_EQ(second.PixelFormat(), pf32bit);
+    EXPECT_TRUE(first.Transparent()) << "a load keeps the bitmap's transparency";
+    EXPECT_EQ(second.Canvas()->Pixels(3, 2), RGB(3, 2, 1));
+
+    // Drawing on one loaded bitmap changes neither the others nor the next load.
+    first.Canvas()->SetPixels(3, 2, clBlack);
+    TBitmap third;
+    LoadImage(&third, "kept");
+    EXPECT_EQ(second.Canvas()->Pixels(3, 2), RGB(3, 2, 1));
+    EXPECT_EQ(third.Canvas()->Pixels(3, 2), RGB(3, 2, 1));
+    EXPECT_EQ(reads.Count[path], 1);
+
+    struct Case {
+        const char* name;
+        int width, tag;
+        int stampHours; // after `then`; -1 leaves the time stamp as the write set it
+        bool forget;    // the program says it wrote the file
+        bool read;
+    } cases[] = {
+        {"another size, the same time stamp", 5, 2, 0, false, true},
+        {"the same size, another time stamp", 5, 3, 1, false, true},
+        {"the same size and time stamp", 5, 4, 1, false, false},
+        {"the same size and time stamp, written by the program", 5, 5, 1, true, true},
+        {"just written", 5, 6, -1, false, true},
+        {"just written, loaded again", 5, 7, -1, false, true},
+    };
+    int expectedReads = 1, shownTag = 1;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        WriteCoded("Images/kept.bmp", k.width, 3, k.tag);
+        if (k.stampHours >= 0) fs::last_write_time(path, then + std::chrono::hours(k.stampHours));
+        if (k.forget) ForgetPictureFile(path);
+        TBitmap b;
+        LoadImage(&b, "kept");
+        if (k.read) {
+            ++expectedReads;
+            shownTag = k.tag;
+        }
+        EXPECT_EQ(reads.Count[path], expectedReads);
+        EXPECT_EQ(b.Width(), k.width);
+        EXPECT_EQ(b.Canvas()->Pixels(1, 1), RGB(1, 1, shownTag));
+    }
+
+    // A file gone leaves the bitmap as it was, without a read.
+    fs::remove(path);
+    TBitmap gone;
+    gone.SetSize(2, 2);
+    LoadImage(&gone, "kept");
+    EXPECT_EQ(gone.Width(), 2);
+    EXPECT_EQ(reads.Count[path], expectedReads);
 }
 
 TEST_F(SkinFolder, BackgroundIsARandomCropWithCaptionStripAndFrame) {

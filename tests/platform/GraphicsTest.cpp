@@ -384,6 +384,39 @@ TEST(Canvas, EveryCopyGivesThePixelsOfThePixelByPixelRule) {
     }
 }
 
+TEST(Bitmap, SharedPixelsAreCopiedByTheFirstBitmapDrawnOn) {
+    TBitmap kept, a, b;
+    Noise(kept, 6, 4, 7);
+    const std::vector<uint8_t> original = Bytes(kept);
+    a.SetTransparent(true);
+    a.SetTransparentColor(clRed);
+    a.SharePixels(kept);
+    b.SharePixels(kept);
+    EXPECT_EQ(a.Width(), 6);
+    EXPECT_EQ(a.Height(), 4);
+    EXPECT_EQ(a.PixelFormat(), kept.PixelFormat());
+    EXPECT_TRUE(a.Transparent()) << "sharing keeps the bitmap's own transparency, as a load does";
+    EXPECT_EQ(a.TransparentColor(), clRed);
+    EXPECT_EQ(Bytes(a), original);
+
+    a.Canvas()->SetPixels(0, 0, clBlue);
+    b.Canvas()->Brush.Color = clLime;
+    b.Canvas()->FillRect(Rect(0, 0, 2, 2));
+    EXPECT_EQ(Bytes(kept), original) << "drawing on a sharer leaves the kept picture alone";
+    EXPECT_EQ(a.Canvas()->Pixels(0, 0), clBlue);
+    EXPECT_EQ(a.Canvas()->Pixels(1, 1), kept.Canvas()->Pixels(1, 1)) << "nor does one sharer see another's drawing";
+    EXPECT_EQ(b.Canvas()->Pixels(0, 0), clLime);
+    b.SetSize(3, 3);
+    EXPECT_EQ(Bytes(kept), original);
+
+    // The kept picture drawn on itself leaves its sharers as they were.
+    TBitmap c;
+    c.SharePixels(kept);
+    kept.Canvas()->Brush.Color = clBlack;
+    kept.Canvas()->FillRect(Rect(0, 0, 6, 4));
+    EXPECT_EQ(Bytes(c), original);
+}
+
 TEST(Bitmap, ResizingKeepsWhatFitsAndScanLineRowsAreBgra) {
     TBitmap b;
     EXPECT_TRUE(b.Empty());

@@ -5,6 +5,7 @@
 
 #include "PlayAnswers.h"
 #include "ShellFixture.h"
+#include "foundation/Skin.h"
 #include "panels/Contacts.h"
 #include "shell/Daycycle.h"
 #include "support/WorldInvariants.h"
@@ -97,6 +98,30 @@ TEST_F(PlayedStretch, ARestRunsOneAtATimeUnderTheHourglassAndEndsTheGameWhenAQui
     delete main;
     main = nullptr;
     EXPECT_FALSE(FileExists(folder.Autosave()));
+}
+
+TEST_F(PlayedStretch, AfterTheFirstDayARestReadsNoPictureFile) {
+    Start();
+    ASSERT_FALSE(Closed());
+    struct Reads {
+        std::map<AnsiString, int> ByPath;
+        Reads() {
+            SetPictureFileReadHook([this](const AnsiString& path) { ++ByPath[path]; });
+        }
+        ~Reads() { SetPictureFileReadHook(nullptr); }
+    } reads;
+    TBitmap shot;
+    int rested = 0;
+    while (rested < 3 && !Closed()) {
+        reads.ByPath.clear();
+        driver.Advance(1000);
+        driver.Click(main->btnWait);
+        ++rested;
+        ASSERT_TRUE(driver.Capture(main, shot)); // the window painted as the loop paints it after the rest
+        if (rested > 1)
+            for (const auto& [path, count] : reads.ByPath) ADD_FAILURE() << "rest " << rested << " read " << path;
+    }
+    EXPECT_EQ(rested, 3);
 }
 
 // As a player short of money would: whoever phones in is hired, and every second hire waits in the hideout,
