@@ -1,6 +1,6 @@
-// One whole repaint of the main window over a generated world (a crew of four selected, the panels filled, a
-// day of log lines), beside a plain copy of one 682 x 555 frame of 32-bit pixels; the ratio of the two is the
-// repaint's cost in frame copies.
+// The repaint of the main window over a generated world (a crew of four selected, the panels filled, a day of
+// log lines), beside a plain copy of one 682 x 555 frame of 32-bit pixels: the whole repaint as the loop runs
+// it (the form, then every frame and control) and the form's own FormPaint alone, each in frame copies.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -75,6 +75,14 @@ void StartGame(const std::string& folder) {
     Window->Show();
 }
 
+void WholeRepaint(benchmark::State& state) {
+    for (auto _ : state) {
+        Window->PaintSurface();
+        benchmark::DoNotOptimize(Window->Surface()->ScanLine(0));
+    }
+}
+BENCHMARK(WholeRepaint);
+
 void MainWindowRepaint(benchmark::State& state) {
     for (auto _ : state) {
         Window->FormPaint(Window);
@@ -94,13 +102,39 @@ void FrameCopy(benchmark::State& state) {
 }
 BENCHMARK(FrameCopy);
 
-// Keeps the time of each run beside printing it.
+// With --rests=N the program times nothing: it rests N days as the wait button does, painting the window
+// after each, and marks each rest on the standard error, so a trace of the run (strace -e trace=openat,write)
+// shows the files every rest opens.
+int RestsAsked(int& argc, char** argv) {
+    int rests = 0;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--rests=", 8) == 0) {
+            rests = std::atoi(argv[i] + 8);
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
+    return rests;
+}
+
+void Rest(int days) {
+    for (int day = 1; day <= days; ++day) {
+        std::fprintf(stderr, "rest %d begins\n", day);
+        Window->btnWaitClick(Window);
+        Window->PaintSurface();
+        std::fprintf(stderr, "rest %d ends\n", day);
+    }
+}
+
+// Keeps the time of each run beside printing it; with repetitions, the median of each.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> NsPerIteration;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.iterations > 0) NsPerIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            if (r.iterations > 0) NsPerIteration[r.run_name.function_name] = r.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -109,12 +143,21 @@ public:
 
 int main(int argc, char** argv) {
     std::string folder = MakeProgramFolder();
+    const int rests = RestsAsked(argc, argv);
     StartGame(folder);
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double paint = reporter.NsPerIteration["MainWindowRepaint"], copy = reporter.NsPerIteration["FrameCopy"];
-    if (copy > 0) std::printf("one repaint costs %.1f frame copies (goal: within 20)\n", paint / copy);
+    if (rests > 0) {
+        Rest(rests);
+    } else {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    }
+    double whole = reporter.NsPerIteration["WholeRepaint"], paint = reporter.NsPerIteration["MainWindowRepaint"];
+    double copy = reporter.NsPerIteration["FrameCopy"];
+    if (copy > 0) {
+        std::printf("a whole repaint costs %.1f frame copies (goal: within 10)\n", whole / copy);
+        std::printf("FormPaint alone costs %.1f frame copies\n", paint / copy);
+    }
     delete Window;
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
