@@ -246,18 +246,18 @@ void CenterOnMainForm(TControl* control) {
 
 void WindowDragMouseDown(TForm* form, bool leftButton, int x, int y) {
     if (form == nullptr || !leftButton || y >= 21) return;
-    TPoint p = form->ClientToScreen(Point(x, y));
-    WindowDragX = p.x;
-    WindowDragY = p.y;
+    // The point of the window under the pointer: the window follows the pointer so that this point stays
+    // under it. Moving by the difference between two pointer positions instead would go wrong as soon as the
+    // desktop reports a place of the window it has since left, and the window would lag behind the pointer.
+    WindowDragX = x;
+    WindowDragY = y;
     WindowDragging = true;
 }
 
 void WindowDragMouseMove(TForm* form, bool leftHeld, int x, int y) {
     if (form == nullptr || !WindowDragging || !leftHeld) return;
     TPoint p = form->ClientToScreen(Point(x, y));
-    form->SetBounds(form->Left + p.x - WindowDragX, form->Top + p.y - WindowDragY, form->Width, form->Height);
-    WindowDragX = p.x;
-    WindowDragY = p.y;
+    form->SetBounds(p.x - WindowDragX, p.y - WindowDragY, form->Width, form->Height);
 }
 
 void WindowDragMouseUp() { WindowDragging = false; }

@@ -40,7 +40,8 @@ void SetupButton4(TSpeedButton* button, int index, const AnsiString& hint);
 // Centres the control over the main window.
 void CenterOnMainForm(TControl* control);
 
-// The drag of a window by its caption strip, shared by every draggable window.
+// The drag of a window by its caption strip, shared by every draggable window: while it runs, the point of the
+// window that was pressed (WindowDragX, WindowDragY, in the window) stays under the pointer.
 extern bool WindowDragging;
 extern int WindowDragX;
 extern int WindowDragY;

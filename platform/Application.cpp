@@ -56,7 +56,12 @@ namespace {
 struct ApplicationHolder {
     TApplication app;
     ApplicationHolder() { Application = &app; }
-    ~ApplicationHolder() { Application = nullptr; }
+    // A form still open when the program ends (through exit(), say) is told to the application as it goes, so
+    // the forms go first.
+    ~ApplicationHolder() {
+        app.FreeForms();
+        Application = nullptr;
+    }
 } ApplicationObject;
 } // namespace
 
@@ -87,9 +92,29 @@ TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() {
     // Forms first, while the back end that made their windows is still there.
+    FreeForms();
+    backend.reset();
+}
+
+void TApplication::FreeForms() {
     while (!Components().empty()) delete Components().back();
     while (!Screen->Forms.empty()) delete Screen->Forms.back();
-    backend.reset();
+}
+
+namespace {
+std::unique_ptr<TBackend> MakeBackend(std::string* why) {
+    if (getenv("KESTRANE_HEADLESS")) {
+        auto headless = std::make_unique<THeadlessBackend>();
+        headless->RealClock = true;
+        return headless;
+    }
+    return CreateSdlBackend(why);
+}
+} // namespace
+
+bool TApplication::Initialize(std::string* why) {
+    if (!backend) SetBackend(MakeBackend(why));
+    return backend != nullptr;
 }
 
 void TApplication::SetBackend(std::unique_ptr<TBackend> b) {
@@ -124,11 +149,11 @@ void TApplication::Pause(uint32_t milliseconds) {
 
 void TApplication::FormCreated(TForm* f) {
     if (!backend) {
-        // Real windows unless asked otherwise; without a display the program still runs, unseen.
-        std::unique_ptr<TBackend> b;
-        if (!getenv("KESTRANE_HEADLESS")) b = CreateSdlBackend();
+        // A program that made no back end first gets real windows unless asked otherwise; the game itself
+        // ends instead when there is no display (Initialize).
+        std::unique_ptr<TBackend> b = MakeBackend(nullptr);
         if (!b) {
-            if (!getenv("KESTRANE_HEADLESS")) fprintf(stderr, "No display: the windows are not shown.\n");
+            fprintf(stderr, "No display: the windows are not shown.\n");
             auto headless = std::make_unique<THeadlessBackend>();
             headless->RealClock = true;
             b = std::move(headless);
@@ -157,6 +182,7 @@ void TApplication::FormDestroyed(TForm* f) {
     }
     if (mouseForm == f) mouseForm = nullptr;
     if (tooltipForm == f) tooltipForm = nullptr, tooltipShown = false;
+    if (quitAsked == f) quitAsked = nullptr;
     if (backend) backend->DestroyWindow(f);
 }
 
@@ -247,6 +273,31 @@ void TApplication::Run() {
 
 void TApplication::Terminate() { Terminated = true; }
 
+void TApplication::RequestQuit() {
+    quitPending = true;
+    CloseNextForQuit();
+}
+
+void TApplication::CloseNextForQuit() {
+    if (!quitPending || processDepth > 0 || Terminated) return;
+    // Closing a modal form lets the code that showed it finish what it was doing, so the world is whole when
+    // the main form's close saves it. A form that refuses is not asked again.
+    TForm* f = TopModal() ? TopModal() : MainForm;
+    if (!f || f == quitAsked || !AcceptsInput(f)) return;
+    quitAsked = f;
+    HandleClose(f);
+}
+
+void TApplication::LoseDisplay() {
+    // The forms live on as pictures until the program has ended through its close; the dead back end knows
+    // to leave its windows alone as it goes.
+    auto headless = std::make_unique<THeadlessBackend>();
+    headless->RealClock = true;
+    SetBackend(std::move(headless));
+    fprintf(stderr, "The display was lost: the game ends.\n");
+    RequestQuit();
+}
+
 void TApplication::Minimize() {
     if (MainForm) MainForm->Minimize();
 }
@@ -309,6 +360,7 @@ void TApplication::RunModal(TForm* f) {
     }
     processDepth = savedDepth;
     if (!alive.p) return;
+    if (quitAsked == f) quitAsked = nullptr;
     f->modal = false;
     modalStack.erase(std::remove(modalStack.begin(), modalStack.end(), f), modalStack.end());
     HideForm(f);
@@ -379,7 +431,11 @@ void TApplication::DeliverHeldCloses() {
     std::vector<TBackendEvent> held;
     held.swap(heldCloses);
     for (const TBackendEvent& e : held) {
-        TForm* f = e.kind == TBackendEvent::Quit ? (TopModal() ? TopModal() : MainForm) : e.form;
+        if (e.kind == TBackendEvent::Quit) {
+            RequestQuit();
+            continue;
+        }
+        TForm* f = e.form;
         if (AcceptsInput(f))
             HandleClose(f);
         else if (f && f->Visible)
@@ -389,6 +445,7 @@ void TApplication::DeliverHeldCloses() {
 
 void TApplication::HandleMessage() {
     DeliverHeldCloses();
+    CloseNextForQuit();
     // A timer's handler may have ended the loop that called: it looks again before anything waits.
     if (Idle() || Terminated) return;
     if (!backend) return;
@@ -429,6 +486,10 @@ void TApplication::ProcessMessages() {
             case TBackendEvent::Text: break;
             case TBackendEvent::CloseRequest:
             case TBackendEvent::Quit: heldCloses.push_back(ev); break;
+            case TBackendEvent::DisplayLost:
+                // Nothing more can be shown: the running handler goes on, and the loop ends the program.
+                LoseDisplay();
+                break;
             default: Dispatch(ev);
             }
         }
@@ -456,8 +517,9 @@ void TApplication::Dispatch(const TBackendEvent& ev) {
         if (processDepth > 0)
             heldCloses.push_back(ev);
         else
-            HandleClose(TopModal() ? TopModal() : MainForm);
+            RequestQuit();
         break;
+    case TBackendEvent::DisplayLost: LoseDisplay(); break;
     case TBackendEvent::Expose:
         if (ev.form) ev.form->dirty = true;
         break;

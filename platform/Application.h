@@ -32,7 +32,22 @@ public:
 
 // The event the back end hands to the application, in screen coordinates.
 struct TBackendEvent {
-    enum Kind { None, MouseDown, MouseUp, MouseMove, Wheel, KeyDown, KeyUp, Text, CloseRequest, Expose, Moved, Quit };
+    // Quit: the desktop or a signal asks the program to end. DisplayLost: the connection to the display is gone.
+    enum Kind {
+        None,
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        Wheel,
+        KeyDown,
+        KeyUp,
+        Text,
+        CloseRequest,
+        Expose,
+        Moved,
+        Quit,
+        DisplayLost
+    };
     Kind kind = None;
     TForm* form = nullptr; // the window it came to, null when none of ours
     int x = 0, y = 0;      // screen position of the mouse
@@ -56,12 +71,18 @@ public:
     int HintPause = 500;
     TNotifyEvent OnHint;
 
-    // Makes the main form (the first form made, when none was named) and others; they are owned by the
-    // application unless given another owner.
-    void Initialize() {}
+    // Makes the back end before any form: real windows, or windows kept as pictures when KESTRANE_HEADLESS is
+    // set. False, with the reason in `why`, when there is no display to open windows on; the program should
+    // then say so and end, for nobody would see it run. The main form is the first form made.
+    bool Initialize(std::string* why = nullptr);
     // Shows the main form and runs the loop until it closes.
     void Run();
     void Terminate();
+    // Asks the program to end as a signal or the desktop does: the modal boxes and dialogs open now, and any
+    // that opens later, are closed one by one, each letting its caller go on, and then the main form.
+    void RequestQuit();
+    // True from a request to end until the program ends.
+    bool QuitPending() const { return quitPending; }
     // One round of the loop: paints, fires due timers, waits for the next event or timer and handles it.
     void HandleMessage();
     // Handles what is pending once, without waiting: painting, timers and window moves. Mouse and key input
@@ -107,6 +128,9 @@ public:
     int ModalDepth() const { return static_cast<int>(modalStack.size()); }
     // Number of times the modal loop gave up on a form no one would answer (headless back end only).
     int AbandonedModals = 0;
+
+    // Deletes every form, while the application is still there to hear of it.
+    void FreeForms();
 
     // Called by controls and forms.
     void FormCreated(TForm* f);
@@ -158,6 +182,8 @@ private:
     AnsiString tooltipText;
     DragState drag;
     int processDepth = 0;
+    bool quitPending = false;
+    TForm* quitAsked = nullptr; // the form last asked to close for the pending quit
 
     // Mouse events, each to its own handler; a press says whether it reached a control.
     void HandleMouse(const TBackendEvent& ev);
@@ -169,6 +195,11 @@ private:
     void HandleText(const TBackendEvent& ev);
     void HandleClose(TForm* f);
     void DeliverHeldCloses();
+    // For a pending quit: closes the top modal form, or the main form when none is open, once each.
+    void CloseNextForQuit();
+    // The display is gone: its back end is put aside unused and the program ends as on a quit request.
+    void LoseDisplay();
+
     void UpdateMouseControl();
     void UpdateCursor();
     void UpdateHint();

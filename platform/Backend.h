@@ -49,8 +49,8 @@ public:
     virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
 };
 
-// Null when there is no display to open windows on.
-std::unique_ptr<TBackend> CreateSdlBackend();
+// Null when there is no display to open windows on, with SDL's reason in `why`.
+std::unique_ptr<TBackend> CreateSdlBackend(std::string* why = nullptr);
 // Reads back what an SDL window shows; false for another back end or a form without a window.
 bool CaptureSdlWindow(TBackend* backend, TForm* f, TBitmap& out);
 // The SDL id of a form's window, 0 when it has none.

@@ -1,11 +1,13 @@
 // The SDL back end: one real window per shown form, the forms' surfaces copied to the window surfaces, and
 // SDL's events turned into the application's.
 #include <SDL.h>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <map>
 
 #include "platform/Backend.h"
+#include "platform/DisplayWatch.h"
 #include "platform/core/Charset.h"
 
 namespace {
@@ -58,18 +60,36 @@ TShiftState Shift(Uint16 mod) {
 
 TMouseButton Button(Uint8 b) { return b == SDL_BUTTON_RIGHT ? mbRight : b == SDL_BUTTON_MIDDLE ? mbMiddle : mbLeft; }
 
+// A closed terminal or session (SIGHUP) ends the program as SIGTERM does: SDL turns SIGTERM into a quit
+// request, which closes the windows through their normal close and so writes the autosave.
+void OnHangUp(int) { raise(SIGTERM); }
+
 class TSdlBackend : public TBackend {
 public:
     bool Start() {
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        // The pictures are only copied into the window surface: a surface of plain memory does that, without
+        // loading a GL stack (on a machine without a GPU, a software renderer of some 55 MB and its threads).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         SDL_StartTextInput();
+        // SDL has taken SIGTERM by now; a hang-up that no one asked to ignore (nohup) goes the same way.
+        struct sigaction old {};
+        if (sigaction(SIGHUP, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) {
+            struct sigaction hangUp {};
+            hangUp.sa_handler = OnHangUp;
+            sigemptyset(&hangUp.sa_mask);
+            sigaction(SIGHUP, &hangUp, nullptr);
+        }
         return true;
     }
 
     ~TSdlBackend() override {
+        // Windows on a lost display are left as they are: any call would go to the broken connection.
+        if (lost) return;
+        UnwatchDisplayConnection(display);
         for (auto& [form, w] : windows)
             if (w.window) SDL_DestroyWindow(w.window);
         for (auto& [key, c] : cursors) SDL_FreeCursor(c);
@@ -82,11 +102,12 @@ public:
     void DestroyWindow(TForm* f) override {
         auto it = windows.find(f);
         if (it == windows.end()) return;
-        if (it->second.window) SDL_DestroyWindow(it->second.window);
+        if (it->second.window && !lost) SDL_DestroyWindow(it->second.window);
         windows.erase(it);
     }
 
     void SyncWindow(TForm* f) override {
+        if (lost) return;
         Window& w = windows[f];
         bool bordered = f->BorderStyle != bsNone;
         if (w.window && w.bordered != bordered) {
@@ -101,6 +122,7 @@ public:
             w.window = SDL_CreateWindow(w.title.c_str(), f->Left, f->Top, std::max(1, f->Width), std::max(1, f->Height),
                                         flags);
             if (!w.window) return;
+            if (!display) display = WatchDisplayConnection(w.window, OnDisplayLost, this);
             w.bordered = bordered;
             w.x = f->Left, w.y = f->Top, w.w = f->Width, w.h = f->Height;
         }
@@ -142,6 +164,7 @@ public:
     }
 
     void Present(TForm* f) override {
+        if (lost) return;
         SDL_Window* w = Find(f);
         TBitmap* bmp = f->Surface();
         if (!w || !bmp || bmp->Empty()) return;
@@ -158,15 +181,20 @@ public:
     }
 
     bool WaitEvent(TBackendEvent& ev, int timeoutMs) override {
+        if (ReportLoss(ev)) return true;
         SDL_Event e;
         int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+        if (ReportLoss(ev)) return true;
         return got && Translate(e, ev);
     }
 
     bool PollEvent(TBackendEvent& ev) override {
+        if (ReportLoss(ev)) return true;
         SDL_Event e;
-        while (SDL_PollEvent(&e))
+        while (SDL_PollEvent(&e)) {
+            if (ReportLoss(ev)) return true;
             if (Translate(e, ev)) return true;
+        }
         return false;
     }
 
@@ -252,6 +280,27 @@ public:
 private:
     std::map<TForm*, Window> windows;
     std::map<uintptr_t, SDL_Cursor*> cursors;
+    _XDisplay* display = nullptr; // the X display watched for a broken connection
+    bool lost = false;            // the display connection broke
+    bool lossReported = false;
+
+    static void OnDisplayLost(_XDisplay*, void* data) {
+        auto* self = static_cast<TSdlBackend*>(data);
+        if (self->lost) return;
+        self->lost = true;
+        // Wakes a wait that would otherwise go on forever on the dead connection.
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    }
+
+    bool ReportLoss(TBackendEvent& ev) {
+        if (!lost || lossReported) return false;
+        lossReported = true;
+        ev = TBackendEvent();
+        ev.kind = TBackendEvent::DisplayLost;
+        return true;
+    }
 
     SDL_Cursor* System(TCursor c) {
         SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
@@ -358,9 +407,12 @@ private:
 
 } // namespace
 
-std::unique_ptr<TBackend> CreateSdlBackend() {
+std::unique_ptr<TBackend> CreateSdlBackend(std::string* why) {
     auto b = std::make_unique<TSdlBackend>();
-    if (!b->Start()) return nullptr;
+    if (!b->Start()) {
+        if (why) *why = SDL_GetError();
+        return nullptr;
+    }
     return b;
 }
 

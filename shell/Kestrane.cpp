@@ -1,16 +1,29 @@
-// The program's entry point: the application object, the main window (whose construction runs everything
-// up to the first game) and the message loop. An exception that escapes is shown, and the program ends with a
-// non-zero status.
+// The program's entry point: the program folder, the display, the application object, the main window (whose
+// construction runs everything up to the first game) and the message loop. An exception that escapes is
+// shown, and the program ends with a non-zero status.
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "platform/Forms.h"
 #include "platform/core/System.h"
+#include "rules/Utilities.h"
 #include "shell/Main.h"
 
 int main() {
+    // Every file the game opens is named from its own folder, whatever folder it was started from.
+    AppFolder = GetExeFolder();
+    std::string why;
+    if (!Application->Initialize(&why)) {
+        // Nobody would see the game: say so to whoever started it, rather than run on unseen.
+        const char* display = getenv("DISPLAY");
+        std::fprintf(stderr, "Kestrane cannot open its windows: no display (DISPLAY=%s): %s\n", display ? display : "",
+                     why.c_str());
+        return 1;
+    }
     int status = 0;
     try {
-        Application->Initialize();
         Application->Title = "Kestrane";
         frmMain = new TfrmMain(Application);
         Application->Run();

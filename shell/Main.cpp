@@ -148,6 +148,10 @@ GCheatWord MatchCheatWord(const int8_t* typed) {
 }
 
 TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AOwner) {
+    // The program folder first: the map, the panels, the frames and the contacts book load their pictures as
+    // they are made, and a name without it would be looked up in whatever folder the game was started from.
+    AppFolder = setup.ProgramFolder.empty() ? GetExeFolder() : setup.ProgramFolder;
+
     // 1. The form and its components.
     Name = "frmMain";
     BorderStyle = bsNone;
@@ -289,8 +293,7 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AO
     // From here on the world's messages, sounds and refreshes come to this window.
     SetHost(this);
 
-    // 3. and 4. The program folder and the one seeding of the random generator.
-    AppFolder = setup.ProgramFolder.empty() ? GetExeFolder() : setup.ProgramFolder;
+    // 3. (the program folder, set above) and 4. The one seeding of the random generator.
     if (setup.SeedFromClock)
         Randomize();
     else
@@ -537,7 +540,12 @@ bool TfrmMain::CloseIfQuitRequested() {
 void TfrmMain::FormCreate(TObject*) { Brush.Style = bsClear; }
 
 void TfrmMain::FormShow(TObject*) {
-    if (QuitRequested || NoGameChosen) {
+    if (Application->QuitPending() && !GameRunning) {
+        // The session ended while the welcome or the new-game dialog was open: no choice was made, and the
+        // last game's autosave stays for the next start.
+        NoAutosave = true;
+        Close();
+    } else if (QuitRequested || NoGameChosen) {
         DeleteAutosave();
         NoAutosave = true;
         Close();

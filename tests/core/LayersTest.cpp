@@ -66,7 +66,7 @@ struct Library {
 };
 const Library Libraries[] = {
     {"SDL", {Platform}},         {"vorbis/", {Platform}}, {"ogg/", {Platform}},
-    {"fontconfig/", {Platform}}, {"iconv.h", {Core}},
+    {"fontconfig/", {Platform}}, {"iconv.h", {Core}},     {"X11/", {Platform}},
 };
 
 Layer LayerOf(const std::string& path) {

@@ -1,0 +1,17 @@
+// Notice of a lost display connection (the X server ended, a remote session dropped). Xlib's own answer to a
+// broken connection is to end the process on the spot, so the running game would be lost unsaved; here the
+// loss is reported instead and the program ends through its own close.
+#pragma once
+
+struct SDL_Window;
+struct _XDisplay; // Xlib's Display
+
+// Called with the watcher's data on the thread that used the connection; when it returns, the call into
+// Xlib returns too, and every later call on the broken connection returns at once.
+using TDisplayLost = void (*)(_XDisplay* display, void* data);
+
+// Watches the connection of the window's X display and returns that display; null when the window is not on
+// an X display (nothing to watch).
+_XDisplay* WatchDisplayConnection(SDL_Window* window, TDisplayLost lost, void* data);
+// Gives the display back to Xlib's own handling, before the watcher's data goes.
+void UnwatchDisplayConnection(_XDisplay* display);
