@@ -595,6 +595,7 @@ bool TApplication::HandleMouseDown(const TBackendEvent& ev) {
         clickArmed = !dbl;
     }
     f->dirty = true;
+    lastMove = mousePos;
     TPoint local = c->ScreenToClient(mousePos);
     Watch alive(c);
     if (dbl) {
@@ -628,6 +629,7 @@ void TApplication::HandleMouseMove(const TBackendEvent& ev) {
     }
     UpdateMouseControl();
     if (!c) return;
+    lastMove = mousePos;
     TPoint local = c->ScreenToClient(mousePos);
     c->MouseMove(ev.shift | buttons, local.x, local.y);
 }
@@ -645,6 +647,13 @@ void TApplication::HandleMouseUp(const TBackendEvent& ev) {
             if (TForm* f = c->GetParentForm()) f->dirty = true;
             TPoint local = c->ScreenToClient(mousePos);
             Watch alive(c);
+            if (c == capture && (mousePos.x != lastMove.x || mousePos.y != lastMove.y)) {
+                // The release came from where no motion said the pointer was: the held control hears of the
+                // move first, so a window drag ends under the pointer.
+                lastMove = mousePos;
+                c->MouseMove(shift, local.x, local.y);
+                if (alive.p) local = c->ScreenToClient(mousePos);
+            }
             bool armed = clickArmed && ev.button == mbLeft;
             if (ev.button == mbLeft) clickArmed = false;
             if (armed && capture == c && Inside(c, local.x, local.y) && c->IsEnabled()) c->Click();

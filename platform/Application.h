@@ -170,6 +170,7 @@ private:
     TForm* captureForm = nullptr;
     TForm* mouseForm = nullptr;
     TPoint mousePos;
+    TPoint lastMove; // where the last press or motion handed to a control put the pointer
     TShiftState buttons = 0;
     uint32_t lastClickTime = 0;
     TPoint lastClickPos;

@@ -74,6 +74,15 @@ public:
         // loading a GL stack (on a machine without a GPU, a software renderer of some 55 MB and its threads).
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        // Without a display SDL settles for a driver that draws into memory nobody sees; unless someone asked
+        // for that one by name, there is no display.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver && (!strcmp(driver, "offscreen") || !strcmp(driver, "dummy")) && !(asked && strstr(asked, driver))) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            SDL_SetError("no display found (SDL would only draw off screen)");
+            return false;
+        }
         SDL_StartTextInput();
         // SDL has taken SIGTERM by now; a hang-up that no one asked to ignore (nohup) goes the same way.
         struct sigaction old {};
@@ -183,6 +192,33 @@ public:
     bool WaitEvent(TBackendEvent& ev, int timeoutMs) override {
         if (ReportLoss(ev)) return true;
         SDL_Event e;
+        if (captured) {
+            // While a button is held the pointer is watched as well: SDL passes on no motion that leaves the
+            // pointer where it was in its window, and in a window drag the window has just followed it there.
+            const int step = 10;
+            for (int waited = 0; timeoutMs < 0 || waited < timeoutMs; waited += step) {
+                int slice = timeoutMs < 0 ? step : std::min(step, timeoutMs - waited);
+                if (SDL_WaitEventTimeout(&e, slice)) {
+                    if (ReportLoss(ev)) return true;
+                    if (Translate(e, ev)) return true;
+                    continue;
+                }
+                if (ReportLoss(ev)) return true;
+                if (!captured) break;
+                TPoint p = CursorPos();
+                if (p.x != pointer.x || p.y != pointer.y) {
+                    pointer = p;
+                    polledSinceMotion = true;
+                    ev = TBackendEvent();
+                    ev.kind = TBackendEvent::MouseMove;
+                    ev.form = Application->CaptureForm();
+                    ev.x = p.x, ev.y = p.y;
+                    ev.shift = Shift(SDL_GetModState());
+                    return true;
+                }
+            }
+            if (captured) return false;
+        }
         int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
         if (ReportLoss(ev)) return true;
         return got && Translate(e, ev);
@@ -229,7 +265,12 @@ public:
         if (cursor) SDL_SetCursor(cursor);
     }
 
-    void CaptureMouse(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+    void CaptureMouse(bool on) override {
+        if (lost) return;
+        SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+        if (on && !captured) pointer = CursorPos();
+        captured = on;
+    }
 
     int ScreenWidth() const override {
         SDL_DisplayMode m;
@@ -283,6 +324,9 @@ private:
     _XDisplay* display = nullptr; // the X display watched for a broken connection
     bool lost = false;            // the display connection broke
     bool lossReported = false;
+    bool captured = false;          // a button is held on one of the windows
+    TPoint pointer;                 // where the last mouse event put the pointer, on the screen
+    bool polledSinceMotion = false; // the pointer was found moved with no motion from SDL
 
     static void OnDisplayLost(_XDisplay*, void* data) {
         auto* self = static_cast<TSdlBackend*>(data);
@@ -344,6 +388,8 @@ private:
             TPoint p = ScreenPoint(ev.form, e.motion.x, e.motion.y);
             if (Application->CaptureForm()) p = CursorPos(); // held outside the window: only the desktop knows
             ev.x = p.x, ev.y = p.y;
+            pointer = p;
+            polledSinceMotion = false;
             ev.shift = Shift(SDL_GetModState());
             return true;
         }
@@ -352,7 +398,12 @@ private:
             ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? TBackendEvent::MouseDown : TBackendEvent::MouseUp;
             ev.form = FormOf(e.button.windowID);
             TPoint p = ScreenPoint(ev.form, e.button.x, e.button.y);
+            // SDL places a button where its last motion left the pointer; after motions it swallowed (see
+            // WaitEvent) only the desktop knows where the pointer is.
+            if (polledSinceMotion) p = CursorPos();
+            polledSinceMotion = false;
             ev.x = p.x, ev.y = p.y;
+            pointer = p;
             ev.button = Button(e.button.button);
             ev.clicks = e.button.clicks;
             ev.shift = Shift(SDL_GetModState());

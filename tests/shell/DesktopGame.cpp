@@ -1,0 +1,225 @@
+#include "DesktopGame.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/Graphics.h"
+#include "platform/core/System.h"
+#include "support/Driver.h"
+
+extern char** environ;
+
+namespace {
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The output of a shell command.
+std::string Run(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[512];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof(buffer), p)) > 0) out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+} // namespace
+
+bool HaveProgram(const char* name) {
+    return std::system(("command -v " + std::string(name) + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+TVirtualDisplay::TVirtualDisplay(int width, int height) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::string fd = std::to_string(fds[1]);
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                          screen.c_str(), "-nolisten",  "tcp",      "-noreset", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    // The server writes its display number once it takes connections.
+    std::string number;
+    char c;
+    while (pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) Name = ":" + number;
+}
+
+TVirtualDisplay::~TVirtualDisplay() { Stop(); }
+
+void TVirtualDisplay::Stop() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+}
+
+TGameRun::TGameRun(const std::string& exe) {
+    namespace fs = std::filesystem;
+    std::string built = GetExeFolder();
+    std::string source = exe.empty() ? built + "kestrane" : exe;
+    // The game finds its folder through its own executable, so the program folder holds the executable
+    // itself (a hard link, or a copy), and the game's folders beside it.
+    executable = Program.Path + "kestrane";
+    std::error_code ec;
+    fs::create_hard_link(source, executable, ec);
+    if (ec) fs::copy_file(source, executable, ec);
+    for (const char* sub : {"Images", "Sounds", "Music", "Help", "UserData"})
+        fs::create_directory_symlink(built + sub, Program.Path + sub, ec);
+    fs::create_directory(Program.Path + "Save", ec);
+}
+
+TGameRun::~TGameRun() {
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &Status, 0);
+    }
+}
+
+bool TGameRun::Start(const std::string& on) {
+    display = on;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string v = *e;
+        for (const char* drop : {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_CONFIG_HOME=", "KESTRANE_HEADLESS=",
+                                 "SDL_AUDIODRIVER=", "XAUTHORITY=", "LSAN_OPTIONS="})
+            if (v.rfind(drop, 0) == 0) v.clear();
+        if (!v.empty()) env.push_back(v);
+    }
+    env.push_back("DISPLAY=" + display);
+    env.push_back("XDG_CONFIG_HOME=" + Settings.Path);
+    // A silent sound device, so no machine's lack of one changes what the game shows.
+    env.push_back("SDL_AUDIODRIVER=dummy");
+#ifdef KESTRANE_SDL_LEAKS
+    env.push_back(std::string("LSAN_OPTIONS=suppressions=") + KESTRANE_SDL_LEAKS);
+#endif
+    std::vector<char*> envp;
+    for (std::string& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, Work.Path.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, (Settings.Path + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    char* argv[] = {executable.data(), nullptr};
+    int rc = posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) pid = -1;
+    return pid > 0;
+}
+
+bool TGameRun::WaitForExit(int timeoutMs) {
+    for (int waited = 0; pid > 0; waited += 50) {
+        pid_t r = waitpid(pid, &Status, WNOHANG);
+        if (r == pid) {
+            pid = -1;
+            return true;
+        }
+        if (waited >= timeoutMs) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &Status, 0);
+            pid = -1;
+            return false;
+        }
+        SleepMs(50);
+    }
+    return pid <= 0;
+}
+
+std::string TGameRun::StandardError() const {
+    std::ifstream in(Settings.Path + "stderr.txt");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string TGameRun::Xdo(const std::string& arguments) const {
+    return Run("DISPLAY=" + display + " xdotool " + arguments + " 2>/dev/null");
+}
+
+bool TGameRun::PlaceOf(unsigned long id, TWindowPlace& place) const {
+    std::string out = Xdo("getwindowgeometry --shell " + std::to_string(id));
+    TWindowPlace p;
+    p.id = id;
+    int found = 0;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("X=", 0) == 0) p.x = atoi(line.c_str() + 2), ++found;
+        if (line.rfind("Y=", 0) == 0) p.y = atoi(line.c_str() + 2), ++found;
+        if (line.rfind("WIDTH=", 0) == 0) p.w = atoi(line.c_str() + 6), ++found;
+        if (line.rfind("HEIGHT=", 0) == 0) p.h = atoi(line.c_str() + 7), ++found;
+    }
+    if (found != 4) return false;
+    place = p;
+    return true;
+}
+
+bool TGameRun::WaitForWindow(int w, int h, TWindowPlace& place, int timeoutMs) const {
+    for (int waited = 0; waited < timeoutMs && pid > 0; waited += 100) {
+        std::istringstream ids(Xdo("search --all --onlyvisible --pid " + std::to_string(pid) + " ''"));
+        for (unsigned long id; ids >> id;) {
+            TWindowPlace p;
+            if (PlaceOf(id, p) && p.w == w && p.h == h) {
+                place = p;
+                // Its first picture is shown once the game waits again.
+                SleepMs(300);
+                return true;
+            }
+        }
+        SleepMs(100);
+    }
+    return false;
+}
+
+void TGameRun::Click(int x, int y) const {
+    Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.1 click 1");
+}
+
+std::vector<unsigned> TGameRun::Grab(int x, int y, int w, int h) const { return GrabScreen(display, x, y, w, h); }
+
+bool TGameRun::SavePng(const std::string& path, int x, int y, int w, int h) const {
+    std::vector<unsigned> pixels = Grab(x, y, w, h);
+    if (pixels.size() != static_cast<size_t>(w) * h) return false;
+    TBitmap shot;
+    shot.SetSize(w, h);
+    shot.SetPixelFormat(pf32bit);
+    for (int j = 0; j < h; ++j) {
+        uint8_t* row = shot.ScanLine(j);
+        for (int i = 0; i < w; ++i) {
+            unsigned p = pixels[static_cast<size_t>(j) * w + i];
+            row[4 * i] = p & 0xFF, row[4 * i + 1] = (p >> 8) & 0xFF, row[4 * i + 2] = (p >> 16) & 0xFF;
+            row[4 * i + 3] = 0xFF;
+        }
+    }
+    return TDriver::SavePng(shot, path);
+}
+
+bool TGameRun::StartNewGame(TWindowPlace& main) {
+    TWindowPlace welcome, newGame;
+    if (!WaitForWindow(405, 239, welcome)) return false;
+    Click(welcome.x + 228 + 50, welcome.y + 61 + 13); // New
+    if (!WaitForWindow(323, 513, newGame)) return false;
+    Click(newGame.x + 64 + 50, newGame.y + 482 + 13); // Start
+    return WaitForWindow(682, 555, main);
+}

@@ -1,0 +1,84 @@
+// The built game itself on a real X display: a virtual display of the test's own (Xvfb), the executable
+// started from a program folder and a working folder of the test's own, a real pointer and keyboard
+// (xdotool through the XTEST extension), and the screen read back through Xlib.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include "support/TempFolder.h"
+
+// The pixels of a rectangle of an X display's screen as 0xRRGGBB, row by row; empty when it cannot be read.
+// Apart from the game's headers, whose names Xlib's would clash with.
+std::vector<unsigned> GrabScreen(const std::string& display, int x, int y, int w, int h);
+
+// True when the program can be found on the PATH.
+bool HaveProgram(const char* name);
+
+// A virtual X display of 1024 x 768 pixels for as long as it lives, or until Stop.
+class TVirtualDisplay {
+public:
+    TVirtualDisplay(int width = 1024, int height = 768);
+    ~TVirtualDisplay();
+    TVirtualDisplay(const TVirtualDisplay&) = delete;
+    TVirtualDisplay& operator=(const TVirtualDisplay&) = delete;
+
+    bool Running() const { return pid > 0 && !Name.empty(); }
+    // Ends the X server, as the end of a session does.
+    void Stop();
+    // ":N"
+    std::string Name;
+
+private:
+    pid_t pid = -1;
+};
+
+struct TWindowPlace {
+    unsigned long id = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// One run of the game, from a program folder of its own (the executable linked beside the game's pictures,
+// sounds, music, help and user data, and a Save folder of its own) in a working folder that holds nothing.
+class TGameRun {
+public:
+    // `executable` empty: the game built beside the test program.
+    explicit TGameRun(const std::string& executable = "");
+    ~TGameRun();
+    TGameRun(const TGameRun&) = delete;
+    TGameRun& operator=(const TGameRun&) = delete;
+
+    // Starts the game on the display; false when it could not be started.
+    bool Start(const std::string& display);
+    // Waits for the game to end; false when it had not ended in time (it is killed then).
+    bool WaitForExit(int timeoutMs);
+    // The status waitpid gave.
+    int Status = 0;
+    pid_t Pid() const { return pid; }
+    std::string Autosave() const { return Program.Path + "Save/autosave.sav"; }
+    std::string StandardError() const;
+
+    // xdotool on the game's display; returns what it printed.
+    std::string Xdo(const std::string& arguments) const;
+    // The shown window of the game of that size; false when none came in time.
+    bool WaitForWindow(int w, int h, TWindowPlace& place, int timeoutMs = 60000) const;
+    // Where the window is now, as the X server has it.
+    bool PlaceOf(unsigned long id, TWindowPlace& place) const;
+    // A left click at a screen point, the pointer moved there first.
+    void Click(int x, int y) const;
+    // The pixels of a screen rectangle as 0xRRGGBB, row by row.
+    std::vector<unsigned> Grab(int x, int y, int w, int h) const;
+    // Saves a screen rectangle as a PNG picture.
+    bool SavePng(const std::string& path, int x, int y, int w, int h) const;
+
+    // Starts a new game through the welcome window and the new-game dialog; the main window's place.
+    bool StartNewGame(TWindowPlace& main);
+
+    TempFolder Program, Work, Settings;
+
+private:
+    std::string executable;
+    std::string display;
+    pid_t pid = -1;
+};

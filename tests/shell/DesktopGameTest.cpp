@@ -1,0 +1,157 @@
+// The built game on a real X display of the test's own, started from another folder as a player starts it:
+// its pictures, the caption drag under a real pointer, the end of a session (a hang-up, a quit request over
+// an open box, the end of the X server) and a missing display. Skipped, with a message, where Xvfb or
+// xdotool is missing. KESTRANE_GAME names another executable to run instead of the one built beside.
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <thread>
+
+#include "DesktopGame.h"
+#include "ShellFixture.h"
+#include "world/Objects.h"
+
+namespace {
+
+std::string GameExecutable() {
+    const char* other = getenv("KESTRANE_GAME");
+    return other ? other : "";
+}
+
+class DesktopGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveProgram("Xvfb") || !HaveProgram("xdotool"))
+            GTEST_SKIP() << "Xvfb or xdotool is not installed (packages xvfb and xdotool): the real-display tests of "
+                            "the game are skipped.";
+        ASSERT_TRUE(display.Running()) << "the virtual display did not start";
+        ASSERT_TRUE(game.Start(display.Name));
+    }
+
+    void TearDown() override {
+        FreeWorld();
+        ClearWorld();
+        RestoreGlobals();
+    }
+
+    // The game ended by itself in time, with status 0 and nothing from the sanitizers.
+    void ExpectCleanEnd() {
+        ASSERT_TRUE(game.WaitForExit(60000)) << "the game did not end\n" << game.StandardError();
+        EXPECT_TRUE(WIFEXITED(game.Status)) << "ended by signal " << WTERMSIG(game.Status) << "\n"
+                                            << game.StandardError();
+        if (WIFEXITED(game.Status)) {
+            EXPECT_EQ(WEXITSTATUS(game.Status), 0) << game.StandardError();
+        }
+        std::string err = game.StandardError();
+        EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err;
+        EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
+    }
+
+    // The autosave the game left loads, and holds the running game's hero.
+    void ExpectAutosaveLoads() {
+        ASSERT_TRUE(std::filesystem::exists(game.Autosave())) << "no autosave\n" << game.StandardError();
+        LoadUserData(GetUserDataFileName());
+        ASSERT_EQ(LoadGame(game.Autosave()), GLoadResult::Loaded);
+        ASSERT_GE(PersonCount, 1);
+        EXPECT_TRUE(Persons[0]->Hero);
+    }
+
+    TVirtualDisplay display;
+    TGameRun game{GameExecutable()};
+};
+
+// The share of a rectangle's pixels that are white or nearly so.
+double WhiteShare(const std::vector<unsigned>& pixels) {
+    if (pixels.empty()) return 1;
+    size_t white = 0;
+    for (unsigned p : pixels)
+        if ((p >> 16 & 0xFF) > 240 && (p >> 8 & 0xFF) > 240 && (p & 0xFF) > 240) ++white;
+    return static_cast<double>(white) / static_cast<double>(pixels.size());
+}
+
+TEST_F(DesktopGameTest, StartedFromAnotherFolderTheContactsBookHasItsPicturesAndOneQuitRequestEndsTheGame) {
+    TWindowPlace main, book;
+    ASSERT_TRUE(game.StartNewGame(main)) << game.StandardError();
+    game.Click(main.x + 537 + 13, main.y + 30 + 13); // the contacts button
+    ASSERT_TRUE(game.WaitForWindow(640, 415, book)) << game.StandardError();
+    std::filesystem::create_directories("../screenshots");
+    game.SavePng("../screenshots/desktop-contacts-book.png", book.x, book.y, book.w, book.h);
+    // Its skinned background, the caption strip and the buttons come from the game's pictures; without them
+    // the book is a white sheet.
+    EXPECT_LT(WhiteShare(game.Grab(book.x, book.y, book.w, book.h)), 0.2);
+    EXPECT_LT(WhiteShare(game.Grab(book.x + 536, book.y + 386, 100, 24)), 0.2) << "the close button";
+    EXPECT_LT(WhiteShare(game.Grab(book.x, book.y + 1, book.w, 20)), 0.2) << "the caption strip";
+
+    // One quit request over the open book closes it, and then the main window, which saves.
+    kill(game.Pid(), SIGTERM);
+    ExpectCleanEnd();
+    ExpectAutosaveLoads();
+}
+
+TEST_F(DesktopGameTest, ACaptionDragInManySmallPointerStepsMovesTheWindowByTheirSum) {
+    struct Step {
+        int dx, dy, count;
+    };
+    auto drag = [&](const TWindowPlace& from, Step step) {
+        game.Xdo("mousemove " + std::to_string(from.x + 150) + " " + std::to_string(from.y + 10) +
+                 " sleep 0.2 mousedown 1 sleep 0.1");
+        for (int i = 0; i < step.count; ++i)
+            game.Xdo("mousemove_relative -- " + std::to_string(step.dx) + " " + std::to_string(step.dy) +
+                     " sleep 0.03");
+        game.Xdo("sleep 0.2 mouseup 1 sleep 0.5");
+        TWindowPlace now;
+        EXPECT_TRUE(game.PlaceOf(from.id, now));
+        return now;
+    };
+    // The welcome window and the main window share the one drag of every skinned window.
+    TWindowPlace welcome;
+    ASSERT_TRUE(game.WaitForWindow(405, 239, welcome)) << game.StandardError();
+    TWindowPlace moved = drag(welcome, {5, 3, 10});
+    EXPECT_EQ(moved.x - welcome.x, 50);
+    EXPECT_EQ(moved.y - welcome.y, 30);
+    moved = drag(moved, {-10, -6, 5});
+    EXPECT_EQ(moved.x - welcome.x, 0);
+    EXPECT_EQ(moved.y - welcome.y, 0);
+
+    game.Click(welcome.x + 228 + 50, welcome.y + 61 + 13);
+    TWindowPlace newGame, main;
+    ASSERT_TRUE(game.WaitForWindow(323, 513, newGame));
+    game.Click(newGame.x + 64 + 50, newGame.y + 482 + 13);
+    ASSERT_TRUE(game.WaitForWindow(682, 555, main));
+    moved = drag(main, {10, 6, 5});
+    EXPECT_EQ(moved.x - main.x, 50);
+    EXPECT_EQ(moved.y - main.y, 30);
+    kill(game.Pid(), SIGTERM);
+    ExpectCleanEnd();
+}
+
+TEST_F(DesktopGameTest, AHangUpEndsTheGameThroughItsCloseWithAnAutosaveThatLoads) {
+    TWindowPlace main;
+    ASSERT_TRUE(game.StartNewGame(main)) << game.StandardError();
+    kill(game.Pid(), SIGHUP);
+    ExpectCleanEnd();
+    ExpectAutosaveLoads();
+}
+
+TEST_F(DesktopGameTest, TheEndOfTheXServerEndsTheGameCleanlyWithAnAutosaveThatLoads) {
+    TWindowPlace main;
+    ASSERT_TRUE(game.StartNewGame(main)) << game.StandardError();
+    display.Stop();
+    ExpectCleanEnd();
+    ExpectAutosaveLoads();
+}
+
+TEST(DesktopGame, WithoutADisplayTheGameSaysSoAndEndsWithAFailure) {
+    if (std::filesystem::exists("/tmp/.X11-unix/X999")) GTEST_SKIP() << "a display :999 exists here";
+    TGameRun game(GameExecutable());
+    ASSERT_TRUE(game.Start(":999"));
+    ASSERT_TRUE(game.WaitForExit(60000)) << "the game ran on without a display\n" << game.StandardError();
+    ASSERT_TRUE(WIFEXITED(game.Status));
+    EXPECT_NE(WEXITSTATUS(game.Status), 0);
+    EXPECT_NE(game.StandardError().find("no display"), std::string::npos) << game.StandardError();
+    EXPECT_FALSE(std::filesystem::exists(game.Autosave()));
+}
+
+} // namespace
