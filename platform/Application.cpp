@@ -126,6 +126,9 @@ void TApplication::SetBackend(std::unique_ptr<TBackend> b) {
     buttons = 0;
     drag = DragState();
     heldCloses.clear();
+    // A new back end starts a new run as far as quitting goes (tests make one for each case).
+    quitPending = false;
+    quitAsked = nullptr;
     hint.clear();
     shownCursor = crDefault;
     tooltipShown = false;
@@ -458,6 +461,7 @@ void TApplication::DispatchPending() {
     TBackendEvent ev;
     while (backend->PollEvent(ev)) Dispatch(ev);
     DeliverHeldCloses();
+    CloseNextForQuit();
     Idle();
 }
 

@@ -6,7 +6,9 @@
 
 #include "DialogShots.h"
 #include "ShellFixture.h"
+#include "panels/Contacts.h"
 #include "panels/Group.h"
+#include "panels/Objectinfo.h"
 #include "platform/core/Charset.h"
 #include "rules/Random.h"
 #include "shell/Map.h"
@@ -115,6 +117,63 @@ TEST_F(MainWindowTest, NewGameShowsTheMainWindowAndClosingWritesAnAutosaveThatLo
     EXPECT_EQ(ReadRegInteger("StartsCount"), 1);
     EXPECT_EQ(ReadRegInteger("SoundVolume"), 0) << "the first start's -2000, stored with 2000 added";
     EXPECT_EQ(ReadRegInteger("MusicVolume"), -2000);
+}
+
+TEST_F(MainWindowTest, StartedFromAnotherFolderTheFramesAndTheContactsBookFindTheirPictures) {
+    // As the game starts: no program folder known yet, and a working folder that holds none of the game's.
+    TempFolder elsewhere;
+    std::string previous = std::filesystem::current_path().string();
+    std::filesystem::current_path(elsewhere.Path);
+    AppFolder.clear();
+    Start();
+    std::filesystem::current_path(previous);
+    ASSERT_FALSE(Closed());
+    for (TSpeedButton* b :
+         {main->ObjectInfo->btnDelete, main->ObjectInfo->btnQuest, main->ObjectInfo->btnPersonDisguise,
+          main->ObjectInfo->btnCarDisguise, main->ObjectInfo->btnCarTuning, frmContacts->btnOk,
+          frmContacts->btnPageNext, frmContacts->btnPagePrev})
+        EXPECT_FALSE(b->Glyph()->Empty()) << b->Name;
+}
+
+TEST_F(MainWindowTest, AQuitRequestOverAnOpenBoxClosesItAndThenTheMainWindowWhichSaves) {
+    Start();
+    ASSERT_FALSE(Closed());
+    int booksOpened = 0;
+    OnOtherModal = [&](TForm* f) {
+        if (f != frmContacts) return false;
+        // The desktop asks the program to end (SIGTERM, SIGHUP, the session's end) while the book is open.
+        if (++booksOpened == 1) {
+            TBackendEvent quit;
+            quit.kind = TBackendEvent::Quit;
+            driver.Backend->Push(quit);
+        } else {
+            f->Close();
+        }
+        return true;
+    };
+    driver.Click(main->btnContacts);
+    driver.Pump();
+    EXPECT_EQ(booksOpened, 1);
+    EXPECT_TRUE(Closed()) << "one request ends the program";
+    EXPECT_FALSE(main->Visible);
+    ASSERT_TRUE(FileExists(folder.Autosave()));
+    EXPECT_EQ(LoadGame(folder.Autosave()), GLoadResult::Loaded);
+    FreeWorld();
+    ClearWorld();
+}
+
+TEST_F(MainWindowTest, AQuitRequestWhileTheWelcomeIsOpenKeepsTheLastGamesAutosave) {
+    WriteSmallGame(folder.Autosave(), 777);
+    std::vector<uint8_t> before = ReadFileBytes(folder.Autosave());
+    driver.OnModal = [this](TForm* f) {
+        if (dynamic_cast<TfrmWelcome*>(f) == nullptr) return Answer(f);
+        TBackendEvent quit;
+        quit.kind = TBackendEvent::Quit;
+        driver.Backend->Push(quit);
+    };
+    Start();
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(ReadFileBytes(folder.Autosave()), before) << "closing the welcome without a choice would delete it";
 }
 
 TEST_F(MainWindowTest, EveryWelcomeChoiceKeepsDeletesOrWritesTheAutosave) {
