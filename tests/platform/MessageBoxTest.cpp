@@ -198,7 +198,7 @@ TEST(SystemMessageBox, TheCaptionStripDragsTheBoxByThePointersWholeWay) {
         start = Point(box->Left, box->Top);
         d.Press(box, 40, 10);
         for (int i = 1; i <= 10; ++i) d.MoveTo(box, 40 + 5, 10 + 3); // each step is 5, 3 from where it now is
-        d.Release(box, 45, 13);
+        d.Release(box, 40, 10); // where the pointer now is: the box followed it, so it is over the pressed point
         end = Point(box->Left, box->Top);
         d.Key(VK_ESCAPE);
     };
