@@ -13,9 +13,9 @@
 #include "panels/ObjectinfoView.h"
 #include "panels/Sheets.h"
 #include "rules/Random.h"
-#include "shell/Daycycle.h"
 #include "shell/Main.h"
 #include "world/CityMap.h"
+#include "world/Daycycle.h"
 #include "world/Objects.h"
 #include "world/Persist.h"
 

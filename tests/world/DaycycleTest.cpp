@@ -5,9 +5,9 @@
 
 #include "platform/Graphics.h"
 #include "rules/Utilities.h"
-#include "shell/Daycycle.h"
 #include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
+#include "world/Daycycle.h"
 #include "world/EventLog.h"
 #include "world/Game.h"
 #include "world/Objects.h"

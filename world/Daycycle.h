@@ -1,7 +1,7 @@
 // The game day: what one day of rest does to the gang (world level, healing, wages, the paid services of
 // hospitals, schools and mechanics with their fees, borrowing when cash is short, the cash warning), and
-// what the main window does when the daily simulation reports a police raid, a gang attack or a lender's
-// visit. The rules are plain functions over the world; the main window runs them and shows their results.
+// what a police raid, a gang attack or a lender's visit reported by the daily simulation does to it. The
+// rules are plain functions over the world; the main window runs them and shows their results.
 #pragma once
 
 #include <cstdint>
