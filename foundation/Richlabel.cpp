@@ -23,7 +23,7 @@ size_t CharLength(const std::string& s, size_t i) {
     return IsGbkLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
 }
 
-// Renders words onto a growing picture, starting rows as the Part's log does.
+// Renders words onto a growing picture, one row height apart, each row starting 4 pixels in and the first 2 down.
 class Renderer {
 public:
     Renderer(TBitmap* bitmap, int rowHeight) : bitmap(bitmap), h(rowHeight) {

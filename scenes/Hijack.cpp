@@ -1,7 +1,5 @@
 #include "scenes/Hijack.h"
 
-#include <memory>
-
 #include "foundation/Msgbox.h"
 #include "foundation/Richlabel.h"
 #include "foundation/Skin.h"
@@ -10,12 +8,10 @@
 #include "panels/Items.h"
 #include "panels/Objectinfo.h"
 #include "rules/Utilities.h"
+#include "scenes/HijackHost.h"
 #include "scenes/engine/Combat.h"
 #include "scenes/engine/Outcome.h"
 #include "scenes/engine/Screen.h"
-#include "shell/Main.h"
-#include "shell/Map.h"
-#include "shell/Popup.h"
 #include "world/Game.h"
 #include "world/Host.h"
 #include "world/Objects.h"
@@ -58,10 +54,13 @@ void FrameAround(TCanvas* canvas, const TControl* c, int margin, TColor colour) 
 // The main window's part of an action, over the main form.
 class TMainActionHost : public GActionHost {
 public:
-    explicit TMainActionHost(TfrmMain* main) : main(main) {}
+    explicit TMainActionHost(THijackHost& main) : main(main) {}
 
     GActionState* CreateActionScreen() override {
-        frmHijack = new TfrmHijack(main);
+        frmHijack = new TfrmHijack(main.MainWindow());
+        TfrmHijack* screen = frmHijack;
+        THijackHost* m = &main;
+        screen->OnArrestDialog = [m, screen](GPerson* hero) { m->ShowArrestDialog(screen, hero); };
         return &frmHijack->State;
     }
     void DestroyActionScreen(GActionState*) override {
@@ -69,38 +68,38 @@ public:
         frmHijack = nullptr;
     }
     void EnterActionScreen(GActionState*) override {
-        frmHijack->SetBounds(main->Left, main->Top, frmHijack->Width, frmHijack->Height);
+        TForm* window = main.MainWindow();
+        frmHijack->SetBounds(window->Left, window->Top, frmHijack->Width, frmHijack->Height);
         // The panels take the sides that were filled in; the scene set-up shows them anew.
         frmHijack->UpdateGroups(true, false);
         RefreshScreen(frmHijack->State);
-        main->Hide();
+        window->Hide();
         Application->OnHint = [](TObject* s) {
             if (frmHijack) frmHijack->AppHint(s);
         };
     }
     void ShowActionScreen(GActionState*) override { frmHijack->ShowModal(); }
     void LeaveActionScreen(GActionState*) override {
-        TfrmMain* m = main;
+        THijackHost* m = &main;
         Application->OnHint = [m](TObject* s) { m->AppHint(s); };
     }
     void ShowMainWindow(GActionState*) override {
-        main->SetBounds(frmHijack->Left, frmHijack->Top, main->Width, main->Height);
-        main->Show();
+        TForm* window = main.MainWindow();
+        window->SetBounds(frmHijack->Left, frmHijack->Top, window->Width, window->Height);
+        window->Show();
     }
-    void RaisePoliceReadiness(int32_t city, int32_t n) override {
-        if (main->fMap) main->fMap->RaisePoliceReadiness(city, n);
-    }
-    void GameOver() override { main->GameOver(false, 0); }
-    void NextDay(int32_t days) override { main->NextDay(days); }
-    void UpdateStatus() override { main->UpdateStatus(); }
+    void RaisePoliceReadiness(int32_t city, int32_t n) override { main.RaisePoliceReadiness(city, n); }
+    void GameOver() override { main.GameOver(false, 0); }
+    void NextDay(int32_t days) override { main.NextDay(days); }
+    void UpdateStatus() override { main.UpdateStatus(); }
 
 private:
-    TfrmMain* main;
+    THijackHost& main;
 };
 
 } // namespace
 
-void RunAction(TfrmMain* main, int32_t actionCode, GGroup* crew, bool endsDay, GGameObject* target) {
+void RunAction(THijackHost& main, int32_t actionCode, GGroup* crew, bool endsDay, GGameObject* target) {
     TMainActionHost host(main);
     PerformAction(host, actionCode, crew, endsDay, target);
 }
@@ -255,15 +254,7 @@ void TfrmHijack::ShowSystemMessage(const AnsiString& text, const AnsiString& cap
 }
 
 void TfrmHijack::ShowArrestDialog(GPerson* hero) {
-    if (OnArrestDialog) {
-        OnArrestDialog(hero);
-        return;
-    }
-    // The trial and the sentence, shown over the screen until the player closes it.
-    auto popup = std::make_unique<TfrmPopup>(this);
-    frmPopup = popup.get();
-    popup->SetupArrest(hero);
-    popup->ShowModal();
+    if (OnArrestDialog) OnArrestDialog(hero);
 }
 
 void TfrmHijack::UpdateGroups(bool clearSelections, bool resetItems) {

@@ -16,7 +16,7 @@ class TfGroup;
 class TfItems;
 class TfObjectInfo;
 class TfRichLabel;
-class TfrmMain;
+class THijackHost;
 class GBagItem;
 class GGameObject;
 class GGroup;
@@ -46,7 +46,7 @@ public:
     TSpeedButton* btnBorderRestore;
     TSpeedButton* btnBorderClose;
 
-    // The hero's arrest dialog; the main window sets it. Without it the arrest is only logged.
+    // The hero's arrest dialog; the main window's action sets it. Without it the arrest is only logged.
     std::function<void(GPerson* hero)> OnArrestDialog;
     // The narrative's pauses; tests replace it.
     std::function<void(uint32_t milliseconds)> OnSleep;
@@ -99,4 +99,4 @@ private:
 extern TfrmHijack* frmHijack;
 
 // The main window's action: builds the screen, runs it in the main window's place and applies the outcome.
-void RunAction(TfrmMain* main, int32_t actionCode, GGroup* crew, bool endsDay, GGameObject* target);
+void RunAction(THijackHost& main, int32_t actionCode, GGroup* crew, bool endsDay, GGameObject* target);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "foundation/Msgbox.h"
 #include "foundation/Richlabel.h"
@@ -25,6 +26,7 @@
 #include "shell/Map.h"
 #include "shell/Newgame.h"
 #include "shell/Options.h"
+#include "shell/Popup.h"
 #include "shell/Userdata.h"
 #include "shell/Welcome.h"
 #include "world/Daycycle.h"
@@ -1043,7 +1045,17 @@ void TfrmMain::GameOver(bool retired, int32_t destination) {
 
 // The action screen runs in the main window's place; its rules and the outcome live with the action engine.
 void TfrmMain::PerformAction(int32_t action, GGroup* crew, bool endsDay, GGameObject* target) {
-    RunAction(this, action, crew, endsDay, target);
+    RunAction(*this, action, crew, endsDay, target);
+}
+void TfrmMain::RaisePoliceReadiness(int32_t city, int32_t n) {
+    if (fMap) fMap->RaisePoliceReadiness(city, n);
+}
+void TfrmMain::ShowArrestDialog(TForm* over, GPerson* hero) {
+    // The trial and the sentence, shown over the action screen until the player closes it.
+    auto popup = std::make_unique<TfrmPopup>(over);
+    frmPopup = popup.get();
+    popup->SetupArrest(hero);
+    popup->ShowModal();
 }
 void TfrmMain::ProcessLoot(GGameObject* object, bool tomorrow) { ::ProcessLoot(object, tomorrow); }
 void TfrmMain::ProcessArrests(GGroup* crew, bool tomorrow) {

@@ -9,6 +9,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "scenes/HijackHost.h"
 #include "world/Host.h"
 
 class TfMap;
@@ -19,6 +20,7 @@ class TfRichLabel;
 class GGameObject;
 class GBagItem;
 class GGroup;
+class GPerson;
 class GMiscPlace;
 class GServPlace;
 
@@ -53,7 +55,7 @@ struct GCheatWord {
 };
 GCheatWord MatchCheatWord(const int8_t* typed);
 
-class TfrmMain : public TForm, public GWorldHost {
+class TfrmMain : public TForm, public GWorldHost, public THijackHost {
 public:
     explicit TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup = TMainWindowSetup());
     ~TfrmMain() override;
@@ -143,7 +145,7 @@ public:
     // ---- Status, painting, menus and keys ----
     void UpdateStatus() override;
     void FormPaint(TObject* Sender);
-    void AppHint(TObject* Sender);
+    void AppHint(TObject* Sender) override;
     void SetLeaderClick(TObject* Sender);
     void SetDriverClick(TObject* Sender);
     void btnMoreDebtClick(TObject* Sender);
@@ -173,7 +175,7 @@ public:
 
     // ---- The day cycle, map events, travel, actions and the end of the game ----
     void btnWaitClick(TObject* Sender);
-    void NextDay(int32_t days);
+    void NextDay(int32_t days) override;
     void BorrowToPay(GGroup* creditor, int32_t amount);
     void fMapRaid(int32_t city);
     void fMapGangAttack(int32_t city, GMiscPlace* gang);
@@ -186,7 +188,12 @@ public:
     void PerformAction(int32_t action, GGroup* crew, bool endsDay, GGameObject* target);
     void ProcessLoot(GGameObject* object, bool tomorrow);
     void ProcessArrests(GGroup* crew, bool tomorrow);
-    void GameOver(bool retired, int32_t destination);
+    void GameOver(bool retired, int32_t destination) override;
+
+    // ---- The action screen's host ----
+    TForm* MainWindow() override { return this; }
+    void RaisePoliceReadiness(int32_t city, int32_t n) override;
+    void ShowArrestDialog(TForm* over, GPerson* hero) override;
 
     // ---- The world's host ----
     void EventAdded() override { ShowTodayEvents(); }

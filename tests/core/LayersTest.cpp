@@ -59,6 +59,25 @@ const Allowed Pairs[] = {
     {Free, {Core, Platform, Rules, World, Foundation, Engine, Windows}},
 };
 
+// Folders of one layer that include in one direction only. The main window opens the action screen and
+// hands it an interface of the screen's own, so the screen's folder never includes the main window's.
+struct OneWay {
+    const char* from;
+    const char* never;
+};
+const OneWay OneWays[] = {
+    {"scenes/", "shell/"},
+};
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.compare(0, strlen(prefix), prefix) == 0; }
+
+// The one-way rule broken by an include, or null.
+const OneWay* OneWayBroken(const std::string& from, const std::string& to) {
+    for (const OneWay& w : OneWays)
+        if (StartsWith(from, w.from) && StartsWith(to, w.never)) return &w;
+    return nullptr;
+}
+
 // The desktop's libraries, each with the layers that may use it.
 struct Library {
     const char* prefix;
@@ -154,6 +173,9 @@ std::vector<std::string> CheckIncludes(const fs::path& root) {
             Layer to = LayerOf(target);
             if (!MayInclude(from, to))
                 faults.push_back(where + LayerNames[from] + " includes " + target + " (" + LayerNames[to] + ")");
+            else if (const OneWay* w = OneWayBroken(file, target))
+                faults.push_back(where + "includes " + target + ": " + w->never + " includes " + w->from +
+                                 ", never the reverse");
         }
     }
     return faults;
@@ -193,6 +215,11 @@ TEST(Layers, UpwardSidewaysUnknownAndLibraryIncludesAreFound) {
         {"the engine on the scenes", "scenes/engine/A.cpp", "#include \"scenes/V.h\"", true},
         {"a scene on the engine", "scenes/A.cpp", "#include \"scenes/engine/E.h\"", false},
         {"a panel on the shell", "panels/A.cpp", "#include \"shell/S.h\"", false},
+        {"the shell on a scene", "shell/A.cpp", "#include \"scenes/V.h\"", false},
+        {"a scene on the shell", "scenes/A.cpp", "#include \"shell/S.h\"", true},
+        {"a scene's header on the shell", "scenes/A.h", "#include \"shell/S.h\"", true},
+        {"a scene on a panel", "scenes/A.cpp", "#include \"panels/G.h\"", false},
+        {"the engine on the shell, refused once", "scenes/engine/A.cpp", "#include \"shell/S.h\"", true},
         {"the window side on the engine", "foundation/A.cpp", "#include \"scenes/engine/E.h\"", true},
         {"a generator on the window side", "tools/gen/A.cpp", "#include \"foundation/F.h\"", false},
         {"a test on its support", "tests/world/A.cpp", "#include \"support/T.h\"", false},
@@ -209,8 +236,9 @@ TEST(Layers, UpwardSidewaysUnknownAndLibraryIncludesAreFound) {
     };
     TempFolder dir;
     fs::path root(dir.Path);
-    for (const char* header : {"platform/core/C.h", "platform/P.h", "rules/R.h", "world/W.h", "foundation/F.h",
-                               "scenes/engine/E.h", "scenes/V.h", "shell/S.h", "tests/support/T.h", "tools/gen/G.h"}) {
+    for (const char* header :
+         {"platform/core/C.h", "platform/P.h", "rules/R.h", "world/W.h", "foundation/F.h", "scenes/engine/E.h",
+          "scenes/V.h", "shell/S.h", "panels/G.h", "tests/support/T.h", "tools/gen/G.h"}) {
         fs::create_directories((root / header).parent_path());
         std::ofstream(root / header) << "#pragma once\n";
     }

@@ -529,4 +529,59 @@ TEST_F(TradesOnScreen, AMemberWhoQuitsAfterAPurchaseTakesTheBoughtItemFromEveryF
     ExpectScreenIsTheWorld(main);
 }
 
+// An action runs in the main window's place: the screen stands where the window stood while the window hides,
+// the hero caught in it is tried in the arrest dialog over the screen, and the window comes back where the
+// screen was moved to.
+TEST_F(TradesOnScreen, AnActionTakesTheMainWindowsPlaceAndTheCaughtHeroIsTriedOverTheScreen) {
+    main->SetBounds(80, 60, main->Width, main->Height);
+    TfrmHijack* screen = nullptr;
+    TPoint screenAt = Point(-1, -1);
+    bool mainShown = true;
+    TForm* arrestOver = nullptr;
+    int arrestsTried = 0;
+    auto answer = OnOtherModal;
+    OnOtherModal = [&](TForm* f) {
+        if (auto* h = dynamic_cast<TfrmHijack*>(f)) {
+            if (screen != h) {
+                screen = h;
+                screenAt = Point(h->Left, h->Top);
+                mainShown = main->Visible;
+                // Caught with a crime on his record, and the screen dragged elsewhere before it closes.
+                city->hero->Caught = 1;
+                city->hero->CrimeCounters[1] = 1;
+                h->SetBounds(150, 120, h->Width, h->Height);
+                h->State.Finished = 1;
+            }
+            driver.Advance(1000);
+            driver.Click(h->btnOk);
+            return true;
+        }
+        if (auto* p = dynamic_cast<TfrmPopup*>(f); p && p->mode == PopupModeArrest) {
+            if (arrestOver != p->Owner()) ++arrestsTried;
+            arrestOver = dynamic_cast<TForm*>(p->Owner());
+            if (!p->btnOk->Visible)
+                driver.Advance(PopupTickInterval);
+            else
+                driver.Click(p->btnOk);
+            return true;
+        }
+        return answer(f);
+    };
+    main->PerformAction(ActPoliceCheck, city->crew, false, nullptr);
+    OnOtherModal = answer;
+
+    ASSERT_NE(screen, nullptr) << "the action screen was shown";
+    EXPECT_EQ(screenAt.x, 80);
+    EXPECT_EQ(screenAt.y, 60);
+    EXPECT_FALSE(mainShown) << "the main window hid behind the screen";
+    EXPECT_EQ(arrestsTried, 1);
+    EXPECT_EQ(arrestOver, screen) << "the arrest dialog stood over the action screen";
+    EXPECT_EQ(city->hero->Arrests, 1u);
+    EXPECT_EQ(frmHijack, nullptr);
+    EXPECT_TRUE(main->Visible);
+    EXPECT_EQ(main->Left, 150);
+    EXPECT_EQ(main->Top, 120);
+    EXPECT_FALSE(Closed());
+}
+
 } // namespace

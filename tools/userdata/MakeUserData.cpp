@@ -97,7 +97,8 @@ struct CarRow {
 // Rows in this order are rows 1, 2, ... of CarModels.
 static const CarRow CarRows[] = {
     // 0 civilian, the cars the streets park: every body style, from scrap at $800 to the dearest car in town at
-    // $200,000 (why that ceiling: see the README)
+    // $200,000, which sold stolen fetches about what the best bank robbery takes, so a lucky theft never pays
+    // more than the crimes that need planning
     {"Brennic Nano", 0, 2, 2, 800, "0.8升 双缸", 10},
     {"Brennic Pico", 0, 5, 4, 1500, "1.0升 三缸", 20},
     {"Brennic Tessa", 0, 4, 5, 6000, "1.4升 直列四缸", 30},
