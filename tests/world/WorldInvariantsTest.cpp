@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "support/CaseNames.h"
 #include "support/WorldFixture.h"
 #include "support/WorldInvariants.h"
 #include "world/Game.h"
@@ -12,7 +13,7 @@
 namespace {
 
 class WorldInvariantsTest : public WorldTest {
-protected:
+public:
     GCityInfo savedCities[CityCount];
     int32_t savedCash = Cash, savedDay = GameDay;
     GPerson* hero = nullptr;
@@ -54,44 +55,48 @@ bool Names(const std::vector<std::string>& problems, const std::string& part) {
                        [&](const std::string& p) { return p.find(part) != std::string::npos; });
 }
 
-TEST_F(WorldInvariantsTest, AWholeWorldPassesAndEachDamageIsNamed) {
-    EXPECT_EQ(CheckWorldInvariants(), std::vector<std::string>{});
-    struct Case {
-        const char* damage;
-        std::function<void()> apply;
-    } cases[] = {
-        {"cash below zero", [] { Cash = -1; }},
-        {"debt 0: amount", [] { Debts[0]->Amount = -5; }},
-        {"its lender is gone", [] { Debts[0]->LenderId = 99; }},
-        {"a second debt booked", [] { *AddDebt() = *Debts[0]; }},
-        {"which is gone", [this] { hero->GroupId = 9999; }},
-        {"a crew with 2 cars",
-         [this] {
-             MakeCar(crew, 1);
-             MakeCar(crew, 2);
-         }},
-        {"members for",
-         [this] {
-             for (uint32_t id = 2; id <= 8; ++id) MakePerson(crew, id);
-         }},
-        {"an empty street group", [] { MakeGroup(GroupBank, 3); }},
-        {"the first person is not the hero", [this] { hero->Hero = 0; }},
-        {"in the gang twice", [this] { MakePerson(FindGroup(Cities[1].CrewGroupId), 1); }},
-        {"its group of kind", [] { Cities[4].HideoutGroupId = 0; }},
-        {"broken GBK", [] { AddEvent(AnsiString("\xB0\x0A", 2), 0, false); }},
-        {"dated day",
-         [] {
-             AddEvent("明天之后\n", 0, false);
-             EventLog[EventCount - 1].Day = 12;
-         }},
-    };
-    for (const Case& c : cases) {
-        TearDown();
-        SetUp();
-        c.apply();
-        EXPECT_TRUE(Names(CheckWorldInvariants(), c.damage)) << c.damage;
-    }
+TEST_F(WorldInvariantsTest, AWholeWorldPasses) { EXPECT_EQ(CheckWorldInvariants(), std::vector<std::string>{}); }
+
+struct DamageCase {
+    const char* name; // the words the check's problem must hold
+    void (*apply)(WorldInvariantsTest&);
+};
+const DamageCase DamageCases[] = {
+    {"cash below zero", [](WorldInvariantsTest&) { Cash = -1; }},
+    {"debt 0: amount", [](WorldInvariantsTest&) { Debts[0]->Amount = -5; }},
+    {"its lender is gone", [](WorldInvariantsTest&) { Debts[0]->LenderId = 99; }},
+    {"a second debt booked", [](WorldInvariantsTest&) { *AddDebt() = *Debts[0]; }},
+    {"which is gone", [](WorldInvariantsTest& t) { t.hero->GroupId = 9999; }},
+    {"a crew with 2 cars",
+     [](WorldInvariantsTest& t) {
+         MakeCar(t.crew, 1);
+         MakeCar(t.crew, 2);
+     }},
+    {"members for",
+     [](WorldInvariantsTest& t) {
+         for (uint32_t id = 2; id <= 8; ++id) MakePerson(t.crew, id);
+     }},
+    {"an empty street group", [](WorldInvariantsTest&) { MakeGroup(GroupBank, 3); }},
+    {"the first person is not the hero", [](WorldInvariantsTest& t) { t.hero->Hero = 0; }},
+    {"in the gang twice", [](WorldInvariantsTest&) { MakePerson(FindGroup(Cities[1].CrewGroupId), 1); }},
+    {"its group of kind", [](WorldInvariantsTest&) { Cities[4].HideoutGroupId = 0; }},
+    {"broken GBK", [](WorldInvariantsTest&) { AddEvent(AnsiString("\xB0\x0A", 2), 0, false); }},
+    {"dated day",
+     [](WorldInvariantsTest&) {
+         AddEvent("明天之后\n", 0, false);
+         EventLog[EventCount - 1].Day = 12;
+     }},
+};
+
+// Each damage on a whole world of its own, so one case's damage cannot hide or cause another's.
+class EachDamageIsNamed : public WorldInvariantsTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(EachDamageIsNamed, InTheProblems) {
+    const DamageCase& c = GetParam();
+    c.apply(*this);
+    EXPECT_TRUE(Names(CheckWorldInvariants(), c.name)) << c.name;
 }
+INSTANTIATE_TEST_SUITE_P(WorldInvariantsTest, EachDamageIsNamed, ::testing::ValuesIn(DamageCases), TCaseName());
 
 TEST_F(WorldInvariantsTest, ALogThatLosesOrRewritesOldLinesBeforeItIsFullIsNamed) {
     const GWorldSnapshot before = TakeWorldSnapshot();

@@ -10,6 +10,7 @@
 #include "scenes/engine/Outcome.h"
 #include "scenes/engine/Screen.h"
 #include "scenes/engine/TurnDriver.h"
+#include "support/CaseNames.h"
 #include "support/RecordingActionView.h"
 #include "support/SavedTables.h"
 #include "support/ScriptedRandom.h"
@@ -45,9 +46,6 @@ public:
 
     void SetUp() override {
         WorldTest::SetUp();
-        // A table of cases runs SetUp again for each case: the screen starts anew at the same place.
-        std::destroy_at(&screen);
-        std::construct_at(&screen);
         RandSeed(5);
         // Persons of every type and police cars for the spawners.
         PersonTemplateCount = 0;
@@ -148,131 +146,148 @@ public:
 
 // ---- Combat ----
 
-TEST_F(CombatTest, AnAttackOutOfReachWritesItsLineAndNothingElse) {
-    struct Case {
-        const char* name;
-        int32_t distance;
-        bool cars;
-        const char* line;
-    };
-    const Case cases[] = {
-        {"a knife against police 11 away", 11, false, "你只有近身武器，那个cop在其攻击范围之外。\n"},
-        {"a knife from a car at a car alongside", -4, true, "你无法伤及那个cop，因为对方没带枪。\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        Give(hero, Knife);
-        GPerson* cop = Enemy(0, Police, c.distance);
-        GCar* mine = c.cars ? CrewCar() : nullptr;
-        GCar* theirs = c.cars ? MakeCar(s.EnemyGroups[0], 3) : nullptr;
-        {
-            ScriptedRandom none({});
-            Attack(cop, c.distance, mine, theirs);
-        }
-        ASSERT_EQ(view.Lines.size(), 1u);
-        EXPECT_EQ(view.Lines[0].Text, c.line);
-        EXPECT_TRUE(view.Sounds.empty());
-        EXPECT_EQ(cop->Health, 100);
-        TearDown();
-    }
-}
+struct AnAttackOutOfReachWritesItsLineAndNothingElseCase {
+    const char* name;
+    int32_t distance;
+    bool cars;
+    const char* line;
+};
+const AnAttackOutOfReachWritesItsLineAndNothingElseCase AnAttackOutOfReachWritesItsLineAndNothingElseCases[] = {
+    {"a knife against police 11 away", 11, false, "你只有近身武器，那个cop在其攻击范围之外。\n"},
+    {"a knife from a car at a car alongside", -4, true, "你无法伤及那个cop，因为对方没带枪。\n"},
+};
+class AnAttackOutOfReachWritesItsLineAndNothingElse
+    : public CombatTest,
+      public ::testing::WithParamInterface<AnAttackOutOfReachWritesItsLineAndNothingElseCase> {};
 
-TEST_F(CombatTest, AHitsDamageLiesInItsBoundsAndAWorkingVestHalvesIt) {
-    // The pistol: damage base 14, accuracy 55; the knife: 14, 50; the vest works for half of the shots.
-    struct Case {
-        const char* name;
-        uint32_t weapon;
-        int32_t distance;
-        bool vest;
-        std::vector<int32_t> draws;
-        int32_t health;
-        int32_t sound;
-    };
-    const Case cases[] = {
-        // wording, hit, damage roll (base + 0..base), then the hit line's two picks
-        {"a pistol's lowest roll", Pistol, 20, false, {Pick, Yes, 0, Pick, Pick}, 86, 46},
-        {"a pistol's highest roll", Pistol, 20, false, {Pick, Yes, 14, Pick, Pick}, 72, 46},
-        {"a vest that works halves 27 to 13", Pistol, 20, true, {Pick, Yes, 13, Yes, Pick}, 87, 47},
-        {"a vest that fails lets all 27 through", Pistol, 20, true, {Pick, Yes, 13, No, Pick, Pick}, 73, 46},
-        {"a missed shot", Pistol, 20, false, {Pick, No}, 100, 50},
-        // hit, the hit line's two picks, damage roll
-        {"a knife at close range", Knife, 5, false, {Yes, Pick, Pick, 3}, 83, 55},
-        {"a vest is no help against a knife", Knife, 5, true, {Yes, Pick, Pick, 3}, 83, 55},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        Give(hero, c.weapon);
-        GPerson* cop = Enemy(0, Police, c.distance);
-        if (c.vest) Give(cop, Vest);
-        {
-            ScriptedRandom draws(c.draws);
-            Attack(cop, c.distance);
-        }
-        EXPECT_EQ(cop->Health, c.health);
-        EXPECT_TRUE(Played(c.sound));
-        EXPECT_EQ(view.Lines.back().Text, "\n") << "the attack ends its line";
-        TearDown();
+TEST_P(AnAttackOutOfReachWritesItsLineAndNothingElse, EachCase) {
+    const AnAttackOutOfReachWritesItsLineAndNothingElseCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    Give(hero, Knife);
+    GPerson* cop = Enemy(0, Police, c.distance);
+    GCar* mine = c.cars ? CrewCar() : nullptr;
+    GCar* theirs = c.cars ? MakeCar(s.EnemyGroups[0], 3) : nullptr;
+    {
+        ScriptedRandom none({});
+        Attack(cop, c.distance, mine, theirs);
     }
+    ASSERT_EQ(view.Lines.size(), 1u);
+    EXPECT_EQ(view.Lines[0].Text, c.line);
+    EXPECT_TRUE(view.Sounds.empty());
+    EXPECT_EQ(cop->Health, 100);
 }
+INSTANTIATE_TEST_SUITE_P(CombatTest, AnAttackOutOfReachWritesItsLineAndNothingElse,
+                         ::testing::ValuesIn(AnAttackOutOfReachWritesItsLineAndNothingElseCases), TCaseName());
 
-TEST_F(CombatTest, AFallenVictimIsKnockedOutOrKilledAndTheBossAlwaysDies) {
-    struct Case {
-        const char* name;
-        uint8_t type;
-        int32_t knockOut; // the draw of the knock-out chance (66 in 100)
-        int32_t health;
-        const char* line;
-    };
-    const Case cases[] = {
+// The pistol: damage base 14, accuracy 55; the knife: 14, 50; the vest works for half of the shots.
+struct AHitsDamageLiesInItsBoundsAndAWorkingVestHalvesItCase {
+    const char* name;
+    uint32_t weapon;
+    int32_t distance;
+    bool vest;
+    std::vector<int32_t> draws;
+    int32_t health;
+    int32_t sound;
+};
+const AHitsDamageLiesInItsBoundsAndAWorkingVestHalvesItCase AHitsDamageLiesInItsBoundsAndAWorkingVestHalvesItCases[] = {
+    // wording, hit, damage roll (base + 0..base), then the hit line's two picks
+    {"a pistol's lowest roll", Pistol, 20, false, {Pick, Yes, 0, Pick, Pick}, 86, 46},
+    {"a pistol's highest roll", Pistol, 20, false, {Pick, Yes, 14, Pick, Pick}, 72, 46},
+    {"a vest that works halves 27 to 13", Pistol, 20, true, {Pick, Yes, 13, Yes, Pick}, 87, 47},
+    {"a vest that fails lets all 27 through", Pistol, 20, true, {Pick, Yes, 13, No, Pick, Pick}, 73, 46},
+    {"a missed shot", Pistol, 20, false, {Pick, No}, 100, 50},
+    // hit, the hit line's two picks, damage roll
+    {"a knife at close range", Knife, 5, false, {Yes, Pick, Pick, 3}, 83, 55},
+    {"a vest is no help against a knife", Knife, 5, true, {Yes, Pick, Pick, 3}, 83, 55},
+};
+class AHitsDamageLiesInItsBoundsAndAWorkingVestHalvesIt
+    : public CombatTest,
+      public ::testing::WithParamInterface<AHitsDamageLiesInItsBoundsAndAWorkingVestHalvesItCase> {};
+
+TEST_P(AHitsDamageLiesInItsBoundsAndAWorkingVestHalvesIt, EachCase) {
+    const AHitsDamageLiesInItsBoundsAndAWorkingVestHalvesItCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    Give(hero, c.weapon);
+    GPerson* cop = Enemy(0, Police, c.distance);
+    if (c.vest) Give(cop, Vest);
+    {
+        ScriptedRandom draws(c.draws);
+        Attack(cop, c.distance);
+    }
+    EXPECT_EQ(cop->Health, c.health);
+    EXPECT_TRUE(Played(c.sound));
+    EXPECT_EQ(view.Lines.back().Text, "\n") << "the attack ends its line";
+}
+INSTANTIATE_TEST_SUITE_P(CombatTest, AHitsDamageLiesInItsBoundsAndAWorkingVestHalvesIt,
+                         ::testing::ValuesIn(AHitsDamageLiesInItsBoundsAndAWorkingVestHalvesItCases), TCaseName());
+
+struct AFallenVictimIsKnockedOutOrKilledAndTheBossAlwaysDiesCase {
+    const char* name;
+    uint8_t type;
+    int32_t knockOut; // the draw of the knock-out chance (66 in 100)
+    int32_t health;
+    const char* line;
+};
+const AFallenVictimIsKnockedOutOrKilledAndTheBossAlwaysDiesCase
+    AFallenVictimIsKnockedOutOrKilledAndTheBossAlwaysDiesCases[] = {
         {"an officer knocked out", Police, Yes, 1, "那个cop正已昏迷不醒。\n"},
         {"an officer killed", Police, No, 0, "那个cop正倒下。\n"},
         {"the boss knocked out dies all the same", Boss, Yes, 0, "Cop正倒下。\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        Give(hero, Pistol);
-        GPerson* victim = Enemy(0, c.type, 20);
-        victim->Health = 10;
-        if (c.type == Boss) s.GangBoss = victim;
-        {
-            ScriptedRandom draws({Pick, Yes, 0, Pick, Pick, c.knockOut});
-            Attack(victim, 20);
-        }
-        EXPECT_EQ(victim->Health, c.health);
-        EXPECT_EQ(view.Lines.back().Text, c.line);
-        EXPECT_EQ(view.Lines.back().Colour, NarrGreen);
-        EXPECT_EQ(view.Sounds.back(), 57);
-        EXPECT_EQ(s.TurnActionTable[TurnPhoto].Preferred, c.type == Boss ? 1 : 0);
-        EXPECT_EQ(s.OutcomePoints, c.type == Boss ? 20 : 0);
-        TearDown();
-    }
-}
+};
+class AFallenVictimIsKnockedOutOrKilledAndTheBossAlwaysDies
+    : public CombatTest,
+      public ::testing::WithParamInterface<AFallenVictimIsKnockedOutOrKilledAndTheBossAlwaysDiesCase> {};
 
-TEST_F(CombatTest, WoundingAVictimCountsOneCrimeOfItsKind) {
-    struct Case {
-        const char* name;
-        uint8_t type;
-        int32_t crime;
-    };
-    const Case cases[] = {{"an officer", Police, 9}, {"a passer-by", PasserBy, 10}, {"a gangster", Gangster, 11}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        Give(hero, Pistol);
-        GPerson* victim = Enemy(0, c.type, 20);
-        for (int shot = 0; shot < 2; ++shot) {
-            ScriptedRandom draws({Pick, Yes, 0, Pick, Pick});
-            Attack(victim, 20);
-        }
-        EXPECT_EQ(victim->Health, 72) << "both shots hit";
-        for (int32_t kind = 9; kind <= 11; ++kind)
-            EXPECT_EQ(hero->CrimeCounters[kind], kind == c.crime ? 1u : 0u) << "kind " << kind;
-        TearDown();
+TEST_P(AFallenVictimIsKnockedOutOrKilledAndTheBossAlwaysDies, EachCase) {
+    const AFallenVictimIsKnockedOutOrKilledAndTheBossAlwaysDiesCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    Give(hero, Pistol);
+    GPerson* victim = Enemy(0, c.type, 20);
+    victim->Health = 10;
+    if (c.type == Boss) s.GangBoss = victim;
+    {
+        ScriptedRandom draws({Pick, Yes, 0, Pick, Pick, c.knockOut});
+        Attack(victim, 20);
     }
+    EXPECT_EQ(victim->Health, c.health);
+    EXPECT_EQ(view.Lines.back().Text, c.line);
+    EXPECT_EQ(view.Lines.back().Colour, NarrGreen);
+    EXPECT_EQ(view.Sounds.back(), 57);
+    EXPECT_EQ(s.TurnActionTable[TurnPhoto].Preferred, c.type == Boss ? 1 : 0);
+    EXPECT_EQ(s.OutcomePoints, c.type == Boss ? 20 : 0);
 }
+INSTANTIATE_TEST_SUITE_P(CombatTest, AFallenVictimIsKnockedOutOrKilledAndTheBossAlwaysDies,
+                         ::testing::ValuesIn(AFallenVictimIsKnockedOutOrKilledAndTheBossAlwaysDiesCases), TCaseName());
+
+struct WoundingAVictimCountsOneCrimeOfItsKindCase {
+    const char* name;
+    uint8_t type;
+    int32_t crime;
+};
+const WoundingAVictimCountsOneCrimeOfItsKindCase WoundingAVictimCountsOneCrimeOfItsKindCases[] = {
+    {"an officer", Police, 9},
+    {"a passer-by", PasserBy, 10},
+    {"a gangster", Gangster, 11},
+};
+class WoundingAVictimCountsOneCrimeOfItsKind
+    : public CombatTest,
+      public ::testing::WithParamInterface<WoundingAVictimCountsOneCrimeOfItsKindCase> {};
+
+TEST_P(WoundingAVictimCountsOneCrimeOfItsKind, EachCase) {
+    const WoundingAVictimCountsOneCrimeOfItsKindCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    Give(hero, Pistol);
+    GPerson* victim = Enemy(0, c.type, 20);
+    for (int shot = 0; shot < 2; ++shot) {
+        ScriptedRandom draws({Pick, Yes, 0, Pick, Pick});
+        Attack(victim, 20);
+    }
+    EXPECT_EQ(victim->Health, 72) << "both shots hit";
+    for (int32_t kind = 9; kind <= 11; ++kind)
+        EXPECT_EQ(hero->CrimeCounters[kind], kind == c.crime ? 1u : 0u) << "kind " << kind;
+}
+INSTANTIATE_TEST_SUITE_P(CombatTest, WoundingAVictimCountsOneCrimeOfItsKind,
+                         ::testing::ValuesIn(WoundingAVictimCountsOneCrimeOfItsKindCases), TCaseName());
 
 TEST_F(CombatTest, AShotAtACarMarksItAndLowersItsCondition) {
     Give(hero, Pistol);
@@ -308,78 +323,91 @@ TEST_F(CombatTest, AnEnemyGroupsAttackHurtsTheCrewAndCountsNoCrime) {
 
 // ---- Movement ----
 
-TEST_F(CombatTest, NitrousFiresOncePerActionAndMayWreckTheCar) {
-    struct Case {
-        const char* name;
-        int32_t failure; // the draw of the failure chance (5 in 100 for reliability 95)
-    };
-    const Case cases[] = {{"a boost that works", No}, {"a boost that blows up", Yes}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        GCar* car = CrewCar();
-        GBagItem* nitrous = Give(car, Nitrous);
-        ASSERT_EQ(nitrous->Section, nitrous->Info.PreferredSection);
-        Enemy(0, Racer, 0, "Rival");
-        s.ActionCode = ActRace;
-        s.RaceLaps = 6;
-        s.StraightLapA = 2;
-        s.StraightLapB = 4;
-        s.RaceLap = 3; // the coming lap is the second straight: a boost is always wanted
-        GPerson* driver = crew->FindMember(crew->Derived.DriverId);
-        const int32_t speed = GetMoveSpeed(car, driver);
-        int32_t increment = 5;
-        {
-            // step, the police don't notice, wording, failure, the outcome's wording
-            ScriptedRandom draws({0, No, Pick, c.failure, Pick});
-            DoMove(s, crew, TurnRace, &increment);
-        }
-        const bool works = c.failure == No;
-        EXPECT_EQ(s.EnemyGroups[0]->SceneDistance, works ? -2 * speed : 0);
-        EXPECT_EQ(car->Condition, works ? 100u : 0u);
-        EXPECT_EQ(Held(car, CatNitrous), works ? 1 : 0);
-        EXPECT_EQ(increment, 5);
-        const int32_t after = GetMoveSpeed(car, driver); // a wrecked car is slower
-        {
-            // the same lap again: the boost is still wanted, but the nitrous was used in this action
-            ScriptedRandom draws({0, No});
-            DoMove(s, crew, TurnRace, &increment);
-        }
-        EXPECT_EQ(s.EnemyGroups[0]->SceneDistance, (works ? -2 * speed : 0) - after);
-        TearDown();
-    }
-}
+struct NitrousFiresOncePerActionAndMayWreckTheCarCase {
+    const char* name;
+    int32_t failure; // the draw of the failure chance (5 in 100 for reliability 95)
+};
+const NitrousFiresOncePerActionAndMayWreckTheCarCase NitrousFiresOncePerActionAndMayWreckTheCarCases[] = {
+    {"a boost that works", No},
+    {"a boost that blows up", Yes},
+};
+class NitrousFiresOncePerActionAndMayWreckTheCar
+    : public CombatTest,
+      public ::testing::WithParamInterface<NitrousFiresOncePerActionAndMayWreckTheCarCase> {};
 
-TEST_F(CombatTest, AGpsUnitShakesOffThePursuersOfAnEscape) {
-    struct Case {
-        const char* name;
-        int32_t gps; // the draw of the unit's reliability chance (3 in 100)
-        int32_t distance;
-    };
-    for (const Case& c : {Case{"the unit finds a way out", Yes, 1000}, Case{"the unit is no help", No, 1}}) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        GCar* car = CrewCar();
-        Give(car, Navigator);
-        Enemy(0, Police, 20);
-        const int32_t speed = GetMoveSpeed(car, crew->FindMember(crew->Derived.DriverId));
-        int32_t increment = 5;
-        {
-            // wording, step, the pursuer picked, no nitrous, the unit, its wording
-            std::vector<int32_t> draws{Pick, 0, 0, No, c.gps};
-            if (c.gps == Yes) draws.push_back(Pick);
-            ScriptedRandom script(draws);
-            DoMove(s, crew, TurnLeave, &increment);
-        }
-        EXPECT_EQ(s.EnemyGroups[0]->SceneDistance, 20 + c.distance * speed);
-        EXPECT_EQ(Contains(view.AllText(), "高明-任我行c330"), c.gps == Yes);
-        TearDown();
+TEST_P(NitrousFiresOncePerActionAndMayWreckTheCar, EachCase) {
+    const NitrousFiresOncePerActionAndMayWreckTheCarCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    GCar* car = CrewCar();
+    GBagItem* nitrous = Give(car, Nitrous);
+    ASSERT_EQ(nitrous->Section, nitrous->Info.PreferredSection);
+    Enemy(0, Racer, 0, "Rival");
+    s.ActionCode = ActRace;
+    s.RaceLaps = 6;
+    s.StraightLapA = 2;
+    s.StraightLapB = 4;
+    s.RaceLap = 3; // the coming lap is the second straight: a boost is always wanted
+    GPerson* driver = crew->FindMember(crew->Derived.DriverId);
+    const int32_t speed = GetMoveSpeed(car, driver);
+    int32_t increment = 5;
+    {
+        // step, the police don't notice, wording, failure, the outcome's wording
+        ScriptedRandom draws({0, No, Pick, c.failure, Pick});
+        DoMove(s, crew, TurnRace, &increment);
     }
+    const bool works = c.failure == No;
+    EXPECT_EQ(s.EnemyGroups[0]->SceneDistance, works ? -2 * speed : 0);
+    EXPECT_EQ(car->Condition, works ? 100u : 0u);
+    EXPECT_EQ(Held(car, CatNitrous), works ? 1 : 0);
+    EXPECT_EQ(increment, 5);
+    const int32_t after = GetMoveSpeed(car, driver); // a wrecked car is slower
+    {
+        // the same lap again: the boost is still wanted, but the nitrous was used in this action
+        ScriptedRandom draws({0, No});
+        DoMove(s, crew, TurnRace, &increment);
+    }
+    EXPECT_EQ(s.EnemyGroups[0]->SceneDistance, (works ? -2 * speed : 0) - after);
 }
+INSTANTIATE_TEST_SUITE_P(CombatTest, NitrousFiresOncePerActionAndMayWreckTheCar,
+                         ::testing::ValuesIn(NitrousFiresOncePerActionAndMayWreckTheCarCases), TCaseName());
+
+struct AGpsUnitShakesOffThePursuersOfAnEscapeCase {
+    const char* name;
+    int32_t gps; // the draw of the unit's reliability chance (3 in 100)
+    int32_t distance;
+};
+const AGpsUnitShakesOffThePursuersOfAnEscapeCase AGpsUnitShakesOffThePursuersOfAnEscapeCases[] = {
+    {"the unit finds a way out", Yes, 1000},
+    {"the unit is no help", No, 1},
+};
+class AGpsUnitShakesOffThePursuersOfAnEscape
+    : public CombatTest,
+      public ::testing::WithParamInterface<AGpsUnitShakesOffThePursuersOfAnEscapeCase> {};
+
+TEST_P(AGpsUnitShakesOffThePursuersOfAnEscape, EachCase) {
+    const AGpsUnitShakesOffThePursuersOfAnEscapeCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    GCar* car = CrewCar();
+    Give(car, Navigator);
+    Enemy(0, Police, 20);
+    const int32_t speed = GetMoveSpeed(car, crew->FindMember(crew->Derived.DriverId));
+    int32_t increment = 5;
+    {
+        // wording, step, the pursuer picked, no nitrous, the unit, its wording
+        std::vector<int32_t> draws{Pick, 0, 0, No, c.gps};
+        if (c.gps == Yes) draws.push_back(Pick);
+        ScriptedRandom script(draws);
+        DoMove(s, crew, TurnLeave, &increment);
+    }
+    EXPECT_EQ(s.EnemyGroups[0]->SceneDistance, 20 + c.distance * speed);
+    EXPECT_EQ(Contains(view.AllText(), "高明-任我行c330"), c.gps == Yes);
+}
+INSTANTIATE_TEST_SUITE_P(CombatTest, AGpsUnitShakesOffThePursuersOfAnEscape,
+                         ::testing::ValuesIn(AGpsUnitShakesOffThePursuersOfAnEscapeCases), TCaseName());
 
 // ---- Turn actions ----
 
-TEST_F(CombatTest, LootEmptiesACarButLeavesWhatAVictimWears) {
+TEST_F(CombatTest, LootEmptiesACar) {
     // A car theft: everything in the car, and one theft from a car counted.
     GCar* car = TargetCar();
     Give(car, Money, 300);
@@ -393,10 +421,10 @@ TEST_F(CombatTest, LootEmptiesACarButLeavesWhatAVictimWears) {
     EXPECT_EQ(Held(hero, CatCash), 1);
     EXPECT_EQ(Held(hero, CatValuables), 1);
     EXPECT_EQ(hero->CrimeCounters[4], 1u);
+}
 
-    // A pickpocketing: the victim's bag only; his gun and vest stay on him.
-    TearDown();
-    SetUp();
+// A pickpocketing: the victim's bag only; his gun and vest stay on him.
+TEST_F(CombatTest, LootLeavesWhatAVictimWears) {
     s.ActionCode = ActPickpocket;
     GPerson* victim = Enemy(0, PasserBy, 5, "Mark");
     s.Victim = victim;
@@ -433,10 +461,10 @@ TEST_F(CombatTest, LootLooksAtEachItemOnce) {
     for (const auto& line : view.Lines) refusals += Contains(line.Text, "没有多余的空间安放") ? 1 : 0;
     EXPECT_EQ(refusals, 2);
     EXPECT_EQ(Real(car), 2);
+}
 
-    // Two worthless cards destroyed as they are taken neither hide nor repeat the wallet after them.
-    TearDown();
-    SetUp();
+// Two worthless cards destroyed as they are taken neither hide nor repeat the wallet after them.
+TEST_F(CombatTest, LootGoesOnPastWorthlessCardsItDestroys) {
     s.ActionCode = ActPickpocket;
     s.Victim = Enemy(0, PasserBy, 5, "Mark");
     Give(s.Victim, Card, 100);
@@ -506,40 +534,43 @@ TEST_F(CombatTest, AShopGivesItsTillsCashThenTheCrewLeaves) {
     EXPECT_EQ(hero->CrimeCounters[7], 1u);
 }
 
-TEST_F(CombatTest, APickpocketedCardIsKeptOnlyWithItsPin) {
-    struct Case {
-        const char* name;
-        bool spyCamera;
-        std::vector<int32_t> pin; // the draws after the find
-        bool kept;
-    };
-    const Case cases[] = {
-        {"the PIN written on the card", false, {Yes, Pick}, true},
-        {"no PIN and no camera", false, {No}, false},
-        {"the spy camera saw the PIN", true, {No, Yes}, true},
-        {"the spy camera missed it", true, {No, No}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        s.ActionCode = ActPickpocket;
-        s.Victim = Enemy(0, PasserBy, 5, "Mark");
-        Give(s.Victim, Card, 700);
-        GMiscPlace* atm = Place(MiscAtm);
-        if (c.spyCamera) Give(atm, SpyCamera);
-        {
-            std::vector<int32_t> draws{Pick, Pick};
-            draws.insert(draws.end(), c.pin.begin(), c.pin.end());
-            draws.push_back(No);
-            ScriptedRandom script(draws);
-            DoTurnAction(s, crew, TurnLoot, nullptr);
-        }
-        EXPECT_EQ(Held(hero, CatBankCard), c.kept ? 1 : 0);
-        EXPECT_EQ(Real(s.Victim), 0);
-        EXPECT_EQ(s.TurnActionTable[TurnCashOut].Preferred, c.kept ? 1 : 0);
-        TearDown();
+struct APickpocketedCardIsKeptOnlyWithItsPinCase {
+    const char* name;
+    bool spyCamera;
+    std::vector<int32_t> pin; // the draws after the find
+    bool kept;
+};
+const APickpocketedCardIsKeptOnlyWithItsPinCase APickpocketedCardIsKeptOnlyWithItsPinCases[] = {
+    {"the PIN written on the card", false, {Yes, Pick}, true},
+    {"no PIN and no camera", false, {No}, false},
+    {"the spy camera saw the PIN", true, {No, Yes}, true},
+    {"the spy camera missed it", true, {No, No}, false},
+};
+class APickpocketedCardIsKeptOnlyWithItsPin
+    : public CombatTest,
+      public ::testing::WithParamInterface<APickpocketedCardIsKeptOnlyWithItsPinCase> {};
+
+TEST_P(APickpocketedCardIsKeptOnlyWithItsPin, EachCase) {
+    const APickpocketedCardIsKeptOnlyWithItsPinCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    s.ActionCode = ActPickpocket;
+    s.Victim = Enemy(0, PasserBy, 5, "Mark");
+    Give(s.Victim, Card, 700);
+    GMiscPlace* atm = Place(MiscAtm);
+    if (c.spyCamera) Give(atm, SpyCamera);
+    {
+        std::vector<int32_t> draws{Pick, Pick};
+        draws.insert(draws.end(), c.pin.begin(), c.pin.end());
+        draws.push_back(No);
+        ScriptedRandom script(draws);
+        DoTurnAction(s, crew, TurnLoot, nullptr);
     }
+    EXPECT_EQ(Held(hero, CatBankCard), c.kept ? 1 : 0);
+    EXPECT_EQ(Real(s.Victim), 0);
+    EXPECT_EQ(s.TurnActionTable[TurnCashOut].Preferred, c.kept ? 1 : 0);
 }
+INSTANTIATE_TEST_SUITE_P(CombatTest, APickpocketedCardIsKeptOnlyWithItsPin,
+                         ::testing::ValuesIn(APickpocketedCardIsKeptOnlyWithItsPinCases), TCaseName());
 
 TEST_F(CombatTest, CashOutUsesUpEveryCardTheCrewHolds) {
     GPerson* mate = MakePerson(crew, 2);
@@ -563,10 +594,10 @@ TEST_F(CombatTest, CashOutUsesUpEveryCardTheCrewHolds) {
     EXPECT_EQ(s.OutcomePoints, 10);
     EXPECT_EQ(s.TurnActionTable[TurnTarget].Preferred, 1);
     EXPECT_EQ(s.Choices[0].StepCode, 1101u);
+}
 
-    // Without a card only the no-card line is written, and the crew may still be seen.
-    TearDown();
-    SetUp();
+// Without a card only the no-card line is written, and the crew may still be seen.
+TEST_F(CombatTest, CashOutWithoutACardWritesOnlyItsLine) {
     s.ActionCode = ActPickpocket;
     int32_t increment = 5;
     {
@@ -578,73 +609,78 @@ TEST_F(CombatTest, CashOutUsesUpEveryCardTheCrewHolds) {
     EXPECT_EQ(increment, 15);
 }
 
-TEST_F(CombatTest, TheTrackerNeedsNoWitnessesTheJammerDoesNot) {
-    struct Case {
-        const char* name;
-        uint32_t device;
-        bool witness;
-        bool fitted;
-    };
-    const Case cases[] = {
-        {"a tracker fitted unseen", Tracker, false, true},
-        {"a tracker in front of a passer-by", Tracker, true, false},
-        {"a jammer in front of a passer-by", Jammer, true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        GCar* car = TargetCar();
-        Give(hero, c.device);
-        if (c.witness) Enemy(0, PasserBy, 30, "Nosy");
-        {
-            ScriptedRandom none({});
-            DoTurnAction(s, crew, c.device == Tracker ? TurnFitTracker : TurnFitJammer, nullptr);
-        }
-        const uint8_t category = c.device == Tracker ? CatGpsTracker : CatGpsJammer;
-        EXPECT_EQ(car->FindItemByCategory(category, true) != nullptr, c.fitted);
-        EXPECT_EQ(Held(hero, category), c.fitted ? 0 : 1);
-        EXPECT_EQ(view.Sounds.back(), !c.fitted ? SndNextTurn : c.device == Tracker ? 77 : 78);
-        if (!c.fitted) {
-            EXPECT_EQ(view.Lines.back().Text, "有人正盯着你看，现在无法暗中下手！\n");
-        }
-        EXPECT_EQ(c.device == Tracker ? s.TrackerInstaller : s.JammerInstaller, c.fitted ? hero : nullptr);
-        TearDown();
-    }
-}
+struct TheTrackerNeedsNoWitnessesTheJammerDoesNotCase {
+    const char* name;
+    uint32_t device;
+    bool witness;
+    bool fitted;
+};
+const TheTrackerNeedsNoWitnessesTheJammerDoesNotCase TheTrackerNeedsNoWitnessesTheJammerDoesNotCases[] = {
+    {"a tracker fitted unseen", Tracker, false, true},
+    {"a tracker in front of a passer-by", Tracker, true, false},
+    {"a jammer in front of a passer-by", Jammer, true, true},
+};
+class TheTrackerNeedsNoWitnessesTheJammerDoesNot
+    : public CombatTest,
+      public ::testing::WithParamInterface<TheTrackerNeedsNoWitnessesTheJammerDoesNotCase> {};
 
-TEST_F(CombatTest, APhotoNeedsTheCameraInHand) {
-    struct Case {
-        const char* name;
-        bool camera;
-        bool inHand;
-        const char* line;
-    };
-    const Case cases[] = {
-        {"no camera at all", false, false, "团伙中没人带着照相机，无法拍摄照片。\n"},
-        {"the camera in the bag", true, false, "必须先将照相机拿在手中，才能拍摄。\n"},
-        {"the camera in hand", true, true, "你已将照片——Target car放入你背包。\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        TargetCar();
-        if (c.camera) {
-            GBagItem* camera = Give(hero, Camera);
-            AnsiString message;
-            if (!c.inHand) {
-                ASSERT_TRUE(hero->MoveItem(0, hero, hero->IndexOfItem(camera), message));
-            }
-        }
-        {
-            ScriptedRandom draws(c.inHand ? std::vector<int32_t>{Pick} : std::vector<int32_t>{});
-            DoTurnAction(s, crew, TurnPhoto, nullptr);
-        }
-        EXPECT_EQ(view.Lines.back().Text, c.line);
-        const GBagItem* photo = hero->FindItemByCategory(CatQuestLoot, false);
-        EXPECT_EQ(photo != nullptr && photo->ItemId == 161, c.inHand);
-        TearDown();
+TEST_P(TheTrackerNeedsNoWitnessesTheJammerDoesNot, EachCase) {
+    const TheTrackerNeedsNoWitnessesTheJammerDoesNotCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    GCar* car = TargetCar();
+    Give(hero, c.device);
+    if (c.witness) Enemy(0, PasserBy, 30, "Nosy");
+    {
+        ScriptedRandom none({});
+        DoTurnAction(s, crew, c.device == Tracker ? TurnFitTracker : TurnFitJammer, nullptr);
     }
+    const uint8_t category = c.device == Tracker ? CatGpsTracker : CatGpsJammer;
+    EXPECT_EQ(car->FindItemByCategory(category, true) != nullptr, c.fitted);
+    EXPECT_EQ(Held(hero, category), c.fitted ? 0 : 1);
+    EXPECT_EQ(view.Sounds.back(), !c.fitted ? SndNextTurn : c.device == Tracker ? 77 : 78);
+    if (!c.fitted) {
+        EXPECT_EQ(view.Lines.back().Text, "有人正盯着你看，现在无法暗中下手！\n");
+    }
+    EXPECT_EQ(c.device == Tracker ? s.TrackerInstaller : s.JammerInstaller, c.fitted ? hero : nullptr);
 }
+INSTANTIATE_TEST_SUITE_P(CombatTest, TheTrackerNeedsNoWitnessesTheJammerDoesNot,
+                         ::testing::ValuesIn(TheTrackerNeedsNoWitnessesTheJammerDoesNotCases), TCaseName());
+
+struct APhotoNeedsTheCameraInHandCase {
+    const char* name;
+    bool camera;
+    bool inHand;
+    const char* line;
+};
+const APhotoNeedsTheCameraInHandCase APhotoNeedsTheCameraInHandCases[] = {
+    {"no camera at all", false, false, "团伙中没人带着照相机，无法拍摄照片。\n"},
+    {"the camera in the bag", true, false, "必须先将照相机拿在手中，才能拍摄。\n"},
+    {"the camera in hand", true, true, "你已将照片——Target car放入你背包。\n"},
+};
+class APhotoNeedsTheCameraInHand : public CombatTest,
+                                   public ::testing::WithParamInterface<APhotoNeedsTheCameraInHandCase> {};
+
+TEST_P(APhotoNeedsTheCameraInHand, EachCase) {
+    const APhotoNeedsTheCameraInHandCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    TargetCar();
+    if (c.camera) {
+        GBagItem* camera = Give(hero, Camera);
+        AnsiString message;
+        if (!c.inHand) {
+            ASSERT_TRUE(hero->MoveItem(0, hero, hero->IndexOfItem(camera), message));
+        }
+    }
+    {
+        ScriptedRandom draws(c.inHand ? std::vector<int32_t>{Pick} : std::vector<int32_t>{});
+        DoTurnAction(s, crew, TurnPhoto, nullptr);
+    }
+    EXPECT_EQ(view.Lines.back().Text, c.line);
+    const GBagItem* photo = hero->FindItemByCategory(CatQuestLoot, false);
+    EXPECT_EQ(photo != nullptr && photo->ItemId == 161, c.inHand);
+}
+INSTANTIATE_TEST_SUITE_P(CombatTest, APhotoNeedsTheCameraInHand, ::testing::ValuesIn(APhotoNeedsTheCameraInHandCases),
+                         TCaseName());
 
 TEST_F(CombatTest, ADeadBossIsPhotographedUnderHisName) {
     Give(hero, Camera);
@@ -663,51 +699,51 @@ TEST_F(CombatTest, ADeadBossIsPhotographedUnderHisName) {
 
 // ---- Leaders and the OK button ----
 
-TEST_F(CombatTest, LeaderLinesByKindAndSide) {
-    struct Case {
-        const char* name;
-        const char* enemy; // the enemy group's name, or null for the crew
-        bool extra;
-        int32_t row;
-        const char* line;
-        uint32_t colour;
-        int32_t sound;
-    };
-    const Case cases[] = {
-        {"the hero's extra move", nullptr, true, 0, "小组成员统一服从，为下一步行动赢回了额外的时间！\n", NarrGreen,
-         34},
-        {"the hero's lost turn", nullptr, false, 5, "我方痛失一次机会！如果不是因为有个糊涂组长，也许不至于此。\n",
-         NarrMaroon, 35},
-        {"an enemy's extra move", "Gang A", true, 2, "额外的机会！ Tony为gang a一方赢得了主动权！\n", NarrMaroon, 0},
-        // The second byte of 丄 is an upper-case A: only ASCII letters are lowered.
-        {"an enemy's lost turn", "丄Gang A", false, 2, "由于临阵无方,Tony让丄gang a队友白白耗费了一回合。\n", NarrGreen,
-         0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        GGroup* group = crew;
-        // A crew of one has no leader: the hero leads a mate.
-        MakePerson(crew, 2);
-        crew->ChosenLeaderId = hero->ObjectId;
-        crew->Update();
-        if (c.enemy != nullptr) {
-            Enemy(0, Gangster, 10, "Sid");
-            Enemy(0, Gangster, 10, "Tony")->Leadership = 40;
-            group = s.EnemyGroups[0];
-            group->Name = c.enemy;
-        }
-        {
-            ScriptedRandom draws({c.row});
-            ApplyLeaderEffect(s, group, c.extra);
-        }
-        ASSERT_EQ(view.Lines.size(), 1u);
-        EXPECT_EQ(view.Lines[0].Text, c.line);
-        EXPECT_EQ(view.Lines[0].Colour, c.colour);
-        EXPECT_EQ(view.Sounds, c.sound == 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.sound});
-        TearDown();
+struct LeaderLinesByKindAndSideCase {
+    const char* name;
+    const char* enemy; // the enemy group's name, or null for the crew
+    bool extra;
+    int32_t row;
+    const char* line;
+    uint32_t colour;
+    int32_t sound;
+};
+const LeaderLinesByKindAndSideCase LeaderLinesByKindAndSideCases[] = {
+    {"the hero's extra move", nullptr, true, 0, "小组成员统一服从，为下一步行动赢回了额外的时间！\n", NarrGreen, 34},
+    {"the hero's lost turn", nullptr, false, 5, "我方痛失一次机会！如果不是因为有个糊涂组长，也许不至于此。\n",
+     NarrMaroon, 35},
+    {"an enemy's extra move", "Gang A", true, 2, "额外的机会！ Tony为gang a一方赢得了主动权！\n", NarrMaroon, 0},
+    // The second byte of 丄 is an upper-case A: only ASCII letters are lowered.
+    {"an enemy's lost turn", "丄Gang A", false, 2, "由于临阵无方,Tony让丄gang a队友白白耗费了一回合。\n", NarrGreen, 0},
+};
+class LeaderLinesByKindAndSide : public CombatTest,
+                                 public ::testing::WithParamInterface<LeaderLinesByKindAndSideCase> {};
+
+TEST_P(LeaderLinesByKindAndSide, EachCase) {
+    const LeaderLinesByKindAndSideCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    GGroup* group = crew;
+    // A crew of one has no leader: the hero leads a mate.
+    MakePerson(crew, 2);
+    crew->ChosenLeaderId = hero->ObjectId;
+    crew->Update();
+    if (c.enemy != nullptr) {
+        Enemy(0, Gangster, 10, "Sid");
+        Enemy(0, Gangster, 10, "Tony")->Leadership = 40;
+        group = s.EnemyGroups[0];
+        group->Name = c.enemy;
     }
+    {
+        ScriptedRandom draws({c.row});
+        ApplyLeaderEffect(s, group, c.extra);
+    }
+    ASSERT_EQ(view.Lines.size(), 1u);
+    EXPECT_EQ(view.Lines[0].Text, c.line);
+    EXPECT_EQ(view.Lines[0].Colour, c.colour);
+    EXPECT_EQ(view.Sounds, c.sound == 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.sound});
 }
+INSTANTIATE_TEST_SUITE_P(CombatTest, LeaderLinesByKindAndSide, ::testing::ValuesIn(LeaderLinesByKindAndSideCases),
+                         TCaseName());
 
 TEST_F(CombatTest, OkParksTheCrewsCarBeforeActingOnTheTargetAndFetchesItToLeave) {
     GCar* car = CrewCar();

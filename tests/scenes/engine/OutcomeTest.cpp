@@ -4,6 +4,7 @@
 #include "rules/Utilities.h"
 #include "scenes/engine/Outcome.h"
 #include "scenes/engine/TurnDriver.h"
+#include "support/CaseNames.h"
 #include "support/RecordingActionView.h"
 #include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
@@ -96,104 +97,106 @@ public:
 
 // ---- Refusals ----
 
-TEST_F(ActionTest, RefusalsAreTestedInTheirOrder) {
-    struct Case {
-        const char* name;
-        int32_t code;
-        std::function<GCar*(ActionTest&)> setup; // gives the target car, or null
-        const char* refusal;                     // the beginning of the text; "" for none
-    };
-    const Case cases[] = {
-        {"an empty crew comes first, even for a tow with the wrong car", ActTowAway,
-         [](ActionTest& t) {
-             t.hero->GroupId = t.street->Id;
-             MakeCar(t.crew, 2, 4, 0);
-             t.crew->Update();
-             return t.StreetCar(4, 16);
-         },
-         "究竟是哪位成员执行此项行动"},
-        {"towing with a car that is no tow truck", ActTowAway,
-         [](ActionTest& t) {
-             MakeCar(t.crew, 2, 4, 0);
-             t.crew->Update();
-             return t.StreetCar(4, 13);
-         },
-         "要牵引其他车辆，必须得靠牵引车才行"},
-        {"racing in a car that is no racer names it", ActRace,
-         [](ActionTest& t) {
-             MakeCar(t.crew, 2, 4, 0)->Name = "老爷车";
-             t.crew->Update();
-             return nullptr;
-         },
-         "你不是在开玩笑吧？这儿的主都是玩赛车的，没人愿意跟一辆 老爷车同场竞技"},
-        {"towing without a car", ActTowAway, [](ActionTest& t) { return t.StreetCar(); }, "几吨重的轿车"},
-        {"racing without a car", ActRace, [](ActionTest&) { return nullptr; }, "我很欣赏你的斗士血性"},
-        {"carjacking a two-wheeler", ActCarjack, [](ActionTest& t) { return t.StreetCar(2, 17); }, "这里不比其他地方"},
-        {"grabbing a two-wheeler's key code", ActKeyCode, [](ActionTest& t) { return t.StreetCar(2, 16); },
-         "这里不比其他地方"},
-        {"towing a bus", ActTowAway,
-         [](ActionTest& t) {
-             MakeCar(t.crew, 2, 4, BodyTowTruck);
-             t.crew->Update();
-             return t.StreetCar(20, 13);
-         },
-         "这车太大，拖不动"},
-        {"towing a two-wheeler", ActTowAway,
-         [](ActionTest& t) {
-             MakeCar(t.crew, 2, 4, BodyTowTruck);
-             t.crew->Update();
-             return t.StreetCar(2, 18);
-         },
-         "摩托车没处搭挂钩"},
-        {"no room with the crew nor in the garage", ActStealParked,
-         [](ActionTest& t) {
-             MakeCar(t.crew, 2, 4, 0);
-             t.crew->Update();
-             t.garage->PriceBase = 1000, t.garage->Level = 0;
-             t.garage->Update();
-             return t.StreetCar();
-         },
-         "要再弄辆车不难，难的是没地儿存车"},
-        {"a police car needs no room", ActStealParked,
-         [](ActionTest& t) {
-             MakeCar(t.crew, 2, 4, 0);
-             t.crew->Update();
-             t.garage->PriceBase = 1000, t.garage->Level = 0;
-             t.garage->Update();
-             return t.StreetCar(1, 0, SetPolice);
-         },
-         ""},
-        {"a police two-wheeler keeps the room check", ActStealParked,
-         [](ActionTest& t) {
-             MakeCar(t.crew, 2, 4, 0);
-             t.crew->Update();
-             t.garage->PriceBase = 1000, t.garage->Level = 0;
-             t.garage->Update();
-             return t.StreetCar(2, 16, SetPolice);
-         },
-         "要再弄辆车不难"},
-        {"a police two-wheeler keeps the seat check", ActStealParked,
-         [](ActionTest& t) {
-             MakePerson(t.crew, 2);
-             MakePerson(t.crew, 3);
-             t.crew->Update();
-             return t.StreetCar(2, 16, SetPolice);
-         },
-         "你的想法固然不错，但你打算弄的这辆车最多只能坐下2个人，而你派去的团伙成员却有 3个人"},
-        {"a fitting car is not refused", ActStealParked, [](ActionTest& t) { return t.StreetCar(); }, ""},
-    };
-    for (const Case& c : cases) {
-        ClearTestWorld();
-        SetUp();
-        GCar* target = c.setup(*this);
-        const AnsiString refusal = GetActionRefusal(c.code, crew, garage, target);
-        if (*c.refusal == 0) {
-            EXPECT_EQ(refusal, "") << c.name;
-        } else {
-            EXPECT_EQ(refusal.rfind(c.refusal, 0), 0u) << c.name << ": " << refusal;
-        }
+struct RefusalsAreTestedInTheirOrderCase {
+    const char* name;
+    int32_t code;
+    std::function<GCar*(ActionTest&)> setup; // gives the target car, or null
+    const char* refusal;                     // the beginning of the text; "" for none
+};
+const RefusalsAreTestedInTheirOrderCase RefusalsAreTestedInTheirOrderCases[] = {
+    {"an empty crew comes first, even for a tow with the wrong car", ActTowAway,
+     [](ActionTest& t) {
+         t.hero->GroupId = t.street->Id;
+         MakeCar(t.crew, 2, 4, 0);
+         t.crew->Update();
+         return t.StreetCar(4, 16);
+     },
+     "究竟是哪位成员执行此项行动"},
+    {"towing with a car that is no tow truck", ActTowAway,
+     [](ActionTest& t) {
+         MakeCar(t.crew, 2, 4, 0);
+         t.crew->Update();
+         return t.StreetCar(4, 13);
+     },
+     "要牵引其他车辆，必须得靠牵引车才行"},
+    {"racing in a car that is no racer names it", ActRace,
+     [](ActionTest& t) {
+         MakeCar(t.crew, 2, 4, 0)->Name = "老爷车";
+         t.crew->Update();
+         return nullptr;
+     },
+     "你不是在开玩笑吧？这儿的主都是玩赛车的，没人愿意跟一辆 老爷车同场竞技"},
+    {"towing without a car", ActTowAway, [](ActionTest& t) { return t.StreetCar(); }, "几吨重的轿车"},
+    {"racing without a car", ActRace, [](ActionTest&) { return nullptr; }, "我很欣赏你的斗士血性"},
+    {"carjacking a two-wheeler", ActCarjack, [](ActionTest& t) { return t.StreetCar(2, 17); }, "这里不比其他地方"},
+    {"grabbing a two-wheeler's key code", ActKeyCode, [](ActionTest& t) { return t.StreetCar(2, 16); },
+     "这里不比其他地方"},
+    {"towing a bus", ActTowAway,
+     [](ActionTest& t) {
+         MakeCar(t.crew, 2, 4, BodyTowTruck);
+         t.crew->Update();
+         return t.StreetCar(20, 13);
+     },
+     "这车太大，拖不动"},
+    {"towing a two-wheeler", ActTowAway,
+     [](ActionTest& t) {
+         MakeCar(t.crew, 2, 4, BodyTowTruck);
+         t.crew->Update();
+         return t.StreetCar(2, 18);
+     },
+     "摩托车没处搭挂钩"},
+    {"no room with the crew nor in the garage", ActStealParked,
+     [](ActionTest& t) {
+         MakeCar(t.crew, 2, 4, 0);
+         t.crew->Update();
+         t.garage->PriceBase = 1000, t.garage->Level = 0;
+         t.garage->Update();
+         return t.StreetCar();
+     },
+     "要再弄辆车不难，难的是没地儿存车"},
+    {"a police car needs no room", ActStealParked,
+     [](ActionTest& t) {
+         MakeCar(t.crew, 2, 4, 0);
+         t.crew->Update();
+         t.garage->PriceBase = 1000, t.garage->Level = 0;
+         t.garage->Update();
+         return t.StreetCar(1, 0, SetPolice);
+     },
+     ""},
+    {"a police two-wheeler keeps the room check", ActStealParked,
+     [](ActionTest& t) {
+         MakeCar(t.crew, 2, 4, 0);
+         t.crew->Update();
+         t.garage->PriceBase = 1000, t.garage->Level = 0;
+         t.garage->Update();
+         return t.StreetCar(2, 16, SetPolice);
+     },
+     "要再弄辆车不难"},
+    {"a police two-wheeler keeps the seat check", ActStealParked,
+     [](ActionTest& t) {
+         MakePerson(t.crew, 2);
+         MakePerson(t.crew, 3);
+         t.crew->Update();
+         return t.StreetCar(2, 16, SetPolice);
+     },
+     "你的想法固然不错，但你打算弄的这辆车最多只能坐下2个人，而你派去的团伙成员却有 3个人"},
+    {"a fitting car is not refused", ActStealParked, [](ActionTest& t) { return t.StreetCar(); }, ""},
+};
+class RefusalsAreTestedInTheirOrder : public ActionTest,
+                                      public ::testing::WithParamInterface<RefusalsAreTestedInTheirOrderCase> {};
+
+TEST_P(RefusalsAreTestedInTheirOrder, EachCase) {
+    const RefusalsAreTestedInTheirOrderCase& c = GetParam();
+    GCar* target = c.setup(*this);
+    const AnsiString refusal = GetActionRefusal(c.code, crew, garage, target);
+    if (*c.refusal == 0) {
+        EXPECT_EQ(refusal, "") << c.name;
+    } else {
+        EXPECT_EQ(refusal.rfind(c.refusal, 0), 0u) << c.name << ": " << refusal;
     }
 }
+INSTANTIATE_TEST_SUITE_P(ActionTest, RefusalsAreTestedInTheirOrder,
+                         ::testing::ValuesIn(RefusalsAreTestedInTheirOrderCases), TCaseName());
 
 TEST_F(ActionTest, ARefusalShowsItsWarningAndBuildsNoScreen) {
     MakePerson(crew, 2);
@@ -208,34 +211,36 @@ TEST_F(ActionTest, ARefusalShowsItsWarningAndBuildsNoScreen) {
     EXPECT_EQ(car->GroupId, street->Id);
 }
 
-TEST_F(ActionTest, InvalidRequestsEndSilently) {
-    struct Case {
-        const char* name;
-        std::function<void(ActionTest&, GGroup*&, GGameObject*&, int32_t&)> setup;
-    };
-    const Case cases[] = {
-        {"a quit was asked for", [](ActionTest&, GGroup*&, GGameObject*&, int32_t&) { QuitRequested = true; }},
-        {"no crew group", [](ActionTest&, GGroup*& g, GGameObject*&, int32_t&) { g = nullptr; }},
-        {"no garage in the city", [](ActionTest&, GGroup*&, GGameObject*&, int32_t&) { Cities[0].GarageGroupId = 0; }},
-        {"an attack without a target",
-         [](ActionTest&, GGroup*&, GGameObject*& t, int32_t& c) { t = nullptr, c = ActAttack; }},
-        {"a car theft without a target car",
-         [](ActionTest& f, GGroup*&, GGameObject*& t, int32_t& c) { t = f.StreetPlace(MiscHouse), c = ActKeyCode; }},
-    };
-    for (const Case& c : cases) {
-        ClearTestWorld();
-        SetUp();
-        GGroup* group = crew;
-        GGameObject* target = StreetCar();
-        int32_t code = ActStealParked;
-        c.setup(*this, group, target, code);
-        actions->Calls.clear();
-        PerformAction(*actions, code, group, false, target);
-        EXPECT_TRUE(actions->Calls.empty()) << c.name;
-        EXPECT_TRUE(host.MsgBoxes.empty()) << c.name;
-        QuitRequested = false;
-    }
+struct InvalidRequestsEndSilentlyCase {
+    const char* name;
+    std::function<void(ActionTest&, GGroup*&, GGameObject*&, int32_t&)> setup;
+};
+const InvalidRequestsEndSilentlyCase InvalidRequestsEndSilentlyCases[] = {
+    {"a quit was asked for", [](ActionTest&, GGroup*&, GGameObject*&, int32_t&) { QuitRequested = true; }},
+    {"no crew group", [](ActionTest&, GGroup*& g, GGameObject*&, int32_t&) { g = nullptr; }},
+    {"no garage in the city", [](ActionTest&, GGroup*&, GGameObject*&, int32_t&) { Cities[0].GarageGroupId = 0; }},
+    {"an attack without a target",
+     [](ActionTest&, GGroup*&, GGameObject*& t, int32_t& c) { t = nullptr, c = ActAttack; }},
+    {"a car theft without a target car",
+     [](ActionTest& f, GGroup*&, GGameObject*& t, int32_t& c) { t = f.StreetPlace(MiscHouse), c = ActKeyCode; }},
+};
+class InvalidRequestsEndSilently : public ActionTest,
+                                   public ::testing::WithParamInterface<InvalidRequestsEndSilentlyCase> {};
+
+TEST_P(InvalidRequestsEndSilently, EachCase) {
+    const InvalidRequestsEndSilentlyCase& c = GetParam();
+    GGroup* group = crew;
+    GGameObject* target = StreetCar();
+    int32_t code = ActStealParked;
+    c.setup(*this, group, target, code);
+    actions->Calls.clear();
+    PerformAction(*actions, code, group, false, target);
+    EXPECT_TRUE(actions->Calls.empty()) << c.name;
+    EXPECT_TRUE(host.MsgBoxes.empty()) << c.name;
+    QuitRequested = false;
 }
+INSTANTIATE_TEST_SUITE_P(ActionTest, InvalidRequestsEndSilently, ::testing::ValuesIn(InvalidRequestsEndSilentlyCases),
+                         TCaseName());
 
 // ---- Race bets ----
 
@@ -348,64 +353,67 @@ TEST_F(ActionTest, RaceOutcomes) {
 
 // ---- Outcome by action code ----
 
-TEST_F(ActionTest, OutcomeLogLineAndReadinessRaisePerActionCode) {
-    struct Case {
-        int32_t code;
-        bool car; // the target is a car, else a street place
-        uint8_t placeType;
-        const char* line; // "" for no line
-        int32_t raise;    // 0 for none
-    };
-    const Case cases[] = {
-        {ActStealParked, true, 0, "你的人成功窃得一辆目标车，在", 6},
-        {ActKeyCode, true, 0, "你的人成功窃得一辆目标车，在", 6},
-        {ActCarjack, true, 0, "你的人成功抢来了一辆目标车，在", 12},
-        {ActTowAway, true, 0, "你的人用牵引车拖回一辆目标车，在", 6},
-        {ActPickpocket, false, MiscAtm, "", 6},
-        {ActBurglary, false, MiscHouse, "", 6},
-        {ActBankRobbery, false, MiscBank, "", 60},
-        {ActShopRobbery, false, MiscShop, "", 30},
-        {ActPoliceCheck, false, 0, "你的人摆脱了警察的围捕。(地点: ", 0},
-    };
-    for (const Case& c : cases) {
-        ClearTestWorld();
-        SetUp();
-        if (c.code == ActTowAway) {
-            MakeCar(crew, 2, 4, BodyTowTruck);
-            crew->Update();
-        }
-        GGameObject* target = c.car         ? static_cast<GGameObject*>(StreetCar())
-                              : c.placeType ? static_cast<GGameObject*>(StreetPlace(c.placeType))
-                                            : nullptr;
-        actions->Play = [](GActionState& s, RecordingActionView&) {
-            if (s.TargetCar != nullptr) s.TargetCar->GangOwned = 1;
-        };
-        const int32_t places = MiscPlaceCount;
-        Perform(c.code, target);
-        const AnsiString name = "code " + IntToStr(c.code);
-        if (*c.line) {
-            EXPECT_EQ(LastLog().rfind(c.line, 0), 0u) << name << ": " << LastLog();
-            EXPECT_EQ(LastLog().back(), '\n') << name;
-            EXPECT_EQ(LastLogColour(), c.code == ActPoliceCheck ? Green : Grey) << name;
-        } else {
-            EXPECT_EQ(EventCount, 0) << name;
-        }
-        if (c.raise) {
-            EXPECT_EQ(actions->Raises, (std::vector<std::pair<int32_t, int32_t>>{{1, c.raise}})) << name;
-        } else {
-            EXPECT_TRUE(actions->Raises.empty()) << name;
-        }
-        if (!c.car && c.placeType) {
-            EXPECT_EQ(MiscPlaceCount, places - 1) << name << ": the place is used up";
-        }
-        if (c.car) {
-            // A tow truck fills the crew's one car place: the towed car goes to the garage.
-            EXPECT_EQ(AsCar(target)->GroupId, c.code == ActTowAway ? garage->Id : crew->Id) << name;
-        }
-        EXPECT_EQ(actions->GameOvers, 1) << name;
-        EXPECT_EQ(actions->StatusUpdates, 1) << name;
+struct OutcomeLogLineAndReadinessRaisePerActionCodeCase {
+    int32_t code;
+    bool car; // the target is a car, else a street place
+    uint8_t placeType;
+    const char* line; // "" for no line
+    int32_t raise;    // 0 for none
+};
+const OutcomeLogLineAndReadinessRaisePerActionCodeCase OutcomeLogLineAndReadinessRaisePerActionCodeCases[] = {
+    {ActStealParked, true, 0, "你的人成功窃得一辆目标车，在", 6},
+    {ActKeyCode, true, 0, "你的人成功窃得一辆目标车，在", 6},
+    {ActCarjack, true, 0, "你的人成功抢来了一辆目标车，在", 12},
+    {ActTowAway, true, 0, "你的人用牵引车拖回一辆目标车，在", 6},
+    {ActPickpocket, false, MiscAtm, "", 6},
+    {ActBurglary, false, MiscHouse, "", 6},
+    {ActBankRobbery, false, MiscBank, "", 60},
+    {ActShopRobbery, false, MiscShop, "", 30},
+    {ActPoliceCheck, false, 0, "你的人摆脱了警察的围捕。(地点: ", 0},
+};
+class OutcomeLogLineAndReadinessRaisePerActionCode
+    : public ActionTest,
+      public ::testing::WithParamInterface<OutcomeLogLineAndReadinessRaisePerActionCodeCase> {};
+
+TEST_P(OutcomeLogLineAndReadinessRaisePerActionCode, EachCase) {
+    const OutcomeLogLineAndReadinessRaisePerActionCodeCase& c = GetParam();
+    if (c.code == ActTowAway) {
+        MakeCar(crew, 2, 4, BodyTowTruck);
+        crew->Update();
     }
+    GGameObject* target = c.car         ? static_cast<GGameObject*>(StreetCar())
+                          : c.placeType ? static_cast<GGameObject*>(StreetPlace(c.placeType))
+                                        : nullptr;
+    actions->Play = [](GActionState& s, RecordingActionView&) {
+        if (s.TargetCar != nullptr) s.TargetCar->GangOwned = 1;
+    };
+    const int32_t places = MiscPlaceCount;
+    Perform(c.code, target);
+    const AnsiString name = "code " + IntToStr(c.code);
+    if (*c.line) {
+        EXPECT_EQ(LastLog().rfind(c.line, 0), 0u) << name << ": " << LastLog();
+        EXPECT_EQ(LastLog().back(), '\n') << name;
+        EXPECT_EQ(LastLogColour(), c.code == ActPoliceCheck ? Green : Grey) << name;
+    } else {
+        EXPECT_EQ(EventCount, 0) << name;
+    }
+    if (c.raise) {
+        EXPECT_EQ(actions->Raises, (std::vector<std::pair<int32_t, int32_t>>{{1, c.raise}})) << name;
+    } else {
+        EXPECT_TRUE(actions->Raises.empty()) << name;
+    }
+    if (!c.car && c.placeType) {
+        EXPECT_EQ(MiscPlaceCount, places - 1) << name << ": the place is used up";
+    }
+    if (c.car) {
+        // A tow truck fills the crew's one car place: the towed car goes to the garage.
+        EXPECT_EQ(AsCar(target)->GroupId, c.code == ActTowAway ? garage->Id : crew->Id) << name;
+    }
+    EXPECT_EQ(actions->GameOvers, 1) << name;
+    EXPECT_EQ(actions->StatusUpdates, 1) << name;
 }
+INSTANTIATE_TEST_SUITE_P(ActionTest, OutcomeLogLineAndReadinessRaisePerActionCode,
+                         ::testing::ValuesIn(OutcomeLogLineAndReadinessRaisePerActionCodeCases));
 
 TEST_F(ActionTest, TheActionRunsInTheMainWindowsPlaceWithTheScreenFlagSet) {
     GCar* car = StreetCar();

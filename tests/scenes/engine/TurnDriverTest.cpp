@@ -9,6 +9,7 @@
 #include "scenes/engine/Combat.h"
 #include "scenes/engine/Screen.h"
 #include "scenes/engine/TurnDriver.h"
+#include "support/CaseNames.h"
 #include "support/RecordingActionView.h"
 #include "support/SavedTables.h"
 #include "support/ScriptedRandom.h"
@@ -41,9 +42,6 @@ public:
 
     void SetUp() override {
         WorldTest::SetUp();
-        // A table of cases runs SetUp again for each case: the screen starts anew at the same place.
-        std::destroy_at(&screen);
-        std::construct_at(&screen);
         RandSeed(11);
         AdvancedMode = false;
         PersonTemplateCount = 0;
@@ -114,114 +112,120 @@ public:
 
 // ---- The end of an action ----
 
-TEST_F(TurnTest, CheckFinishedDecidesByTheFirstRuleThatApplies) {
-    struct Case {
-        const char* name;
-        std::function<void(TurnTest&)> setup;
-        bool finished;
-    };
-    const Case cases[] = {
-        {"a crew that is all caught", [](TurnTest& t) { t.hero->Caught = 1; }, true},
-        {"a crew without able members, even with police on the scene",
-         [](TurnTest& t) {
-             t.hero->Health = 1;
-             t.Fill(0, Police, 50);
-         },
-         true},
-        {"a race before its last lap", [](TurnTest& t) { t.s.ActionCode = ActRace, t.s.RaceLaps = 4, t.s.RaceLap = 3; },
-         false},
-        {"a race after its last lap", [](TurnTest& t) { t.s.ActionCode = ActRace, t.s.RaceLaps = 4, t.s.RaceLap = 4; },
-         true},
-        {"a race the police stopped",
-         [](TurnTest& t) { t.s.ActionCode = ActRace, t.s.RaceLaps = 4, t.s.AlarmLevel = 100; }, true},
-        {"a theft with a step on offer", [](TurnTest& t) { t.s.TurnActionTable[TurnTarget].Available = 1; }, false},
-        {"a crew that leaves with a step on offer",
-         [](TurnTest& t) { t.s.TurnActionTable[TurnTarget].Available = 1, t.s.CrewLeaving = 1; }, true},
-        {"a crew that leaves with police on the scene", [](TurnTest& t) { t.s.CrewLeaving = 1, t.Fill(2, Police, 90); },
-         false},
-        {"knocked-out police hold nobody", [](TurnTest& t) { t.Fill(2, Police, 5, 1, 1); }, true},
-        {"a hostile victim holds the crew", [](TurnTest& t) { t.Fill(0, CarOwner, 5), t.s.VictimHostile = 1; }, false},
-        {"a victim who gave in does not",
-         [](TurnTest& t) { t.Fill(0, CarOwner, 5), t.s.VictimHostile = 1, t.s.VictimSubmitted = 1; }, true},
-        {"a taken car the crew has still to get into",
-         [](TurnTest& t) {
-             GCar* car = MakeCar(t.s.TargetGroup, 7);
-             t.s.TargetCar = car;
-         },
-         false},
-        {"a taken car the crew already moved",
-         [](TurnTest& t) {
-             t.s.TargetCar = MakeCar(t.s.TargetGroup, 7);
-             t.s.CrewMoved = 1;
-         },
-         true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        c.setup(*this);
-        crew->Update();
-        CheckFinished(s);
-        EXPECT_EQ(s.Finished != 0, c.finished);
-    }
-}
+struct CheckFinishedDecidesByTheFirstRuleThatAppliesCase {
+    const char* name;
+    std::function<void(TurnTest&)> setup;
+    bool finished;
+};
+const CheckFinishedDecidesByTheFirstRuleThatAppliesCase CheckFinishedDecidesByTheFirstRuleThatAppliesCases[] = {
+    {"a crew that is all caught", [](TurnTest& t) { t.hero->Caught = 1; }, true},
+    {"a crew without able members, even with police on the scene",
+     [](TurnTest& t) {
+         t.hero->Health = 1;
+         t.Fill(0, Police, 50);
+     },
+     true},
+    {"a race before its last lap", [](TurnTest& t) { t.s.ActionCode = ActRace, t.s.RaceLaps = 4, t.s.RaceLap = 3; },
+     false},
+    {"a race after its last lap", [](TurnTest& t) { t.s.ActionCode = ActRace, t.s.RaceLaps = 4, t.s.RaceLap = 4; },
+     true},
+    {"a race the police stopped", [](TurnTest& t) { t.s.ActionCode = ActRace, t.s.RaceLaps = 4, t.s.AlarmLevel = 100; },
+     true},
+    {"a theft with a step on offer", [](TurnTest& t) { t.s.TurnActionTable[TurnTarget].Available = 1; }, false},
+    {"a crew that leaves with a step on offer",
+     [](TurnTest& t) { t.s.TurnActionTable[TurnTarget].Available = 1, t.s.CrewLeaving = 1; }, true},
+    {"a crew that leaves with police on the scene", [](TurnTest& t) { t.s.CrewLeaving = 1, t.Fill(2, Police, 90); },
+     false},
+    {"knocked-out police hold nobody", [](TurnTest& t) { t.Fill(2, Police, 5, 1, 1); }, true},
+    {"a hostile victim holds the crew", [](TurnTest& t) { t.Fill(0, CarOwner, 5), t.s.VictimHostile = 1; }, false},
+    {"a victim who gave in does not",
+     [](TurnTest& t) { t.Fill(0, CarOwner, 5), t.s.VictimHostile = 1, t.s.VictimSubmitted = 1; }, true},
+    {"a taken car the crew has still to get into",
+     [](TurnTest& t) {
+         GCar* car = MakeCar(t.s.TargetGroup, 7);
+         t.s.TargetCar = car;
+     },
+     false},
+    {"a taken car the crew already moved",
+     [](TurnTest& t) {
+         t.s.TargetCar = MakeCar(t.s.TargetGroup, 7);
+         t.s.CrewMoved = 1;
+     },
+     true},
+};
+class CheckFinishedDecidesByTheFirstRuleThatApplies
+    : public TurnTest,
+      public ::testing::WithParamInterface<CheckFinishedDecidesByTheFirstRuleThatAppliesCase> {};
 
-TEST_F(TurnTest, ClosingLinesAndPointsByActionCode) {
-    struct Case {
-        int32_t code;
-        bool targetCar;
-        bool trackerFitted;
-        const char* line; // "" for none
-        uint32_t colour;
-        int32_t points;
-    };
-    const Case cases[] = {
-        {ActStealParked, true, false, "你没能偷到那辆车。\n", NarrMaroon, -5},
-        {ActKeyCode, true, true, "安装上GPS跟踪器之后，你再也不会失去Target的消息了，至少将来30天不会\n", NarrGreen, 0},
-        {ActTowAway, false, false, "", 0, 0},
-        {ActPickpocket, false, false, "你今天一无所获。\n", NarrMaroon, -5},
-        {ActShopRobbery, false, false, "你今天一无所获。\n", NarrMaroon, -5},
-        {ActAttack, false, false, "你没能成功杀死与你为敌的黑帮头目。\n", NarrMaroon, -10},
-        {ActAttacked, false, false, "你没能成功杀死与你为敌的黑帮头目。\n", NarrMaroon, -10},
-        {ActRace, false, false, "", 0, 0},
-        {ActPoliceCheck, false, false, "", 0, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        TearDown();
-        SetUp();
-        s.ActionCode = c.code;
-        if (c.targetCar) {
-            s.TargetCar = MakeCar(s.TargetGroup, 7, 4, 0, false);
-            s.TargetCar->Name = "Target";
-        }
-        if (c.trackerFitted) {
-            GBagItem* tracker = s.TargetCar->AddItem(49, 1);
-            GetItemInfo(49, &tracker->Info);
-            tracker->Info.Category = CatGpsTracker;
-            tracker->Section = tracker->Info.PreferredSection;
-            s.TrackerInstaller = hero;
-        }
-        hero->Health = 1; // the crew is out: the action ends this turn
-        crew->Update();
-        PlayTurn(s, false, false, false);
-        ASSERT_TRUE(s.Finished);
-        ASSERT_GE(view.Lines.size(), 1u);
-        EXPECT_EQ(view.Lines.back().Text, "[你的人离开了作案现场]\n");
-        const size_t count = view.Lines.size();
-        if (*c.line != 0) {
-            ASSERT_EQ(count, 2u);
-            EXPECT_EQ(view.Lines[0].Text, c.line);
-            EXPECT_EQ(view.Lines[0].Colour, c.colour);
-        } else {
-            EXPECT_EQ(count, 1u);
-        }
-        EXPECT_EQ(s.OutcomePoints, c.points);
-        PlayTurn(s, false, false, false);
-        EXPECT_EQ(view.Lines.size(), count) << "the closing lines come once";
-    }
+TEST_P(CheckFinishedDecidesByTheFirstRuleThatApplies, EachCase) {
+    const CheckFinishedDecidesByTheFirstRuleThatAppliesCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    c.setup(*this);
+    crew->Update();
+    CheckFinished(s);
+    EXPECT_EQ(s.Finished != 0, c.finished);
 }
+INSTANTIATE_TEST_SUITE_P(TurnTest, CheckFinishedDecidesByTheFirstRuleThatApplies,
+                         ::testing::ValuesIn(CheckFinishedDecidesByTheFirstRuleThatAppliesCases), TCaseName());
+
+struct ClosingLinesAndPointsByActionCodeCase {
+    int32_t code;
+    bool targetCar;
+    bool trackerFitted;
+    const char* line; // "" for none
+    uint32_t colour;
+    int32_t points;
+};
+const ClosingLinesAndPointsByActionCodeCase ClosingLinesAndPointsByActionCodeCases[] = {
+    {ActStealParked, true, false, "你没能偷到那辆车。\n", NarrMaroon, -5},
+    {ActKeyCode, true, true, "安装上GPS跟踪器之后，你再也不会失去Target的消息了，至少将来30天不会\n", NarrGreen, 0},
+    {ActTowAway, false, false, "", 0, 0},
+    {ActPickpocket, false, false, "你今天一无所获。\n", NarrMaroon, -5},
+    {ActShopRobbery, false, false, "你今天一无所获。\n", NarrMaroon, -5},
+    {ActAttack, false, false, "你没能成功杀死与你为敌的黑帮头目。\n", NarrMaroon, -10},
+    {ActAttacked, false, false, "你没能成功杀死与你为敌的黑帮头目。\n", NarrMaroon, -10},
+    {ActRace, false, false, "", 0, 0},
+    {ActPoliceCheck, false, false, "", 0, 0},
+};
+class ClosingLinesAndPointsByActionCode : public TurnTest,
+                                          public ::testing::WithParamInterface<ClosingLinesAndPointsByActionCodeCase> {
+};
+
+TEST_P(ClosingLinesAndPointsByActionCode, EachCase) {
+    const ClosingLinesAndPointsByActionCodeCase& c = GetParam();
+    SCOPED_TRACE(c.code);
+    s.ActionCode = c.code;
+    if (c.targetCar) {
+        s.TargetCar = MakeCar(s.TargetGroup, 7, 4, 0, false);
+        s.TargetCar->Name = "Target";
+    }
+    if (c.trackerFitted) {
+        GBagItem* tracker = s.TargetCar->AddItem(49, 1);
+        GetItemInfo(49, &tracker->Info);
+        tracker->Info.Category = CatGpsTracker;
+        tracker->Section = tracker->Info.PreferredSection;
+        s.TrackerInstaller = hero;
+    }
+    hero->Health = 1; // the crew is out: the action ends this turn
+    crew->Update();
+    PlayTurn(s, false, false, false);
+    ASSERT_TRUE(s.Finished);
+    ASSERT_GE(view.Lines.size(), 1u);
+    EXPECT_EQ(view.Lines.back().Text, "[你的人离开了作案现场]\n");
+    const size_t count = view.Lines.size();
+    if (*c.line != 0) {
+        ASSERT_EQ(count, 2u);
+        EXPECT_EQ(view.Lines[0].Text, c.line);
+        EXPECT_EQ(view.Lines[0].Colour, c.colour);
+    } else {
+        EXPECT_EQ(count, 1u);
+    }
+    EXPECT_EQ(s.OutcomePoints, c.points);
+    PlayTurn(s, false, false, false);
+    EXPECT_EQ(view.Lines.size(), count) << "the closing lines come once";
+}
+INSTANTIATE_TEST_SUITE_P(TurnTest, ClosingLinesAndPointsByActionCode,
+                         ::testing::ValuesIn(ClosingLinesAndPointsByActionCodeCases));
 
 TEST_F(TurnTest, PointsAreAwardedOnceAndReachLeaderAndRespectOnlyInTheAdvancedMode) {
     GPerson* leader = MakePerson(crew, 2);
@@ -502,62 +506,62 @@ TEST_F(TurnTest, ASecondOkWhileATurnRunsIsDropped) {
 
 // ---- Turn choices ----
 
-TEST_F(TurnTest, TurnActionsOnOfferAndTheDefault) {
-    struct Case {
-        const char* name;
-        std::function<void(TurnTest&)> setup;
-        const char* available;
-        int32_t chosen;
-    };
-    const Case cases[] = {
-        {"a crew without able members may only wait",
-         [](TurnTest& t) {
-             t.hero->Health = 1;
-             t.s.TurnAction = TurnAttack;
-             t.Fill(0, Police, 50);
-         },
-         "0", TurnWait},
-        {"police near: no approach", [](TurnTest& t) { t.Fill(0, Police, 10); }, "0,10,12,13", TurnLeave},
-        {"police far: approach too", [](TurnTest& t) { t.Fill(0, Police, 11); }, "0,10,11,12,13", TurnLeave},
-        {"a step on offer is the default over a wait", [](TurnTest& t) { SetChoice(t.s, 1, 1001, "接近目标车辆"); },
-         "0,1,10", TurnTarget},
-        {"a leaving crew acts no more on the target",
-         [](TurnTest& t) { SetChoice(t.s, 1, 1001, "x"), t.s.CrewLeaving = 1; }, "0,10", TurnLeave},
-        {"the lowest preferred turn action wins",
-         [](TurnTest& t) {
-             SetChoice(t.s, 1, 1001, "x");
-             t.s.TurnActionTable[TurnCashOut].Enabled = 1;
-             t.s.TurnActionTable[TurnCashOut].Preferred = 1;
-             t.s.TurnActionTable[TurnLeave].Preferred = 1;
-         },
-         "0,1,7,10", TurnCashOut},
-        {"a preferred turn action not on offer is passed over",
-         [](TurnTest& t) { t.s.TurnActionTable[TurnAttack].Preferred = 1, t.s.TurnAction = TurnWait; }, "0,10",
-         TurnLeave},
-        {"a race without police", [](TurnTest& t) { t.s.ActionCode = ActRace, t.Fill(0, Racer, 0); }, "0,9", TurnRace},
-        {"a race with police", [](TurnTest& t) { t.s.ActionCode = ActRace, t.Fill(0, Police, 40); }, "0,10,11,12,13",
-         TurnLeave},
-        {"an attack on a gang approaches by default",
-         [](TurnTest& t) { t.s.ActionCode = ActAttack, t.Fill(0, Gangster, 40); }, "0,10,11,12", TurnApproach},
-        {"a hostile victim can be attacked", [](TurnTest& t) { t.Fill(0, PasserBy, 3), t.s.VictimHostile = 1; },
-         "0,10,11,12", TurnLeave},
-        {"a victim who gave in cannot",
-         [](TurnTest& t) { t.Fill(0, PasserBy, 3), t.s.VictimHostile = 1, t.s.VictimSubmitted = 1; }, "0,10",
-         TurnLeave},
-        {"a kept choice stays", [](TurnTest& t) { t.Fill(0, Police, 40), t.s.TurnAction = TurnSurrender; },
-         "0,10,11,12,13", TurnSurrender},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        c.setup(*this);
-        crew->Update();
-        UpdateTurnActions(s, false);
-        EXPECT_EQ(Available(), c.available);
-        EXPECT_EQ(s.TurnAction, c.chosen);
-    }
+struct TurnActionsOnOfferAndTheDefaultCase {
+    const char* name;
+    std::function<void(TurnTest&)> setup;
+    const char* available;
+    int32_t chosen;
+};
+const TurnActionsOnOfferAndTheDefaultCase TurnActionsOnOfferAndTheDefaultCases[] = {
+    {"a crew without able members may only wait",
+     [](TurnTest& t) {
+         t.hero->Health = 1;
+         t.s.TurnAction = TurnAttack;
+         t.Fill(0, Police, 50);
+     },
+     "0", TurnWait},
+    {"police near: no approach", [](TurnTest& t) { t.Fill(0, Police, 10); }, "0,10,12,13", TurnLeave},
+    {"police far: approach too", [](TurnTest& t) { t.Fill(0, Police, 11); }, "0,10,11,12,13", TurnLeave},
+    {"a step on offer is the default over a wait", [](TurnTest& t) { SetChoice(t.s, 1, 1001, "接近目标车辆"); },
+     "0,1,10", TurnTarget},
+    {"a leaving crew acts no more on the target",
+     [](TurnTest& t) { SetChoice(t.s, 1, 1001, "x"), t.s.CrewLeaving = 1; }, "0,10", TurnLeave},
+    {"the lowest preferred turn action wins",
+     [](TurnTest& t) {
+         SetChoice(t.s, 1, 1001, "x");
+         t.s.TurnActionTable[TurnCashOut].Enabled = 1;
+         t.s.TurnActionTable[TurnCashOut].Preferred = 1;
+         t.s.TurnActionTable[TurnLeave].Preferred = 1;
+     },
+     "0,1,7,10", TurnCashOut},
+    {"a preferred turn action not on offer is passed over",
+     [](TurnTest& t) { t.s.TurnActionTable[TurnAttack].Preferred = 1, t.s.TurnAction = TurnWait; }, "0,10", TurnLeave},
+    {"a race without police", [](TurnTest& t) { t.s.ActionCode = ActRace, t.Fill(0, Racer, 0); }, "0,9", TurnRace},
+    {"a race with police", [](TurnTest& t) { t.s.ActionCode = ActRace, t.Fill(0, Police, 40); }, "0,10,11,12,13",
+     TurnLeave},
+    {"an attack on a gang approaches by default",
+     [](TurnTest& t) { t.s.ActionCode = ActAttack, t.Fill(0, Gangster, 40); }, "0,10,11,12", TurnApproach},
+    {"a hostile victim can be attacked", [](TurnTest& t) { t.Fill(0, PasserBy, 3), t.s.VictimHostile = 1; },
+     "0,10,11,12", TurnLeave},
+    {"a victim who gave in cannot",
+     [](TurnTest& t) { t.Fill(0, PasserBy, 3), t.s.VictimHostile = 1, t.s.VictimSubmitted = 1; }, "0,10", TurnLeave},
+    {"a kept choice stays", [](TurnTest& t) { t.Fill(0, Police, 40), t.s.TurnAction = TurnSurrender; }, "0,10,11,12,13",
+     TurnSurrender},
+};
+class TurnActionsOnOfferAndTheDefault : public TurnTest,
+                                        public ::testing::WithParamInterface<TurnActionsOnOfferAndTheDefaultCase> {};
+
+TEST_P(TurnActionsOnOfferAndTheDefault, EachCase) {
+    const TurnActionsOnOfferAndTheDefaultCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    c.setup(*this);
+    crew->Update();
+    UpdateTurnActions(s, false);
+    EXPECT_EQ(Available(), c.available);
+    EXPECT_EQ(s.TurnAction, c.chosen);
 }
+INSTANTIATE_TEST_SUITE_P(TurnTest, TurnActionsOnOfferAndTheDefault,
+                         ::testing::ValuesIn(TurnActionsOnOfferAndTheDefaultCases), TCaseName());
 
 TEST_F(TurnTest, TheCrewsItemsUnlockTheirTurnActions) {
     const struct {
@@ -583,80 +587,80 @@ TEST_F(TurnTest, TheCrewsItemsUnlockTheirTurnActions) {
     }
 }
 
-TEST_F(TurnTest, EnemyChoicesAtTheirBoundaries) {
-    struct Case {
-        const char* name;
-        uint8_t type;
-        int32_t distance;
-        int32_t health;
-        std::function<void(TurnTest&)> setup;
-        std::vector<int32_t> draws;
-        int32_t choice;
-    };
-    const auto none = [](TurnTest&) {};
-    const Case cases[] = {
-        {"mean health 32 flees", Police, 0, 32, none, {}, TurnLeave},
-        {"mean health 33 stays", Police, 0, 33, none, {}, TurnWait},
-        {"behind the crew beyond 10 leaves", Police, -11, 100, none, {}, TurnLeave},
-        {"at -10 waits", Police, -10, 100, none, {}, TurnWait},
-        {"at 11 approaches", Police, 11, 100, [](TurnTest& t) { t.s.LeaveTurns = 19; }, {}, TurnApproach},
-        {"not after 20 turns of leaving", Police, 11, 100, [](TurnTest& t) { t.s.LeaveTurns = 20; }, {}, TurnWait},
-        {"at 10 waits", Police, 10, 100, none, {}, TurnWait},
-        {"a fight with nothing else to do attacks",
-         Police,
-         0,
-         100,
-         [](TurnTest& t) { t.s.FightStarted = 1; },
-         {Never},
-         TurnAttack},
-        {"a fight: an approach on a failed chance",
-         Gangster,
-         30,
-         100,
-         [](TurnTest& t) { t.s.FightStarted = 1; },
-         {Never},
-         TurnApproach},
-        {"a fight: an attack on a won chance",
-         Gangster,
-         30,
-         100,
-         [](TurnTest& t) { t.s.FightStarted = 1; },
-         {Surely},
-         TurnAttack},
-        {"a hostile victim attacks", CarOwner, 3, 100, [](TurnTest& t) { t.s.VictimHostile = 1; }, {Never}, TurnAttack},
-        {"a victim who gave in waits",
-         CarOwner,
-         3,
-         100,
-         [](TurnTest& t) { t.s.VictimHostile = 1, t.s.VictimSubmitted = 1; },
-         {},
-         TurnWait},
-        {"racers race", Racer, -50, 10, [](TurnTest& t) { t.s.RaceLaps = 5, t.s.RaceLap = 4; }, {}, TurnRace},
-        {"racers stop at the finish",
-         Racer,
-         0,
-         100,
-         [](TurnTest& t) { t.s.RaceLaps = 5, t.s.RaceLap = 5; },
-         {},
-         TurnWait},
-        {"racers stop for the police",
-         Racer,
-         0,
-         100,
-         [](TurnTest& t) { t.s.RaceLaps = 5, t.s.AlarmLevel = 100; },
-         {},
-         TurnWait},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        Fill(0, c.type, c.distance, 1, c.health);
-        c.setup(*this);
-        ScriptedRandom draws(c.draws);
-        EXPECT_EQ(ChooseEnemyAction(s, 0), c.choice);
-    }
-    EXPECT_EQ(ChooseEnemyAction(s, 1), TurnWait) << "an empty panel waits";
+const auto none = [](TurnTest&) {};
+struct EnemyChoicesAtTheirBoundariesCase {
+    const char* name;
+    uint8_t type;
+    int32_t distance;
+    int32_t health;
+    std::function<void(TurnTest&)> setup;
+    std::vector<int32_t> draws;
+    int32_t choice;
+};
+const EnemyChoicesAtTheirBoundariesCase EnemyChoicesAtTheirBoundariesCases[] = {
+    {"mean health 32 flees", Police, 0, 32, none, {}, TurnLeave},
+    {"mean health 33 stays", Police, 0, 33, none, {}, TurnWait},
+    {"behind the crew beyond 10 leaves", Police, -11, 100, none, {}, TurnLeave},
+    {"at -10 waits", Police, -10, 100, none, {}, TurnWait},
+    {"at 11 approaches", Police, 11, 100, [](TurnTest& t) { t.s.LeaveTurns = 19; }, {}, TurnApproach},
+    {"not after 20 turns of leaving", Police, 11, 100, [](TurnTest& t) { t.s.LeaveTurns = 20; }, {}, TurnWait},
+    {"at 10 waits", Police, 10, 100, none, {}, TurnWait},
+    {"a fight with nothing else to do attacks",
+     Police,
+     0,
+     100,
+     [](TurnTest& t) { t.s.FightStarted = 1; },
+     {Never},
+     TurnAttack},
+    {"a fight: an approach on a failed chance",
+     Gangster,
+     30,
+     100,
+     [](TurnTest& t) { t.s.FightStarted = 1; },
+     {Never},
+     TurnApproach},
+    {"a fight: an attack on a won chance",
+     Gangster,
+     30,
+     100,
+     [](TurnTest& t) { t.s.FightStarted = 1; },
+     {Surely},
+     TurnAttack},
+    {"a hostile victim attacks", CarOwner, 3, 100, [](TurnTest& t) { t.s.VictimHostile = 1; }, {Never}, TurnAttack},
+    {"a victim who gave in waits",
+     CarOwner,
+     3,
+     100,
+     [](TurnTest& t) { t.s.VictimHostile = 1, t.s.VictimSubmitted = 1; },
+     {},
+     TurnWait},
+    {"racers race", Racer, -50, 10, [](TurnTest& t) { t.s.RaceLaps = 5, t.s.RaceLap = 4; }, {}, TurnRace},
+    {"racers stop at the finish", Racer, 0, 100, [](TurnTest& t) { t.s.RaceLaps = 5, t.s.RaceLap = 5; }, {}, TurnWait},
+    {"racers stop for the police",
+     Racer,
+     0,
+     100,
+     [](TurnTest& t) { t.s.RaceLaps = 5, t.s.AlarmLevel = 100; },
+     {},
+     TurnWait},
+};
+class EnemyChoicesAtTheirBoundaries : public TurnTest,
+                                      public ::testing::WithParamInterface<EnemyChoicesAtTheirBoundariesCase> {};
+
+TEST_P(EnemyChoicesAtTheirBoundaries, EachCase) {
+    const EnemyChoicesAtTheirBoundariesCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    Fill(0, c.type, c.distance, 1, c.health);
+    c.setup(*this);
+    ScriptedRandom draws(c.draws);
+    EXPECT_EQ(ChooseEnemyAction(s, 0), c.choice);
+}
+INSTANTIATE_TEST_SUITE_P(TurnTest, EnemyChoicesAtTheirBoundaries,
+                         ::testing::ValuesIn(EnemyChoicesAtTheirBoundariesCases), TCaseName());
+
+TEST_F(TurnTest, AnEmptyPanelWaits) {
+    Fill(0, Police, 3);
+    EXPECT_EQ(ChooseEnemyAction(s, 1), TurnWait);
     EXPECT_EQ(ChooseEnemyAction(s, 7), TurnWait);
 }
 
@@ -751,33 +755,38 @@ TEST_F(TurnTest, ChooseCrewForStepTakesTheBestChanceAndTool) {
 
 // ---- Alarm and spawners ----
 
-TEST_F(TurnTest, AnAlarmReachingTheTopBringsGuardsByAction) {
-    const struct {
-        int32_t code;
-        int32_t groups;
-        bool fight;
-    } rows[] = {
-        {ActBankRobbery, 3, true}, {ActShopRobbery, 2, true}, {ActBurglary, 1, false}, {ActStealParked, 1, false}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.code);
-        TearDown();
-        SetUp();
-        s.ActionCode = row.code;
-        s.AlarmLevel = 90;
-        RaiseAlarm(s, 5);
-        EXPECT_EQ(OccupiedPanels(), 0);
-        RaiseAlarm(s, 25);
-        EXPECT_EQ(s.AlarmLevel, 100);
-        EXPECT_EQ(OccupiedPanels(), row.groups);
-        EXPECT_EQ(CountLawGroups(s, true), row.groups);
-        EXPECT_EQ(LinesWith("你面前出现了"), 1) << "only the first group is announced";
-        EXPECT_EQ(view.Lines[0].Colour, NarrMaroon);
-        EXPECT_EQ(s.FightStarted != 0, row.fight);
-    }
+struct AlarmGuardsCase {
+    int32_t code;
+    int32_t groups;
+    bool fight;
+};
+const AlarmGuardsCase AlarmGuardsCases[] = {
+    {ActBankRobbery, 3, true}, {ActShopRobbery, 2, true}, {ActBurglary, 1, false}, {ActStealParked, 1, false}};
+class AnAlarmReachingTheTopBringsGuardsByAction : public TurnTest,
+                                                  public ::testing::WithParamInterface<AlarmGuardsCase> {};
+
+TEST_P(AnAlarmReachingTheTopBringsGuardsByAction, EachCase) {
+    const AlarmGuardsCase& row = GetParam();
+    SCOPED_TRACE(row.code);
+    s.ActionCode = row.code;
+    s.AlarmLevel = 90;
+    RaiseAlarm(s, 5);
+    EXPECT_EQ(OccupiedPanels(), 0);
+    RaiseAlarm(s, 25);
+    EXPECT_EQ(s.AlarmLevel, 100);
+    EXPECT_EQ(OccupiedPanels(), row.groups);
+    EXPECT_EQ(CountLawGroups(s, true), row.groups);
+    EXPECT_EQ(LinesWith("你面前出现了"), 1) << "only the first group is announced";
+    EXPECT_EQ(view.Lines[0].Colour, NarrMaroon);
+    EXPECT_EQ(s.FightStarted != 0, row.fight);
+}
+INSTANTIATE_TEST_SUITE_P(TurnTest, AnAlarmReachingTheTopBringsGuardsByAction, ::testing::ValuesIn(AlarmGuardsCases));
+
+TEST_F(TurnTest, AGangFightHasNoAlarm) {
     s.ActionCode = ActAttack;
     s.AlarmLevel = 10;
     RaiseAlarm(s, 50);
-    EXPECT_EQ(s.AlarmLevel, 10) << "a gang fight has no alarm";
+    EXPECT_EQ(s.AlarmLevel, 10);
 }
 
 TEST_F(TurnTest, AtTheTopEachRiseBringsAnotherGroupOnlyByChance) {
@@ -974,25 +983,28 @@ TEST_F(TurnTest, ATakenCarLeavesEvidenceExceptInARace) {
     EXPECT_EQ(car->EvidenceSlots[2].Changed, 1);
 }
 
-TEST_F(TurnTest, ADuelThePoliceBreakUpOnItsLastTurnHasNoWinner) {
-    for (int32_t alarm : {0, 95}) {
-        SCOPED_TRACE(alarm);
-        TearDown(); // the fixture's own set-up is put back before each case sets up anew
-        SetUp();
-        s.ActionCode = ActRace;
-        s.TurnAction = TurnRace;
-        s.RaceLaps = 4, s.RaceLap = 3;
-        s.AlarmLevel = alarm;
-        Fill(0, Racer, -20);
-        GCar* duel = MakeCar(s.TargetGroup, 7, 4, 0, false);
-        s.TargetCar = duel;
-        PlayTurn(s, false, false, false); // the turn's alarm rises by 5
-        const bool interrupted = alarm == 95;
-        EXPECT_EQ(s.AlarmLevel, interrupted ? 100 : 5);
-        EXPECT_EQ(s.RaceWon, interrupted ? 0 : 1);
-        EXPECT_EQ(duel->GangOwned, interrupted ? 0 : 1) << "the rival's car is won only at a finish";
-        EXPECT_EQ(LinesWith("终点线："), interrupted ? 0 : 1);
-    }
+// The duel's last turn with the alarm low, and with the turn's rise taking it to the top.
+class ADuelsLastTurn : public TurnTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(ADuelsLastTurn, HasNoWinnerIfThePoliceBreakItUp) {
+    const int32_t alarm = GetParam();
+    s.ActionCode = ActRace;
+    s.TurnAction = TurnRace;
+    s.RaceLaps = 4, s.RaceLap = 3;
+    s.AlarmLevel = alarm;
+    Fill(0, Racer, -20);
+    GCar* duel = MakeCar(s.TargetGroup, 7, 4, 0, false);
+    s.TargetCar = duel;
+    PlayTurn(s, false, false, false); // the turn's alarm rises by 5
+    const bool interrupted = alarm == 95;
+    EXPECT_EQ(s.AlarmLevel, interrupted ? 100 : 5);
+    EXPECT_EQ(s.RaceWon, interrupted ? 0 : 1);
+    EXPECT_EQ(duel->GangOwned, interrupted ? 0 : 1) << "the rival's car is won only at a finish";
+    EXPECT_EQ(LinesWith("终点线："), interrupted ? 0 : 1);
 }
+INSTANTIATE_TEST_SUITE_P(TurnTest, ADuelsLastTurn, ::testing::Values(0, 95),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return "Alarm" + std::to_string(info.param);
+                         });
 
 } // namespace
