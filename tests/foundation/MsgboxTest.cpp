@@ -2,6 +2,7 @@
 
 #include "foundation/Drag.h"
 #include "foundation/Msgbox.h"
+#include "support/Pictures.h"
 #include "support/RecordingSound.h"
 
 namespace {
@@ -140,8 +141,9 @@ TEST(ShowMsgBox, ScreenshotsOfTheBoxAndTheLog) {
     driver.OnModal = [&](TForm* modal) {
         TBitmap shot;
         ASSERT_TRUE(driver.Capture(modal, shot));
+        ExpectPictureOf(shot, modal, "the box");
         EXPECT_EQ(shot.Width(), 421);
-        TDriver::SavePng(shot, AppFolder + "../msgbox.png");
+        EXPECT_TRUE(TDriver::SavePng(shot, AppFolder + "../msgbox.png"));
         driver.Click(driver.Find<TSpeedButton>(modal, "btnYes"));
     };
     ShowMsgBox("您的现金不足以支付这笔费用。是否向放贷人借款？借款将按日计息，逾期不还后果自负。", "Kestrane Ⅵ", 0x24);
@@ -161,7 +163,8 @@ TEST(ShowMsgBox, ScreenshotsOfTheBoxAndTheLog) {
     form.Show();
     TBitmap shot;
     ASSERT_TRUE(driver.Capture(&form, shot));
-    TDriver::SavePng(shot, AppFolder + "../richlabel.png");
+    ExpectPictureOf(shot, &form, "the log");
+    EXPECT_TRUE(TDriver::SavePng(shot, AppFolder + "../richlabel.png"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ObjectinfoFixture.h"
 #include "panels/Objectinfo.h"
 #include "support/Driver.h"
+#include "support/Pictures.h"
 #include "support/ScriptedRandom.h"
 #include "world/Setup.h"
 
@@ -35,6 +36,7 @@ public:
         ::mkdir("../screenshots", 0777);
         TBitmap shot;
         ASSERT_TRUE(driver.Capture(form, shot));
+        ExpectPictureOf(shot, form, name.c_str());
         EXPECT_TRUE(TDriver::SavePng(shot, "../screenshots/objectinfo-" + name + ".png"));
     }
 };

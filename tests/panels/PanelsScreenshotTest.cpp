@@ -5,6 +5,7 @@
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "support/Driver.h"
+#include "support/Pictures.h"
 #include "support/RecordingHost.h"
 #include "world/CityMap.h"
 #include "world/Persist.h"
@@ -105,6 +106,7 @@ TEST(PanelsScreenshot, FourPanelsAndTheItemsFrameOverAGeneratedCrew) {
     EXPECT_EQ(items->GetCaption(), "雷蒙的随身背囊:");
     TBitmap picture;
     ASSERT_TRUE(driver.Capture(&form, picture));
+    ExpectPictureOf(picture, &form, "the panels");
     EXPECT_TRUE(TDriver::SavePng(picture, "panels-sample.png"));
 
     FreeWorld();

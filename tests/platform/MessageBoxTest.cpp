@@ -186,6 +186,7 @@ TEST(SystemMessageBox, IsDrawnInTheGamesFontsAndAnsweredThroughItsButtons) {
         d.Key(VK_RETURN);
     };
     EXPECT_EQ(Application->MessageBox("Cannot read from " + LongPath + ".", "Kestrane Ⅵ", MB_ICONERROR), IDOK);
+    EXPECT_GT(InkIn(shot, TRect{0, 0, shot.Width(), shot.Height()}), 150) << "the wrapped error is drawn";
     EXPECT_TRUE(TDriver::SavePng(shot, "../screenshots/system-box-file-error.png"));
     EXPECT_EQ(Application->AbandonedModals, 0);
 }

@@ -14,6 +14,7 @@
 #include "scenes/engine/Screen.h"
 #include "scenes/engine/TurnDriver.h"
 #include "support/Driver.h"
+#include "support/Pictures.h"
 #include "support/SavedTables.h"
 #include "support/WorldFixture.h"
 #include "world/Game.h"
@@ -232,6 +233,7 @@ TEST_F(HijackTest, ShotOfAParkedCarTheftAtItsStart) {
     ASSERT_TRUE(driver.Capture(form, shot));
     EXPECT_EQ(shot.Width(), HijackWidth);
     EXPECT_EQ(shot.Height(), HijackHeight);
+    ExpectPictureOf(shot, form, "the parked car's theft");
     EXPECT_TRUE(TDriver::SavePng(shot, "../screenshots/hijack_parked_car_start.png"));
     ActionScreenOpen = false;
 }
@@ -395,6 +397,7 @@ TEST_F(HijackTest, ShotOfABankRobberyWithThePoliceOnTheScene) {
     ::mkdir("../screenshots", 0777);
     TBitmap shot;
     ASSERT_TRUE(driver.Capture(form, shot));
+    ExpectPictureOf(shot, form, "the bank robbery with the police");
     EXPECT_TRUE(TDriver::SavePng(shot, "../screenshots/hijack_bank_robbery_police.png"));
     ActionScreenOpen = false;
 }

@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 
 #include "support/Driver.h"
+#include "support/Pictures.h"
 
 inline void SaveDialogShot(TDriver& driver, TForm* form, const std::string& name) {
     ::mkdir("../screenshots", 0777);
     TBitmap shot;
     ASSERT_TRUE(driver.Capture(form, shot));
+    ExpectPictureOf(shot, form, name.c_str());
     EXPECT_TRUE(TDriver::SavePng(shot, "../screenshots/" + name + ".png"));
 }
 

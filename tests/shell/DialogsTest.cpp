@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ShellFixture.h"
+#include "support/Pictures.h"
 #include "world/Game.h"
 #include "world/Objects.h"
 
@@ -35,6 +36,7 @@ protected:
         Application->Idle();
         TBitmap shot;
         ASSERT_TRUE(driver.Capture(f, shot));
+        ExpectPictureOf(shot, f, name);
         std::filesystem::create_directories("../screenshots");
         EXPECT_TRUE(TDriver::SavePng(shot, std::string("../screenshots/") + name));
     }

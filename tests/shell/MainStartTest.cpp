@@ -100,6 +100,7 @@ TEST_F(MainWindowTest, NewGameShowsTheMainWindowAndClosingWritesAnAutosaveThatLo
 
     TBitmap shot;
     ASSERT_TRUE(driver.Capture(main, shot));
+    ExpectPictureOf(shot, main, "the main window");
     std::filesystem::create_directories("../screenshots");
     EXPECT_TRUE(TDriver::SavePng(shot, "../screenshots/main-after-new-game.png"));
 
