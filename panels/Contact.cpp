@@ -134,7 +134,7 @@ void TfrmContact::btnHireClick(TObject*) {
     }
     Hired = 1;
     Refresh();
-    Host().PlaySound(SndHire, 0);
+    Host().PlaySound(SndNextTurn, 0);
 }
 
 void TfrmContact::btnOkClick(TObject*) {

@@ -300,7 +300,7 @@ bool TfrmContacts::ServiceClick(const EntryDescr& row) {
         pick->PickObjectFor(ServiceDialogCaption(PageKind), ServiceOfferText(PageKind, PageObject, k), check.Price != 0,
                             row.Purchase, &picture, PagePlace, PageObject, FindGroup(PageObject->GroupId));
     pick.reset();
-    if (answer == mrOk && ApplyService(PageKind, PageObject, PagePlace, k)) Host().PlaySound(SndServiced, 0);
+    if (answer == mrOk && ApplyService(PageKind, PageObject, PagePlace, k)) Host().PlaySound(SndPayShop, 0);
     return true;
 }
 

@@ -164,10 +164,11 @@ void TfObjectInfo::ShowObject(GGroup* group, GGameObject* object) {
     if (object == nullptr || object == before) return;
     int32_t sound = 0;
     if (const GServPlace* place = AsServPlace(object)) {
-        static const int32_t PlaceSounds[] = {0, 8, 9, 7, 0, 10, 13, 0, 11, 12, 0, 11, 30};
+        static const int32_t PlaceSounds[] = {0, SndHospital, SndStylist, SndGarage, 0,          SndTraining, SndFan,
+                                              0, SndCashbox,  SndClock,   0,         SndCashbox, SndKeyboard};
         if (place->PlaceType < sizeof(PlaceSounds) / sizeof(PlaceSounds[0])) sound = PlaceSounds[place->PlaceType];
     } else if (const GMiscPlace* place = AsMiscPlace(object)) {
-        if (place->PlaceType == MiscRaceArea) sound = 14;
+        if (place->PlaceType == MiscRaceArea) sound = SndRace;
     }
     if (sound != 0) Host().PlaySound(sound, 0);
 }

@@ -21,10 +21,6 @@ const char Caption[] = "Kestrane Ⅵ";
 const uint32_t Black = 0;
 const uint32_t Navy = 8388608;
 
-const int32_t SndBought = 3;
-const int32_t SndPaid = 4;
-const int32_t SndQuestDone = 34;
-
 const int32_t LoanDays = 60;
 
 int32_t Ask(const AnsiString& text, int32_t flags) { return Host().ShowMsgBox(text, Caption, flags); }
@@ -85,7 +81,7 @@ void PayReward(GObjectInfoOutcome& o, const GQuest* quest, const GServPlace* giv
     int32_t reward = quest->Reward;
     AnsiString line = giver->GetTitle() + "给了你" + FormatMoney(reward) + "作为任务酬金（任务已完成）。";
     Log(o, ShareIncome(reward, line), Navy);
-    o.Sounds.push_back(SndQuestDone);
+    o.Sounds.push_back(SndSuccess);
     giverGroup->AddGoodwill(reward);
     DeleteQuest(QuestIndex(quest));
     o.StatusUpdate = true;
@@ -226,7 +222,7 @@ GObjectInfoOutcome BorrowFromLender(const TObjectInfoState& state, const AnsiStr
     Cash += a;
     o.Done = true;
     o.StatusUpdate = true;
-    o.Sounds.push_back(SndPaid);
+    o.Sounds.push_back(SndCash);
     o.QuitCheck = true;
     return cash.Finish(o);
 }
@@ -266,7 +262,7 @@ GObjectInfoOutcome PayPlace(TObjectInfoState& state, const AnsiString& amountTex
         // payment sounds as usual but no money moves.
         int32_t i = FindDebt(place->PlaceType, place->ObjectId);
         if (i < 0) {
-            o.Sounds.push_back(SndPaid);
+            o.Sounds.push_back(SndCash);
             return cash.Finish(o);
         }
         GDebt* debt = Debts[i];
@@ -315,7 +311,7 @@ GObjectInfoOutcome PayPlace(TObjectInfoState& state, const AnsiString& amountTex
     default: return o;
     }
     o.Done = true;
-    o.Sounds.push_back(SndPaid);
+    o.Sounds.push_back(SndCash);
     return cash.Finish(o);
 }
 
@@ -336,7 +332,7 @@ GObjectInfoOutcome BuySlot(const TObjectInfoState& state) {
     group->AddGoodwill(price);
     o.Done = true;
     o.StatusUpdate = true;
-    o.Sounds.push_back(SndPaid);
+    o.Sounds.push_back(SndCash);
     o.QuitCheck = true;
     return cash.Finish(o);
 }
@@ -390,7 +386,7 @@ GObjectInfoOutcome BuyItemFromStore(GGameObject* owner, GBagItem* item, const TP
     Log(o, "你购买了" + name + ",花费" + FormatMoney(price) + ".\n", Navy);
     o.ItemBought = true;
     o.Done = true;
-    o.Sounds.push_back(SndBought);
+    o.Sounds.push_back(SndPayShop);
     return cash.Finish(o);
 }
 
@@ -420,7 +416,7 @@ GObjectInfoOutcome SellItemToStore(GGameObject* owner, GBagItem* item, const TRe
     ++o.ObjectsRemoved;
     buyerGroup->AddGoodwill(price);
     Log(o, ShareIncome(price, line), Navy);
-    o.Sounds.push_back(SndPaid);
+    o.Sounds.push_back(SndCash);
     o.Done = true;
     return cash.Finish(o);
 }
@@ -453,7 +449,7 @@ GObjectInfoOutcome SellCarToDealer(GGameObject* object) {
     ++o.ObjectsRemoved;
     buyerGroup->AddGoodwill(total);
     Log(o, ShareIncome(total, line), Navy);
-    o.Sounds.push_back(SndPaid);
+    o.Sounds.push_back(SndCash);
     o.Done = true;
     return cash.Finish(o);
 }
@@ -613,7 +609,7 @@ GObjectInfoOutcome HandOverForQuest(GGameObject* object, GBagItem* item, const T
     } else {
         line += " (任务完成).";
         DeleteQuest(QuestIndex(quest));
-        o.Sounds.push_back(SndQuestDone);
+        o.Sounds.push_back(SndSuccess);
     }
     Log(o, ShareIncome(total, line), Navy);
     giverGroup->AddGoodwill(total);

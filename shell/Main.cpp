@@ -45,9 +45,6 @@ const TColor WindowColour = 8698330;
 const TColor TextColour = 138824;
 const int CaptionStripHeight = 21;
 
-const int32_t SndCheatCash = 4;
-const int32_t SndCheatSkill = 58;
-
 const char MainCaption[] = "Kestrane Ⅵ -";
 const char Edition[] = " Ostrel汉化版";
 const char GameCaption[] = "Kestrane Ⅵ";
@@ -976,12 +973,12 @@ void TfrmMain::FormKeyPress(TObject*, char& Key) {
     case CheatNone: return;
     case CheatCash:
         Cash += 100000;
-        PlaySound(SndCheatCash, 0);
+        PlaySound(SndCash, 0);
         break;
     case CheatRespect:
         if (!AdvancedMode) return;
         Respect = std::min(100, Respect + 20);
-        PlaySound(SndCheatSkill, 0);
+        PlaySound(SndSpark, 0);
         break;
     case CheatCar: {
         GCar* car = AsCar(ObjectInfo->Object);
@@ -993,7 +990,7 @@ void TfrmMain::FormKeyPress(TObject*, char& Key) {
     case CheatSkill:
         if (PersonCount < 1) return;
         Persons[0]->ChangeSkill(word.Skill, 20);
-        PlaySound(SndCheatSkill, 0);
+        PlaySound(SndSpark, 0);
         break;
     }
     CheatUsed = true;

@@ -1,33 +1,85 @@
-// Names of the sound numbers that the world and the windows play; the sound table (foundation/SoundTable.h)
-// maps each number to its file. Only numbers with a fixed meaning across the game are named here.
+// Names of the sound numbers, one name for each number of the sound table (foundation/SoundTable.h), which maps
+// each number to its files. The world, the action engine and the windows all play sounds by these names.
 #pragma once
 
 #include <cstdint>
 
-const int32_t SndMusic = 1;     // every music file; only the action screen plays it
-const int32_t SndSilence = 2;   // the silence loop that runs from start-up to the end
-const int32_t SndTakeOff = 5;   // a plane leaves, for another city or a retirement abroad
-const int32_t SndAirport = 6;   // the airport's hall while the flight dialog is open
-const int32_t SndWin = 21;      // the game ends in retirement
-const int32_t SndPrison = 22;   // the game ends in prison
-const int32_t SndSelect = 23;   // a selection, the information icon
-const int32_t SndConfirm = 24;  // confirm or close
-const int32_t SndPhone = 25;    // a contact calls
-const int32_t SndOpenPage = 26; // a page opens, the question icon
-const int32_t SndWarning = 27;  // the warning icon
-const int32_t SndDrop = 29;     // a drop accepted
-const int32_t SndQuest = 32;    // a quest is offered
-const int32_t SndNextTurn = 33; // the next turn, a day of rest
-const int32_t SndHire = 33;     // a contact agrees to join the gang
-const int32_t SndServiced = 3;  // a car or a person leaves a service place changed
-
-// Vehicle sounds, by car model: driving off, starting the engine, parking.
-const int32_t SndDriveCar = 15;
+const int32_t SndMusic = 1;   // every music file; only the action screen plays it
+const int32_t SndSilence = 2; // the silence loop that runs from start-up to the end
+const int32_t SndPayShop = 3; // a purchase, or a car or a person leaving a service place changed
+const int32_t SndCash = 4;    // money changes hands
+const int32_t SndTakeOff = 5; // a plane leaves, for another city or a retirement abroad
+const int32_t SndAirport = 6; // the airport's hall while the flight dialog is open
+const int32_t SndGarage = 7;  // the service places' sounds, when the object frame shows one
+const int32_t SndHospital = 8;
+const int32_t SndStylist = 9;
+const int32_t SndTraining = 10;
+const int32_t SndCashbox = 11;
+const int32_t SndClock = 12;
+const int32_t SndFan = 13;
+const int32_t SndRace = 14;     // a race area in the object frame
+const int32_t SndDriveCar = 15; // vehicle sounds, by car model: driving off
 const int32_t SndDriveRacingCar = 16;
 const int32_t SndDriveBike = 17;
 const int32_t SndDriveRacingBike = 18;
-const int32_t SndStartCar = 40;
+const int32_t SndRunOnFoot = 19; // a group moves without a car
+const int32_t SndArrest = 20;    // an action ends in arrest
+const int32_t SndWin = 21;       // the game ends in retirement
+const int32_t SndPrison = 22;    // the game ends in prison
+const int32_t SndSelect = 23;    // a selection, the information icon
+const int32_t SndConfirm = 24;   // confirm or close
+const int32_t SndPhone = 25;     // a contact calls
+const int32_t SndOpenPage = 26;  // a page opens, the question icon
+const int32_t SndWarning = 27;   // the warning icon
+const int32_t SndOrder = 28;
+const int32_t SndDrop = 29; // a drop accepted
+const int32_t SndKeyboard = 30;
+const int32_t SndButtons = 31;  // keys pressed, as on the police computer
+const int32_t SndQuest = 32;    // a quest is offered
+const int32_t SndNextTurn = 33; // the next turn, a day of rest, a contact joining the gang
+const int32_t SndSuccess = 34;  // a quest done, an extra move
+const int32_t SndFailure = 35;  // a lost turn
+const int32_t SndBreakWindow = 36;
+const int32_t SndOpenCarDoor = 37;
+const int32_t SndCloseCarDoor = 38;
+const int32_t SndOpenHouseDoor = 39;
+const int32_t SndStartCar = 40; // starting the engine, by car model
 const int32_t SndStartRacingCar = 41;
 const int32_t SndStartBike = 42;
 const int32_t SndStartRacingBike = 43;
 const int32_t SndParkCar = 44;
+const int32_t SndKillSwitch = 45;
+const int32_t SndBodyHit = 46; // the fight's sounds
+const int32_t SndVestHit = 47;
+const int32_t SndCarHit = 48;
+const int32_t SndGlassHit = 49;
+const int32_t SndShotMissed = 50;
+const int32_t SndPistolShot = 51;
+const int32_t SndShotgunShot = 52;
+const int32_t SndBurstShot = 53;
+const int32_t SndPunch = 54;
+const int32_t SndKnifeBlow = 55;
+const int32_t SndBlowMissed = 56;
+const int32_t SndFall = 57;
+const int32_t SndSpark = 58; // a stun blow, a skill given by a cheat
+const int32_t SndCarAlarm = 59;
+const int32_t SndBuildingAlarm = 60;
+const int32_t SndDisarm = 61;
+const int32_t SndDisarmQuiet = 62;
+const int32_t SndUnlock = 63;
+const int32_t SndEffortMale = 64;
+const int32_t SndEffortFemale = 65;
+const int32_t SndGlassStrike = 66;
+const int32_t SndGas = 67;
+const int32_t SndCut = 68;
+const int32_t SndLift = 69;
+const int32_t SndDashHit = 70;
+const int32_t SndIgnition = 71;
+const int32_t SndCashOut = 72;      // a cash machine pays out
+const int32_t SndPoliceCar = 73;    // the police arrive by car; a group surrenders
+const int32_t SndPoliceOnFoot = 74; // the police arrive on foot
+const int32_t SndCountdown = 75;    // a race's start
+const int32_t SndRaceStart = 76;
+const int32_t SndTrackerFitted = 77;
+const int32_t SndJammerFitted = 78;
+const int32_t SndPhoto = 79;

@@ -8,6 +8,7 @@
 #include "scenes/engine/TurnDriver.h"
 #include "world/Game.h"
 #include "world/Objects.h"
+#include "world/Sounds.h"
 
 namespace {
 
@@ -22,21 +23,6 @@ const int32_t CrimeWoundCivilian = 10;
 const int32_t CrimeWoundGangster = 11;
 
 const int32_t CloseRange = 10;
-
-// The fight's sounds.
-const int32_t SndBodyHit = 46;
-const int32_t SndVestHit = 47;
-const int32_t SndCarHit = 48;
-const int32_t SndGlassHit = 49;
-const int32_t SndShotMissed = 50;
-const int32_t SndPistolShot = 51;
-const int32_t SndShotgunShot = 52;
-const int32_t SndBurstShot = 53;
-const int32_t SndPunch = 54;
-const int32_t SndKnifeBlow = 55;
-const int32_t SndBlowMissed = 56;
-const int32_t SndFall = 57;
-const int32_t SndStunBlow = 58;
 
 // Evidence slots a shot at a car leaves.
 const int32_t RearWindowEvidence = 1;
@@ -64,7 +50,7 @@ int32_t BlowSound(uint32_t itemId) {
     switch (itemId) {
     case 29:
     case 30:
-    case 31: return SndStunBlow;
+    case 31: return SndSpark;
     case 12:
     case 13: return SndKnifeBlow;
     case 14:

@@ -5,12 +5,12 @@
 #include "scenes/engine/TurnDriver.h"
 #include "world/Game.h"
 #include "world/Objects.h"
+#include "world/Sounds.h"
 
 namespace {
 
 const uint8_t CatGpsNavigator = 5;
 const uint8_t CatNitrous = 14;
-const int32_t SndRunOnFoot = 19;
 const int32_t NitrousUsedFlag = 1; // the car's second action flag
 
 } // namespace

@@ -8,11 +8,9 @@
 #include "world/Game.h"
 #include "world/Items.h"
 #include "world/Objects.h"
+#include "world/Sounds.h"
 
 namespace {
-
-const int32_t SndExtraMove = 34;
-const int32_t SndLostTurn = 35;
 
 bool HasAble(const GGroup* group) { return group != nullptr && group->Derived.Able > 0; }
 
@@ -169,7 +167,7 @@ void ApplyLeaderEffect(GActionState& s, GGroup* group, bool extra) {
     const AnsiString line = AnsiString(row.Prefix) + l + row.Joiner + g + row.Suffix + "\n";
     const bool gang = group->EnemyGroup == 0;
     AddNarrative(s, line, extra == gang ? NarrGreen : NarrMaroon);
-    if (gang) s.View->PlaySound(extra ? SndExtraMove : SndLostTurn, 0);
+    if (gang) s.View->PlaySound(extra ? SndSuccess : SndFailure, 0);
 }
 
 void ReportVehicleMove(GActionState& s, GGroup* group, GGameObject* object) {

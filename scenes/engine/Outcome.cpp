@@ -17,7 +17,6 @@
 namespace {
 
 const char GameCaption[] = "Kestrane Ⅵ";
-const int32_t SndActionArrest = 20;
 const int32_t TrackedStayDays = 30;
 const int32_t HeroArrestsForGameOver = 3;
 
@@ -425,7 +424,7 @@ void ProcessArrests(GActionView& view, GGroup* crew, bool tomorrow) {
             return;
         }
         if (person->Arrests >= HeroArrestsForGameOver) return;
-        view.PlaySound(SndActionArrest, 0);
+        view.PlaySound(SndArrest, 0);
         view.ShowArrestDialog(person);
         Log("你的人因逃脱不及而被警方抓获，被捕地点为" + CityName() + "，但随后又被释放!\n", NarrMaroon, tomorrow);
         for (uint32_t& counter : person->CrimeCounters) counter = 0;

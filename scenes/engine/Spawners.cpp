@@ -14,6 +14,7 @@
 #include "world/Objects.h"
 #include "world/Persist.h"
 #include "world/Setup.h"
+#include "world/Sounds.h"
 
 namespace {
 
@@ -31,9 +32,6 @@ const uint8_t PersonRacer = 9;
 // Professions the spawned persons take.
 const uint8_t ProfessionGunman = 2;
 const uint8_t ProfessionDriver = 4;
-
-const int32_t SndPoliceArriveByCar = 73;
-const int32_t SndPoliceArriveOnFoot = 74;
 
 // Skills a crime step asks for.
 const uint8_t SkillActing = 1;
@@ -318,7 +316,7 @@ void SpawnGuards(GActionState& s, bool announce) {
     }
     if (announce) {
         AddNarrative(s, "你面前出现了" + group->Name + ".\n", NarrMaroon);
-        s.View->PlaySound(withCar ? SndPoliceArriveByCar : SndPoliceArriveOnFoot, group->SceneDistance);
+        s.View->PlaySound(withCar ? SndPoliceCar : SndPoliceOnFoot, group->SceneDistance);
     }
     UpdateGroups(s, false, false);
 }

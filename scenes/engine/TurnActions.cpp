@@ -23,13 +23,6 @@ const uint32_t PhotoOfBoss = 147;
 const uint32_t PhotoOfCar = 161;
 const uint32_t PhotoOfBike = 162;
 
-const int32_t SndSurrender = 73;
-const int32_t SndTrackerFitted = 77;
-const int32_t SndJammerFitted = 78;
-const int32_t SndPhoto = 79;
-const int32_t SndPoliceComputer = 31;
-const int32_t SndCashOut = 72;
-
 // Crimes a loot counts.
 const int32_t CrimeTheftFromCar = 4;
 const int32_t CrimeWallet = 5;
@@ -411,7 +404,7 @@ void SearchPoliceDatabase(GActionState& s) {
                                                    findings, 1.0f);
     AddNarrative(s, text, NarrBlack);
     for (const AnsiString& line : findings) AddNarrative(s, line, NarrNavy);
-    s.View->PlaySound(SndPoliceComputer, 0);
+    s.View->PlaySound(SndButtons, 0);
     AwardOutcome(s, 5);
     s.TurnActionTable[TurnPoliceDatabase].Enabled = 0;
 }
@@ -438,7 +431,7 @@ void DoTurnAction(GActionState& s, GGroup* group, int32_t turnAction, int32_t* i
         for (int32_t i = 0; i < PersonCount; ++i) {
             if (Persons[i]->GroupId == group->Id) Persons[i]->Caught = 1;
         }
-        s.View->PlaySound(SndSurrender, 0);
+        s.View->PlaySound(SndPoliceCar, 0);
         break;
     case TurnLoot: Loot(s, group, increment); break;
     case TurnCashOut: CashOut(s, group, increment); break;

@@ -21,8 +21,6 @@
 
 namespace {
 
-const int32_t SndCountdown = 75;
-const int32_t SndRaceStart = 76;
 const int32_t SkillDriving = 4;
 // How long a fitted tracker keeps the police informed of a car, in days.
 const int32_t TrackerDays = 30;

@@ -130,7 +130,7 @@ TEST_F(ContactDialog, TheBookHiresOneMemberInTheSimplifiedModeAndRefusesTheSecon
             driver.Click(dialog->btnHire);
             EXPECT_EQ(dialog->Hired, 1);
             EXPECT_FALSE(dialog->btnHire->Visible);
-            EXPECT_EQ(host.Sounds.back(), SndHire);
+            EXPECT_EQ(host.Sounds.back(), SndNextTurn);
             EXPECT_EQ(PersonCount, 1) << "the dialog itself makes no member";
             SaveDialogShot(driver, modal, "contact-hired");
             driver.Key(VK_ESCAPE); // closing with Esc keeps the hire

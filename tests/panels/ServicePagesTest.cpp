@@ -334,8 +334,8 @@ TEST_F(ServicePages, TheBookSellsOneTuningPartADay) {
     EXPECT_EQ(car->TuningSlots[2].Installed, 0);
     EXPECT_EQ(car->TunedToday, 1);
     // The purchase dialog confirms, then the money changes hands: one payment sound for one purchase.
-    EXPECT_EQ(std::count(host.Sounds.begin(), host.Sounds.end(), SndServiced), 1);
-    EXPECT_EQ(host.Sounds.back(), SndServiced);
+    EXPECT_EQ(std::count(host.Sounds.begin(), host.Sounds.end(), SndPayShop), 1);
+    EXPECT_EQ(host.Sounds.back(), SndPayShop);
     ASSERT_EQ(host.MsgBoxes.size(), 1u);
     EXPECT_EQ(host.MsgBoxes[0].Text.rfind(mechanic->GetTitle() + "说道：\n\n", 0), 0u);
     ASSERT_EQ(EventCount, 1);
