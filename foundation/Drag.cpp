@@ -1,5 +1,7 @@
 #include "foundation/Drag.h"
 
-TCursor GDragObject::GetDragCursor(bool Accepted, int, int) { return Accepted ? Cursor : 7; }
+#include "foundation/Cursors.h"
+
+TCursor GDragObject::GetDragCursor(bool Accepted, int, int) { return Accepted ? Cursor : crDragReject; }
 
 void GDragObject::Finished(TObject*, int, int, bool) {}

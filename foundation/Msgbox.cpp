@@ -1,5 +1,6 @@
 #include "foundation/Msgbox.h"
 
+#include "foundation/Cursors.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "world/Sounds.h"
@@ -57,7 +58,7 @@ TfrmMsgBox::TfrmMsgBox(TComponent* AOwner) : TForm(AOwner), background(new TBitm
     OnPaint = [this](TObject* s) { FormPaint(s); };
 
     MakeFormBackground(background, "background", Width, true, Height);
-    Cursor = 3;
+    Cursor = crMain;
     CenterOnMainForm(this);
     FormCreate(this);
 }

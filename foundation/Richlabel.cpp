@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/Cursors.h"
 #include "platform/core/Charset.h"
 #include "rules/Utilities.h"
 
@@ -119,7 +120,7 @@ TfRichLabel::TfRichLabel(TComponent* AOwner) : TFrame(AOwner) {
     Font->Name = "Arial";
     Font->SetHeight(-12);
     Font->Style = 0;
-    Cursor = 3;
+    Cursor = crMain;
     imgLabel = new TImage(this);
     imgLabel->Name = "imgLabel";
     imgLabel->SetBounds(0, 0, 0, 0);

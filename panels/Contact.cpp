@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "foundation/Cursors.h"
 #include "foundation/Skin.h"
 #include "panels/Objectinfo.h"
 #include "rules/Utilities.h"
@@ -88,7 +89,7 @@ TfrmContact::TfrmContact(TComponent* AOwner) : TForm(AOwner) {
 
     MakeFormBackground(imgBg->Picture->Bitmap(), "background", Width, false, Height);
     SetupButton(btnOk, 4, "单击关闭当前窗口");
-    Cursor = 3;
+    Cursor = crMain;
     CenterOnMainForm(this);
     ObjectInfo->ContactMode = 1;
     Contact = nullptr;

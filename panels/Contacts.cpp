@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "foundation/Cursors.h"
 #include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
@@ -96,7 +97,7 @@ TfrmContacts::TfrmContacts(TComponent* AOwner) : TForm(AOwner), tabMask(new TBit
     SetupButton(btnPagePrev, 25, "上一页");
     SetupButton(btnPageNext, 26, "下一页");
     SetupButton(btnOk, 4, "单击关闭当前窗口");
-    Cursor = 3;
+    Cursor = crMain;
     Brush.Style = bsClear;
     btnPagePrev->Visible = false;
     btnPageNext->Visible = false;

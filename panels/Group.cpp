@@ -1,5 +1,6 @@
 #include "panels/Group.h"
 
+#include "foundation/Cursors.h"
 #include "foundation/Drag.h"
 #include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
@@ -53,8 +54,8 @@ TfGroup::TfGroup(TComponent* AOwner) : TFrame(AOwner) {
     Img->OnDragDrop = [this](TObject* s, TObject* src, int x, int y) { ImgDragDrop(s, src, x, y); };
     OnStartDrag = [this](TObject* s, TDragObject*& d) { FrameStartDrag(s, d); };
     Reset();
-    Cursor = 3;
-    Img->Cursor = 3;
+    Cursor = crMain;
+    Img->Cursor = crMain;
     dragMark = new TBitmap;
     dropMark = new TBitmap;
     selectionMask = new TBitmap;
@@ -256,7 +257,7 @@ void TfGroup::ImgDragOver(TObject*, TObject* Source, int X, int Y, TDragState, b
     } else if (auto* items = dynamic_cast<TfItems*>(drag->SourceFrame)) {
         Accept = AcceptsItemDrop(Group, items->Object, HoverObject);
     }
-    if (Accept) drag->Cursor = 4;
+    if (Accept) drag->Cursor = crDragOne;
 }
 
 void TfGroup::ImgDragDrop(TObject*, TObject* Source, int X, int Y) {

@@ -1,5 +1,6 @@
 #include "panels/Items.h"
 
+#include "foundation/Cursors.h"
 #include "foundation/Drag.h"
 #include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
@@ -38,8 +39,8 @@ TfItems::TfItems(TComponent* AOwner) : TFrame(AOwner) {
     Img->OnDragDrop = [this](TObject* s, TObject* src, int x, int y) { ImgDragDrop(s, src, x, y); };
     OnStartDrag = [this](TObject* s, TDragObject*& d) { FrameStartDrag(s, d); };
     Reset();
-    Cursor = 3;
-    Img->Cursor = 3;
+    Cursor = crMain;
+    Img->Cursor = crMain;
     dragMark = new TBitmap;
     dropMark = new TBitmap;
     selectionMask = new TBitmap;
@@ -161,7 +162,7 @@ void TfItems::ImgDragOver(TObject*, TObject* Source, int X, int Y, TDragState, b
     if (SelectedItem == nullptr || Object == nullptr || !FromFrame(Source, this)) return;
     HitTest(X, Y);
     if (AcceptsItemMove(Object, SelectedItem, GetItemDropSection(HoverItem))) {
-        static_cast<GDragObject*>(Source)->Cursor = 4;
+        static_cast<GDragObject*>(Source)->Cursor = crDragOne;
         Accept = true;
     }
 }

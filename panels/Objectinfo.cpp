@@ -1,5 +1,6 @@
 #include "panels/Objectinfo.h"
 
+#include "foundation/Cursors.h"
 #include "panels/Contacts.h"
 #include "panels/Sheets.h"
 
@@ -123,7 +124,7 @@ TfObjectInfo::TfObjectInfo(TComponent* AOwner) : TFrame(AOwner) {
     OnShowServicePage = ShowServicePage;
     ContactMode = 0;
     Clear();
-    Cursor = 3;
+    Cursor = crMain;
 }
 
 void TfObjectInfo::Clear() {

@@ -1,5 +1,6 @@
 #include "panels/Pickobject.h"
 
+#include "foundation/Cursors.h"
 #include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
 #include "panels/Group.h"
@@ -64,7 +65,7 @@ TfrmPickObject::TfrmPickObject(TComponent* AOwner) : TForm(AOwner), background(n
     MakeFormBackground(background, "background", Width, false, Height);
     SetupButton(btnCancel, 2, "直接关闭");
     SetupButton(btnOk, 0, "");
-    Cursor = 3;
+    Cursor = crMain;
     CenterOnMainForm(this);
     framePickGroup->OnSelect = [this](TObject*) { Refresh(); };
     framePickGroup->ShowSelection = 1;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/Cursors.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "rules/Utilities.h"
@@ -361,7 +362,7 @@ TfrmDebts::TfrmDebts(TComponent* AOwner) : TForm(AOwner), background(new TBitmap
 
     MakeFormBackground(background, "background", Width, true, Height);
     SetupButton(btnOk, 4, "单击关闭当前窗口");
-    Cursor = 3;
+    Cursor = crMain;
     CenterOnMainForm(this);
     Brush.Style = bsClear;
 }

@@ -1,5 +1,6 @@
 #include "scenes/Hijack.h"
 
+#include "foundation/Cursors.h"
 #include "foundation/Msgbox.h"
 #include "foundation/Richlabel.h"
 #include "foundation/Skin.h"
@@ -165,7 +166,7 @@ TfrmHijack::TfrmHijack(TComponent* AOwner)
     btnBorderRestore->Enabled = false;
     SetupButton4(btnBorderClose, 3, "关闭");
     SetupButton3(btnOk, OkNextTurn, OkButtonHint(State));
-    Cursor = 3;
+    Cursor = crMain;
 
     OpenActionScene(State);
     fWorkGroup->SetGroup(State.TargetGroup);

@@ -1,5 +1,6 @@
 #include "shell/About.h"
 
+#include "foundation/Cursors.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "world/Sounds.h"
@@ -80,7 +81,7 @@ TfrmAbout::TfrmAbout(TComponent* AOwner) : TForm(AOwner) {
 
     MakeFormBackground(imgBg->Picture->Bitmap(), "background", Width, false, Height);
     SetupButton(btnOk, 4, "单击关闭当前窗口");
-    Cursor = 3;
+    Cursor = crMain;
     CenterOnMainForm(this);
 
     TBitmap* icon = imgIcon->Picture->Bitmap();

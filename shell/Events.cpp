@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "foundation/Cursors.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "world/EventLog.h"
@@ -34,7 +35,7 @@ TfrmEventsHistory::TfrmEventsHistory(TComponent* AOwner) : TForm(AOwner), backgr
 
     MakeFormBackground(background, "background", Width, false, Height);
     SetupButton(btnOk, 4, "单击关闭当前窗口");
-    Cursor = 3;
+    Cursor = crMain;
     CenterOnMainForm(this);
     FormCreate(this);
 }

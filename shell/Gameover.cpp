@@ -1,5 +1,6 @@
 #include "shell/Gameover.h"
 
+#include "foundation/Cursors.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "rules/Utilities.h"
@@ -99,7 +100,7 @@ TfrmGameOver::TfrmGameOver(TComponent* AOwner) : TForm(AOwner) {
 
     MakeFormBackground(imgBg->Picture->Bitmap(), "background", Width, false, Height);
     SetupButton(btnExit, 4, "退出游戏");
-    Cursor = 3;
+    Cursor = crMain;
     CenterOnMainForm(this);
 }
 

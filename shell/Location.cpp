@@ -1,5 +1,6 @@
 #include "shell/Location.h"
 
+#include "foundation/Cursors.h"
 #include "foundation/Msgbox.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
@@ -137,7 +138,7 @@ TfrmLocation::TfrmLocation(TComponent* AOwner) : TForm(AOwner) {
     Background = new TBitmap();
     MakeFormBackground(Background, "background", Width, true, Height);
     SetupButton(btnCancel, 2, "取消");
-    Cursor = 3;
+    Cursor = crMain;
     CenterOnMainForm(this);
     for (int a = 1; a <= TravelCities; ++a)
         for (int b = 1; b <= TravelCities; ++b) Distances[a - 1][b - 1] = DistancePairs[a - 1][b - 1];

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "foundation/Cursors.h"
 #include "foundation/Msgbox.h"
 #include "foundation/Richlabel.h"
 #include "foundation/Skin.h"
@@ -383,11 +384,11 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AO
     const char* cursors[] = {"crmain.cur",      "crdragone.cur",    "crdragmany.cur",
                              "crdragmoney.cur", "crdragreject.cur", "crdragquest.cur"};
     for (int i = 0; i < 6; ++i)
-        if (HCURSOR c = LoadCursorFromFile(AppFolder + "Images/" + cursors[i])) Screen->Cursors[3 + i] = c;
+        if (HCURSOR c = LoadCursorFromFile(AppFolder + "Images/" + cursors[i])) Screen->Cursors[crMain + i] = c;
 
     // 15. The silence loop runs from here to the end.
     PlaySound(SndSilence, 0);
-    Cursor = 3;
+    Cursor = crMain;
     FormCreate(this);
     Application->ProcessMessages();
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "foundation/Cursors.h"
 #include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
@@ -65,8 +66,8 @@ TfMap::TfMap(TComponent* AOwner) : TFrame(AOwner), selection(new TBitmap), selec
     imgMap->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { imgMapMouseMove(s, sh, x, y); };
 
     ResetSelection();
-    Cursor = 3;
-    imgMap->Cursor = 3;
+    Cursor = crMain;
+    imgMap->Cursor = crMain;
     LoadImage(selection, "selmap");
     LoadImage(selectionMask, "selmap_a");
 }

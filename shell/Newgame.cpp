@@ -1,5 +1,6 @@
 #include "shell/Newgame.h"
 
+#include "foundation/Cursors.h"
 #include "panels/Sheets.h"
 
 #include "foundation/Msgbox.h"
@@ -142,7 +143,7 @@ TfrmStartNew::TfrmStartNew(TComponent* AOwner)
     SetupButton(btnStart, 3, "开始新游戏");
     SetupButton(btnExit, 2, "取消");
     SetupButton2(btnEditPersonInfos, 3, "编辑人物数据");
-    Cursor = 3;
+    Cursor = crMain;
 
     TLabel* diffs[] = {lblDiff1, lblDiff2, lblDiff3, lblDiff4};
     TLabel* profs[] = {lblProf1, lblProf2, lblProf3, lblProf4, lblProf5, lblProf6};

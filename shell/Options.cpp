@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/Cursors.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "rules/Utilities.h"
@@ -120,7 +121,7 @@ TfrmOptions::TfrmOptions(TComponent* AOwner) : TForm(AOwner) {
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
 
     SetupButton(btnOk, 4, "单击关闭当前窗口");
-    Cursor = 3;
+    Cursor = crMain;
     CenterOnMainForm(this);
 }
 

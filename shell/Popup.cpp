@@ -1,5 +1,6 @@
 #include "shell/Popup.h"
 
+#include "foundation/Cursors.h"
 #include "foundation/Msgbox.h"
 #include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
@@ -63,7 +64,7 @@ TfrmPopup::TfrmPopup(TComponent* AOwner) : TForm(AOwner), background(new TBitmap
     SetupButton(btnDontPay, 20, "拒不支付");
     SetupButton(btnPay, 17, "支付");
     SetupButton(btnOk, 4, "单击关闭当前窗口");
-    Cursor = 3;
+    Cursor = crMain;
     CenterOnMainForm(this);
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <system_error>
 
+#include "foundation/Cursors.h"
 #include "foundation/Msgbox.h"
 #include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
@@ -225,7 +226,7 @@ TfrmUserData::TfrmUserData(TComponent* AOwner) : TForm(AOwner) {
     SetupButton2(btnAdd, 4, "添加项目");
     SetupButton2(btnDelete, 5, "删除项目");
     SetupButton(btnCancel, 4, "关闭");
-    Cursor = 3;
+    Cursor = crMain;
     CenterOnMainForm(this);
     Mode = 0;
     Modified = 0;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "foundation/Cursors.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "rules/Utilities.h"
@@ -81,7 +82,7 @@ TfrmWelcome::TfrmWelcome(TComponent* AOwner) : TForm(AOwner), background(new TBi
     SetupButton(btnLoad, 28, "载入存档");
     SetupButton(btnContinue, 21, "继续最近的游戏进度");
     SetupButton(btnExit, 4, "单击关闭当前窗口");
-    Cursor = 3;
+    Cursor = crMain;
     TBitmap* icon = imgIcon->Picture->Bitmap();
     LoadImage(icon, "kestranesq");
     if (!icon->Empty()) {
