@@ -6,15 +6,14 @@
 #include "foundation/Skin.h"
 #include "panels/Objectinfo.h"
 #include "rules/Utilities.h"
+#include "world/Game.h"
 #include "world/Host.h"
 #include "world/Objects.h"
 #include "world/Sounds.h"
 
 TfrmContact* frmContact = nullptr;
 
-namespace {
-const char BoxCaption[] = "Kestrane Ⅵ";
-}
+namespace {}
 
 AnsiString ContactPrompt(const GContact* c, bool hired, bool noAnswer) {
     if (c == nullptr) return AnsiString();
@@ -130,7 +129,7 @@ void TfrmContact::btnHireClick(TObject*) {
     if (Contact == nullptr || NoAnswer || Hired) return;
     const AnsiString refusal = HireRefusal();
     if (!refusal.empty()) {
-        Host().ShowMsgBox(refusal, BoxCaption, MB_ICONWARNING);
+        Host().ShowMsgBox(refusal, GameCaption, MB_ICONWARNING);
         return;
     }
     Hired = 1;

@@ -25,7 +25,6 @@ TfrmContacts* frmContacts = nullptr;
 namespace {
 
 const TColor LineColour = 0x3D6392;
-const char BoxCaption[] = "Kestrane Ⅵ";
 
 void Play(int32_t sound) {
     if (SoundManager) SoundManager->Play(sound, 0);
@@ -256,18 +255,18 @@ void TfrmContacts::LinkClick(TObject* Sender) {
 void TfrmContacts::ContactClick(GContact* c) {
     if (c == nullptr) return;
     if (c->Dead) {
-        Host().ShowMsgBox(c->GetName() + "被打死了.", BoxCaption, MB_ICONINFORMATION);
+        Host().ShowMsgBox(c->GetName() + "被打死了.", GameCaption, MB_ICONINFORMATION);
         return;
     }
     if (c->Jailed) {
-        Host().ShowMsgBox(c->GetName() + "得在牢里待上一会儿了.", BoxCaption, MB_ICONINFORMATION);
+        Host().ShowMsgBox(c->GetName() + "得在牢里待上一会儿了.", GameCaption, MB_ICONINFORMATION);
         return;
     }
     if (c->Hired) {
         if (FindPerson(c->ObjectId) != nullptr)
             Host().ShowMsgBox(c->GetTitle() + "现正在你的团伙中效力。有什么话直接找" +
                                   (c->Template.Male ? "他。" : "她。"),
-                              BoxCaption, MB_ICONINFORMATION);
+                              GameCaption, MB_ICONINFORMATION);
         else if (OnNoAnswer)
             OnNoAnswer(c);
         return;
@@ -276,7 +275,7 @@ void TfrmContacts::ContactClick(GContact* c) {
         CurrentCity >= 1 && CurrentCity <= CityCount ? FindGroup(Cities[CurrentCity - 1].CrewGroupId) : nullptr;
     if (crew == nullptr || !crew->CanAdd(nullptr, 1)) {
         Host().ShowMsgBox("你的团伙无法容纳更多成员。要接纳新人，须先解雇几个老家伙，或把你的人送到藏身处。",
-                          BoxCaption, MB_ICONWARNING);
+                          GameCaption, MB_ICONWARNING);
         return;
     }
     if (OnOfferContact && OnOfferContact(c)) HireContact(c);
@@ -287,7 +286,7 @@ bool TfrmContacts::ServiceClick(const EntryDescr& row) {
     if (PageObject == nullptr) return false; // the car or person left the world while the page was open
     const TServiceCheck check = CheckServiceClick(PageKind, PageObject, PagePlace, k);
     if (!check.Passed) {
-        if (!check.Text.empty()) Host().ShowMsgBox(check.Text, BoxCaption, check.Flags);
+        if (!check.Text.empty()) Host().ShowMsgBox(check.Text, GameCaption, check.Flags);
         return false;
     }
     TBitmap strip, picture;

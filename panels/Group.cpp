@@ -7,6 +7,7 @@
 #include "panels/GroupRules.h"
 #include "panels/Items.h"
 #include "rules/Utilities.h"
+#include "world/Game.h"
 #include "world/Host.h"
 #include "world/Objects.h"
 #include "world/Sounds.h"
@@ -16,7 +17,6 @@ const TColor PanelColour = 0x84B9DA;
 const TColor BorderColour = 0x3D6392;
 const TColor MarkColour = 0x000E40;
 const TColor SelectionColour = 0xC4F6FF;
-const char MsgCaption[] = "Kestrane Ⅵ";
 
 void Frame(TBitmap* bitmap, const TRect& r) {
     bitmap->Canvas()->Brush.Style = bsSolid;
@@ -271,7 +271,7 @@ void TfGroup::ImgDragDrop(TObject*, TObject* Source, int X, int Y) {
         AnsiString refusal = GetGroupRoomRefusal(Group, object);
         if (refusal.empty()) refusal = GetKeeperRefusal(Group);
         if (!refusal.empty()) {
-            Host().ShowMsgBox(refusal, MsgCaption, MB_ICONWARNING);
+            Host().ShowMsgBox(refusal, GameCaption, MB_ICONWARNING);
             return;
         }
         MoveToGroup(Group, panel->Group, object);
@@ -292,7 +292,7 @@ void TfGroup::ImgDragDrop(TObject*, TObject* Source, int X, int Y) {
             if (OnSelect) OnSelect(this);
             Host().PlaySound(SndDrop, 0);
         } else {
-            Host().ShowMsgBox(message, MsgCaption, MB_ICONWARNING);
+            Host().ShowMsgBox(message, GameCaption, MB_ICONWARNING);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
 #include "panels/ItemsRules.h"
+#include "world/Game.h"
 #include "world/Host.h"
 #include "world/Objects.h"
 #include "world/Sounds.h"
@@ -13,7 +14,6 @@ namespace {
 const TColor BorderColour = 0x3D6392;
 const TColor MarkColour = 0x000E40;
 const TColor SelectionColour = 0xC4F6FF;
-const char MsgCaption[] = "Kestrane Ⅵ";
 
 void Blend(TBitmap* target, int x, int y, int alpha, const TBitmap* mask, int size, TColor colour) {
     AlphaBlendBitmap(target, x, y, alpha, mask != nullptr && !mask->Empty() ? mask : nullptr, size, size, 0, 0, colour,
@@ -178,6 +178,6 @@ void TfItems::ImgDragDrop(TObject*, TObject* Source, int X, int Y) {
         if (OnChange) OnChange(this);
         Host().PlaySound(SndDrop, 0);
     } else {
-        Host().ShowMsgBox(message, MsgCaption, MB_ICONWARNING);
+        Host().ShowMsgBox(message, GameCaption, MB_ICONWARNING);
     }
 }

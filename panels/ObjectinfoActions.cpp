@@ -17,13 +17,12 @@
 
 namespace {
 
-const char Caption[] = "Kestrane Ⅵ";
 const uint32_t Black = 0;
 const uint32_t Navy = 8388608;
 
 const int32_t LoanDays = 60;
 
-int32_t Ask(const AnsiString& text, int32_t flags) { return Host().ShowMsgBox(text, Caption, flags); }
+int32_t Ask(const AnsiString& text, int32_t flags) { return Host().ShowMsgBox(text, GameCaption, flags); }
 void Tell(const AnsiString& text) { Ask(text, MB_ICONINFORMATION); }
 void Warn(const AnsiString& text) { Ask(text, MB_ICONWARNING); }
 bool AskYes(const AnsiString& text) { return Ask(text, MB_YESNO | MB_ICONQUESTION) == IDYES; }

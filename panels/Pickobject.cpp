@@ -4,6 +4,7 @@
 #include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
 #include "panels/Group.h"
+#include "world/Game.h"
 #include "world/Host.h"
 #include "world/Objects.h"
 #include "world/Sounds.h"
@@ -13,7 +14,6 @@ TfrmPickObject* frmPickObject = nullptr;
 namespace {
 const TColor BorderColour = 0x3D6392;
 const TColor TitleColour = 138824;
-const char MsgCaption[] = "Kestrane Ⅵ";
 
 TSpeedButton* MakeButton(TfrmPickObject* form, const char* name, int left) {
     auto* b = new TSpeedButton(form);
@@ -179,7 +179,7 @@ void TfrmPickObject::btnOkClick(TObject*) {
         if (receiver == nullptr) return;
         AnsiString refusal = GetReceiverRefusal(receiver);
         if (!refusal.empty()) {
-            Host().ShowMsgBox(refusal, MsgCaption, MB_ICONINFORMATION);
+            Host().ShowMsgBox(refusal, GameCaption, MB_ICONINFORMATION);
             return;
         }
     }

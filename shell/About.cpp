@@ -3,6 +3,7 @@
 #include "foundation/Cursors.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
+#include "world/Game.h"
 #include "world/Sounds.h"
 
 const char HomePageLink[] = "https://kestrane.example.org/";
@@ -95,7 +96,7 @@ TfrmAbout::TfrmAbout(TComponent* AOwner) : TForm(AOwner) {
 }
 
 void TfrmAbout::FillInfo() {
-    lblProductName->Caption = "Kestrane Ⅵ";
+    lblProductName->Caption = GameCaption;
     lblBuild->Caption = AnsiString("游戏版本") + "6.0.0.7";
     lblWWW->Caption = HomePageLink;
     lblWWW->Hint = HomePageLink;

@@ -55,7 +55,7 @@ const char NoRoomText[] =
     "如果你将这些人全部带到目标城市与当地同伙会合，那么总人数会超过作案团伙人数的规定上限；请减少团伙"
     "成员数，或在目标城市租用更多藏身住所。";
 
-void Warn(const AnsiString& text) { ShowMsgBox(text, "Kestrane Ⅵ", MB_ICONWARNING); }
+void Warn(const AnsiString& text) { ShowMsgBox(text, GameCaption, MB_ICONWARNING); }
 
 // Every gang person of the group, then (for a drive) every car, moves to the other group.
 void MoveGang(GGroup* to, GGroup* from, bool cars) {
@@ -429,7 +429,7 @@ void TfrmMain::FlyToCity() {
             AnsiString text = "人刚到机场，就落入警方的视线！(地点: " + GetCityName(CurrentCity) + ")\n";
             AddEvent(text, clBlack, false);
             Cash -= dialog->Cost; // the tickets were bought before the police stepped in
-            ShowMsgBox(text, "Kestrane Ⅵ", MB_ICONINFORMATION);
+            ShowMsgBox(text, GameCaption, MB_ICONINFORMATION);
             PerformAction(ActPoliceCheck, crew, true, nullptr);
         } else if (destination == nullptr || !destination->CanAdd(nullptr, crew->Derived.Members)) {
             Warn(NoRoomText); // nobody boards, nothing is paid
@@ -472,7 +472,7 @@ void TfrmMain::DriveToCity() {
         if (Chance(crew->GetExposureChance())) {
             AnsiString text = "我们在过关时被警方发现了！(地点: " + GetCityName(CurrentCity) + ")\n";
             AddEvent(text, clBlack, false);
-            ShowMsgBox(text, "Kestrane Ⅵ", MB_ICONINFORMATION);
+            ShowMsgBox(text, GameCaption, MB_ICONINFORMATION);
             PerformAction(ActPoliceCheck, crew, true, nullptr);
         } else if (destination != nullptr && destination->GetCar() != nullptr) {
             Warn("一个作案团伙最多只能支配一辆车。在目标城市的团伙已经有一辆了，所以要么把目标城市中团伙的车存回车库，"

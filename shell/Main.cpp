@@ -46,9 +46,7 @@ const TColor WindowColour = 8698330;
 const TColor TextColour = 138824;
 const int CaptionStripHeight = 21;
 
-const char MainCaption[] = "Kestrane Ⅵ -";
 const char Edition[] = " Ostrel汉化版";
-const char GameCaption[] = "Kestrane Ⅵ";
 const char SaveFilter[] = "Kestrane存档文件(*.sav)|*.sav";
 
 // The typed words, letter by letter. Each is matched against the end of the last typed characters.
@@ -740,7 +738,7 @@ void TfrmMain::btnEventsHistoryClick(TObject*) {
 
 void TfrmMain::UpdateStatus() {
     if (GeneratingWorld) return;
-    Caption = AnsiString(MainCaption) + Edition;
+    Caption = AnsiString(GameCaption) + " -" + Edition;
     lblDay->Caption = "日: " + IntToStr(GameDay);
     lblCash->Caption = "现金: " + FormatMoney(Cash);
     int32_t costs = ComputeDailyCosts(), debt = ComputeTotalDebt();

@@ -293,7 +293,7 @@ void TfrmStartNew::btnStartClick(TObject*) {
     if (PortraitCount < 1) return;
     Hero->Name = TrimHeroName(edName->Text);
     if (Hero->Name.empty()) {
-        ShowMsgBox("必须输入角色姓名。", "Kestrane Ⅵ", MB_ICONINFORMATION);
+        ShowMsgBox("必须输入角色姓名。", GameCaption, MB_ICONINFORMATION);
         return;
     }
     WriteRegString("PrevNickName", Hero->Name);

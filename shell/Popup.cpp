@@ -148,7 +148,7 @@ void TfrmPopup::btnPayClick(TObject*) {
     ShowMsgBox(lender->GetTitle() + "说道：\n\n" +
                    RandomOf4(c + "，带这么点儿你就来了？", c + "，你以为这点就够了？",
                              c + "，就这么点钱？快把全部的钱还我，否则就X了你！", c + "，没了啊？别想耍我，否则……"),
-               "Kestrane Ⅵ", MB_ICONWARNING);
+               GameCaption, MB_ICONWARNING);
 }
 
 void TfrmPopup::btnDontPayClick(TObject*) {
@@ -193,7 +193,7 @@ void TfrmPopup::btnOkClick(TObject*) {
 
 void TfrmPopup::FormCloseQuery(TObject*, bool& CanClose) {
     if (OkPressed) return;
-    if (ShowMsgBox("放弃当前的进度，退出游戏么？", "Kestrane Ⅵ", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    if (ShowMsgBox("放弃当前的进度，退出游戏么？", GameCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
         NoAutosave = true;
         QuitRequested = true;
         tmrTicks->SetEnabled(false);

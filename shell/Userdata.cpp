@@ -22,7 +22,6 @@ bool UserDataLoaded = false;
 namespace {
 
 const TColor FrameColour = 4023186;
-const char Caption[] = "Kestrane Ⅵ";
 const int PictureHeight = 100;
 const int PersonPictureWidth = 100;
 const int CarPictureWidth = 130;
@@ -494,12 +493,12 @@ void TfrmUserData::UpdateSaveButton() {
 
 void TfrmUserData::btnAddClick(TObject*) {
     if (Mode == 1 && PersonCount >= MaxPersonTemplates) {
-        ShowMsgBox("角色人数上限为" + IntToStr(MaxPersonTemplates) + "名，无法增加新的角色了。", Caption,
+        ShowMsgBox("角色人数上限为" + IntToStr(MaxPersonTemplates) + "名，无法增加新的角色了。", GameCaption,
                    MB_ICONWARNING);
         return;
     }
     if (Mode == 2 && CarCount >= MaxCarModels) {
-        ShowMsgBox("车辆种类上限为" + IntToStr(MaxCarModels) + "种，无法增加新车型了。", Caption, MB_ICONWARNING);
+        ShowMsgBox("车辆种类上限为" + IntToStr(MaxCarModels) + "种，无法增加新车型了。", GameCaption, MB_ICONWARNING);
         return;
     }
     uint32_t id = 0;
@@ -584,7 +583,7 @@ bool TfrmUserData::AllocatePicture(uint32_t& id) {
 bool TfrmUserData::ImportPicture(uint32_t id, const AnsiString& file) {
     TBitmap source;
     if (!source.LoadFromFile(file)) {
-        ShowMsgBox("无法读取" + file + ".", Caption, MB_ICONWARNING);
+        ShowMsgBox("无法读取" + file + ".", GameCaption, MB_ICONWARNING);
         return false;
     }
     source.SetPixelFormat(pf32bit);
@@ -605,7 +604,7 @@ const TBitmap* TfrmUserData::StagedPicture(uint32_t id, bool small) const {
 void TfrmUserData::ShowError(int32_t position, TEdit* field, const AnsiString& text) {
     Current = position;
     ShowCurrent();
-    ShowMsgBox(text, Caption, MB_ICONWARNING);
+    ShowMsgBox(text, GameCaption, MB_ICONWARNING);
     if (field->IsShowing()) field->SetFocus();
 }
 
@@ -624,7 +623,7 @@ bool TfrmUserData::WriteStagedPictures() {
                 const bool saved = picture->SaveToFile(path);
                 ForgetPictureFile(path);
                 if (!saved) {
-                    ShowMsgBox("图片处理时出错，无法保存 " + path + ".", Caption, MB_ICONWARNING);
+                    ShowMsgBox("图片处理时出错，无法保存 " + path + ".", GameCaption, MB_ICONWARNING);
                     return false;
                 }
             }
@@ -705,6 +704,6 @@ void TfrmUserData::FormKeyDown(TObject* Sender, WORD& Key, TShiftState) {
 
 void TfrmUserData::FormCloseQuery(TObject*, bool& CanClose) {
     if (!IsModified()) return;
-    int answer = ShowMsgBox("在退出编辑器之前保存更改么？", Caption, MB_ICONQUESTION | MB_YESNO);
+    int answer = ShowMsgBox("在退出编辑器之前保存更改么？", GameCaption, MB_ICONQUESTION | MB_YESNO);
     if (answer == IDYES && !ApplyChanges()) CanClose = false;
 }

@@ -8,6 +8,7 @@
 #include "rules/Utilities.h"
 #include "shell/About.h"
 #include "shell/Main.h"
+#include "world/Game.h"
 #include "world/Persist.h"
 #include "world/Sounds.h"
 
@@ -104,7 +105,7 @@ void TfrmWelcome::SetNoGameChosen(bool value) {
 }
 
 void TfrmWelcome::Prepare() {
-    Caption = AnsiString("Quarno Games ") + "Kestrane Ⅵ" + " [" + "6.0.0.7" + "]";
+    Caption = AnsiString("Quarno Games ") + GameCaption + " [" + "6.0.0.7" + "]";
     lblWWW->Caption = HomePageLink;
     lblWWW->AdjustBounds();
     notice = WelcomeNotice;

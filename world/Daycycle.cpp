@@ -211,7 +211,7 @@ void HandleRaid(int32_t city, const GMapEventActions& actions) {
             CurrentCity = city;
             const AnsiString caught = "突袭中，我们的同伴被警方逮个正着。(地点： " + n + ")\n";
             Log(caught, Black);
-            Host().ShowMsgBox(caught, "Kestrane Ⅵ", MB_ICONINFORMATION);
+            Host().ShowMsgBox(caught, GameCaption, MB_ICONINFORMATION);
             if (actions.PerformAction) actions.PerformAction(ActPoliceCheck, crew, nullptr);
         } else if (crew->Derived.Cars > 0) {
             const uint32_t crewId = crew->Id;

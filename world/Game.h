@@ -8,6 +8,9 @@
 #include "platform/core/System.h"
 #include "world/Records.h"
 
+// The game's name: the caption of its message boxes and the start of its windows' titles.
+const char GameCaption[] = "Kestrane Ⅵ";
+
 class GGroup;
 
 // Action codes: what the action screen plays out, and the entry step of each crime script.

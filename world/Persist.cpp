@@ -20,11 +20,10 @@ GHighScore HighScores[HighScoreTables][HighScoresPerTable] = {};
 
 namespace {
 
-const char Caption[] = "Kestrane Ⅵ";
 // No saved game comes near this; a larger file is not one of ours.
 const size_t MaxFileSize = 64u << 20;
 
-void FileMessage(const AnsiString& text) { Host().ShowSystemMessage(text, Caption, MB_ICONERROR); }
+void FileMessage(const AnsiString& text) { Host().ShowSystemMessage(text, GameCaption, MB_ICONERROR); }
 
 bool FileExists(const AnsiString& path) {
     struct stat st;

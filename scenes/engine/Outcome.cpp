@@ -16,7 +16,6 @@
 
 namespace {
 
-const char GameCaption[] = "Kestrane Ⅵ";
 const int32_t TrackedStayDays = 30;
 const int32_t HeroArrestsForGameOver = 3;
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-const char GameCaption[] = "Kestrane Ⅵ";
 const char EnemyGroupName[] = "对手集团";
 const char KeyEscape = 27;
 const char KeySpace = ' ';

@@ -31,7 +31,6 @@ const int32_t WitnessAlarm = 10;
 const int32_t NoticedAlarm = 10;
 
 const char ErrorReportText[] = "发生未知错误。如果您打算向开发商发送错误报告， 以下为出错信息：";
-const char ErrorReportCaption[] = "Kestrane Ⅵ";
 
 bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
@@ -412,7 +411,7 @@ void RunStepScript(GStepScript script, GActionState& s, GGroup* group, uint32_t 
     } catch (...) {
         s.View->ShowSystemMessage(AnsiString(ErrorReportText) + "Action ID = " + IntToStr(stepCode) +
                                       ", Event ID = " + IntToStr(r.Outcome) + ".",
-                                  ErrorReportCaption, MB_OK | MB_ICONWARNING);
+                                  GameCaption, MB_OK | MB_ICONWARNING);
     }
 }
 

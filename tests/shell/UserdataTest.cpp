@@ -85,7 +85,8 @@ protected:
     std::unique_ptr<TDriver> driver;
     std::unique_ptr<RecordingSoundManager> sounds;
     std::vector<AnsiString> messages;
-    int answer = IDNO; // to the close question
+    std::vector<AnsiString> captions; // of the same boxes
+    int answer = IDNO;                // to the close question
     std::function<void(TForm* box)> onFileBox;
 
     void SetUp() override {
@@ -163,6 +164,7 @@ protected:
         driver->OnModal = [&](TForm* modal) {
             if (modal == frmMsgBox) {
                 messages.push_back(frmMsgBox->Text());
+                captions.push_back(frmMsgBox->Caption);
                 bool question = frmMsgBox->btnYes->Visible;
                 driver->Click(question ? (answer == IDYES ? frmMsgBox->btnYes : frmMsgBox->btnNo) : frmMsgBox->btnOk);
                 return;
@@ -262,6 +264,7 @@ TEST_F(UserDataEditorTest, AddAtAndBelowTheLimits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages.clear();
+        captions.clear();
         std::fill(PersonTemplates, PersonTemplates + MaxPersonTemplates, GPersonTemplate{});
         std::fill(CarModels, CarModels + MaxCarModels, GCarModel{});
         PersonTemplateCount = CarModelCount = 0;
@@ -299,6 +302,7 @@ TEST_F(UserDataEditorTest, AddAtAndBelowTheLimits) {
             driver->Key(VK_ESCAPE);
         });
         EXPECT_EQ(messages, c.refusal ? std::vector<AnsiString>{c.refusal} : std::vector<AnsiString>{});
+        EXPECT_EQ(captions, std::vector<AnsiString>(messages.size(), "Kestrane Ⅵ"));
         // Nothing was saved, so nothing was written.
         EXPECT_FALSE(FileExists(UserFile("0001.bmp")));
     }
@@ -549,6 +553,7 @@ TEST_F(UserDataEditorTest, TheCloseQuestionComesOnlyAfterAChange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages.clear();
+        captions.clear();
         fs::remove(GetUserDataFileName());
         PersonTemplateCount = 0;
         AddPerson("A", 0);
@@ -572,6 +577,8 @@ TEST_F(UserDataEditorTest, TheCloseQuestionComesOnlyAfterAChange) {
         if (c.type) expected.push_back("在退出编辑器之前保存更改么？");
         if (c.badName) expected.insert(expected.end(), {"无效的角色姓名。", "在退出编辑器之前保存更改么？"});
         EXPECT_EQ(messages, expected);
+        EXPECT_EQ(captions, std::vector<AnsiString>(expected.size(), "Kestrane Ⅵ"))
+            << "the game's name, not the editor's";
         EXPECT_EQ(FileExists(GetUserDataFileName()), c.saved);
         EXPECT_STREQ(PersonTemplates[0].Name, c.saved ? "B" : "A");
         EXPECT_EQ(closes, 1);
