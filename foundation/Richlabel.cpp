@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/Cursors.h"
 #include "platform/core/Charset.h"
 #include "rules/Utilities.h"
 
@@ -24,28 +23,82 @@ size_t CharLength(const std::string& s, size_t i) {
     return IsGbkLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
 }
 
-// Renders words onto a growing picture, one row height apart, each row starting 4 pixels in and the first 2 down.
+// A picture is at most this many pixels high; a log's text below it is not drawn.
+const int MaxPictureRows = 16384;
+
+void FillRows(TBitmap* picture, int from, int to) {
+    if (to <= from) return;
+    TCanvas* c = picture->Canvas();
+    TBrushStyle style = c->Brush.Style;
+    c->Brush.Style = bsSolid;
+    c->Brush.Color = Background;
+    c->FillRect(Rect(0, from, picture->Width(), to));
+    c->Brush.Style = style;
+}
+
+// How high a log's picture would be when laid out at once to `bottom`: ten rows at first, doubled (or ten rows
+// past the text) whenever a row passes its end. A text that ends within two pixels of it shows those pixels
+// white, and the log keeps that look.
+int FreshCapacity(int h, int bottom) {
+    int cap = std::min(10 * h, MaxPictureRows);
+    while (h > 0 && cap < bottom && cap < MaxPictureRows) {
+        int row = 2 + h + ((cap - 2 - h) / h + 1) * h; // the first row bottom past the end
+        cap = std::min(std::max(2 * cap, row + 10 * h), MaxPictureRows);
+    }
+    return cap;
+}
+
+// Room below a log's rows: the rows of dropped lines above `origin` are given back by moving the log up to the
+// picture's top, and the picture doubles when the log fills more than half of it, so each row is moved or
+// copied only a few times however long the log runs.
+class Sheet {
+public:
+    Sheet(TBitmap* picture, int& origin) : picture(picture), origin(origin) {}
+
+    // Makes rows origin to origin + rows exist; answers how far the log moved up.
+    int Room(int rows) {
+        rows = std::min(rows, MaxPictureRows);
+        int height = picture->Height();
+        if (origin + rows <= height) return 0;
+        int moved = origin;
+        if (moved > 0) {
+            size_t rowBytes = static_cast<size_t>(picture->Width()) * 4;
+            if (rowBytes > 0) std::memmove(picture->ScanLine(0), picture->ScanLine(moved), rowBytes * (height - moved));
+            FillRows(picture, height - moved, height);
+            origin = 0;
+        }
+        int wanted = std::min(2 * rows, MaxPictureRows);
+        if (wanted > height) {
+            picture->SetHeight(wanted);
+            FillRows(picture, height, wanted);
+        }
+        return moved;
+    }
+
+private:
+    TBitmap* picture;
+    int& origin;
+};
+
+// Renders words onto the log's picture below its origin, starting rows as the log always has.
 class Renderer {
 public:
-    Renderer(TBitmap* bitmap, int rowHeight) : bitmap(bitmap), h(rowHeight) {
-        bottom = 2 + h;
-        bitmap->Canvas()->MoveTo(4, 2);
+    Renderer(TBitmap* bitmap, int rowHeight, int& origin, TPoint pen)
+        : bitmap(bitmap), sheet(bitmap, origin), origin(origin), h(rowHeight) {
+        bottom = pen.y + h;
+        sheet.Room(bottom + 2);
+        bitmap->Canvas()->MoveTo(pen.x, origin + pen.y);
     }
 
     void NewRow() {
         bottom += h;
-        if (bitmap->Height() < bottom) {
-            // Doubling keeps a long text from copying the whole picture at every tenth row.
-            int old = bitmap->Height();
-            bitmap->SetHeight(std::max(2 * old, bottom + 10 * h));
-            TCanvas* c = bitmap->Canvas();
-            c->Brush.Style = bsSolid;
-            c->Brush.Color = Background;
-            c->FillRect(Rect(0, old, bitmap->Width(), bitmap->Height()));
-        }
+        int moved = sheet.Room(bottom + 2);
         TCanvas* c = bitmap->Canvas();
-        c->MoveTo(4, c->PenPos.y + h);
+        c->MoveTo(4, c->PenPos.y - moved + h);
     }
+
+    // The pen below the origin.
+    TPoint Pen() const { return Point(bitmap->Canvas()->PenPos.x, bitmap->Canvas()->PenPos.y - origin); }
 
     // A word that does not fit goes to a new row; one wider than a whole row (a Chinese sentence has no
     // spaces) is broken between characters instead of running out of sight.
@@ -107,8 +160,28 @@ private:
     }
 
     TBitmap* bitmap;
+    Sheet sheet;
+    int& origin;
     int h;
-    int bottom;
+    int bottom; // below the origin
+};
+
+// The log's picture, shown from its origin down: the rows above it belong to lines already dropped.
+class TLogImage : public TImage {
+public:
+    using TImage::TImage;
+    int Origin = 0;
+
+    void Paint(TCanvas* canvas, int x, int y) override {
+        if (Origin == 0) {
+            TImage::Paint(canvas, x, y);
+            return;
+        }
+        if (Picture->Empty()) return;
+        TBitmap* b = Picture->Bitmap();
+        b->SetTransparent(false);
+        canvas->CopyRect(Bounds(x, y, Width, Height), b->Canvas(), Rect(0, Origin, Width, Origin + Height));
+    }
 };
 
 } // namespace
@@ -120,15 +193,19 @@ TfRichLabel::TfRichLabel(TComponent* AOwner) : TFrame(AOwner) {
     Font->Name = "Arial";
     Font->SetHeight(-12);
     Font->Style = 0;
-    Cursor = crMain;
-    imgLabel = new TImage(this);
+    Cursor = 3;
+    imgLabel = new TLogImage(this);
     imgLabel->Name = "imgLabel";
     imgLabel->SetBounds(0, 0, 0, 0);
     std::memset(lines, 0, sizeof(lines));
     Clear();
 }
 
-void TfRichLabel::Clear() { count = 0; }
+void TfRichLabel::Clear() {
+    count = 0;
+    added = 0;
+    layout.valid = false;
+}
 
 void TfRichLabel::AddLine(TColor colour, const char* text) {
     if (text == nullptr || text[0] == 0) return;
@@ -139,25 +216,62 @@ void TfRichLabel::AddLine(TColor colour, const char* text) {
     lines[count].colour = colour;
     StrCopyN(lines[count].text, text, TextSize);
     ++count;
+    ++added;
 }
 
 void TfRichLabel::Draw() {
-    TBitmap bitmap;
-    TCanvas* canvas = bitmap.Canvas();
+    TBitmap* picture = imgLabel->Picture->Bitmap();
+    TCanvas* canvas = picture->Canvas();
     canvas->Font.Name = Font->Name;
     canvas->Font.SetHeight(Font->Height());
     canvas->Font.Style = Font->Style;
     int h = canvas->TextHeight(" ");
-    bitmap.SetSize(Width, 10 * h);
-    canvas->Brush.Style = bsSolid;
-    canvas->Brush.Color = Background;
-    canvas->FillRect(Rect(0, 0, bitmap.Width(), bitmap.Height()));
+    Layout& l = layout;
+    int64_t first = added - count;
+
+    // The white rows at the end go back to the background before anything is drawn over or above them.
+    if (l.valid) FillRows(picture, l.origin + l.whiteFrom, l.origin + l.whiteTo);
+    l.whiteFrom = l.whiteTo = 0;
+    bool keep = l.valid && l.width == Width && l.fontName == Font->Name && l.fontHeight == Font->Height() &&
+                l.fontStyle == Font->Style && l.rowHeight == h && first >= l.first && first < l.end;
+    if (keep && first > l.first) {
+        // The dropped lines' rows leave the top, when the new first line began a row of its own; otherwise
+        // it would now start higher on its row, and the log is laid out anew.
+        TPoint start = l.starts[first % MaxLines];
+        keep = start.x == 4;
+        if (keep) {
+            // The two rows above the first line are the log's top margin, free of the dropped line's ink.
+            int shift = start.y - 2;
+            l.origin += shift;
+            FillRows(picture, l.origin, l.origin + 2);
+            l.pen.y -= shift;
+            for (int64_t n = first; n < l.end; ++n) l.starts[n % MaxLines].y -= shift;
+            l.first = first;
+        }
+    }
+    if (!keep) {
+        picture->SetSize(Width, 10 * h);
+        FillRows(picture, 0, picture->Height());
+        l = Layout{};
+        l.valid = true;
+        l.first = l.end = first;
+        l.width = Width;
+        l.fontName = Font->Name;
+        l.fontHeight = Font->Height();
+        l.fontStyle = Font->Style;
+        l.rowHeight = h;
+        l.pen = Point(4, 2);
+    }
     canvas->Brush.Style = bsClear;
 
-    Renderer out(&bitmap, h);
-    for (int i = 0; i < count; ++i) {
-        std::string text = lines[i].text;
-        canvas->Font.Color = lines[i].colour;
+    Renderer out(picture, h, l.origin, l.pen);
+    for (int64_t n = l.end; n < added; ++n) {
+        const Line& line = lines[n - first];
+        if (l.pendingBreak) out.NewRow();
+        l.pendingBreak = false;
+        l.starts[n % MaxLines] = out.Pen();
+        std::string text = line.text;
+        canvas->Font.Color = line.colour;
         size_t pos = 0;
         while (pos < text.size()) {
             size_t end = pos;
@@ -175,17 +289,32 @@ void TfRichLabel::Draw() {
             std::string word = text.substr(pos, end - pos);
             if (!word.empty()) out.Word(word);
             if (isBreak) {
-                bool last = i == count - 1 && end == text.size() - 1;
-                if (!last) out.NewRow();
+                // The last line's closing break makes no row until a line comes after it.
+                if (n == added - 1 && end == text.size() - 1)
+                    l.pendingBreak = true;
+                else
+                    out.NewRow();
                 pos = end + 1;
             } else {
                 pos = end;
             }
         }
     }
-    bitmap.SetHeight(out.Bottom() + 2);
-    imgLabel->SetBounds(0, -VertScrollBar->Position(), bitmap.Width(), bitmap.Height());
-    imgLabel->Picture->Assign(&bitmap);
+    l.end = added;
+    l.pen = out.Pen();
+
+    int shown = std::min(out.Bottom() + 2, MaxPictureRows);
+    int fresh = FreshCapacity(h, out.Bottom());
+    if (fresh < shown) {
+        TCanvas* c = picture->Canvas();
+        c->Brush.Style = bsSolid;
+        c->Brush.Color = clWhite;
+        c->FillRect(Rect(0, l.origin + fresh, picture->Width(), l.origin + shown));
+        l.whiteFrom = fresh;
+        l.whiteTo = shown;
+    }
+    static_cast<TLogImage*>(imgLabel)->Origin = l.origin;
+    imgLabel->SetBounds(0, -VertScrollBar->Position(), picture->Width(), shown);
     Invalidate();
 }
 

@@ -1,5 +1,7 @@
 // The scrolling log of coloured, word-wrapped lines used by the events log, the action narrative and the
-// events history. Lines are only rendered by Draw, once after a batch of additions.
+// events history. Lines are only rendered by Draw, once after a batch of additions. The picture is kept
+// between draws: Draw renders only the lines added since the last one, and the oldest line's rows leave the
+// picture's top without the rest being drawn again, so a long action's narrative costs the same per line.
 #pragma once
 
 #include <cstdint>
@@ -33,4 +35,32 @@ private:
     };
     Line lines[MaxLines];
     int32_t count = 0;
+
+    // Lines are numbered from the last Clear; lines[0] is number added - count.
+    int64_t added = 0;
+    // What the picture holds: lines first to end - 1 laid out in the font and width below, rows from `origin`
+    // down (the rows above it belonged to lines that were dropped since).
+    struct Layout {
+        bool valid = false;
+        int64_t first = 0;
+        int64_t end = 0;
+        int width = 0;
+        AnsiString fontName;
+        int fontHeight = 0;
+        TFontStyles fontStyle = 0;
+        int rowHeight = 0;
+        int origin = 0;
+        // The pen after the last line, below the origin, and whether that line's closing break still waits
+        // for a line after it.
+        TPoint pen;
+        bool pendingBreak = false;
+        // Rows below the origin that the picture shows white, as a log whose picture ends short of its text
+        // does; they are painted back before more text comes.
+        int whiteFrom = 0;
+        int whiteTo = 0;
+        // Where each line began, below the origin, by line number modulo MaxLines.
+        TPoint starts[MaxLines];
+    };
+    Layout layout;
+    void RenderFrom(int64_t from);
 };

@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "foundation/Richlabel.h"
 
@@ -94,6 +97,86 @@ TEST_F(RichLabel, LogGrowsInBandsAndScrollsToTheEnd) {
     EXPECT_EQ(log->imgLabel->Top, -log->VertScrollBar->Position());
     log->Draw();
     EXPECT_EQ(log->imgLabel->Top, -log->VertScrollBar->Position());
+}
+
+// What the log shows: its picture as the image paints it.
+std::vector<uint8_t> Shown(TfRichLabel* log) {
+    TBitmap out;
+    out.SetSize(log->imgLabel->Width, log->imgLabel->Height);
+    log->imgLabel->Paint(out.Canvas(), 0, 0);
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < out.Height(); ++y)
+        pixels.insert(pixels.end(), out.ScanLine(y), out.ScanLine(y) + out.Width() * 4);
+    return pixels;
+}
+
+// A log drawn after every line, through the oldest lines dropping, shows what a log given its lines at once
+// shows: the same size and the same pixels, whether the lines end in breaks, run on into the next line, wrap
+// long Chinese sentences or end at a picture's doubling.
+TEST_F(RichLabel, ALogDrawnLineByLineShowsWhatOneDrawnAtOnceShows) {
+    std::string sentence;
+    for (int i = 0; i < 60; ++i) sentence += i % 7 == 6 ? "，" : "警";
+    struct Case {
+        const char* name;
+        int width;
+        int lines;
+        int batch; // lines added between draws
+        std::vector<int> checks;
+        std::string (*text)(int n, const std::string& sentence);
+    } cases[] = {
+        {"lines ending in LF",
+         435,
+         300,
+         1,
+         {1, 20, 128, 129, 130, 200, 299},
+         [](int n, const std::string&) { return "[" + std::to_string(n) + "] 第" + std::to_string(n) + "行的消息\n"; }},
+        {"long Chinese lines wrap",
+         435,
+         200,
+         1,
+         {3, 128, 129, 150, 199},
+         [](int n, const std::string& s) { return s.substr(0, static_cast<size_t>(n % 5 + 1) * 24) + "\n"; }},
+        {"lines that run on and CR LF",
+         199,
+         170,
+         3,
+         {1, 40, 128, 130, 131, 160, 169},
+         [](int n, const std::string&) {
+             return n % 3 == 0 ? "run on " + std::to_string(n) + " "
+                               : (n % 3 == 1 ? "ends with CR LF\r\n" : "plain line " + std::to_string(n) + "\n");
+         }},
+        {"twenty rows end at the picture's end",
+         199,
+         21,
+         1,
+         {19, 20, 21},
+         [](int n, const std::string&) { return "row " + std::to_string(n) + "\n"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log->Clear();
+        log->SetBounds(0, 0, c.width, 84);
+        std::vector<std::string> texts;
+        std::vector<TColor> colours;
+        for (int n = 1; n <= c.lines; ++n) {
+            texts.push_back(c.text(n, sentence));
+            colours.push_back(n % 2 ? clNavy : clMaroon);
+            log->AddLine(colours.back(), texts.back().c_str());
+            if (n % c.batch == 0 || n == c.lines) log->Draw();
+            if (std::find(c.checks.begin(), c.checks.end(), n) == c.checks.end()) continue;
+            SCOPED_TRACE(n);
+            if (n % c.batch != 0) log->Draw();
+            TForm otherForm(nullptr);
+            TfRichLabel* fresh = new TfRichLabel(&otherForm);
+            fresh->SetBounds(0, 0, c.width, 84);
+            size_t from = texts.size() > TfRichLabel::MaxLines ? texts.size() - TfRichLabel::MaxLines : 0;
+            for (size_t i = from; i < texts.size(); ++i) fresh->AddLine(colours[i], texts[i].c_str());
+            fresh->Draw();
+            ASSERT_EQ(log->imgLabel->Width, fresh->imgLabel->Width);
+            ASSERT_EQ(log->imgLabel->Height, fresh->imgLabel->Height);
+            EXPECT_TRUE(Shown(log) == Shown(fresh));
+        }
+    }
 }
 
 } // namespace
