@@ -49,28 +49,37 @@ int FreshCapacity(int h, int bottom) {
 }
 
 // Room below a log's rows: the rows of dropped lines above `origin` are given back by moving the log up to the
-// picture's top, and the picture doubles when the log fills more than half of it, so each row is moved or
-// copied only a few times however long the log runs.
+// picture's top, and the picture grows to three times the log when the log fills half of it, so each row is
+// moved or copied only a few times however long the log runs. Every row of the picture is the background or
+// an old row of the log; a row is painted with the background again just before the text reaches it (`filled`
+// rows below the origin are ready), so it is still in the cache when the text is drawn.
 class Sheet {
 public:
-    Sheet(TBitmap* picture, int& origin) : picture(picture), origin(origin) {}
+    Sheet(TBitmap* picture, int& origin, int& filled) : picture(picture), origin(origin), filled(filled) {}
 
-    // Makes rows origin to origin + rows exist; answers how far the log moved up.
+    // Makes rows origin to origin + rows exist and ready for text; answers how far the log moved up.
     int Room(int rows) {
         rows = std::min(rows, MaxPictureRows);
         int height = picture->Height();
-        if (origin + rows <= height) return 0;
-        int moved = origin;
-        if (moved > 0) {
+        int moved = 0;
+        if (origin + rows > height) {
+            moved = origin;
             size_t rowBytes = static_cast<size_t>(picture->Width()) * 4;
-            if (rowBytes > 0) std::memmove(picture->ScanLine(0), picture->ScanLine(moved), rowBytes * (height - moved));
-            FillRows(picture, height - moved, height);
+            int kept = std::min(filled, height - origin);
+            if (moved > 0 && rowBytes > 0 && kept > 0)
+                std::memmove(picture->ScanLine(0), picture->ScanLine(moved), rowBytes * kept);
             origin = 0;
+            // Growing to three times the log when it fills half the picture keeps at least as much free as
+            // the log holds, so a full log is moved up once every 128 lines or less often.
+            if (2 * rows > height) {
+                picture->SetHeight(std::max(height, std::min(3 * rows, MaxPictureRows)));
+                FillRows(picture, height, picture->Height());
+            }
         }
-        int wanted = std::min(2 * rows, MaxPictureRows);
-        if (wanted > height) {
-            picture->SetHeight(wanted);
-            FillRows(picture, height, wanted);
+        int ready = std::min(rows, picture->Height() - origin);
+        if (filled < ready) {
+            FillRows(picture, origin + filled, origin + ready);
+            filled = ready;
         }
         return moved;
     }
@@ -78,21 +87,23 @@ public:
 private:
     TBitmap* picture;
     int& origin;
+    int& filled;
 };
 
-// Renders words onto the log's picture below its origin, starting rows as the log always has.
+// Renders words onto the log's picture below its origin, starting rows as the log always has. The row after
+// the pen's is made ready too, so ink that a row's glyphs leave below it is never painted over.
 class Renderer {
 public:
-    Renderer(TBitmap* bitmap, int rowHeight, int& origin, TPoint pen)
-        : bitmap(bitmap), sheet(bitmap, origin), origin(origin), h(rowHeight) {
+    Renderer(TBitmap* bitmap, int rowHeight, int& origin, int& filled, TPoint pen)
+        : bitmap(bitmap), sheet(bitmap, origin, filled), origin(origin), h(rowHeight) {
         bottom = pen.y + h;
-        sheet.Room(bottom + 2);
+        sheet.Room(bottom + 2 + h);
         bitmap->Canvas()->MoveTo(pen.x, origin + pen.y);
     }
 
     void NewRow() {
         bottom += h;
-        int moved = sheet.Room(bottom + 2);
+        int moved = sheet.Room(bottom + 2 + h);
         TCanvas* c = bitmap->Canvas();
         c->MoveTo(4, c->PenPos.y - moved + h);
     }
@@ -209,12 +220,11 @@ void TfRichLabel::Clear() {
 
 void TfRichLabel::AddLine(TColor colour, const char* text) {
     if (text == nullptr || text[0] == 0) return;
-    if (count >= MaxLines) {
-        std::memmove(&lines[0], &lines[1], sizeof(Line) * (MaxLines - 1));
-        count = MaxLines - 1;
-    }
-    lines[count].colour = colour;
-    StrCopyN(lines[count].text, text, TextSize);
+    // The new line takes the oldest one's place when the log is full.
+    if (count >= MaxLines) count = MaxLines - 1;
+    Line& line = lines[added % MaxLines];
+    line.colour = colour;
+    StrCopyN(line.text, text, TextSize);
     ++count;
     ++added;
 }
@@ -244,14 +254,19 @@ void TfRichLabel::Draw() {
             int shift = start.y - 2;
             l.origin += shift;
             FillRows(picture, l.origin, l.origin + 2);
+            l.filled -= shift;
             l.pen.y -= shift;
             for (int64_t n = first; n < l.end; ++n) l.starts[n % MaxLines].y -= shift;
             l.first = first;
         }
     }
     if (!keep) {
+        int oldWidth = picture->Width(), oldHeight = picture->Height();
         picture->SetSize(Width, 10 * h);
-        FillRows(picture, 0, picture->Height());
+        if (picture->Width() != oldWidth)
+            FillRows(picture, 0, picture->Height());
+        else
+            FillRows(picture, oldHeight, picture->Height());
         l = Layout{};
         l.valid = true;
         l.first = l.end = first;
@@ -264,9 +279,9 @@ void TfRichLabel::Draw() {
     }
     canvas->Brush.Style = bsClear;
 
-    Renderer out(picture, h, l.origin, l.pen);
+    Renderer out(picture, h, l.origin, l.filled, l.pen);
     for (int64_t n = l.end; n < added; ++n) {
-        const Line& line = lines[n - first];
+        const Line& line = lines[n % MaxLines];
         if (l.pendingBreak) out.NewRow();
         l.pendingBreak = false;
         l.starts[n % MaxLines] = out.Pen();

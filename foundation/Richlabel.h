@@ -25,18 +25,18 @@ public:
     void ScrollToEnd();
 
     int LineCount() const { return count; }
-    TColor LineColour(int i) const { return lines[i].colour; }
-    const char* LineText(int i) const { return lines[i].text; }
+    TColor LineColour(int i) const { return lines[(added - count + i) % MaxLines].colour; }
+    const char* LineText(int i) const { return lines[(added - count + i) % MaxLines].text; }
 
 private:
     struct Line {
         TColor colour;
         char text[TextSize];
     };
+    // Line number n (counted from the last Clear) is kept in lines[n % MaxLines]; the first shown is number
+    // added - count.
     Line lines[MaxLines];
     int32_t count = 0;
-
-    // Lines are numbered from the last Clear; lines[0] is number added - count.
     int64_t added = 0;
     // What the picture holds: lines first to end - 1 laid out in the font and width below, rows from `origin`
     // down (the rows above it belonged to lines that were dropped since).
@@ -50,6 +50,8 @@ private:
         TFontStyles fontStyle = 0;
         int rowHeight = 0;
         int origin = 0;
+        // Rows below the origin painted with the background, ready for text.
+        int filled = 0;
         // The pen after the last line, below the origin, and whether that line's closing break still waits
         // for a line after it.
         TPoint pen;
