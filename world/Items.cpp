@@ -1,5 +1,8 @@
 #include "world/Items.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 
@@ -214,8 +217,9 @@ const LootRow* FindLoot(uint32_t id) {
 
 } // namespace
 
-void GetItemInfo(uint32_t itemId, GItemInfo* info) {
-    if (info == nullptr) return;
+namespace {
+
+void FillItemInfo(uint32_t itemId, GItemInfo* info) {
     AnsiString name, description;
     info->Price = 0;
     info->Category = 0;
@@ -255,11 +259,44 @@ void GetItemInfo(uint32_t itemId, GItemInfo* info) {
     StrCopyN(info->Description, description, sizeof(info->Description));
 }
 
-AnsiString GetItemName(uint32_t itemId) {
-    GItemInfo info;
-    GetItemInfo(itemId, &info);
-    return info.Name;
+// Every item's record, worked out once: an item is looked up each time one is made or a section is filled
+// with placeholders, and its texts never change.
+class ItemInfoTable {
+public:
+    ItemInfoTable() {
+        uint32_t last = 0;
+        for (const EquipmentRow& row : Equipment) last = std::max(last, row.Id);
+        for (const LootRow& row : Loot) last = std::max(last, row.Id);
+        rows.resize(last + 1);
+        for (uint32_t id = 0; id <= last; ++id) FillItemInfo(id, &rows[id]);
+        FillItemInfo(last + 1, &none);
+    }
+    const GItemInfo& Of(uint32_t itemId) const { return itemId < rows.size() ? rows[itemId] : none; }
+
+private:
+    std::vector<GItemInfo> rows;
+    GItemInfo none{};
+};
+
+} // namespace
+
+const GItemInfo& ItemInfo(uint32_t itemId) {
+    static const ItemInfoTable table;
+    return table.Of(itemId);
 }
+
+void GetItemInfo(uint32_t itemId, GItemInfo* info) {
+    if (info == nullptr) return;
+    // The record's padding stays as the caller had it.
+    const uint8_t padding1[2] = {info->Padding1[0], info->Padding1[1]};
+    const uint8_t padding2 = info->Padding2;
+    *info = ItemInfo(itemId);
+    info->Padding1[0] = padding1[0];
+    info->Padding1[1] = padding1[1];
+    info->Padding2 = padding2;
+}
+
+AnsiString GetItemName(uint32_t itemId) { return ItemInfo(itemId).Name; }
 
 AnsiString GetItemDisplayName(uint32_t itemId, const AnsiString& name) {
     switch (itemId) {

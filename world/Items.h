@@ -21,6 +21,8 @@ const uint8_t CatInstantCamera = 28;
 // Ids 1 to 62 and 101 to 162 (not 125, 130, 131) have an entry; any other id gives empty texts, zero
 // numbers and full effectiveness. Does nothing without a record.
 void GetItemInfo(uint32_t itemId, GItemInfo* info);
+// The same record, kept for the life of the program.
+const GItemInfo& ItemInfo(uint32_t itemId);
 AnsiString GetItemName(uint32_t itemId);
 // The name a new item takes: some loot comes in random wordings, photos name what they show.
 AnsiString GetItemDisplayName(uint32_t itemId, const AnsiString& name);

@@ -257,25 +257,39 @@ void GGameObject::RefreshSection(int32_t section) {
     if (!ValidSection(section)) return;
     GItemSection& record = ItemSections[section];
     record.Used = 0;
+    // The section's placeholders leave the list and come back after its items, one in each empty slot; their
+    // records serve again rather than being freed and made anew at every item added.
+    GBagItem* spare[MaxSectionCells];
+    int32_t spares = 0;
     for (int32_t i = 0; i < ItemCount;) {
         GBagItem* item = Items[i];
         if (item->Section == section) {
             if (item->Info.Placeholder) {
-                RemoveItem(i);
+                if (spares < MaxSectionCells)
+                    spare[spares++] = item;
+                else
+                    delete item;
+                CloseGap(Items, ItemCount, i);
                 continue;
             }
             ++record.Used;
         }
         ++i;
     }
-    if (record.Placeholder == 0) return;
-    for (int32_t k = record.Used; k < record.Capacity; ++k) AddItem(record.Placeholder, 1);
+    if (record.Placeholder != 0) {
+        for (int32_t k = record.Used; k < record.Capacity; ++k) {
+            GBagItem* reuse = spares > 0 ? spare[spares - 1] : nullptr;
+            if (PlaceItem(record.Placeholder, 1, reuse) == reuse && reuse != nullptr) --spares;
+        }
+    }
+    while (spares > 0) delete spare[--spares];
 }
 
-GBagItem* GGameObject::AddItem(uint32_t itemId, int32_t count) {
+GBagItem* GGameObject::AddItem(uint32_t itemId, int32_t count) { return PlaceItem(itemId, count, nullptr); }
+
+GBagItem* GGameObject::PlaceItem(uint32_t itemId, int32_t count, GBagItem* reuse) {
     if (ItemCount >= MaxItems) return nullptr;
-    GItemInfo info{};
-    GetItemInfo(itemId, &info);
+    const GItemInfo& info = ItemInfo(itemId);
     if (info.Category == CategoryRadioScanner && !AdvancedMode) return nullptr;
     int32_t section = ValidSection(info.PreferredSection) ? info.PreferredSection : 0;
     const GPerson* person = AsPerson(this);
@@ -287,7 +301,7 @@ GBagItem* GGameObject::AddItem(uint32_t itemId, int32_t count) {
         section = 0;
         if (ItemSections[0].Used >= ItemSections[0].Capacity) return nullptr;
     }
-    GBagItem* item = new GBagItem;
+    GBagItem* item = reuse != nullptr ? reuse : new GBagItem;
     item->Info = info;
     item->ItemId = itemId;
     item->Section = static_cast<uint8_t>(section);
@@ -511,8 +525,7 @@ int32_t GPerson::GetEffectiveSkill(int32_t skill) const {
 }
 
 void GPerson::GiveItemIfUsable(uint32_t itemId) {
-    GItemInfo info{};
-    GetItemInfo(itemId, &info);
+    const GItemInfo& info = ItemInfo(itemId);
     if (info.Stats[1] > 0 && GetSkill(info.Skill) < info.Stats[1]) return;
     if (FindItemByCategory(info.Category, false) != nullptr) return;
     if (!ValidSection(info.PreferredSection)) return;

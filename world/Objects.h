@@ -125,6 +125,10 @@ public:
     bool CanTakeItem(int32_t section, GGameObject* source, const GBagItem* item) const;
     // Drag test on this, the item's owner.
     bool CanReleaseItem(const GBagItem* item) const;
+
+private:
+    // AddItem, filling `reuse` (a record no longer listed) instead of a new one when it is given and taken.
+    GBagItem* PlaceItem(uint32_t itemId, int32_t count, GBagItem* reuse);
 };
 
 // A street place: ATM, race area, house, bank, shop or gang.
