@@ -67,6 +67,8 @@ public:
     void DestroyActionScreen(GActionState*) override {
         delete frmHijack;
         frmHijack = nullptr;
+        // The screen's pictures, the narrative's and the panels' are gone: the main window runs on less.
+        ReturnFreedMemory();
     }
     void EnterActionScreen(GActionState*) override {
         TForm* window = main.MainWindow();
@@ -103,6 +105,8 @@ private:
 void RunAction(THijackHost& main, int32_t actionCode, GGroup* crew, bool endsDay, GGameObject* target) {
     TMainActionHost host(main);
     PerformAction(host, actionCode, crew, endsDay, target);
+    // What the outcome's windows and the main window's first repaint took goes back as well.
+    ReturnFreedMemory();
 }
 
 TfrmHijack::TfrmHijack(TComponent* AOwner)

@@ -17,6 +17,11 @@ void Sleep(uint32_t milliseconds);
 // Milliseconds since an arbitrary start, monotonic.
 uint32_t GetTickCount();
 
+// Hands the memory freed so far back to the operating system. The allocator keeps what a closed screen's
+// large pictures took for later use, so the resident size would stay at the screen's peak; a screen that
+// goes calls this.
+void ReturnFreedMemory();
+
 AnsiString IntToStr(int64_t value);
 
 // Message-box flags and answers, in the Windows convention: the system message box and the game's own take

@@ -1,0 +1,150 @@
+// What the action screen leaves in memory: a new game started headless in the main window, then the same
+// actions played one after another on the action screen (a parked car stolen, a police check of the crew),
+// its OK button pressed each turn. Prints the resident memory in the main window before the first action, the
+// most it reached while an action screen was open, and after each action; the first figure is the baseline.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "foundation/Msgbox.h"
+#include "platform/Backend.h"
+#include "rules/Utilities.h"
+#include "scenes/Hijack.h"
+#include "scenes/engine/Outcome.h"
+#include "shell/Main.h"
+#include "shell/Newgame.h"
+#include "shell/Welcome.h"
+#include "world/Game.h"
+#include "world/Objects.h"
+
+namespace {
+
+TfrmMain* Window = nullptr;
+double PeakDuring = 0;
+
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// A program folder of its own beside the game's pictures, and settings of its own, so the run leaves no trace.
+std::string MakeProgramFolder() {
+    namespace fs = std::filesystem;
+    char name[] = "/tmp/kestrane-bench-XXXXXX";
+    if (mkdtemp(name) == nullptr) return "";
+    std::string folder = std::string(name) + "/";
+    std::string exe = GetExeFolder();
+    for (const char* sub : {"Images", "Sounds", "Music", "Help", "UserData"}) {
+        std::error_code ec;
+        fs::create_directory_symlink(exe + sub, folder + sub, ec);
+    }
+    fs::create_directory(folder + "Save");
+    fs::create_directory(folder + "config");
+    setenv("XDG_CONFIG_HOME", (folder + "config").c_str(), 1);
+    return folder;
+}
+
+// Answers what the game asks: a new game with its defaults, every turn of the action screen with its OK
+// button (the step the screen offers first), and its message boxes with OK or No.
+bool Answer() {
+    TForm* top = Application->TopModal();
+    if (auto* w = dynamic_cast<TfrmWelcome*>(top)) {
+        w->btnNewClick(w);
+        return true;
+    }
+    if (auto* n = dynamic_cast<TfrmStartNew*>(top)) {
+        n->btnStartClick(n);
+        return true;
+    }
+    if (auto* h = dynamic_cast<TfrmHijack*>(top)) {
+        PeakDuring = std::max(PeakDuring, ResidentMegabytes());
+        h->btnOkClick(h);
+        return true;
+    }
+    if (auto* box = dynamic_cast<TfrmMsgBox*>(top)) {
+        TSpeedButton* b = box->btnOk->Visible ? box->btnOk : box->btnNo;
+        if (b->OnClick) b->OnClick(b);
+        return true;
+    }
+    if (top != nullptr) {
+        top->ModalResult = mrCancel;
+        return true;
+    }
+    return false;
+}
+
+void StartGame(const std::string& folder) {
+    auto backend = std::make_unique<THeadlessBackend>();
+    backend->OnWait = Answer;
+    Application->SetBackend(std::move(backend));
+    TMainWindowSetup setup;
+    setup.ProgramFolder = folder;
+    setup.SeedFromClock = false;
+    setup.Seed = 2024;
+    setup.OpenSoundDevice = false;
+    Window = new TfrmMain(Application, setup);
+    Window->Show();
+}
+
+GGroup* Crew() { return FindGroup(Cities[CurrentCity - 1].CrewGroupId); }
+
+// A parked car in this city that the crew may steal, its own car first parked in the garage.
+GCar* ParkedCar() {
+    GGroup* crew = Crew();
+    GGroup* garage = FindGroup(Cities[CurrentCity - 1].GarageGroupId);
+    if (GCar* own = crew ? crew->GetCar() : nullptr; own && garage && garage->CanAdd(own, 0)) {
+        MoveToGroup(garage, crew, own);
+        crew->Update();
+    }
+    for (int32_t i = 0; i < CarCount; ++i) {
+        GGroup* g = FindGroup(Cars[i]->GroupId);
+        if (g && g->Kind == GroupCarPark && g->City == static_cast<uint32_t>(CurrentCity) && !g->Hidden &&
+            !Cars[i]->GangOwned && GetActionRefusal(ActStealParked, crew, garage, Cars[i]).empty())
+            return Cars[i];
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int main() {
+    std::string folder = MakeProgramFolder();
+    StartGame(folder);
+    Application->ProcessMessages();
+    const double before = ResidentMegabytes();
+    std::printf("resident memory in the main window before an action: %.1f MB\n", before);
+    const struct {
+        int32_t Action;
+        const char* Name;
+    } plays[] = {{ActStealParked, "steal a parked car"},
+                 {ActPoliceCheck, "police check"},
+                 {ActStealParked, "steal a parked car"},
+                 {ActPoliceCheck, "police check"}};
+    for (const auto& play : plays) {
+        if (Crew() == nullptr) break;
+        GGameObject* target = nullptr;
+        if (play.Action == ActStealParked && (target = ParkedCar()) == nullptr) continue;
+        PeakDuring = 0;
+        Window->PerformAction(play.Action, Crew(), false, target);
+        Application->ProcessMessages();
+        const double after = ResidentMegabytes();
+        if (PeakDuring == 0) {
+            std::printf("%s: no action screen opened\n", play.Name);
+            continue;
+        }
+        std::printf("%s: at most %.1f MB during it, %.1f MB after it (%+.0f %% of before)\n", play.Name, PeakDuring,
+                    after, 100.0 * (after - before) / before);
+    }
+    delete Window;
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return 0;
+}
