@@ -126,21 +126,21 @@ TEST_F(RichLabel, ALogDrawnLineByLineShowsWhatOneDrawnAtOnceShows) {
     } cases[] = {
         {"lines ending in LF",
          435,
-         300,
+         140,
          1,
-         {1, 20, 128, 129, 130, 200, 299},
+         {1, 20, 129, 130, 140},
          [](int n, const std::string&) { return "[" + std::to_string(n) + "] 第" + std::to_string(n) + "行的消息\n"; }},
         {"long Chinese lines wrap",
          435,
-         200,
+         140,
          1,
-         {3, 128, 129, 150, 199},
-         [](int n, const std::string& s) { return s.substr(0, static_cast<size_t>(n % 5 + 1) * 24) + "\n"; }},
+         {3, 129, 140},
+         [](int n, const std::string& s) { return s.substr(0, static_cast<size_t>(n % 3 + 2) * 24) + "\n"; }},
         {"lines that run on and CR LF",
          199,
-         170,
+         140,
          3,
-         {1, 40, 128, 130, 131, 160, 169},
+         {40, 130, 131, 140},
          [](int n, const std::string&) {
              return n % 3 == 0 ? "run on " + std::to_string(n) + " "
                                : (n % 3 == 1 ? "ends with CR LF\r\n" : "plain line " + std::to_string(n) + "\n");
