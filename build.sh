@@ -83,25 +83,41 @@ check_format() {
     rm -f "$log"
 }
 
-# Every test program once more in one process with its tests in a random order, all programs side by side: a
-# test that leans on what another left behind (draws, settings, files) fails here; the order's seed is printed
-# so a failure can be repeated.
+# Every test program once more with its tests in a random order, all side by side: a test that leans on what
+# another left behind (draws, settings, files) fails here; the order's seed is printed so a failure can be
+# repeated. A program of many tests is cut into shards, one process each (GoogleTest's GTEST_TOTAL_SHARDS and
+# GTEST_SHARD_INDEX), each shuffled with the same seed, so that no single program holds the pass up.
 shuffled_runs() {
-    local pids=() names=() failed=0 seed=$((RANDOM % 99999 + 1))
+    local pids=() names=() repeats=() failed=0 seed=$((RANDOM % 99999 + 1))
     mkdir -p shuffled
     echo "running each test program shuffled with --gtest_random_seed=$seed"
     for program in game/tests_*; do
+        local name shards=1 shard
         name=$(basename "$program")
-        (cd game && "./$name" --gtest_shuffle --gtest_random_seed=$seed --gtest_brief=1 > "../shuffled/$name.log" 2>&1) &
-        pids+=($!)
-        names+=("$name")
+        # The programs of a hundred tests or more, or of the longest tests, take half the cores each.
+        case $name in
+        tests_world | tests_scenes_engine | tests_shell | tests_panels) shards=$(((jobs + 1) / 2)) ;;
+        esac
+        for ((shard = 0; shard < shards; shard++)); do
+            local log="$name.$shard"
+            [ "$shards" -eq 1 ] && log="$name"
+            (cd game && GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard "./$name" --gtest_shuffle \
+                --gtest_random_seed=$seed --gtest_brief=1 > "../shuffled/$log.log" 2>&1) &
+            pids+=($!)
+            names+=("$log")
+            if [ "$shards" -eq 1 ]; then
+                repeats+=("build/test/game/$name --gtest_shuffle --gtest_random_seed=$seed")
+            else
+                repeats+=("GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard build/test/game/$name --gtest_shuffle --gtest_random_seed=$seed")
+            fi
+        done
     done
     for i in "${!pids[@]}"; do
         if wait "${pids[$i]}"; then
             echo "${names[$i]} passed shuffled"
         else
             tail -40 "shuffled/${names[$i]}.log"
-            echo "${names[$i]} FAILED shuffled (log build/test/shuffled/${names[$i]}.log)"
+            echo "${names[$i]} FAILED shuffled (log build/test/shuffled/${names[$i]}.log; again: ${repeats[$i]})"
             failed=1
         fi
     done
