@@ -198,7 +198,7 @@ public:
             const int step = 10;
             for (int waited = 0; timeoutMs < 0 || waited < timeoutMs; waited += step) {
                 int slice = timeoutMs < 0 ? step : std::min(step, timeoutMs - waited);
-                if (SDL_WaitEventTimeout(&e, slice)) {
+                if (WaitInSdl(e, slice)) {
                     if (ReportLoss(ev)) return true;
                     if (Translate(e, ev)) return true;
                     continue;
@@ -219,7 +219,7 @@ public:
             }
             if (captured) return false;
         }
-        int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+        bool got = WaitInSdl(e, timeoutMs < 0 ? LongestWaitMs : timeoutMs);
         if (ReportLoss(ev)) return true;
         return got && Translate(e, ev);
     }
@@ -323,6 +323,7 @@ private:
     std::map<uintptr_t, SDL_Cursor*> cursors;
     _XDisplay* display = nullptr; // the X display watched for a broken connection
     bool lost = false;            // the display connection broke
+    bool inSdlWait = false;       // SDL is blocked in its own wait for the display
     bool lossReported = false;
     bool captured = false;          // a button is held on one of the windows
     TPoint pointer;                 // where the last mouse event put the pointer, on the screen
@@ -332,10 +333,24 @@ private:
         auto* self = static_cast<TSdlBackend*>(data);
         if (self->lost) return;
         self->lost = true;
-        // Wakes a wait that would otherwise go on forever on the dead connection.
+        // Inside its own wait SDL would answer a pushed event by waking itself through a second connection to
+        // the same dead display, and that breaks inside this notice, where Xlib ends the process; such a wait
+        // ends by its time limit instead. Outside it the event is only queued.
+        if (self->inSdlWait) return;
         SDL_Event wake{};
         wake.type = SDL_USEREVENT;
         SDL_PushEvent(&wake);
+    }
+
+    // The longest SDL is left waiting on the display: with nothing due the loop asks for no limit, and a lost
+    // display is then noticed within this.
+    static constexpr int LongestWaitMs = 1000;
+
+    bool WaitInSdl(SDL_Event& e, int timeoutMs) {
+        inSdlWait = true;
+        bool got = SDL_WaitEventTimeout(&e, timeoutMs) != 0;
+        inSdlWait = false;
+        return got;
     }
 
     bool ReportLoss(TBackendEvent& ev) {

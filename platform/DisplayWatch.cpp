@@ -7,27 +7,9 @@
 
 namespace {
 
-// The one watched connection's notice.
-struct TWatch {
-    TDisplayLost lost = nullptr;
-    void* data = nullptr;
-    bool noticed = false;
-};
-TWatch Watch;
-
-// In place of Xlib's exit(), on every connection that breaks: SDL keeps a second connection of its own to wake
-// its event wait, and waking it is the first thing the notice does, so that one breaks inside the notice.
-void OnIoErrorExit(Display*, void*) {
-    if (Watch.noticed || !Watch.lost) return;
-    Watch.noticed = true;
-    Watch.lost(nullptr, Watch.data);
-}
-
-// Called first when a connection breaks, before Xlib looks up the connection's exit handler. Xlib puts its own
-// back each time it is used, so ours is set again here, on whichever connection broke.
-int OnIoError(Display* display) {
-    if (!Watch.noticed) std::fprintf(stderr, "The connection to the display is broken.\n");
-    XSetIOErrorExitHandler(display, OnIoErrorExit, nullptr);
+// Called first when the connection breaks; Xlib's default one would print its own line and end the process.
+int OnIoError(Display*) {
+    std::fprintf(stderr, "The connection to the display is broken.\n");
     return 0;
 }
 
@@ -38,9 +20,9 @@ _XDisplay* WatchDisplayConnection(SDL_Window* window, TDisplayLost lost, void* d
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-    Watch = TWatch{lost, data, false};
     XSetIOErrorHandler(OnIoError);
-    XSetIOErrorExitHandler(info.info.x11.display, OnIoErrorExit, nullptr);
+    // In place of Xlib's exit().
+    XSetIOErrorExitHandler(info.info.x11.display, lost, data);
     return info.info.x11.display;
 #else
     (void)window, (void)lost, (void)data;
@@ -51,5 +33,4 @@ _XDisplay* WatchDisplayConnection(SDL_Window* window, TDisplayLost lost, void* d
 void UnwatchDisplayConnection(_XDisplay* display) {
     // A null handler puts back Xlib's own, which ends the process.
     if (display) XSetIOErrorExitHandler(display, nullptr, nullptr);
-    Watch = TWatch{};
 }
