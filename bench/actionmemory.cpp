@@ -20,6 +20,7 @@
 #include "shell/Welcome.h"
 #include "world/Game.h"
 #include "world/Objects.h"
+#include "world/State.h"
 
 namespace {
 

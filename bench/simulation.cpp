@@ -8,6 +8,7 @@
 #include "world/CityMap.h"
 #include "world/Objects.h"
 #include "world/Persist.h"
+#include "world/State.h"
 
 namespace {
 

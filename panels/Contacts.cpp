@@ -19,6 +19,7 @@
 #include "world/Persist.h"
 #include "world/Setup.h"
 #include "world/Sounds.h"
+#include "world/State.h"
 
 TfrmContacts* frmContacts = nullptr;
 

@@ -7,6 +7,7 @@
 #include "rules/Utilities.h"
 #include "world/Game.h"
 #include "world/Persist.h"
+#include "world/State.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "rules/Utilities.h"
 #include "world/Objects.h"
+#include "world/State.h"
 
 std::vector<GGameObject*> GetGroupObjects(const GGroup* group) {
     std::vector<GGameObject*> objects;

@@ -14,6 +14,7 @@
 #include "world/Objects.h"
 #include "world/Rules.h"
 #include "world/Sounds.h"
+#include "world/State.h"
 
 namespace {
 

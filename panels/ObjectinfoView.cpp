@@ -8,6 +8,7 @@
 #include "world/Game.h"
 #include "world/Items.h"
 #include "world/Objects.h"
+#include "world/State.h"
 
 const char InfoHint[] = "点击后查看详细信息…";
 

@@ -5,6 +5,7 @@
 #include "world/EventLog.h"
 #include "world/Game.h"
 #include "world/Objects.h"
+#include "world/State.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "world/CityMap.h"
 #include "world/Game.h"
 #include "world/Sounds.h"
+#include "world/State.h"
 
 TfrmDebts* frmDebts = nullptr;
 

@@ -8,18 +8,6 @@
 #include "platform/core/Registry.h"
 #include "rules/Random.h"
 
-int32_t Difficulty = 0;
-uint32_t GameId = 0;
-bool AdvancedMode = false;
-int32_t Respect = 0;
-float RespectProgress = 0;
-int32_t Cash = 0;
-int32_t CurrentCity = 0;
-int32_t GameDay = 0;
-float WorldLevel = 0;
-bool CheatUsed = false;
-uint32_t CrimeCounts[CrimeKindCount] = {};
-
 bool MuteSound = false;
 bool MuteMusic = false;
 int32_t SoundVolume = 0;
@@ -28,41 +16,9 @@ bool HideSkillUsage = false;
 bool Speedup = false;
 int32_t StartsCount = 0;
 
-bool QuitRequested = false;
-bool NoAutosave = false;
-bool ActionScreenOpen = false;
-
 AnsiString AppFolder;
 
 const char SettingsKey[] = "Software\\QuarnoGames\\Kestrane\\6.0";
-
-int GetCrewSizeLimit() {
-    if (!AdvancedMode) return 2;
-    if (Respect < 10) return 1;
-    if (Respect < 20) return 2;
-    if (Respect < 30) return 3;
-    if (Respect < 40) return 4;
-    if (Respect < 50) return 5;
-    return 6;
-}
-
-int GetRespectGraceDays() {
-    if (!AdvancedMode) return 0;
-    if (Respect < 20) return 0;
-    if (Respect < 40) return 10;
-    if (Respect < 60) return 20;
-    if (Respect < 80) return 30;
-    return 40;
-}
-
-double GetDifficultyFactor() {
-    switch (Difficulty) {
-    case 1: return 0.0;
-    case 2: return 0.3333;
-    case 3: return 0.6667;
-    default: return 1.0;
-    }
-}
 
 int32_t RangeTop(int32_t n) { return 2 * n; }
 

@@ -1,25 +1,11 @@
-// Small game rules and random decisions the whole program shares, the money text, a bounded string copy,
-// the settings accessors, and the plain globals the rule helpers read: game state, settings and run flags.
+// Random decisions the whole program shares, the money text, a bounded string copy, the settings accessors,
+// and the settings mirrored from the store. The game state and its rules live in world/State.h.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
 
 #include "platform/core/System.h"
-
-// ---- Game state (saved with the game, in this order, by the world's files) ----
-extern int32_t Difficulty; // 1 easy, 2 normal, 3 hard, 4 miracle
-extern uint32_t GameId;
-extern bool AdvancedMode; // false: the simplified mode
-extern int32_t Respect;   // -100 to 100
-extern float RespectProgress;
-extern int32_t Cash;
-extern int32_t CurrentCity; // 1 to 7
-extern int32_t GameDay;
-extern float WorldLevel;
-extern bool CheatUsed;
-const int CrimeKindCount = 12; // entry 0 is never counted
-extern uint32_t CrimeCounts[CrimeKindCount];
 
 // ---- Settings, mirrored from the settings store ----
 extern bool MuteSound;
@@ -30,18 +16,10 @@ extern bool HideSkillUsage;
 extern bool Speedup;
 extern int32_t StartsCount;
 
-// ---- Run flags ----
-extern bool QuitRequested; // end the program after the current modal step
-extern bool NoAutosave;    // closing must not write the autosave
-extern bool ActionScreenOpen;
-
 // The program folder, ending in '/'.
 extern AnsiString AppFolder;
 
-// ---- Game rules ----
-int GetCrewSizeLimit();
-int GetRespectGraceDays();
-double GetDifficultyFactor();
+// ---- Random decisions ----
 int32_t RangeTop(int32_t n);
 int32_t RandomInRange(int32_t n);
 bool Chance(double p);

@@ -16,6 +16,7 @@
 #include "world/Game.h"
 #include "world/Host.h"
 #include "world/Objects.h"
+#include "world/State.h"
 
 TfrmHijack* frmHijack = nullptr;
 

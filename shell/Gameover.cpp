@@ -8,6 +8,7 @@
 #include "world/HighScores.h"
 #include "world/Objects.h"
 #include "world/Sounds.h"
+#include "world/State.h"
 
 TfrmGameOver* frmGameOver = nullptr;
 std::function<void()> GameOverShowHighScores;

@@ -36,6 +36,7 @@
 #include "world/Objects.h"
 #include "world/Persist.h"
 #include "world/Sounds.h"
+#include "world/State.h"
 
 TfrmMain* frmMain = nullptr;
 

@@ -14,6 +14,7 @@
 #include "world/Objects.h"
 #include "world/Setup.h"
 #include "world/Sounds.h"
+#include "world/State.h"
 
 TfrmStartNew* frmStartNew = nullptr;
 

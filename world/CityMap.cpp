@@ -5,6 +5,7 @@
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "world/Objects.h"
+#include "world/State.h"
 
 namespace {
 

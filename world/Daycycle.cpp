@@ -7,6 +7,7 @@
 #include "world/Game.h"
 #include "world/Host.h"
 #include "world/Objects.h"
+#include "world/State.h"
 
 std::function<void(int32_t days)> ReceiveContactCallsHook;
 

@@ -10,6 +10,7 @@
 #include "world/Host.h"
 #include "world/Objects.h"
 #include "world/Rules.h"
+#include "world/State.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "rules/Utilities.h"
 #include "world/Host.h"
+#include "world/State.h"
 
 GEventRecord EventLog[MaxEvents] = {};
 int32_t EventCount = 0;

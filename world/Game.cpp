@@ -7,6 +7,7 @@
 #include "rules/Utilities.h"
 #include "world/Objects.h"
 #include "world/Sounds.h"
+#include "world/State.h"
 
 GCityInfo Cities[CityCount] = {};
 

@@ -7,6 +7,7 @@
 #include "world/Game.h"
 #include "world/Objects.h"
 #include "world/Setup.h"
+#include "world/State.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "world/Objects.h"
 #include "world/Persist.h"
+#include "world/State.h"
 
 bool AddHighScore() {
     if (Difficulty >= 1 && Difficulty <= HighScoreTables) {

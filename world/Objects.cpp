@@ -9,6 +9,7 @@
 #include "world/Items.h"
 #include "world/Persist.h"
 #include "world/Setup.h"
+#include "world/State.h"
 
 const char FullListCaption[] = "Error";
 

@@ -9,6 +9,7 @@
 
 #include "platform/core/System.h"
 #include "world/Records.h"
+#include "world/State.h"
 
 class GGroup;
 

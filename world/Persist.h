@@ -19,6 +19,7 @@
 #include "world/Game.h"
 #include "world/Objects.h"
 #include "world/Records.h"
+#include "world/State.h"
 
 static_assert(std::endian::native == std::endian::little, "the files are little-endian, as memory is here");
 

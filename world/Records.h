@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "rules/Utilities.h"
+#include "world/State.h"
 
 // A pixel position inside a panel (item slots, group panel cells).
 struct GCell {

@@ -8,6 +8,7 @@
 #include "rules/Utilities.h"
 #include "world/Game.h"
 #include "world/Objects.h"
+#include "world/State.h"
 
 namespace {
 

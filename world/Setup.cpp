@@ -10,6 +10,7 @@
 #include "world/Game.h"
 #include "world/Objects.h"
 #include "world/Persist.h"
+#include "world/State.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "world/Objects.h"
 #include "world/Rules.h"
 #include "world/Sounds.h"
+#include "world/State.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "world/Game.h"
 #include "world/Objects.h"
 #include "world/Setup.h"
+#include "world/State.h"
 
 namespace {
 

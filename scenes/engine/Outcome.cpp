@@ -13,6 +13,7 @@
 #include "world/Objects.h"
 #include "world/Rules.h"
 #include "world/Sounds.h"
+#include "world/State.h"
 
 namespace {
 

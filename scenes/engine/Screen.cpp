@@ -9,6 +9,7 @@
 #include "world/Game.h"
 #include "world/Objects.h"
 #include "world/Sounds.h"
+#include "world/State.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "world/Rules.h"
 #include "world/Setup.h"
 #include "world/Sounds.h"
+#include "world/State.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "support/WorldFixture.h"
 #include "world/Game.h"
 #include "world/Persist.h"
+#include "world/State.h"
 
 namespace {
 

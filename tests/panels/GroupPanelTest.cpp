@@ -9,6 +9,7 @@
 #include "support/Driver.h"
 #include "support/WorldFixture.h"
 #include "world/Sounds.h"
+#include "world/State.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "panels/ObjectinfoActions.h"
 #include "support/ScriptedRandom.h"
 #include "world/EventLog.h"
+#include "world/State.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "world/Game.h"
 #include "world/Items.h"
 #include "world/Objects.h"
+#include "world/State.h"
 
 class ObjectInfoWorld : public WorldTest {
 public:

@@ -7,6 +7,7 @@
 #include "support/Pictures.h"
 #include "support/ScriptedRandom.h"
 #include "world/Setup.h"
+#include "world/State.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "ObjectinfoFixture.h"
 #include "panels/ObjectinfoView.h"
+#include "world/State.h"
 
 namespace {
 

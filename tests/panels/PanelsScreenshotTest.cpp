@@ -9,6 +9,7 @@
 #include "support/RecordingHost.h"
 #include "world/CityMap.h"
 #include "world/Persist.h"
+#include "world/State.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "support/WorldFixture.h"
 #include "world/Game.h"
 #include "world/Sounds.h"
+#include "world/State.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "support/WorldFixture.h"
 #include "world/Game.h"
 #include "world/Persist.h"
+#include "world/State.h"
 
 namespace {
 

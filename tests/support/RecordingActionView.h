@@ -12,6 +12,7 @@
 #include "scenes/engine/Combat.h"
 #include "scenes/engine/Outcome.h"
 #include "scenes/engine/Screen.h"
+#include "world/State.h"
 
 class RecordingActionView : public GActionView {
 public:

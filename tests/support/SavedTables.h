@@ -10,6 +10,7 @@
 #include "rules/Utilities.h"
 #include "world/Game.h"
 #include "world/Persist.h"
+#include "world/State.h"
 
 struct GSavedTables {
     std::array<GPersonTemplate, MaxPersonTemplates> Templates{};

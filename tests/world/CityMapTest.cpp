@@ -4,6 +4,7 @@
 #include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
 #include "world/CityMap.h"
+#include "world/State.h"
 
 namespace {
 

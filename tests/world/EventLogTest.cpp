@@ -5,6 +5,7 @@
 #include "rules/Utilities.h"
 #include "support/WorldFixture.h"
 #include "world/EventLog.h"
+#include "world/State.h"
 
 namespace {
 

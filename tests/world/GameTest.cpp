@@ -4,6 +4,7 @@
 #include "support/ScriptedRandom.h"
 #include "world/Game.h"
 #include "world/Objects.h"
+#include "world/State.h"
 
 #include <cstring>
 

@@ -9,6 +9,7 @@
 #include "world/Game.h"
 #include "world/Objects.h"
 #include "world/Persist.h"
+#include "world/State.h"
 
 namespace {
 

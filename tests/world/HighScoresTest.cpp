@@ -7,6 +7,7 @@
 #include "support/WorldFixture.h"
 #include "world/HighScores.h"
 #include "world/Persist.h"
+#include "world/State.h"
 
 namespace {
 

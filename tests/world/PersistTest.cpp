@@ -11,6 +11,7 @@
 #include "support/MessageRecorder.h"
 #include "support/TempFolder.h"
 #include "world/Persist.h"
+#include "world/State.h"
 
 namespace {
 

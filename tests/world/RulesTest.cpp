@@ -5,6 +5,7 @@
 #include "support/WorldFixture.h"
 #include "world/Game.h"
 #include "world/Rules.h"
+#include "world/State.h"
 
 namespace {
 

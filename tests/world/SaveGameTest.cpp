@@ -19,6 +19,7 @@
 #include "world/Objects.h"
 #include "world/Persist.h"
 #include "world/Setup.h"
+#include "world/State.h"
 
 namespace {
 

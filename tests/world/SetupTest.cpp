@@ -10,6 +10,7 @@
 #include "world/Game.h"
 #include "world/Objects.h"
 #include "world/Setup.h"
+#include "world/State.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "support/WorldFixture.h"
 #include "support/WorldInvariants.h"
 #include "world/Game.h"
+#include "world/State.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "world/Items.h"
 #include "world/Objects.h"
 #include "world/Persist.h"
+#include "world/State.h"
 
 namespace {
 

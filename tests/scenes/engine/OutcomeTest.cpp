@@ -11,6 +11,7 @@
 #include "world/Game.h"
 #include "world/Items.h"
 #include "world/Sounds.h"
+#include "world/State.h"
 
 namespace {
 

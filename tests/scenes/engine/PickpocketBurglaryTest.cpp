@@ -19,6 +19,7 @@
 #include "world/Items.h"
 #include "world/Objects.h"
 #include "world/Setup.h"
+#include "world/State.h"
 
 // Pickpocketing at an ATM, the key-code theft, the burglary and the towing, played step by step on the
 // scene's own rules. Draws the engine makes that a case does not care about are scripted to fail

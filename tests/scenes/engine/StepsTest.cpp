@@ -18,6 +18,7 @@
 #include "world/Items.h"
 #include "world/Objects.h"
 #include "world/Sounds.h"
+#include "world/State.h"
 
 namespace {
 
