@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/ProgramFolder.h"
 #include "foundation/Msgbox.h"
 #include "platform/Backend.h"
 #include "rules/Utilities.h"
@@ -34,23 +35,6 @@ double ResidentMegabytes() {
         std::fclose(f);
     }
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-// A program folder of its own beside the game's pictures, and settings of its own, so the run leaves no trace.
-std::string MakeProgramFolder() {
-    namespace fs = std::filesystem;
-    char name[] = "/tmp/kestrane-bench-XXXXXX";
-    if (mkdtemp(name) == nullptr) return "";
-    std::string folder = std::string(name) + "/";
-    std::string exe = GetExeFolder();
-    for (const char* sub : {"Images", "Sounds", "Music", "Help", "UserData"}) {
-        std::error_code ec;
-        fs::create_directory_symlink(exe + sub, folder + sub, ec);
-    }
-    fs::create_directory(folder + "Save");
-    fs::create_directory(folder + "config");
-    setenv("XDG_CONFIG_HOME", (folder + "config").c_str(), 1);
-    return folder;
 }
 
 // Answers what the game asks: a new game with its defaults, every turn of the action screen with its OK

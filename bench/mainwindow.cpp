@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ProgramFolder.h"
 #include "panels/Group.h"
 #include "platform/Backend.h"
 #include "rules/Utilities.h"
@@ -25,23 +26,6 @@
 namespace {
 
 TfrmMain* Window = nullptr;
-
-// A program folder of its own beside the game's pictures, and settings of its own, so the run leaves no trace.
-std::string MakeProgramFolder() {
-    namespace fs = std::filesystem;
-    char name[] = "/tmp/kestrane-bench-XXXXXX";
-    if (mkdtemp(name) == nullptr) return "";
-    std::string folder = std::string(name) + "/";
-    std::string exe = GetExeFolder();
-    for (const char* sub : {"Images", "Sounds", "Music", "Help", "UserData"}) {
-        std::error_code ec;
-        fs::create_directory_symlink(exe + sub, folder + sub, ec);
-    }
-    fs::create_directory(folder + "Save");
-    fs::create_directory(folder + "config");
-    setenv("XDG_CONFIG_HOME", (folder + "config").c_str(), 1);
-    return folder;
-}
 
 void StartGame(const std::string& folder) {
     auto backend = std::make_unique<THeadlessBackend>();

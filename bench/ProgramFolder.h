@@ -1,0 +1,27 @@
+// The benchmarks that start the whole game give it a program folder of its own beside the game's pictures,
+// and settings of their own, so a run leaves no trace in the player's files.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/core/System.h"
+
+// A fresh folder under /tmp ending in '/', with the built game's data folders linked in, an empty Save
+// folder and a settings folder XDG_CONFIG_HOME now points at; "" when no folder could be made.
+inline std::string MakeProgramFolder() {
+    namespace fs = std::filesystem;
+    char name[] = "/tmp/kestrane-bench-XXXXXX";
+    if (mkdtemp(name) == nullptr) return "";
+    std::string folder = std::string(name) + "/";
+    std::string exe = GetExeFolder();
+    for (const char* sub : {"Images", "Sounds", "Music", "Help", "UserData"}) {
+        std::error_code ec;
+        fs::create_directory_symlink(exe + sub, folder + sub, ec);
+    }
+    fs::create_directory(folder + "Save");
+    fs::create_directory(folder + "config");
+    setenv("XDG_CONFIG_HOME", (folder + "config").c_str(), 1);
+    return folder;
+}
