@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -152,7 +153,8 @@ TEST(Fonts, StylesChangeTheDrawnText) {
 
 TEST(Fonts, WithoutAChineseFontTheMessageNamesThePackage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    std::string conf = testing::TempDir() + "kestrane-nofonts.conf";
+    // A file of this process's own: parallel runs of the tests must not remove each other's.
+    std::string conf = testing::TempDir() + "kestrane-nofonts-" + std::to_string(getpid()) + ".conf";
     {
         std::ofstream f(conf);
         f << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
@@ -167,6 +169,7 @@ TEST(Fonts, WithoutAChineseFontTheMessageNamesThePackage) {
             b.Canvas()->TextOut(0, 0, "警察");
             TRect r = Rect(0, 0, 50, 0);
             DrawText(b.Canvas(), "警察 Kestrane", r, DT_WORDBREAK | DT_CALCRECT);
+            std::remove(conf.c_str()); // the child's own copy, when the death test ran the test again
             std::exit(message.find("fonts-wqy-zenhei") != std::string::npos ? 0 : 1);
         },
         testing::ExitedWithCode(0), "fonts-wqy-zenhei");
