@@ -972,7 +972,7 @@ void TfrmMain::FormKeyPress(TObject*, char& Key) {
     switch (word.Kind) {
     case CheatNone: return;
     case CheatCash:
-        Cash += 100000;
+        Cash = SaturatedInt32(int64_t(Cash) + 100000);
         PlaySound(SndCash, 0);
         break;
     case CheatRespect:

@@ -407,6 +407,9 @@ TEST_F(RunningMainWindow, ATypedWordChangesTheGameAndMarksItAsCheated) {
     driver.Type("I said lucre and lucre");
     EXPECT_EQ(Cash, 200010) << "each time the last five characters spell it";
     EXPECT_TRUE(CheatUsed);
+    Cash = INT32_MAX - 5;
+    driver.Type("lucre");
+    EXPECT_EQ(Cash, INT32_MAX) << "the cash stops at the largest amount a saved game holds";
 
     CheatUsed = false;
     AdvancedMode = false;
