@@ -511,12 +511,10 @@ void TfrmMain::btnSwitchClick(TObject*) {
 }
 
 void TfrmMain::Retire() {
-    for (int32_t i = 0; i < DebtCount; ++i)
-        if (Debts[i]->Amount > 0) {
-            Warn("人在江湖，身不由己..." + GetHeroName() +
-                 "，你得先偿还现有的一切债务之后才能退隐，否则债主不会放过你。");
-            return;
-        }
+    if (HasDebtToPay()) {
+        Warn("人在江湖，身不由己..." + GetHeroName() + "，你得先偿还现有的一切债务之后才能退隐，否则债主不会放过你。");
+        return;
+    }
     auto* dialog = new TfrmLocation(this);
     dialog->SetMode(LocationRetire, nullptr);
     dialog->ShowModal();

@@ -1262,6 +1262,15 @@ bool HasOverdueLoanInCity(uint32_t city) {
     return false;
 }
 
+bool HasDebtToPay() {
+    for (int32_t i = 0; i < DebtCount; ++i) {
+        const GDebt* debt = Debts[i];
+        if (debt != nullptr && debt->Amount > 0 && FindServPlace(debt->LenderPlaceType, debt->LenderId) != nullptr)
+            return true;
+    }
+    return false;
+}
+
 bool HasCrewInCity(uint32_t city) {
     for (int32_t i = 0; i < PersonCount; ++i)
         if (Persons[i] != nullptr && GetGroupCity(Persons[i]->GroupId) == city && city != 0) return true;

@@ -386,6 +386,9 @@ bool FindQuestTarget(const GQuest* quest, bool gang, uint32_t city, GGameObject*
 int32_t FindDebt(uint8_t lenderPlaceType, uint32_t lenderId, int32_t* count = nullptr);
 int32_t FindDebtForGroup(uint32_t groupId);
 bool HasOverdueLoanInCity(uint32_t city);
+// A debt that still holds the gang back from retiring: an amount above 0 owed to a lender who is still in the
+// world. A lender killed in a fight can neither collect nor be paid, so his debt cannot bar retirement for ever.
+bool HasDebtToPay();
 bool IsGangInCity(uint32_t city);
 bool HasCrewInCity(uint32_t city);
 void MoveToGroup(GGroup* newGroup, GGroup* oldGroup, GGameObject* object);

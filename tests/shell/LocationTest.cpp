@@ -174,6 +174,29 @@ TEST_F(LocationTest, RetiringWithADebtOpenIsRefusedBeforeTheDialog) {
     EXPECT_FALSE(QuitRequested);
 }
 
+TEST_F(LocationTest, ADebtWhoseLenderIsGoneNoLongerBarsRetirement) {
+    // A collector's fight that turns violent can kill the lender; his debt stays on the books but nobody can
+    // collect it or take the money.
+    Start();
+    ASSERT_GT(DebtCount, 0);
+    for (int32_t i = 0; i < DebtCount; ++i) {
+        Debts[i]->Amount = i == 0 ? 5000 : 0;
+        Debts[i]->LenderId = 0xFFFFFFF0u + static_cast<uint32_t>(i); // no such place
+    }
+    bool opened = false;
+    OnOtherModal = [&](TForm* f) {
+        auto* l = dynamic_cast<TfrmLocation*>(f);
+        if (!l) return false;
+        opened = l->Mode == LocationRetire;
+        driver.Click(l->btnCancel);
+        return true;
+    };
+    main->Retire();
+    EXPECT_TRUE(opened) << "the retirement dialog opens";
+    EXPECT_TRUE(gameBoxes.empty());
+    EXPECT_FALSE(QuitRequested);
+}
+
 // The crew's own car of a middling condition, as a theft leaves it.
 GCar* GiveCar(GGroup* group, uint32_t condition) {
     uint32_t row = 0;

@@ -1119,6 +1119,13 @@ TEST_F(Lists, CityQueries) {
     AdvancedMode = false;
     EXPECT_TRUE(HasOverdueLoanInCity(2));
     EXPECT_FALSE(HasOverdueLoanInCity(5));
+    debt->Amount = 0;
+    EXPECT_FALSE(HasDebtToPay()) << "a paid-off amount";
+    debt->Amount = 100;
+    EXPECT_TRUE(HasDebtToPay());
+    debt->LenderId = 5;
+    EXPECT_FALSE(HasDebtToPay()) << "a lender who is no longer in the world";
+    debt->LenderId = 4;
     EXPECT_TRUE(HasCrewInCity(2));
     EXPECT_FALSE(HasCrewInCity(5));
     EXPECT_TRUE(IsGangInCity(5));
