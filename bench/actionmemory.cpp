@@ -76,6 +76,7 @@ void StartGame(const std::string& folder) {
     setup.Seed = 2024;
     setup.OpenSoundDevice = false;
     Window = new TfrmMain(Application, setup);
+    Window->StartSession();
     Window->Show();
 }
 

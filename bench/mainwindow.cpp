@@ -47,6 +47,7 @@ void StartGame(const std::string& folder) {
     setup.Seed = 2024;
     setup.OpenSoundDevice = false;
     Window = new TfrmMain(Application, setup);
+    Window->StartSession();
 
     GGroup* crew = FindGroup(Cities[CurrentCity - 1].CrewGroupId);
     for (uint32_t row = 2; row <= 4 && crew; ++row) AddPerson(crew, row, static_cast<uint8_t>(row), false);

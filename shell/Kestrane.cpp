@@ -1,6 +1,6 @@
-// The program's entry point: the program folder, the display, the application object, the main window (whose
-// construction runs everything up to the first game) and the message loop. An exception that escapes is
-// shown, and the program ends with a non-zero status.
+// The program's entry point: the program folder, the display, the application object, the main window, the
+// welcome and the first game, and the message loop. An exception that escapes is shown, and the program ends
+// with a non-zero status.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -26,6 +26,7 @@ int main() {
     try {
         Application->Title = "Kestrane";
         frmMain = new TfrmMain(Application);
+        frmMain->StartSession();
         Application->Run();
     } catch (const std::exception& e) {
         Application->MessageBox(e.what(), Application->Title, MB_ICONERROR);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "foundation/Cursors.h"
+#include "foundation/FormTable.h"
 #include "foundation/Msgbox.h"
 #include "foundation/Richlabel.h"
 #include "foundation/Skin.h"
@@ -57,22 +58,35 @@ const char CarWord[] = {'i', 'g', 'n', 'i', 't', 'e'};
 const char SkillStem[] = {'a', 'd', 'e', 'p', 't'};
 const char SkillLetters[SkillCount] = {'a', 'b', 'c', 'd', 'e', 'f'};
 
-TSpeedButton* MakeButton(TfrmMain* form, const char* name, int left, int top, int w, int h) {
-    auto* b = new TSpeedButton(form);
-    b->Name = name;
-    b->Flat = true;
-    b->SetBounds(left, top, w, h);
-    return b;
-}
+// The window's own controls, in the order they are made: the buttons first, then the status texts, which are
+// never shown as controls but give FormPaint their places and colours.
+const TControlLook Disabled = TControlLook().SetEnabled(false);
+const TControlLook TopLine = TControlLook().SetShape(bsTopLine);
+const TControlLook StatusBlack = TControlLook().SetFontColour(clBlack).SetVisible(false);
+const TControlLook StatusNavy = TControlLook().SetFontColour(clNavy).SetVisible(false);
 
-TLabel* MakeStatusLabel(TfrmMain* form, const char* name, int left, int top, TColor colour) {
-    auto* l = new TLabel(form);
-    l->Name = name;
-    l->SetBounds(left, top, 0, 0);
-    l->Font->Color = colour;
-    l->Visible = false;
-    return l;
-}
+using M = TfrmMain;
+const TControlRow<M> MainControls[] = {
+    {&M::bvMainTop, "bvMainTop", 0, 0, MainClientWidth, 1, {}, nullptr, nullptr, nullptr, &TopLine},
+    {&M::btnBorderMinimize, "btnBorderMinimize", 629, 2, 18, 18, Sheet4(1), "最小化", &M::btnBorderMinimizeClick},
+    {&M::btnBorderRestore, "btnBorderRestore", 645, 2, 18, 18, Sheet4(2), "还原", nullptr, nullptr, &Disabled},
+    {&M::btnBorderClose, "btnBorderClose", 661, 2, 18, 18, Sheet4(3), "关闭", &M::btnBorderCloseClick},
+    {&M::btnMenu, "btnMenu", 570, 25, 100, 26, Sheet1(23), "点击查看游戏的系统菜单", &M::btnMenuClick},
+    {&M::btnQuests, "btnQuests", 509, 30, 26, 26, Picture("glyph_quests"), "显示当前可接手的任务", &M::btnQuestsClick},
+    {&M::btnContacts, "btnContacts", 537, 30, 26, 26, Picture("glyph_contacts"), "联络人一览", &M::btnContactsClick},
+    {&M::btnMoreDebt, "btnMoreDebt", 336, 30, 34, 18, Picture("glyph_moredebt"), "当前债务一览", &M::btnMoreDebtClick},
+    {&M::btnMoreExpenses, "btnMoreExpenses", 352, 49, 18, 18, Sheet4(4), "列出每日开支明细", &M::btnMoreExpensesClick},
+    {&M::btnPoliceReadinesses, "btnPoliceReadinesses", 362, 445, 18, 18, Sheet4(4), "查看有关警方通缉指数的详细信息",
+     &M::btnPoliceReadinessesClick},
+    {&M::btnSwitch, "btnSwitch", 498, 438, 34, 26, Picture("glyph_switch"), "切换到其他城市", &M::btnSwitchClick},
+    {&M::btnWait, "btnWait", 534, 438, 34, 26, Picture("glyph_wait"), "今日休息……", &M::btnWaitClick},
+    {&M::btnEventsHistory, "btnEventsHistory", 656, 465, 22, 22, Picture("glyph_eventshistory"), "查看过往事件记录",
+     &M::btnEventsHistoryClick},
+    {&M::lblDay, "lblDay", 214, 32, 0, 0, {}, nullptr, nullptr, nullptr, &StatusBlack},
+    {&M::lblCash, "lblCash", 214, 51, 0, 0, {}, nullptr, nullptr, nullptr, &StatusNavy},
+    {&M::lblDebt, "lblDebt", 374, 32, 0, 0, {}, nullptr, nullptr, nullptr, &StatusNavy},
+    {&M::lblExpenses, "lblExpenses", 374, 51, 0, 0, {}, nullptr, nullptr, nullptr, &StatusNavy},
+};
 
 TMenuItem* AddItem(TPopupMenu* menu, const char* name, const char* caption, TShortCut key = 0) {
     return menu->Add(name, caption, key);
@@ -162,33 +176,7 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AO
     KeyPreview = true;
     ShowHint = true;
 
-    bvMainTop = new TBevel(this);
-    bvMainTop->Name = "bvMainTop";
-    bvMainTop->Shape = bsTopLine;
-    bvMainTop->SetBounds(0, 0, MainClientWidth, 1);
-    btnBorderMinimize = MakeButton(this, "btnBorderMinimize", 629, 2, 18, 18);
-    btnBorderRestore = MakeButton(this, "btnBorderRestore", 645, 2, 18, 18);
-    btnBorderRestore->Enabled = false;
-    btnBorderClose = MakeButton(this, "btnBorderClose", 661, 2, 18, 18);
-    btnMenu = MakeButton(this, "btnMenu", 570, 25, 100, 26);
-    btnQuests = MakeButton(this, "btnQuests", 509, 30, 26, 26);
-    btnQuests->Hint = "显示当前可接手的任务";
-    btnContacts = MakeButton(this, "btnContacts", 537, 30, 26, 26);
-    btnContacts->Hint = "联络人一览";
-    btnMoreDebt = MakeButton(this, "btnMoreDebt", 336, 30, 34, 18);
-    btnMoreDebt->Hint = "当前债务一览";
-    btnMoreExpenses = MakeButton(this, "btnMoreExpenses", 352, 49, 18, 18);
-    btnPoliceReadinesses = MakeButton(this, "btnPoliceReadinesses", 362, 445, 18, 18);
-    btnSwitch = MakeButton(this, "btnSwitch", 498, 438, 34, 26);
-    btnSwitch->Hint = "切换到其他城市";
-    btnWait = MakeButton(this, "btnWait", 534, 438, 34, 26);
-    btnWait->Hint = "今日休息……";
-    btnEventsHistory = MakeButton(this, "btnEventsHistory", 656, 465, 22, 22);
-    btnEventsHistory->Hint = "查看过往事件记录";
-    lblDay = MakeStatusLabel(this, "lblDay", 214, 32, clBlack);
-    lblCash = MakeStatusLabel(this, "lblCash", 214, 51, clNavy);
-    lblDebt = MakeStatusLabel(this, "lblDebt", 374, 32, clNavy);
-    lblExpenses = MakeStatusLabel(this, "lblExpenses", 374, 51, clNavy);
+    MakeControls(this, MainControls);
 
     fMap = new TfMap(this);
     fMap->SetBounds(207, 76, MapFramePixels, MapFramePixels);
@@ -253,17 +241,6 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AO
     OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
     OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
     OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
-    btnBorderMinimize->OnClick = [this](TObject* s) { btnBorderMinimizeClick(s); };
-    btnBorderClose->OnClick = [this](TObject* s) { btnBorderCloseClick(s); };
-    btnMenu->OnClick = [this](TObject* s) { btnMenuClick(s); };
-    btnQuests->OnClick = [this](TObject* s) { btnQuestsClick(s); };
-    btnContacts->OnClick = [this](TObject* s) { btnContactsClick(s); };
-    btnMoreDebt->OnClick = [this](TObject* s) { btnMoreDebtClick(s); };
-    btnMoreExpenses->OnClick = [this](TObject* s) { btnMoreExpensesClick(s); };
-    btnPoliceReadinesses->OnClick = [this](TObject* s) { btnPoliceReadinessesClick(s); };
-    btnSwitch->OnClick = [this](TObject* s) { btnSwitchClick(s); };
-    btnWait->OnClick = [this](TObject* s) { btnWaitClick(s); };
-    btnEventsHistory->OnClick = [this](TObject* s) { btnEventsHistoryClick(s); };
     PopupHowToPlay->OnClick = [this](TObject* s) { PopupHowToPlayClick(s); };
     PopupAbout->OnClick = [this](TObject* s) { PopupAboutClick(s); };
     PopupNew->OnClick = [this](TObject* s) { PopupNewClick(s); };
@@ -316,19 +293,8 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AO
     // 9. The skin.
     Background = new TBitmap;
     MakeFormBackground(Background, "background", Width, true, Height);
-    SetupButton4(btnBorderMinimize, 1, "最小化");
-    SetupButton4(btnBorderRestore, 2, "还原");
-    SetupButton4(btnBorderClose, 3, "关闭");
-    SetupButton(btnMenu, 23, "点击查看游戏的系统菜单");
-    SetupButton4(btnPoliceReadinesses, 4, "查看有关警方通缉指数的详细信息");
-    SetupButton4(btnMoreExpenses, 4, "列出每日开支明细");
-    // The buttons that carry a picture of their own, from the program folder now known.
-    LoadImage(btnQuests->Glyph(), "glyph_quests");
-    LoadImage(btnContacts->Glyph(), "glyph_contacts");
-    LoadImage(btnMoreDebt->Glyph(), "glyph_moredebt");
-    LoadImage(btnSwitch->Glyph(), "glyph_switch");
-    LoadImage(btnWait->Glyph(), "glyph_wait");
-    LoadImage(btnEventsHistory->Glyph(), "glyph_eventshistory");
+    // The buttons' glyphs, the sheets' and their own pictures, from the program folder now known.
+    SkinControls(this, MainControls);
 
     // 10. The settings.
     TPoint place =
@@ -390,7 +356,9 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AO
     Cursor = crMain;
     FormCreate(this);
     Application->ProcessMessages();
+}
 
+void TfrmMain::StartSession() {
     // 16. The welcome dialog and the first game.
     frmWelcome = new TfrmWelcome(this);
     frmWelcome->Prepare();

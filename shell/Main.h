@@ -119,6 +119,9 @@ public:
     int PaintCount = 0;
 
     // ---- Start-up and shutdown ----
+    // The welcome dialog and the first game, once the window is made: the program calls it before its message
+    // loop starts.
+    void StartSession();
     // Replaces the world by a new game (the new-game dialog first) or by the game in the file.
     void StartGame(bool newGame, bool load, const AnsiString& fileName);
     void ApplyDifficulty();

@@ -120,6 +120,22 @@ TEST_F(MainWindowTest, NewGameShowsTheMainWindowAndClosingWritesAnAutosaveThatLo
     EXPECT_EQ(ReadRegInteger("MusicVolume"), -2000);
 }
 
+TEST_F(MainWindowTest, MakingTheWindowOpensNoDialogAndTheSessionStartsWithTheWelcome) {
+    std::vector<AnsiString> modals;
+    driver.OnModal = [this, &modals](TForm* f) {
+        modals.push_back(f->Name);
+        Answer(f);
+    };
+    main = new TfrmMain(Application, Setup());
+    EXPECT_TRUE(modals.empty()) << "the constructor builds the window and nothing more";
+    EXPECT_FALSE(main->GameRunning);
+    main->StartSession();
+    EXPECT_EQ(modals, (std::vector<AnsiString>{"frmWelcome", "frmStartNew"}));
+    EXPECT_TRUE(main->GameRunning);
+    EXPECT_GE(PersonCount, 1);
+    CloseAndDelete();
+}
+
 TEST_F(MainWindowTest, StartedFromAnotherFolderTheFramesAndTheContactsBookFindTheirPictures) {
     // As the game starts: no program folder known yet, and a working folder that holds none of the game's.
     TempFolder elsewhere;
@@ -218,6 +234,8 @@ TEST_F(MainWindowTest, EveryWelcomeChoiceKeepsDeletesOrWritesTheAutosave) {
         Application->Terminated = false;
 
         main = new TfrmMain(Application, setup);
+
+        main->StartSession();
         ShowAsTheLoopDoes();
         EXPECT_TRUE(welcomeHadContinue) << "the autosave exists: Continue is offered";
         EXPECT_EQ(!Closed(), c.game);
@@ -266,6 +284,7 @@ TEST_F(MainWindowTest, StartsAreCountedAndTheFirstStartSetsBothVolumes) {
         welcome = WelcomeAnswer::Continue;
         Application->Terminated = false;
         main = new TfrmMain(Application, Setup());
+        main->StartSession();
         EXPECT_EQ(StartsCount, c.startsAfter);
         EXPECT_EQ(ReadRegInteger("StartsCount"), c.startsAfter);
         EXPECT_EQ(SoundVolume, c.soundVolume);
@@ -293,6 +312,7 @@ TEST_F(MainWindowTest, TheStoredPlaceIsUsedOnlyWhenPositiveAndKeepsTheCaptionStr
         welcome = WelcomeAnswer::Exit;
         Application->Terminated = false;
         main = new TfrmMain(Application, Setup());
+        main->StartSession();
         EXPECT_EQ(main->Left, c.expectLeft);
         EXPECT_EQ(main->Top, c.expectTop);
         delete main;

@@ -97,9 +97,10 @@ protected:
         return s;
     }
 
-    // Constructs the main window (welcome and first game inside) and shows it, as the message loop would.
+    // Constructs the main window, runs the welcome and first game, and shows it, as the program and its loop do.
     void Start() {
         main = new TfrmMain(Application, Setup());
+        main->StartSession();
         ShowAsTheLoopDoes();
     }
 
@@ -113,6 +114,7 @@ protected:
     void StartWithoutGame() {
         welcome = WelcomeAnswer::CloseWindow;
         main = new TfrmMain(Application, Setup());
+        main->StartSession();
         main->NoGameChosen = false;
         main->GameRunning = true;
     }
