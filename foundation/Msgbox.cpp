@@ -1,6 +1,7 @@
 #include "foundation/Msgbox.h"
 
 #include "foundation/Cursors.h"
+#include "foundation/FormTable.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "world/Sounds.h"
@@ -13,18 +14,17 @@ void PlaySound(uint8_t number) {
     if (SoundManager) SoundManager->Play(number, 0);
 }
 
-TSpeedButton* MakeButton(TfrmMsgBox* form, const char* name, int left, const char* glyph) {
-    auto* b = new TSpeedButton(form);
-    b->Name = name;
-    b->SetBounds(left, 159, 100, 26);
-    b->Flat = true;
-    b->Font->Name = "MS Sans Serif";
-    b->Font->Color = clNavy;
-    b->Font->Style = fsBold;
-    b->Font->SetHeight(-13);
-    LoadImage(b->Glyph(), glyph);
-    return b;
-}
+const TControlLook Icon = TControlLook().SetAutoSize(true).SetTransparent(true);
+const TControlLook Bold = TControlLook().SetFont("MS Sans Serif", -13).SetFontStyle(fsBold).SetFontColour(clNavy);
+
+using B = TfrmMsgBox;
+// member, name, left, top, width, height, glyph, hint, handler, caption, look; the flags show OK or Yes and No.
+const TControlRow<B> MsgBoxControls[] = {
+    {&B::imgIcon, "imgIcon", 40, 66, 50, 50, {}, nullptr, nullptr, nullptr, &Icon},
+    {&B::btnOk, "btnOk", 317, 159, 100, 26, Picture("glyph_ok"), nullptr, &B::btnOkClick, nullptr, &Bold},
+    {&B::btnYes, "btnYes", 217, 159, 100, 26, Picture("glyph_yes"), nullptr, &B::btnYesClick, nullptr, &Bold},
+    {&B::btnNo, "btnNo", 317, 159, 100, 26, Picture("glyph_no"), nullptr, &B::btnNoClick, nullptr, &Bold},
+};
 
 } // namespace
 
@@ -38,17 +38,7 @@ TfrmMsgBox::TfrmMsgBox(TComponent* AOwner) : TForm(AOwner), background(new TBitm
     ShowHint = true;
     KeyPreview = true;
 
-    imgIcon = new TImage(this);
-    imgIcon->Name = "imgIcon";
-    imgIcon->SetBounds(40, 66, 50, 50);
-    imgIcon->AutoSize = true;
-    imgIcon->Transparent = true;
-    btnOk = MakeButton(this, "btnOk", 317, "glyph_ok");
-    btnYes = MakeButton(this, "btnYes", 217, "glyph_yes");
-    btnNo = MakeButton(this, "btnNo", 317, "glyph_no");
-    btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
-    btnYes->OnClick = [this](TObject* s) { btnYesClick(s); };
-    btnNo->OnClick = [this](TObject* s) { btnNoClick(s); };
+    MakeControls(this, MsgBoxControls);
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
@@ -58,6 +48,7 @@ TfrmMsgBox::TfrmMsgBox(TComponent* AOwner) : TForm(AOwner), background(new TBitm
     OnPaint = [this](TObject* s) { FormPaint(s); };
 
     MakeFormBackground(background, "background", Width, true, Height);
+    SkinControls(this, MsgBoxControls);
     Cursor = crMain;
     CenterOnMainForm(this);
     FormCreate(this);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "foundation/Cursors.h"
+#include "foundation/FormTable.h"
 #include "foundation/Skin.h"
 #include "panels/Objectinfo.h"
 #include "rules/Utilities.h"
@@ -14,7 +15,34 @@
 
 TfrmContact* frmContact = nullptr;
 
-namespace {}
+namespace {
+
+const int ContactWidth = 362;
+const int ContactHeight = 299;
+
+const TControlLook Stretched = TControlLook().SetStretch(true);
+const TControlLook CashLook = TControlLook()
+                                  .SetFont("Arial", -13)
+                                  .SetFontStyle(fsBold)
+                                  .SetFontColour(clNavy)
+                                  .SetAutoSize(false)
+                                  .SetTransparent(true)
+                                  .SetAlignment(taRightJustify);
+const TControlLook Prompt =
+    TControlLook().SetFont("Arial", -13).SetAutoSize(false).SetTransparent(true).SetWordWrap(true);
+const TControlLook Bold = TControlLook().SetFontStyle(fsBold).SetFontColour(clNavy);
+
+using C = TfrmContact;
+// member, name, left, top, width, height, glyph, hint, handler, caption, look
+const TControlRow<C> ContactControls[] = {
+    {&C::imgBg, "imgBg", 0, 0, ContactWidth, ContactHeight, {}, nullptr, nullptr, nullptr, &Stretched},
+    {&C::lblCash, "lblCash", 216, 5, 139, 16, {}, nullptr, nullptr, nullptr, &CashLook},
+    {&C::lblPersonPrompt, "lblPersonPrompt", 208, 24, 149, 193, {}, nullptr, nullptr, nullptr, &Prompt},
+    {&C::btnHire, "btnHire", 258, 242, 100, 26, Picture("glyph_hire"), "雇佣此人", &C::btnHireClick},
+    {&C::btnOk, "btnOk", 258, 270, 100, 26, Sheet1(4), "单击关闭当前窗口", &C::btnOkClick, nullptr, &Bold},
+};
+
+} // namespace
 
 AnsiString ContactPrompt(const GContact* c, bool hired, bool noAnswer) {
     if (c == nullptr) return AnsiString();
@@ -38,57 +66,22 @@ AnsiString HireRefusal() {
 TfrmContact::TfrmContact(TComponent* AOwner) : TForm(AOwner) {
     Name = "frmContact";
     BorderStyle = bsNone;
-    SetClientSize(362, 299);
+    SetClientSize(ContactWidth, ContactHeight);
     Color = 8698330;
     Font->Name = "Arial";
     Font->SetHeight(-13);
     KeyPreview = true;
     ShowHint = true;
 
-    imgBg = new TImage(this);
-    imgBg->Name = "imgBg";
-    imgBg->SetBounds(0, 0, Width, Height);
-    imgBg->Stretch = true;
-    lblCash = new TLabel(this);
-    lblCash->Name = "lblCash";
-    lblCash->AutoSize = false;
-    lblCash->SetBounds(216, 5, 139, 16);
-    lblCash->Alignment = taRightJustify;
-    lblCash->Font->Name = "Arial";
-    lblCash->Font->SetHeight(-13);
-    lblCash->Font->Color = clNavy;
-    lblCash->Font->Style = fsBold;
-    lblCash->Transparent = true;
-    lblPersonPrompt = new TLabel(this);
-    lblPersonPrompt->Name = "lblPersonPrompt";
-    lblPersonPrompt->AutoSize = false;
-    lblPersonPrompt->WordWrap = true;
-    lblPersonPrompt->SetBounds(208, 24, 149, 193);
-    lblPersonPrompt->Font->Name = "Arial";
-    lblPersonPrompt->Font->SetHeight(-13);
-    lblPersonPrompt->Transparent = true;
-    btnHire = new TSpeedButton(this);
-    btnHire->Name = "btnHire";
-    btnHire->SetBounds(258, 242, 100, 26);
-    btnHire->Flat = true;
-    btnHire->Hint = "雇佣此人";
-    LoadImage(btnHire->Glyph(), "glyph_hire");
-    btnOk = new TSpeedButton(this);
-    btnOk->Name = "btnOk";
-    btnOk->SetBounds(258, 270, 100, 26);
-    btnOk->Flat = true;
-    btnOk->Font->Color = clNavy;
-    btnOk->Font->Style = fsBold;
+    MakeControls(this, ContactControls);
     ObjectInfo = new TfObjectInfo(this);
     ObjectInfo->Name = "ObjectInfo";
     ObjectInfo->SetBounds(5, 5, ObjectInfo->Width, ObjectInfo->Height);
 
-    btnHire->OnClick = [this](TObject* s) { btnHireClick(s); };
-    btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
 
     MakeFormBackground(imgBg->Picture->Bitmap(), "background", Width, false, Height);
-    SetupButton(btnOk, 4, "单击关闭当前窗口");
+    SkinControls(this, ContactControls);
     Cursor = crMain;
     CenterOnMainForm(this);
     ObjectInfo->ContactMode = 1;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "foundation/Cursors.h"
+#include "foundation/FormTable.h"
 #include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
@@ -31,13 +32,14 @@ void Play(int32_t sound) {
     if (SoundManager) SoundManager->Play(sound, 0);
 }
 
-TSpeedButton* MakeButton(TfrmContacts* form, const char* name, int left) {
-    auto* b = new TSpeedButton(form);
-    b->Name = name;
-    b->SetBounds(left, 386, 100, 26);
-    b->Flat = true;
-    return b;
-}
+using B = TfrmContacts;
+// member, name, left, top, width, height, glyph, hint, handler; the page's links and tabs follow as code, nine
+// and four alike.
+const TControlRow<B> ContactsControls[] = {
+    {&B::btnOk, "btnOk", 536, 386, 100, 26, Sheet1(4), "单击关闭当前窗口", &B::btnOkClick},
+    {&B::btnPageNext, "btnPageNext", 416, 386, 100, 26, Sheet1(26), "下一页", &B::btnPageNextClick},
+    {&B::btnPagePrev, "btnPagePrev", 312, 386, 100, 26, Sheet1(25), "上一页", &B::btnPagePrevClick},
+};
 
 } // namespace
 
@@ -48,9 +50,7 @@ TfrmContacts::TfrmContacts(TComponent* AOwner) : TForm(AOwner), tabMask(new TBit
     Color = 8698330;
     KeyPreview = true;
     ShowHint = true;
-    btnOk = MakeButton(this, "btnOk", 536);
-    btnPageNext = MakeButton(this, "btnPageNext", 416);
-    btnPagePrev = MakeButton(this, "btnPagePrev", 312);
+    MakeControls(this, ContactsControls);
     for (int i = 0; i < 9; ++i) {
         auto* l = new TLabel(this);
         l->Name = "lblLink" + IntToStr(i + 1);
@@ -79,9 +79,6 @@ TfrmContacts::TfrmContacts(TComponent* AOwner) : TForm(AOwner), tabMask(new TBit
         l->OnClick = [this](TObject* s) { DiffClick(s); };
         DiffLabels[i] = l;
     }
-    btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
-    btnPageNext->OnClick = [this](TObject* s) { btnPageNextClick(s); };
-    btnPagePrev->OnClick = [this](TObject* s) { btnPagePrevClick(s); };
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
     OnPaint = [this](TObject* s) { FormPaint(s); };
     OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int x, int y) {
@@ -94,9 +91,7 @@ TfrmContacts::TfrmContacts(TComponent* AOwner) : TForm(AOwner), tabMask(new TBit
 
     LoadImage(tabMask, "sellabel_a");
     MakeFormBackground(background, "background", Width, true, Height);
-    SetupButton(btnPagePrev, 25, "上一页");
-    SetupButton(btnPageNext, 26, "下一页");
-    SetupButton(btnOk, 4, "单击关闭当前窗口");
+    SkinControls(this, ContactsControls);
     Cursor = crMain;
     Brush.Style = bsClear;
     btnPagePrev->Visible = false;

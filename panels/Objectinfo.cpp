@@ -1,6 +1,7 @@
 #include "panels/Objectinfo.h"
 
 #include "foundation/Cursors.h"
+#include "foundation/FormTable.h"
 #include "panels/Contacts.h"
 #include "panels/Sheets.h"
 
@@ -19,33 +20,51 @@ namespace {
 const TColor FrameColour = 8698330;
 const TColor BorderColour = 0x3D6392;
 
-TSpeedButton* MakeButton(TfObjectInfo* frame, const char* name, int left, int top, int width, int height) {
-    auto* b = new TSpeedButton(frame);
-    b->Name = name;
-    b->SetParent(frame);
-    b->SetBounds(left, top, width, height);
-    b->Flat = true;
-    b->Font->Name = "MS Sans Serif";
-    b->Font->Color = clNavy;
-    b->Font->Style = fsBold;
-    b->Font->SetHeight(-13);
-    b->Visible = false;
-    return b;
-}
+// The buttons show only for what the frame shows; their hints go to the host's hint line.
+const TControlLook Hidden = TControlLook().SetVisible(false);
+const TControlLook Button =
+    TControlLook(Hidden).SetFont("MS Sans Serif", -13).SetFontStyle(fsBold).SetFontColour(clNavy);
+const TControlLook AmountBox = TControlLook(Hidden).SetFontColour(clBlack).SetColour(FrameColour).SetBorderless();
 
-TEdit* MakeAmountBox(TfObjectInfo* frame, const char* name, int top) {
-    auto* e = new TEdit(frame);
-    e->Name = name;
-    e->SetParent(frame);
-    e->SetBounds(109, top, 82, 17);
-    e->BorderStyle = bsNone;
-    e->Color = FrameColour;
-    e->Font->Name = "Arial";
-    e->Font->Color = clBlack;
-    e->Text = "100000";
-    e->Visible = false;
-    return e;
-}
+using O = TfObjectInfo;
+const int InfoLeft = 159;
+// member, name, left, top, width, height, glyph, hint, handler, caption (an amount box's first text), look
+const TControlRow<O> ObjectInfoControls[] = {
+    {&O::imgIcon, "imgIcon", 0, 0, 198, 290},
+    {&O::Btn1, "Btn1", 4, 233, 100, 26, {}, nullptr, &O::Btn1Click, nullptr, &Button},
+    {&O::Btn2, "Btn2", 4, 261, 100, 26, {}, nullptr, &O::Btn2Click, nullptr, &Button},
+    {&O::Btn3, "Btn3", 120, 261, 55, 26, {}, nullptr, &O::Btn3Click, nullptr, &Button},
+    {&O::btnDelete, "btnDelete", 176, 261, 18, 26, Picture("glyph_delete"), nullptr, &O::btnDeleteClick, nullptr,
+     &Button},
+    {&O::edBorrow, "edBorrow", 109, 238, 82, 17, {}, nullptr, nullptr, "100000", &AmountBox},
+    {&O::edPay, "edPay", 109, 266, 82, 17, {}, nullptr, nullptr, "100000", &AmountBox},
+    {&O::imgQuest, "imgQuest", 160, 38, 32, 32, {}, nullptr, nullptr, nullptr, &Hidden},
+    {&O::btnQuest, "btnQuest", InfoLeft, 71, 34, 34, Picture("glyph_quest"), "与发布任务的角色通话                    ",
+     &O::btnQuestClick, nullptr, &Button},
+    // The info buttons beside the rows of gauges, 20 pixels apart.
+    {&O::btnInfo1, "btnInfo1", InfoLeft, 107, 18, 18, {}, nullptr, &O::InfoButtonClick, nullptr, &Button},
+    {&O::btnInfo2, "btnInfo2", InfoLeft, 127, 18, 18, {}, nullptr, &O::InfoButtonClick, nullptr, &Button},
+    {&O::btnInfo3, "btnInfo3", InfoLeft, 147, 18, 18, {}, nullptr, &O::InfoButtonClick, nullptr, &Button},
+    {&O::btnInfo4, "btnInfo4", InfoLeft, 167, 18, 18, {}, nullptr, &O::InfoButtonClick, nullptr, &Button},
+    {&O::btnInfo5, "btnInfo5", InfoLeft, 187, 18, 18, {}, nullptr, &O::InfoButtonClick, nullptr, &Button},
+    {&O::btnInfo6, "btnInfo6", InfoLeft, 207, 18, 18, {}, nullptr, &O::InfoButtonClick, nullptr, &Button},
+    {&O::btnInfo7, "btnInfo7", InfoLeft, 227, 18, 18, {}, nullptr, &O::InfoButtonClick, nullptr, &Button},
+    {&O::btnInfo8, "btnInfo8", InfoLeft, 247, 18, 18, {}, nullptr, &O::InfoButtonClick, nullptr, &Button},
+    {&O::btnInfo9, "btnInfo9", InfoLeft, 267, 18, 18, {}, nullptr, &O::InfoButtonClick, nullptr, &Button},
+    {&O::btnMoniker, "btnMoniker", 107, 3, 18, 18, {}, nullptr, &O::btnMonikerClick, nullptr, &Button},
+    {&O::btnFire, "btnFire", 175, 23, 18, 18, {}, nullptr, &O::btnFireClick, nullptr, &Button},
+    {&O::btnLeaderInfo, "btnLeaderInfo", 175, 43, 18, 18, {}, nullptr, &O::btnLeaderInfoClick, nullptr, &Button},
+    {&O::btnRespectInfo, "btnRespectInfo", 175, 63, 18, 18, {}, nullptr, &O::btnRespectInfoClick, nullptr, &Button},
+    // The window that holds the frame handles these two.
+    {&O::btnSetLeader, "btnSetLeader", 107, 87, 18, 18, {}, nullptr, nullptr, nullptr, &Button},
+    {&O::btnSetDriver, "btnSetDriver", 127, 87, 18, 18, {}, nullptr, nullptr, nullptr, &Button},
+    {&O::btnPersonDisguise, "btnPersonDisguise", InfoLeft, 147, 34, 18, Picture("glyph_persondisguise"),
+     "将此人易容改装                    ", &O::btnPersonDisguiseClick, nullptr, &Button},
+    {&O::btnCarDisguise, "btnCarDisguise", InfoLeft, 187, 34, 18, Picture("glyph_cardisguise"),
+     "为此车实施易容改装                    ", &O::btnCarDisguiseClick, nullptr, &Button},
+    {&O::btnCarTuning, "btnCarTuning", InfoLeft, 207, 34, 18, Picture("glyph_cartuning"),
+     "提升此车的性能指标                    ", &O::btnCarTuningClick, nullptr, &Button},
+};
 
 } // namespace
 
@@ -57,64 +76,15 @@ TfObjectInfo::TfObjectInfo(TComponent* AOwner) : TFrame(AOwner) {
     Font->SetHeight(-13);
     ShowHint = false;
 
-    imgIcon = new TImage(this);
-    imgIcon->Name = "imgIcon";
-    imgIcon->SetParent(this);
-    imgIcon->SetBounds(0, 0, 198, 290);
-    Btn1 = MakeButton(this, "Btn1", 4, 233, 100, 26);
-    Btn2 = MakeButton(this, "Btn2", 4, 261, 100, 26);
-    Btn3 = MakeButton(this, "Btn3", 120, 261, 55, 26);
-    btnDelete = MakeButton(this, "btnDelete", 176, 261, 18, 26);
-    LoadImage(btnDelete->Glyph(), "glyph_delete");
-    edBorrow = MakeAmountBox(this, "edBorrow", 238);
-    edPay = MakeAmountBox(this, "edPay", 266);
-    imgQuest = new TImage(this);
-    imgQuest->Name = "imgQuest";
-    imgQuest->SetParent(this);
-    imgQuest->SetBounds(160, 38, 32, 32);
-    imgQuest->Visible = false;
-    btnQuest = MakeButton(this, "btnQuest", 159, 71, 34, 34);
-    btnQuest->Hint = "与发布任务的角色通话                    ";
-    LoadImage(btnQuest->Glyph(), "glyph_quest");
-
-    TSpeedButton** info[InfoButtonCount] = {&btnInfo1, &btnInfo2, &btnInfo3, &btnInfo4, &btnInfo5,
-                                            &btnInfo6, &btnInfo7, &btnInfo8, &btnInfo9};
+    MakeControls(this, ObjectInfoControls);
+    SkinControls(this, ObjectInfoControls);
+    TSpeedButton* info[InfoButtonCount] = {btnInfo1, btnInfo2, btnInfo3, btnInfo4, btnInfo5,
+                                           btnInfo6, btnInfo7, btnInfo8, btnInfo9};
     for (int n = 0; n < InfoButtonCount; ++n) {
-        AnsiString name = "btnInfo" + std::to_string(n + 1);
-        *info[n] = MakeButton(this, name.c_str(), 159, 107 + 20 * n, 18, 18);
-        InfoButtons[n] = *info[n];
+        InfoButtons[n] = info[n];
         InfoRowY[n] = 108 + 20 * n;
         InfoButtons[n]->Tag = n;
-        InfoButtons[n]->OnClick = [this](TObject* s) { InfoButtonClick(s); };
     }
-    btnMoniker = MakeButton(this, "btnMoniker", 107, 3, 18, 18);
-    btnFire = MakeButton(this, "btnFire", 175, 23, 18, 18);
-    btnLeaderInfo = MakeButton(this, "btnLeaderInfo", 175, 43, 18, 18);
-    btnRespectInfo = MakeButton(this, "btnRespectInfo", 175, 63, 18, 18);
-    btnSetLeader = MakeButton(this, "btnSetLeader", 107, 87, 18, 18);
-    btnSetDriver = MakeButton(this, "btnSetDriver", 127, 87, 18, 18);
-    btnPersonDisguise = MakeButton(this, "btnPersonDisguise", 159, 147, 34, 18);
-    btnPersonDisguise->Hint = "将此人易容改装                    ";
-    LoadImage(btnPersonDisguise->Glyph(), "glyph_persondisguise");
-    btnCarDisguise = MakeButton(this, "btnCarDisguise", 159, 187, 34, 18);
-    btnCarDisguise->Hint = "为此车实施易容改装                    ";
-    LoadImage(btnCarDisguise->Glyph(), "glyph_cardisguise");
-    btnCarTuning = MakeButton(this, "btnCarTuning", 159, 207, 34, 18);
-    btnCarTuning->Hint = "提升此车的性能指标                    ";
-    LoadImage(btnCarTuning->Glyph(), "glyph_cartuning");
-
-    Btn1->OnClick = [this](TObject* s) { Btn1Click(s); };
-    Btn2->OnClick = [this](TObject* s) { Btn2Click(s); };
-    Btn3->OnClick = [this](TObject* s) { Btn3Click(s); };
-    btnDelete->OnClick = [this](TObject* s) { btnDeleteClick(s); };
-    btnQuest->OnClick = [this](TObject* s) { btnQuestClick(s); };
-    btnMoniker->OnClick = [this](TObject* s) { btnMonikerClick(s); };
-    btnFire->OnClick = [this](TObject* s) { btnFireClick(s); };
-    btnLeaderInfo->OnClick = [this](TObject* s) { btnLeaderInfoClick(s); };
-    btnRespectInfo->OnClick = [this](TObject* s) { btnRespectInfoClick(s); };
-    btnPersonDisguise->OnClick = [this](TObject* s) { btnPersonDisguiseClick(s); };
-    btnCarDisguise->OnClick = [this](TObject* s) { btnCarDisguiseClick(s); };
-    btnCarTuning->OnClick = [this](TObject* s) { btnCarTuningClick(s); };
 
     // The hints go only to the host's hint line: no tooltips of the frame's own.
     for (TControl* c : Controls()) c->ShowHint = false;

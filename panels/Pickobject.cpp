@@ -1,6 +1,7 @@
 #include "panels/Pickobject.h"
 
 #include "foundation/Cursors.h"
+#include "foundation/FormTable.h"
 #include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
 #include "panels/Group.h"
@@ -15,17 +16,15 @@ namespace {
 const TColor BorderColour = 0x3D6392;
 const TColor TitleColour = 138824;
 
-TSpeedButton* MakeButton(TfrmPickObject* form, const char* name, int left) {
-    auto* b = new TSpeedButton(form);
-    b->Name = name;
-    b->SetParent(form);
-    b->SetBounds(left, 285, 100, 26);
-    b->Flat = true;
-    b->Font->Name = "MS Sans Serif";
-    b->Font->Color = clNavy;
-    b->Font->Style = fsBold;
-    return b;
-}
+const TControlLook Bold = TControlLook().SetFontName("MS Sans Serif").SetFontStyle(fsBold).SetFontColour(clNavy);
+
+using P = TfrmPickObject;
+// member, name, left, top, width, height, glyph, hint, handler, caption, look; OK shows once the mode is known.
+const TControlRow<P> PickObjectControls[] = {
+    {&P::btnOk, "btnOk", 50, 285, 100, 26, Sheet1(0), nullptr, &P::btnOkClick, nullptr, &Bold},
+    {&P::btnCancel, "btnCancel", 150, 285, 100, 26, Sheet1(2), "直接关闭", &P::btnCancelClick, nullptr, &Bold},
+    {&P::imgGiverObject, "imgGiverObject", 5, 5, 100, 100},
+};
 } // namespace
 
 AnsiString GetReceiverRefusal(const GGameObject* receiver) {
@@ -45,14 +44,7 @@ TfrmPickObject::TfrmPickObject(TComponent* AOwner) : TForm(AOwner), background(n
     KeyPreview = true;
     ShowHint = true;
 
-    btnOk = MakeButton(this, "btnOk", 50);
-    btnCancel = MakeButton(this, "btnCancel", 150);
-    btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
-    btnCancel->OnClick = [this](TObject* s) { btnCancelClick(s); };
-    imgGiverObject = new TImage(this);
-    imgGiverObject->Name = "imgGiverObject";
-    imgGiverObject->SetParent(this);
-    imgGiverObject->SetBounds(5, 5, 100, 100);
+    MakeControls(this, PickObjectControls);
     framePickGroup = new TfGroup(this);
     framePickGroup->Name = "framePickGroup";
     framePickGroup->SetParent(this);
@@ -63,8 +55,7 @@ TfrmPickObject::TfrmPickObject(TComponent* AOwner) : TForm(AOwner), background(n
     OnPaint = [this](TObject* s) { FormPaint(s); };
 
     MakeFormBackground(background, "background", Width, false, Height);
-    SetupButton(btnCancel, 2, "直接关闭");
-    SetupButton(btnOk, 0, "");
+    SkinControls(this, PickObjectControls);
     Cursor = crMain;
     CenterOnMainForm(this);
     framePickGroup->OnSelect = [this](TObject*) { Refresh(); };

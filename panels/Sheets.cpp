@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "foundation/Cursors.h"
+#include "foundation/FormTable.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "rules/Utilities.h"
@@ -337,6 +338,16 @@ TSheetText GroupSafetySheet(const GGroup& group) {
 
 // ---- The form ----
 
+namespace {
+
+using D = TfrmDebts;
+// member, name, left, top, width, height, glyph, hint, handler
+const TControlRow<D> DebtsControls[] = {
+    {&D::btnOk, "btnOk", 242, 406, 100, 26, Sheet1(4), "单击关闭当前窗口", &D::btnOkClick},
+};
+
+} // namespace
+
 TfrmDebts::TfrmDebts(TComponent* AOwner) : TForm(AOwner), background(new TBitmap) {
     Name = "frmDebts";
     BorderStyle = bsNone;
@@ -345,12 +356,8 @@ TfrmDebts::TfrmDebts(TComponent* AOwner) : TForm(AOwner), background(new TBitmap
     KeyPreview = true;
     ShowHint = true;
 
-    btnOk = new TSpeedButton(this);
-    btnOk->Name = "btnOk";
-    btnOk->SetBounds(242, 406, 100, 26);
-    btnOk->Flat = true;
+    MakeControls(this, DebtsControls);
 
-    btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
     OnPaint = [this](TObject* s) { FormPaint(s); };
     OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int x, int y) {
@@ -362,7 +369,7 @@ TfrmDebts::TfrmDebts(TComponent* AOwner) : TForm(AOwner), background(new TBitmap
     OnMouseUp = [](TObject*, TMouseButton, TShiftState, int, int) { WindowDragMouseUp(); };
 
     MakeFormBackground(background, "background", Width, true, Height);
-    SetupButton(btnOk, 4, "单击关闭当前窗口");
+    SkinControls(this, DebtsControls);
     Cursor = crMain;
     CenterOnMainForm(this);
     Brush.Style = bsClear;

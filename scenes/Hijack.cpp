@@ -1,6 +1,7 @@
 #include "scenes/Hijack.h"
 
 #include "foundation/Cursors.h"
+#include "foundation/FormTable.h"
 #include "foundation/Msgbox.h"
 #include "foundation/Richlabel.h"
 #include "foundation/Skin.h"
@@ -29,13 +30,18 @@ const int IconDarkening = 89;
 const int GaugeDistanceStyle = 11;
 const int GaugeAlarmStyle = 5;
 
-TSpeedButton* MakeButton(TfrmHijack* form, const char* name, int left, int top, int width, int height) {
-    auto* b = new TSpeedButton(form);
-    b->Name = name;
-    b->SetBounds(left, top, width, height);
-    b->Flat = true;
-    return b;
-}
+const TControlLook Bold = TControlLook().SetFontStyle(fsBold).SetFontColour(clNavy);
+const TControlLook Disabled = TControlLook().SetEnabled(false);
+
+using H = TfrmHijack;
+// member, name, left, top, width, height, glyph, hint, handler, caption, look. The buttons come after the frames
+// and panels; OK takes its glyph and hint from the turn at the skin step.
+const TControlRow<H> HijackButtons[] = {
+    {&H::btnOk, "btnOk", 646, 475, 108, 40, {}, "单击关闭当前窗口", &H::btnOkClick, nullptr, &Bold},
+    {&H::btnBorderMinimize, "btnBorderMinimize", 705, 2, 18, 18, Sheet4(1), "最小化", &H::btnBorderMinimizeClick},
+    {&H::btnBorderRestore, "btnBorderRestore", 721, 2, 18, 18, Sheet4(2), "还原", nullptr, nullptr, &Disabled},
+    {&H::btnBorderClose, "btnBorderClose", 737, 2, 18, 18, Sheet4(3), "关闭", &H::btnBorderCloseClick},
+};
 
 TfGroup* MakePanel(TfrmHijack* form, const char* name, int left, int top) {
     auto* panel = new TfGroup(form);
@@ -143,16 +149,7 @@ TfrmHijack::TfrmHijack(TComponent* AOwner)
                                    fEnemyGroup2, fEnemyGroup3, fEnemyGroup4,     fEnemyGroup5};
     for (int k = 0; k < PanelCount; ++k) Panels[k] = panels[k];
 
-    btnOk = MakeButton(this, "btnOk", 646, 475, 108, 40);
-    btnOk->Font->Color = clNavy;
-    btnOk->Font->Style = fsBold;
-    btnOk->Hint = "单击关闭当前窗口";
-    btnBorderMinimize = MakeButton(this, "btnBorderMinimize", 705, 2, 18, 18);
-    btnBorderRestore = MakeButton(this, "btnBorderRestore", 721, 2, 18, 18);
-    btnBorderClose = MakeButton(this, "btnBorderClose", 737, 2, 18, 18);
-    btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
-    btnBorderMinimize->OnClick = [this](TObject* s) { btnBorderMinimizeClick(s); };
-    btnBorderClose->OnClick = [this](TObject* s) { btnBorderCloseClick(s); };
+    MakeControls(this, HijackButtons);
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnCloseQuery = [this](TObject* s, bool& can) { FormCloseQuery(s, can); };
@@ -166,10 +163,7 @@ TfrmHijack::TfrmHijack(TComponent* AOwner)
     MakeFormBackground(background, "background_crime", Width, true, Height);
     LoadImage(activities, "activities");
     LoadImage(checkbox, "checkbox");
-    SetupButton4(btnBorderMinimize, 1, "最小化");
-    SetupButton4(btnBorderRestore, 2, "还原");
-    btnBorderRestore->Enabled = false;
-    SetupButton4(btnBorderClose, 3, "关闭");
+    SkinControls(this, HijackButtons);
     SetupButton3(btnOk, OkNextTurn, OkButtonHint(State));
     Cursor = crMain;
 

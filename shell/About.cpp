@@ -1,6 +1,7 @@
 #include "shell/About.h"
 
 #include "foundation/Cursors.h"
+#include "foundation/FormTable.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "world/Game.h"
@@ -13,75 +14,48 @@ namespace {
 
 const TColor FrameColour = 4023186;
 
-TLabel* MakeLabel(TfrmAbout* form, const char* name, int left, int top) {
-    auto* l = new TLabel(form);
-    l->Name = name;
-    l->SetBounds(left, top, 0, 16);
-    l->Transparent = true;
-    l->Font->Name = "Arial";
-    l->Font->SetHeight(-13);
-    return l;
-}
+const int AboutWidth = 470;
+const int AboutHeight = 288;
 
+const TControlLook Icon = TControlLook().SetAutoSize(true);
+const TControlLook Title = TControlLook().SetFont("Arial", -21).SetFontStyle(fsBold).SetTransparent(true);
+const TControlLook Text = TControlLook().SetFont("Arial", -13).SetTransparent(true);
 // A caption whose right edge stays where the form description put it.
-TLabel* MakeRightLabel(TfrmAbout* form, const char* name, int left, int top, const char* text) {
-    TLabel* l = MakeLabel(form, name, left, top);
-    l->Caption = text;
-    l->AutoSize = true;
-    l->AdjustBounds();
-    int right = left + l->Width;
-    l->Alignment = taRightJustify;
-    l->SetBounds(right - l->Width, top, l->Width, l->Height);
-    return l;
-}
+const TControlLook RightCaption = TControlLook(Text).SetRightEdgeAsMade();
+const TControlLook Link = TControlLook(Text).SetFontStyle(fsUnderline).SetFontColour(clNavy).SetCursor(crHandPoint);
 
-TLabel* MakeLink(TfrmAbout* form, const char* name, int left, int top) {
-    TLabel* l = MakeLabel(form, name, left, top);
-    l->Cursor = crHandPoint;
-    l->Font->Color = clNavy;
-    l->Font->Style = fsUnderline;
-    return l;
-}
+using A = TfrmAbout;
+// member, name, left, top, width, height, glyph, hint, handler, caption, look
+const TControlRow<A> AboutControls[] = {
+    {&A::imgBg, "imgBg", 0, 0, AboutWidth, AboutHeight},
+    {&A::imgIcon, "imgIcon", 6, 6, 150, 150, {}, nullptr, nullptr, nullptr, &Icon},
+    {&A::lblProductName, "lblProductName", 168, 16, 0, 16, {}, nullptr, nullptr, nullptr, &Title},
+    {&A::lblBuild, "lblBuild", 168, 48, 0, 16, {}, nullptr, nullptr, nullptr, &Text},
+    {&A::lblBuildType, "lblBuildType", 168, 68, 0, 16, {}, nullptr, nullptr, nullptr, &Text},
+    {&A::lblWWWCapt, "lblWWWCapt", 89, 168, 0, 16, {}, nullptr, nullptr, "官方主页：", &RightCaption},
+    {&A::lblWWW, "lblWWW", 164, 168, 0, 16, {}, nullptr, &A::lblWWWClick, nullptr, &Link},
+    {&A::lblSupportCapt, "lblSupportCapt", 112, 188, 0, 16, {}, nullptr, nullptr, "汉化者：", &RightCaption},
+    {&A::lblSupport, "lblSupport", 164, 188, 0, 16, {}, nullptr, &A::lblSupportClick, nullptr, &Link},
+    {&A::btnOk, "btnOk", 366, 258, 100, 26, Sheet1(4), "单击关闭当前窗口", &A::btnOkClick},
+};
 
 } // namespace
 
 TfrmAbout::TfrmAbout(TComponent* AOwner) : TForm(AOwner) {
     Name = "frmAbout";
     BorderStyle = bsNone;
-    SetClientSize(470, 288);
+    SetClientSize(AboutWidth, AboutHeight);
     Color = 8698330;
     KeyPreview = true;
     ShowHint = true;
     OnOpenLink = [](const AnsiString& target) { ShellOpen(target); };
 
-    imgBg = new TImage(this);
-    imgBg->Name = "imgBg";
-    imgBg->SetBounds(0, 0, Width, Height);
-    imgIcon = new TImage(this);
-    imgIcon->Name = "imgIcon";
-    imgIcon->SetBounds(6, 6, 150, 150);
-    imgIcon->AutoSize = true;
-    lblProductName = MakeLabel(this, "lblProductName", 168, 16);
-    lblProductName->Font->SetHeight(-21);
-    lblProductName->Font->Style = fsBold;
-    lblBuild = MakeLabel(this, "lblBuild", 168, 48);
-    lblBuildType = MakeLabel(this, "lblBuildType", 168, 68);
-    lblWWWCapt = MakeRightLabel(this, "lblWWWCapt", 89, 168, "官方主页：");
-    lblWWW = MakeLink(this, "lblWWW", 164, 168);
-    lblSupportCapt = MakeRightLabel(this, "lblSupportCapt", 112, 188, "汉化者：");
-    lblSupport = MakeLink(this, "lblSupport", 164, 188);
-    btnOk = new TSpeedButton(this);
-    btnOk->Name = "btnOk";
-    btnOk->SetBounds(366, 258, 100, 26);
-    btnOk->Flat = true;
+    MakeControls(this, AboutControls);
 
-    btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
-    lblWWW->OnClick = [this](TObject* s) { lblWWWClick(s); };
-    lblSupport->OnClick = [this](TObject* s) { lblSupportClick(s); };
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
 
     MakeFormBackground(imgBg->Picture->Bitmap(), "background", Width, false, Height);
-    SetupButton(btnOk, 4, "单击关闭当前窗口");
+    SkinControls(this, AboutControls);
     Cursor = crMain;
     CenterOnMainForm(this);
 

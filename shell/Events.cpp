@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "foundation/Cursors.h"
+#include "foundation/FormTable.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "world/EventLog.h"
@@ -10,6 +11,12 @@
 
 namespace {
 const TColor FrameColour = 4023186;
+
+using E = TfrmEventsHistory;
+// member, name, left, top, width, height, glyph, hint, handler
+const TControlRow<E> EventsControls[] = {
+    {&E::btnOk, "btnOk", 588, 308, 100, 26, Sheet1(4), "单击关闭当前窗口", &E::btnOkClick},
+};
 } // namespace
 
 TfrmEventsHistory::TfrmEventsHistory(TComponent* AOwner) : TForm(AOwner), background(new TBitmap) {
@@ -23,18 +30,14 @@ TfrmEventsHistory::TfrmEventsHistory(TComponent* AOwner) : TForm(AOwner), backgr
     rlEvents = new TfRichLabel(this);
     rlEvents->Name = "rlEvents";
     rlEvents->SetBounds(5, 5, 682, 288);
-    btnOk = new TSpeedButton(this);
-    btnOk->Name = "btnOk";
-    btnOk->SetBounds(588, 308, 100, 26);
-    btnOk->Flat = true;
+    MakeControls(this, EventsControls);
 
-    btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
     OnPaint = [this](TObject* s) { FormPaint(s); };
 
     MakeFormBackground(background, "background", Width, false, Height);
-    SetupButton(btnOk, 4, "单击关闭当前窗口");
+    SkinControls(this, EventsControls);
     Cursor = crMain;
     CenterOnMainForm(this);
     FormCreate(this);

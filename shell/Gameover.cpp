@@ -1,6 +1,7 @@
 #include "shell/Gameover.h"
 
 #include "foundation/Cursors.h"
+#include "foundation/FormTable.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "rules/Utilities.h"
@@ -16,6 +17,35 @@ std::function<void()> GameOverShowHighScores;
 namespace {
 
 const TColor FrameColour = 4023186;
+const int GameOverWidth = 447;
+const int GameOverHeight = 265;
+
+const TControlLook Stretched = TControlLook().SetStretch(true);
+const TControlLook Prompt =
+    TControlLook().SetFont("Arial", -13).SetAutoSize(false).SetTransparent(true).SetWordWrap(true);
+// No sheet row carries this button's word, so it shows its caption on a raised face.
+const TControlLook CaptionButton =
+    TControlLook().SetFont("Arial", -13).SetFontStyle(fsBold).SetFontColour(clNavy).SetFlat(false);
+
+using G = TfrmGameOver;
+// member, name, left, top, width, height, glyph, hint, handler, caption, look
+const TControlRow<G> GameOverControls[] = {
+    {&G::imgBg, "imgBg", 0, 0, GameOverWidth, GameOverHeight, {}, nullptr, nullptr, nullptr, &Stretched},
+    {&G::lblPrompt, "lblPrompt", 8, 12, 277, 193, {}, nullptr, nullptr, nullptr, &Prompt},
+    {&G::imgIcon, "imgIcon", 288, 6, 153, 253},
+    {&G::btnHighScores,
+     "btnHighScores",
+     91,
+     210,
+     100,
+     26,
+     {},
+     "查看Kestrane高手生涯排行榜",
+     &G::btnHighScoresClick,
+     "高手排行榜",
+     &CaptionButton},
+    {&G::btnExit, "btnExit", 91, 236, 100, 26, Sheet1(4), "退出游戏", &G::btnExitClick},
+};
 
 void PlaySound(int32_t number) {
     if (SoundManager) SoundManager->Play(static_cast<uint8_t>(number), 0);
@@ -60,47 +90,17 @@ TfrmGameOver::TfrmGameOver(TComponent* AOwner) : TForm(AOwner) {
     frmGameOver = this;
     Name = "frmGameOver";
     BorderStyle = bsNone;
-    SetClientSize(447, 265);
+    SetClientSize(GameOverWidth, GameOverHeight);
     Color = 8698330;
     KeyPreview = true;
     ShowHint = true;
 
-    imgBg = new TImage(this);
-    imgBg->Name = "imgBg";
-    imgBg->SetBounds(0, 0, Width, Height);
-    imgBg->Stretch = true;
-    lblPrompt = new TLabel(this);
-    lblPrompt->Name = "lblPrompt";
-    lblPrompt->AutoSize = false;
-    lblPrompt->WordWrap = true;
-    lblPrompt->Transparent = true;
-    lblPrompt->Font->Name = "Arial";
-    lblPrompt->Font->SetHeight(-13);
-    lblPrompt->SetBounds(8, 12, 277, 193);
-    imgIcon = new TImage(this);
-    imgIcon->Name = "imgIcon";
-    imgIcon->SetBounds(288, 6, 153, 253);
-    btnHighScores = new TSpeedButton(this);
-    btnHighScores->Name = "btnHighScores";
-    btnHighScores->SetBounds(91, 210, 100, 26);
-    btnHighScores->Hint = "查看Kestrane高手生涯排行榜";
-    // No sheet row carries this button's word, so it shows its caption on a raised face.
-    btnHighScores->Caption = "高手排行榜";
-    btnHighScores->Font->Name = "Arial";
-    btnHighScores->Font->SetHeight(-13);
-    btnHighScores->Font->Style = fsBold;
-    btnHighScores->Font->Color = clNavy;
-    btnExit = new TSpeedButton(this);
-    btnExit->Name = "btnExit";
-    btnExit->SetBounds(91, 236, 100, 26);
-    btnExit->Flat = true;
+    MakeControls(this, GameOverControls);
 
-    btnExit->OnClick = [this](TObject* s) { btnExitClick(s); };
-    btnHighScores->OnClick = [this](TObject* s) { btnHighScoresClick(s); };
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
 
     MakeFormBackground(imgBg->Picture->Bitmap(), "background", Width, false, Height);
-    SetupButton(btnExit, 4, "退出游戏");
+    SkinControls(this, GameOverControls);
     Cursor = crMain;
     CenterOnMainForm(this);
 }

@@ -1,6 +1,7 @@
 #include "shell/Location.h"
 
 #include "foundation/Cursors.h"
+#include "foundation/FormTable.h"
 #include "foundation/Msgbox.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
@@ -107,6 +108,18 @@ bool IsPinDisabled(uint8_t mode, int32_t city) {
     }
 }
 
+namespace {
+
+using L = TfrmLocation;
+// member, name, left, top, width, height, glyph, hint, handler; the OK button's glyph follows the trip.
+const TControlRow<L> LocationControls[] = {
+    {&L::imgIcon, "imgIcon", 324, 26, 153, 253},
+    {&L::btnCancel, "btnCancel", 322, 291, 100, 26, Sheet1(2), "取消", &L::btnCancelClick},
+    {&L::btnOk, "btnOk", 222, 291, 100, 26, {}, nullptr, &L::btnOkClick},
+};
+
+} // namespace
+
 TfrmLocation::TfrmLocation(TComponent* AOwner) : TForm(AOwner) {
     Name = "frmLocation";
     BorderStyle = bsNone;
@@ -115,20 +128,8 @@ TfrmLocation::TfrmLocation(TComponent* AOwner) : TForm(AOwner) {
     KeyPreview = true;
     ShowHint = true;
 
-    imgIcon = new TImage(this);
-    imgIcon->Name = "imgIcon";
-    imgIcon->SetBounds(324, 26, 153, 253);
-    btnCancel = new TSpeedButton(this);
-    btnCancel->Name = "btnCancel";
-    btnCancel->SetBounds(322, 291, 100, 26);
-    btnCancel->Flat = true;
-    btnOk = new TSpeedButton(this);
-    btnOk->Name = "btnOk";
-    btnOk->SetBounds(222, 291, 100, 26);
-    btnOk->Flat = true;
+    MakeControls(this, LocationControls);
 
-    btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
-    btnCancel->OnClick = [this](TObject* s) { btnCancelClick(s); };
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
     OnPaint = [this](TObject* s) { FormPaint(s); };
     OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
@@ -138,7 +139,7 @@ TfrmLocation::TfrmLocation(TComponent* AOwner) : TForm(AOwner) {
 
     Background = new TBitmap();
     MakeFormBackground(Background, "background", Width, true, Height);
-    SetupButton(btnCancel, 2, "取消");
+    SkinControls(this, LocationControls);
     Cursor = crMain;
     CenterOnMainForm(this);
     for (int a = 1; a <= TravelCities; ++a)

@@ -1,6 +1,7 @@
 #include "shell/Newgame.h"
 
 #include "foundation/Cursors.h"
+#include "foundation/FormTable.h"
 #include "panels/Sheets.h"
 
 #include "foundation/Msgbox.h"
@@ -29,27 +30,40 @@ void Play(int32_t number) {
     if (SoundManager) SoundManager->Play(static_cast<uint8_t>(number), 0);
 }
 
-TLabel* MakeLabel(TfrmStartNew* form, const AnsiString& name, int top) {
-    auto* l = new TLabel(form);
-    l->Name = name;
-    l->AutoSize = false;
-    l->Transparent = true;
-    l->SetBounds(176, top, 126, 24);
-    return l;
-}
+const TControlLook NameBox =
+    TControlLook().SetFont("Arial", -13).SetFontColour(clBlack).SetColour(FieldColour).SetBorderless();
+// The choices of profession, difficulty and mode: a painted tab behind a label that takes the click.
+const TControlLook Choice = TControlLook().SetAutoSize(false).SetTransparent(true);
 
-TSpeedButton* MakeButton(TfrmStartNew* form, const AnsiString& name, int left, int top, int w, int h) {
-    auto* b = new TSpeedButton(form);
-    b->Name = name;
-    b->Flat = true;
-    b->SetBounds(left, top, w, h);
-    return b;
-}
-
-void LoadPageGlyph(TSpeedButton* button, const AnsiString& picture) {
-    LoadImage(button->Glyph(), picture);
-    button->NumGlyphs = 2;
-}
+using S = TfrmStartNew;
+const char MoreHint[] = "点击后查看详细信息…";
+// member, name, left, top, width, height, glyph, hint, handler, caption, look
+const TControlRow<S> StartNewControls[] = {
+    {&S::edName, "edName", 22, 56, 133, 17, {}, nullptr, &S::edNameChange, nullptr, &NameBox},
+    {&S::lblProf1, "lblProf1", 176, 52, 126, 24, {}, nullptr, &S::ProfClick, nullptr, &Choice},
+    {&S::lblProf2, "lblProf2", 176, 80, 126, 24, {}, nullptr, &S::ProfClick, nullptr, &Choice},
+    {&S::lblProf3, "lblProf3", 176, 108, 126, 24, {}, nullptr, &S::ProfClick, nullptr, &Choice},
+    {&S::lblProf4, "lblProf4", 176, 136, 126, 24, {}, nullptr, &S::ProfClick, nullptr, &Choice},
+    {&S::lblProf5, "lblProf5", 176, 164, 126, 24, {}, nullptr, &S::ProfClick, nullptr, &Choice},
+    {&S::lblProf6, "lblProf6", 176, 192, 126, 24, {}, nullptr, &S::ProfClick, nullptr, &Choice},
+    {&S::lblDiff1, "lblDiff1", 176, 252, 126, 24, {}, nullptr, &S::DiffClick, nullptr, &Choice},
+    {&S::lblDiff2, "lblDiff2", 176, 280, 126, 24, {}, nullptr, &S::DiffClick, nullptr, &Choice},
+    {&S::lblDiff3, "lblDiff3", 176, 308, 126, 24, {}, nullptr, &S::DiffClick, nullptr, &Choice},
+    {&S::lblDiff4, "lblDiff4", 176, 336, 126, 24, {}, nullptr, &S::DiffClick, nullptr, &Choice},
+    {&S::lblMode1, "lblMode1", 176, 396, 126, 24, {}, nullptr, &S::ModeClick, nullptr, &Choice},
+    {&S::lblMode2, "lblMode2", 176, 424, 126, 24, {}, nullptr, &S::ModeClick, nullptr, &Choice},
+    {&S::btnProfessionMore, "btnProfessionMore", 284, 32, 18, 18, Sheet4(4), MoreHint, &S::btnProfessionMoreClick},
+    {&S::btnDifficultyMore, "btnDifficultyMore", 284, 232, 18, 18, Sheet4(4), MoreHint, &S::btnDifficultyMoreClick},
+    {&S::btnModeMore, "btnModeMore", 284, 376, 18, 18, Sheet4(4), MoreHint, &S::btnModeMoreClick},
+    {&S::btnLeftPage, "btnLeftPage", 17, 228, 26, 26, Picture("glyph_leftpage", 2), nullptr, &S::btnLeftPageClick},
+    {&S::btnLeft, "btnLeft", 41, 228, 26, 26, Picture("glyph_left", 2), nullptr, &S::btnLeftClick},
+    {&S::btnRight, "btnRight", 69, 228, 26, 26, Picture("glyph_right", 2), nullptr, &S::btnRightClick},
+    {&S::btnRightPage, "btnRightPage", 93, 228, 26, 26, Picture("glyph_rightpage", 2), nullptr, &S::btnRightPageClick},
+    {&S::btnEditPersonInfos, "btnEditPersonInfos", 40, 255, 55, 26, Sheet2(3), "编辑人物数据",
+     &S::btnEditPersonInfosClick},
+    {&S::btnStart, "btnStart", 64, 482, 100, 26, Sheet1(3), "开始新游戏", &S::btnStartClick},
+    {&S::btnExit, "btnExit", 164, 482, 100, 26, Sheet1(2), "取消", &S::btnExitClick},
+};
 
 } // namespace
 
@@ -87,48 +101,8 @@ TfrmStartNew::TfrmStartNew(TComponent* AOwner)
     Font->Name = "Arial";
     Font->SetHeight(-13);
 
-    edName = new TEdit(this);
-    edName->Name = "edName";
-    edName->SetBounds(22, 56, 133, 17);
-    edName->BorderStyle = bsNone;
-    edName->Color = FieldColour;
-    edName->Font->Name = "Arial";
-    edName->Font->SetHeight(-13);
-    edName->Font->Color = clBlack;
-    const char* profNames[] = {"lblProf1", "lblProf2", "lblProf3", "lblProf4", "lblProf5", "lblProf6"};
-    TLabel** prof[] = {&lblProf1, &lblProf2, &lblProf3, &lblProf4, &lblProf5, &lblProf6};
-    for (int i = 0; i < 6; ++i) *prof[i] = MakeLabel(this, profNames[i], 52 + 28 * i);
-    const char* diffNames[] = {"lblDiff1", "lblDiff2", "lblDiff3", "lblDiff4"};
-    TLabel** diff[] = {&lblDiff1, &lblDiff2, &lblDiff3, &lblDiff4};
-    for (int i = 0; i < 4; ++i) *diff[i] = MakeLabel(this, diffNames[i], 252 + 28 * i);
-    lblMode1 = MakeLabel(this, "lblMode1", 396);
-    lblMode2 = MakeLabel(this, "lblMode2", 424);
-    btnProfessionMore = MakeButton(this, "btnProfessionMore", 284, 32, 18, 18);
-    btnDifficultyMore = MakeButton(this, "btnDifficultyMore", 284, 232, 18, 18);
-    btnModeMore = MakeButton(this, "btnModeMore", 284, 376, 18, 18);
-    btnLeftPage = MakeButton(this, "btnLeftPage", 17, 228, 26, 26);
-    btnLeft = MakeButton(this, "btnLeft", 41, 228, 26, 26);
-    btnRight = MakeButton(this, "btnRight", 69, 228, 26, 26);
-    btnRightPage = MakeButton(this, "btnRightPage", 93, 228, 26, 26);
-    btnEditPersonInfos = MakeButton(this, "btnEditPersonInfos", 40, 255, 55, 26);
-    btnStart = MakeButton(this, "btnStart", 64, 482, 100, 26);
-    btnExit = MakeButton(this, "btnExit", 164, 482, 100, 26);
-    LoadPageGlyph(btnLeftPage, "glyph_leftpage");
-    LoadPageGlyph(btnLeft, "glyph_left");
-    LoadPageGlyph(btnRight, "glyph_right");
-    LoadPageGlyph(btnRightPage, "glyph_rightpage");
+    MakeControls(this, StartNewControls);
 
-    edName->OnChange = [this](TObject* s) { edNameChange(s); };
-    btnLeftPage->OnClick = [this](TObject* s) { btnLeftPageClick(s); };
-    btnLeft->OnClick = [this](TObject* s) { btnLeftClick(s); };
-    btnRight->OnClick = [this](TObject* s) { btnRightClick(s); };
-    btnRightPage->OnClick = [this](TObject* s) { btnRightPageClick(s); };
-    btnProfessionMore->OnClick = [this](TObject* s) { btnProfessionMoreClick(s); };
-    btnDifficultyMore->OnClick = [this](TObject* s) { btnDifficultyMoreClick(s); };
-    btnModeMore->OnClick = [this](TObject* s) { btnModeMoreClick(s); };
-    btnEditPersonInfos->OnClick = [this](TObject* s) { btnEditPersonInfosClick(s); };
-    btnStart->OnClick = [this](TObject* s) { btnStartClick(s); };
-    btnExit->OnClick = [this](TObject* s) { btnExitClick(s); };
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnPaint = [this](TObject* s) { FormPaint(s); };
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
@@ -138,12 +112,7 @@ TfrmStartNew::TfrmStartNew(TComponent* AOwner)
 
     LoadImage(SelLabel, "sellabel_a");
     MakeFormBackground(Background, "background", Width, true, Height);
-    SetupButton4(btnProfessionMore, 4, "点击后查看详细信息…");
-    SetupButton4(btnDifficultyMore, 4, "点击后查看详细信息…");
-    SetupButton4(btnModeMore, 4, "点击后查看详细信息…");
-    SetupButton(btnStart, 3, "开始新游戏");
-    SetupButton(btnExit, 2, "取消");
-    SetupButton2(btnEditPersonInfos, 3, "编辑人物数据");
+    SkinControls(this, StartNewControls);
     Cursor = crMain;
 
     TLabel* diffs[] = {lblDiff1, lblDiff2, lblDiff3, lblDiff4};
@@ -153,19 +122,16 @@ TfrmStartNew::TfrmStartNew(TComponent* AOwner)
         DiffLabels[i] = diffs[i];
         diffs[i]->Tag = i + 1;
         diffs[i]->Caption.clear();
-        diffs[i]->OnClick = [this](TObject* s) { DiffClick(s); };
     }
     for (int i = 0; i < 6; ++i) {
         ProfLabels[i] = profs[i];
         profs[i]->Tag = i + 1;
         profs[i]->Caption.clear();
-        profs[i]->OnClick = [this](TObject* s) { ProfClick(s); };
     }
     for (int i = 0; i < 2; ++i) {
         ModeLabels[i] = modes[i];
         modes[i]->Tag = i + 1;
         modes[i]->Caption.clear();
-        modes[i]->OnClick = [this](TObject* s) { ModeClick(s); };
     }
     Hero->Hero = 1;
     FormCreate(this);

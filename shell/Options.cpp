@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/Cursors.h"
+#include "foundation/FormTable.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "rules/Utilities.h"
@@ -14,63 +15,51 @@ namespace {
 
 const TColor FrameColour = 4023186;
 
-TShape* MakeFrame(TfrmOptions* form, const char* name, int left, int top, int w, int h) {
-    auto* s = new TShape(form);
-    s->Name = name;
-    s->SetBounds(left, top, w, h);
-    s->Pen.Color = FrameColour;
-    s->Brush.Style = bsClear;
-    s->SetParent(form);
-    return s;
-}
-
+const TControlLook Frame = TControlLook().SetPen(FrameColour);
 // An italic frame title whose right edge stays at the frame's top right.
-TLabel* MakeTitle(TfrmOptions* form, const char* name, int left, int top, int right, const char* text) {
-    auto* l = new TLabel(form);
-    l->Name = name;
-    l->SetParent(form);
-    l->Font->Assign(*form->Font);
-    l->Font->Style = fsItalic;
-    l->Alignment = taRightJustify;
-    l->SetBounds(left, top, right - left, 16);
-    l->Caption = text;
-    l->AdjustBounds();
-    return l;
-}
+const TControlLook Title = TControlLook().SetFormFont().SetFontStyle(fsItalic).SetAlignment(taRightJustify).SetFit();
+const TControlLook Text = TControlLook().SetFormFont();
+const TControlLook RightText = TControlLook().SetFormFont().SetAutoSize(false).SetAlignment(taRightJustify);
 
-TCheckBox* MakeCheckBox(TfrmOptions* form, const char* name, int left, int top, int w, const char* text) {
-    auto* c = new TCheckBox(form);
-    c->Name = name;
-    c->SetParent(form);
-    c->Font->Assign(*form->Font);
-    c->SetBounds(left, top, w, 17);
-    c->Caption = text;
-    return c;
-}
-
-TLabel* MakeRightLabel(TfrmOptions* form, const char* name, int left, int top, int w, const char* text) {
-    auto* l = new TLabel(form);
-    l->Name = name;
-    l->SetParent(form);
-    l->Font->Assign(*form->Font);
-    l->AutoSize = false;
-    l->Alignment = taRightJustify;
-    l->SetBounds(left, top, w, 16);
-    l->Caption = text;
-    return l;
-}
-
-TTrackBar* MakeVolumeBar(TfrmOptions* form, const char* name, int top) {
-    auto* t = new TTrackBar(form);
-    t->Name = name;
-    t->SetParent(form);
-    t->SetBounds(16, top, 388, 37);
-    t->Min = VolumeBarMin;
-    t->Max = VolumeBarMax;
-    t->PageSize = 1;
-    t->Frequency = 1;
-    return t;
-}
+using O = TfrmOptions;
+// member, name, left, top, width, height, glyph, hint, handler, caption, look
+const TControlRow<O> OptionsControls[] = {
+    {&O::Shape1, "Shape1", 4, 5, 412, 64, {}, nullptr, nullptr, nullptr, &Frame},
+    {&O::Shape2, "Shape2", 4, 72, 412, 98, {}, nullptr, nullptr, nullptr, &Frame},
+    {&O::Shape3, "Shape3", 4, 174, 412, 103, {}, nullptr, nullptr, nullptr, &Frame},
+    {&O::Label2, "Label2", 300, 8, 110, 16, {}, nullptr, nullptr, "文字设置", &Title},
+    {&O::Label5, "Label5", 336, 74, 74, 16, {}, nullptr, nullptr, "音效", &Title},
+    {&O::Label4, "Label4", 336, 178, 74, 16, {}, nullptr, nullptr, "音乐", &Title},
+    {&O::cbShowSkillUsage,
+     "cbShowSkillUsage",
+     24,
+     16,
+     293,
+     17,
+     {},
+     nullptr,
+     &O::cbShowSkillUsageClick,
+     "在作案过程中显示当前使用的相关技能",
+     &Text},
+    {&O::cbSpeedup,
+     "cbSpeedup",
+     24,
+     40,
+     321,
+     17,
+     {},
+     nullptr,
+     &O::cbSpeedupClick,
+     "简化作案过程(省略非关键回合和次要音效)",
+     &Text},
+    {&O::cbMuteSound, "cbMuteSound", 24, 102, 65, 17, {}, nullptr, &O::cbMuteSoundClick, "静音", &Text},
+    {&O::lblMaxVolumeSound, "lblMaxVolumeSound", 280, 110, 119, 16, {}, nullptr, nullptr, "最大音量", &RightText},
+    {&O::tbSoundVolume, "tbSoundVolume", 16, 126, 388, 37, {}, nullptr, &O::tbSoundVolumeChange},
+    {&O::cbMuteMusic, "cbMuteMusic", 24, 206, 61, 17, {}, nullptr, &O::cbMuteMusicClick, "静音", &Text},
+    {&O::lblMaxVolumeMusic, "lblMaxVolumeMusic", 296, 214, 103, 16, {}, nullptr, nullptr, "最大音量", &RightText},
+    {&O::tbMusicVolume, "tbMusicVolume", 16, 230, 388, 37, {}, nullptr, &O::tbMusicVolumeChange},
+    {&O::btnOk, "btnOk", 317, 290, 100, 26, Sheet1(4), "单击关闭当前窗口", &O::btnOkClick},
+};
 
 } // namespace
 
@@ -91,36 +80,17 @@ TfrmOptions::TfrmOptions(TComponent* AOwner) : TForm(AOwner) {
     ShowHint = true;
     KeyPreview = true;
 
-    Shape1 = MakeFrame(this, "Shape1", 4, 5, 412, 64);
-    Shape2 = MakeFrame(this, "Shape2", 4, 72, 412, 98);
-    Shape3 = MakeFrame(this, "Shape3", 4, 174, 412, 103);
-    Label2 = MakeTitle(this, "Label2", 300, 8, 410, "文字设置");
-    Label5 = MakeTitle(this, "Label5", 336, 74, 410, "音效");
-    Label4 = MakeTitle(this, "Label4", 336, 178, 410, "音乐");
-    cbShowSkillUsage = MakeCheckBox(this, "cbShowSkillUsage", 24, 16, 293, "在作案过程中显示当前使用的相关技能");
-    cbSpeedup = MakeCheckBox(this, "cbSpeedup", 24, 40, 321, "简化作案过程(省略非关键回合和次要音效)");
-    cbMuteSound = MakeCheckBox(this, "cbMuteSound", 24, 102, 65, "静音");
-    lblMaxVolumeSound = MakeRightLabel(this, "lblMaxVolumeSound", 280, 110, 119, "最大音量");
-    tbSoundVolume = MakeVolumeBar(this, "tbSoundVolume", 126);
-    cbMuteMusic = MakeCheckBox(this, "cbMuteMusic", 24, 206, 61, "静音");
-    lblMaxVolumeMusic = MakeRightLabel(this, "lblMaxVolumeMusic", 296, 214, 103, "最大音量");
-    tbMusicVolume = MakeVolumeBar(this, "tbMusicVolume", 230);
-    btnOk = new TSpeedButton(this);
-    btnOk->Name = "btnOk";
-    btnOk->SetParent(this);
-    btnOk->SetBounds(317, 290, 100, 26);
-    btnOk->Flat = true;
+    MakeControls(this, OptionsControls);
+    for (TTrackBar* bar : {tbSoundVolume, tbMusicVolume}) {
+        bar->Min = VolumeBarMin;
+        bar->Max = VolumeBarMax;
+        bar->PageSize = 1;
+        bar->Frequency = 1;
+    }
 
-    cbShowSkillUsage->OnClick = [this](TObject* s) { cbShowSkillUsageClick(s); };
-    cbSpeedup->OnClick = [this](TObject* s) { cbSpeedupClick(s); };
-    cbMuteSound->OnClick = [this](TObject* s) { cbMuteSoundClick(s); };
-    cbMuteMusic->OnClick = [this](TObject* s) { cbMuteMusicClick(s); };
-    tbSoundVolume->OnChange = [this](TObject* s) { tbSoundVolumeChange(s); };
-    tbMusicVolume->OnChange = [this](TObject* s) { tbMusicVolumeChange(s); };
-    btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
 
-    SetupButton(btnOk, 4, "单击关闭当前窗口");
+    SkinControls(this, OptionsControls);
     Cursor = crMain;
     CenterOnMainForm(this);
 }

@@ -1,6 +1,7 @@
 #include "shell/Popup.h"
 
 #include "foundation/Cursors.h"
+#include "foundation/FormTable.h"
 #include "foundation/Msgbox.h"
 #include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
@@ -23,13 +24,13 @@ void Play(int32_t number) {
     if (SoundManager) SoundManager->Play(static_cast<uint8_t>(number), 0);
 }
 
-TSpeedButton* MakeButton(TfrmPopup* form, const char* name, int left) {
-    auto* b = new TSpeedButton(form);
-    b->Name = name;
-    b->SetBounds(left, 240, 100, 26);
-    b->Flat = true;
-    return b;
-}
+using P = TfrmPopup;
+// member, name, left, top, width, height, glyph, hint, handler; the dialog's mode shows some of them.
+const TControlRow<P> PopupControls[] = {
+    {&P::btnOk, "btnOk", 52, 240, 100, 26, Sheet1(4), "单击关闭当前窗口", &P::btnOkClick},
+    {&P::btnPay, "btnPay", 104, 240, 100, 26, Sheet1(17), "支付", &P::btnPayClick},
+    {&P::btnDontPay, "btnDontPay", 4, 240, 100, 26, Sheet1(20), "拒不支付", &P::btnDontPayClick},
+};
 
 } // namespace
 
@@ -41,17 +42,12 @@ TfrmPopup::TfrmPopup(TComponent* AOwner) : TForm(AOwner), background(new TBitmap
     KeyPreview = true;
     ShowHint = true;
 
-    btnOk = MakeButton(this, "btnOk", 52);
-    btnPay = MakeButton(this, "btnPay", 104);
-    btnDontPay = MakeButton(this, "btnDontPay", 4);
+    MakeControls(this, PopupControls);
     tmrTicks = new TTimer(this);
     tmrTicks->Name = "tmrTicks";
     tmrTicks->SetEnabled(false);
     tmrTicks->SetInterval(PopupTickInterval);
 
-    btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
-    btnPay->OnClick = [this](TObject* s) { btnPayClick(s); };
-    btnDontPay->OnClick = [this](TObject* s) { btnDontPayClick(s); };
     tmrTicks->OnTimer = [this](TObject* s) { tmrTicksTimer(s); };
     OnCreate = [this](TObject*) { Brush.Style = bsClear; };
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
@@ -62,9 +58,7 @@ TfrmPopup::TfrmPopup(TComponent* AOwner) : TForm(AOwner), background(new TBitmap
     OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
 
     MakeFormBackground(background, "background", Width, true, Height);
-    SetupButton(btnDontPay, 20, "拒不支付");
-    SetupButton(btnPay, 17, "支付");
-    SetupButton(btnOk, 4, "单击关闭当前窗口");
+    SkinControls(this, PopupControls);
     Cursor = crMain;
     CenterOnMainForm(this);
 }

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "foundation/Cursors.h"
+#include "foundation/FormTable.h"
 #include "foundation/Msgbox.h"
 #include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
@@ -42,52 +43,88 @@ AnsiString FieldText(const char* field, size_t size) {
     return AnsiString(field, n);
 }
 
-template <class T> T* Make(TfrmUserData* form, const char* name, int left, int top, int w, int h) {
-    auto* c = new T(form);
-    c->Name = name;
-    c->Font->Assign(*form->Font);
-    c->SetBounds(left, top, w, h);
-    return c;
-}
-
-TLabel* MakeLabel(TfrmUserData* form, const char* name, int left, int top, int w = 0, bool wrap = false) {
-    auto* l = Make<TLabel>(form, name, left, top, w, 13);
-    l->Transparent = true; // over the frames' lines
-    if (wrap) {
-        l->AutoSize = false;
-        l->WordWrap = true;
-    }
-    return l;
-}
-
+// Every control takes the window's font; the labels lie over the frames' lines.
+const TControlLook Plain = TControlLook().SetFormFont();
+const TControlLook Frame = TControlLook(Plain).SetPen(FrameColour);
+const TControlLook Text = TControlLook(Plain).SetTransparent(true);
+const TControlLook WrappedText = TControlLook(Text).SetAutoSize(false).SetWordWrap(true);
+const TControlLook Warning = TControlLook(WrappedText).SetFontColour(clMaroon);
 // A label whose right edge stays put whatever its caption.
-TLabel* MakeFieldLabel(TfrmUserData* form, const char* name, int top) {
-    TLabel* l = MakeLabel(form, name, LabelRight - 80, top + 3, 80);
-    l->Alignment = taRightJustify;
-    return l;
-}
+const TControlLook FieldLabel = TControlLook(Text).SetAlignment(taRightJustify);
+const TControlLook FrameTitle = TControlLook(FieldLabel).SetFont("Arial", -13).SetFontStyle(fsItalic);
+const TControlLook PictureLook = TControlLook(Plain).SetAutoSize(true);
+const TControlLook List = TControlLook(Plain).SetDropDownCount(10);
+const TControlLook NameBox = TControlLook(Plain).SetMaxLength(sizeof(GPersonTemplate::Name) - 1);
+const TControlLook EngineBox = TControlLook(Plain).SetMaxLength(sizeof(GCarModel::Engine) - 1);
+const TControlLook NumberBox = TControlLook(Plain).SetMaxLength(16);
 
-TLabel* MakeFrameTitle(TfrmUserData* form, const char* name, int top, int right) {
-    TLabel* l = MakeLabel(form, name, right - 120, top, 120);
-    l->Alignment = taRightJustify;
-    l->Font->Name = "Arial";
-    l->Font->SetHeight(-13);
-    l->Font->Style = fsItalic;
-    return l;
-}
-
-TSpeedButton* MakeButton(TfrmUserData* form, const char* name, int left, int top, int w, int h) {
-    auto* b = Make<TSpeedButton>(form, name, left, top, w, h);
-    b->Flat = true;
-    return b;
-}
-
-TShape* MakeFrame(TfrmUserData* form, const char* name, int left, int top, int w, int h) {
-    auto* s = Make<TShape>(form, name, left, top, w, h);
-    s->Pen.Color = FrameColour;
-    s->Brush.Style = bsClear;
-    return s;
-}
+using U = TfrmUserData;
+const int FieldLeft = LabelRight - 80;
+// member, name, left, top, width, height, glyph, hint, handler, caption, look
+const TControlRow<U> UserDataControls[] = {
+    {&U::Shape1, "Shape1", 4, 5, 461, 96, {}, nullptr, nullptr, nullptr, &Frame},
+    {&U::Shape2, "Shape2", 4, 105, 461, 344, {}, nullptr, nullptr, nullptr, &Frame},
+    {&U::lblFrameType, "lblFrameType", 339, 8, 120, 13, {}, nullptr, nullptr, nullptr, &FrameTitle},
+    {&U::lblFrameInfo, "lblFrameInfo", 339, 108, 120, 13, {}, nullptr, nullptr, nullptr, &FrameTitle},
+    {&U::lblType1, "lblType1", 20, 40, 0, 13, {}, nullptr, nullptr, nullptr, &Text},
+    {&U::comboType, "comboType", 152, 36, 269, 21, {}, nullptr, &U::comboTypeChange, nullptr, &List},
+    {&U::lblType2, "lblType2", 36, 64, 0, 13, {}, nullptr, nullptr, "该类别说明：", &Text},
+    {&U::lblTypeDescription, "lblTypeDescription", 152, 64, 269, 37, {}, nullptr, nullptr, nullptr, &WrappedText},
+    {&U::imgObject,
+     "imgObject",
+     14,
+     137,
+     PersonPictureWidth,
+     PictureHeight,
+     {},
+     nullptr,
+     nullptr,
+     nullptr,
+     &PictureLook},
+    {&U::lblPicture, "lblPicture", 16, 118, 0, 13, {}, nullptr, nullptr, nullptr, &Text},
+    {&U::btnLeftPage, "btnLeftPage", 13, 240, 26, 26, Picture("glyph_leftpage", 2), "前十项", &U::btnLeftPageClick,
+     nullptr, &Plain},
+    {&U::btnLeft, "btnLeft", 37, 240, 26, 26, Picture("glyph_left", 2), "前一项", &U::btnLeftClick, nullptr, &Plain},
+    {&U::btnRight, "btnRight", 65, 240, 26, 26, Picture("glyph_right", 2), "后一项", &U::btnRightClick, nullptr,
+     &Plain},
+    {&U::btnRightPage, "btnRightPage", 89, 240, 26, 26, Picture("glyph_rightpage", 2), "后十项", &U::btnRightPageClick,
+     nullptr, &Plain},
+    {&U::lblName, "lblName", FieldLeft, 139, 80, 13, {}, nullptr, nullptr, nullptr, &FieldLabel},
+    {&U::edName, "edName", 236, 136, 185, 21, {}, nullptr, &U::edNameChange, nullptr, &NameBox},
+    {&U::lblIsMaleBodyStyle, "lblIsMaleBodyStyle", FieldLeft, 167, 80, 13, {}, nullptr, nullptr, nullptr, &FieldLabel},
+    {&U::cbIsMale, "cbIsMale", 240, 164, 185, 17, {}, nullptr, &U::cbIsMaleClick, "男性", &Plain},
+    {&U::comboBodyStyle, "comboBodyStyle", 236, 164, 185, 21, {}, nullptr, &U::comboBodyStyleChange, nullptr, &List},
+    {&U::lblEngine, "lblEngine", FieldLeft, 195, 80, 13, {}, nullptr, nullptr, nullptr, &FieldLabel},
+    {&U::edEngine, "edEngine", 236, 192, 185, 21, {}, nullptr, &U::edEngineChange, nullptr, &EngineBox},
+    {&U::lblSpeed, "lblSpeed", FieldLeft, 223, 80, 13, {}, nullptr, nullptr, nullptr, &FieldLabel},
+    {&U::edSpeed, "edSpeed", 236, 220, 77, 21, {}, nullptr, &U::edSpeedChange, nullptr, &NumberBox},
+    {&U::lblSpeedMore, "lblSpeedMore", 319, 223, 0, 13, {}, nullptr, nullptr, nullptr, &Text},
+    {&U::lblSeatsCount, "lblSeatsCount", FieldLeft, 251, 80, 13, {}, nullptr, nullptr, nullptr, &FieldLabel},
+    {&U::edSeatsCount, "edSeatsCount", 236, 248, 77, 21, {}, nullptr, &U::edSeatsCountChange, nullptr, &NumberBox},
+    {&U::lblSeatsCountMore, "lblSeatsCountMore", 319, 251, 0, 13, {}, nullptr, nullptr, nullptr, &Text},
+    {&U::lblPrimeCost, "lblPrimeCost", FieldLeft, 279, 80, 13, {}, nullptr, nullptr, nullptr, &FieldLabel},
+    {&U::edPrimeCost, "edPrimeCost", 236, 276, 77, 21, {}, nullptr, &U::edPrimeCostChange, nullptr, &NumberBox},
+    {&U::lblPrimeCostMore, "lblPrimeCostMore", 319, 279, 0, 13, {}, nullptr, nullptr, nullptr, &Text},
+    {&U::btnPick, "btnPick", 13, 292, 55, 26, Sheet2(6), "浏览图片", &U::btnPickClick, nullptr, &Plain},
+    {&U::lblPick, "lblPick", 12, 320, 445, 53, {}, nullptr, nullptr, nullptr, &WrappedText},
+    {&U::btnAdd, "btnAdd", 13, 380, 55, 26, Sheet2(4), "添加项目", &U::btnAddClick, nullptr, &Plain},
+    {&U::btnDelete, "btnDelete", 70, 380, 55, 26, Sheet2(5), "删除项目", &U::btnDeleteClick, nullptr, &Plain},
+    {&U::lblInfoType, "lblInfoType", 12, 408, 445, 33, {}, nullptr, nullptr, nullptr, &WrappedText},
+    {&U::lblSaveWarning,
+     "lblSaveWarning",
+     12,
+     452,
+     445,
+     33,
+     {},
+     nullptr,
+     nullptr,
+     "注意：修改后的数据变化仅在游戏重新开档时才会生效，当前游戏中的人物及车辆属性不会发生任何改变!",
+     &Warning},
+    // Its glyph gets a disabled look made from it once loaded.
+    {&U::btnOk, "btnOk", 260, 488, 100, 26, Picture("glyph_save"), "保存修改内容", &U::btnOkClick, nullptr, &Plain},
+    {&U::btnCancel, "btnCancel", 365, 488, 100, 26, Sheet1(4), "关闭", &U::btnCancelClick, nullptr, &Plain},
+};
 
 // The save button's glyph has no disabled look of its own: a faded grey copy beside it serves as one.
 void AddDisabledLook(TSpeedButton* button) {
@@ -134,97 +171,15 @@ TfrmUserData::TfrmUserData(TComponent* AOwner) : TForm(AOwner) {
     Font->SetHeight(-11);
     std::fill(std::begin(Shown), std::end(Shown), 0);
 
-    Shape1 = MakeFrame(this, "Shape1", 4, 5, 461, 96);
-    Shape2 = MakeFrame(this, "Shape2", 4, 105, 461, 344);
-    lblFrameType = MakeFrameTitle(this, "lblFrameType", 8, 459);
-    lblFrameInfo = MakeFrameTitle(this, "lblFrameInfo", 108, 459);
-    lblType1 = MakeLabel(this, "lblType1", 20, 40);
-    comboType = Make<TComboBox>(this, "comboType", 152, 36, 269, 21);
-    comboType->DropDownCount = 10;
-    lblType2 = MakeLabel(this, "lblType2", 36, 64);
-    lblType2->Caption = "该类别说明：";
-    lblTypeDescription = MakeLabel(this, "lblTypeDescription", 152, 64, 269, true);
-    lblTypeDescription->Height = 37;
-    imgObject = Make<TImage>(this, "imgObject", 14, 137, PersonPictureWidth, PictureHeight);
-    imgObject->AutoSize = true;
-    lblPicture = MakeLabel(this, "lblPicture", 16, 118);
-    btnLeftPage = MakeButton(this, "btnLeftPage", 13, 240, 26, 26);
-    btnLeft = MakeButton(this, "btnLeft", 37, 240, 26, 26);
-    btnRight = MakeButton(this, "btnRight", 65, 240, 26, 26);
-    btnRightPage = MakeButton(this, "btnRightPage", 89, 240, 26, 26);
-    const char* arrows[] = {"glyph_leftpage", "glyph_left", "glyph_right", "glyph_rightpage"};
-    const char* arrowHints[] = {"前十项", "前一项", "后一项", "后十项"};
-    TSpeedButton* arrowButtons[] = {btnLeftPage, btnLeft, btnRight, btnRightPage};
-    for (int i = 0; i < 4; ++i) {
-        LoadImage(arrowButtons[i]->Glyph(), arrows[i]);
-        arrowButtons[i]->NumGlyphs = 2;
-        arrowButtons[i]->Hint = arrowHints[i];
-    }
-    lblName = MakeFieldLabel(this, "lblName", 136);
-    edName = Make<TEdit>(this, "edName", 236, 136, 185, 21);
-    edName->MaxLength = sizeof(GPersonTemplate::Name) - 1;
-    lblIsMaleBodyStyle = MakeFieldLabel(this, "lblIsMaleBodyStyle", 164);
-    cbIsMale = Make<TCheckBox>(this, "cbIsMale", 240, 164, 185, 17);
-    cbIsMale->Caption = "男性";
-    comboBodyStyle = Make<TComboBox>(this, "comboBodyStyle", 236, 164, 185, 21);
-    comboBodyStyle->DropDownCount = 10;
-    lblEngine = MakeFieldLabel(this, "lblEngine", 192);
-    edEngine = Make<TEdit>(this, "edEngine", 236, 192, 185, 21);
-    edEngine->MaxLength = sizeof(GCarModel::Engine) - 1;
-    lblSpeed = MakeFieldLabel(this, "lblSpeed", 220);
-    edSpeed = Make<TEdit>(this, "edSpeed", 236, 220, 77, 21);
-    lblSpeedMore = MakeLabel(this, "lblSpeedMore", 319, 223);
-    lblSeatsCount = MakeFieldLabel(this, "lblSeatsCount", 248);
-    edSeatsCount = Make<TEdit>(this, "edSeatsCount", 236, 248, 77, 21);
-    lblSeatsCountMore = MakeLabel(this, "lblSeatsCountMore", 319, 251);
-    lblPrimeCost = MakeFieldLabel(this, "lblPrimeCost", 276);
-    edPrimeCost = Make<TEdit>(this, "edPrimeCost", 236, 276, 77, 21);
-    lblPrimeCostMore = MakeLabel(this, "lblPrimeCostMore", 319, 279);
-    for (TEdit* e : {edSpeed, edSeatsCount, edPrimeCost}) e->MaxLength = 16;
-    btnPick = MakeButton(this, "btnPick", 13, 292, 55, 26);
-    lblPick = MakeLabel(this, "lblPick", 12, 320, 445, true);
-    lblPick->Height = 53;
-    btnAdd = MakeButton(this, "btnAdd", 13, 380, 55, 26);
-    btnDelete = MakeButton(this, "btnDelete", 70, 380, 55, 26);
-    lblInfoType = MakeLabel(this, "lblInfoType", 12, 408, 445, true);
-    lblInfoType->Height = 33;
-    lblSaveWarning = MakeLabel(this, "lblSaveWarning", 12, 452, 445, true);
-    lblSaveWarning->Height = 33;
-    lblSaveWarning->Font->Color = clMaroon;
-    lblSaveWarning->Caption =
-        "注意：修改后的数据变化仅在游戏重新开档时才会生效，当前游戏中的人物及车辆属性不会发生任何改变!";
-    btnOk = MakeButton(this, "btnOk", 260, 488, 100, 26);
-    LoadImage(btnOk->Glyph(), "glyph_save");
-    AddDisabledLook(btnOk);
-    btnOk->Hint = "保存修改内容";
-    btnCancel = MakeButton(this, "btnCancel", 365, 488, 100, 26);
+    MakeControls(this, UserDataControls);
     odPictureFile = new TOpenDialog(this);
     odPictureFile->Name = "odPictureFile";
 
-    btnLeftPage->OnClick = [this](TObject* s) { btnLeftPageClick(s); };
-    btnLeft->OnClick = [this](TObject* s) { btnLeftClick(s); };
-    btnRight->OnClick = [this](TObject* s) { btnRightClick(s); };
-    btnRightPage->OnClick = [this](TObject* s) { btnRightPageClick(s); };
-    comboType->OnChange = [this](TObject* s) { comboTypeChange(s); };
-    edName->OnChange = [this](TObject* s) { edNameChange(s); };
-    edEngine->OnChange = [this](TObject* s) { edEngineChange(s); };
-    edSpeed->OnChange = [this](TObject* s) { edSpeedChange(s); };
-    edSeatsCount->OnChange = [this](TObject* s) { edSeatsCountChange(s); };
-    edPrimeCost->OnChange = [this](TObject* s) { edPrimeCostChange(s); };
-    cbIsMale->OnClick = [this](TObject* s) { cbIsMaleClick(s); };
-    comboBodyStyle->OnChange = [this](TObject* s) { comboBodyStyleChange(s); };
-    btnAdd->OnClick = [this](TObject* s) { btnAddClick(s); };
-    btnDelete->OnClick = [this](TObject* s) { btnDeleteClick(s); };
-    btnPick->OnClick = [this](TObject* s) { btnPickClick(s); };
-    btnOk->OnClick = [this](TObject* s) { btnOkClick(s); };
-    btnCancel->OnClick = [this](TObject* s) { btnCancelClick(s); };
     OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); };
     OnCloseQuery = [this](TObject* s, bool& can) { FormCloseQuery(s, can); };
 
-    SetupButton2(btnPick, 6, "浏览图片");
-    SetupButton2(btnAdd, 4, "添加项目");
-    SetupButton2(btnDelete, 5, "删除项目");
-    SetupButton(btnCancel, 4, "关闭");
+    SkinControls(this, UserDataControls);
+    AddDisabledLook(btnOk);
     Cursor = crMain;
     CenterOnMainForm(this);
     Mode = 0;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "foundation/Cursors.h"
+#include "foundation/FormTable.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "rules/Utilities.h"
@@ -20,14 +21,24 @@ namespace {
 
 const TColor FrameColour = 4023186;
 
-TSpeedButton* MakeButton(TfrmWelcome* form, const char* name, int left, int top) {
-    auto* b = new TSpeedButton(form);
-    b->Name = name;
-    b->SetParent(form);
-    b->SetBounds(left, top, 100, 26);
-    b->Flat = true;
-    return b;
-}
+const TControlLook Icon = TControlLook().SetAutoSize(true);
+const TControlLook Link = TControlLook()
+                              .SetFont("Arial", -13)
+                              .SetFontStyle(fsUnderline)
+                              .SetFontColour(clBlue)
+                              .SetCursor(crHandPoint)
+                              .SetTransparent(true);
+
+using W = TfrmWelcome;
+// member, name, left, top, width, height, glyph, hint, handler, caption, look
+const TControlRow<W> WelcomeControls[] = {
+    {&W::imgIcon, "imgIcon", 6, 26, 150, 150, {}, nullptr, nullptr, nullptr, &Icon},
+    {&W::btnNew, "btnNew", 228, 61, 100, 26, Sheet1(27), "开始新的游戏", &W::btnNewClick},
+    {&W::btnLoad, "btnLoad", 228, 89, 100, 26, Sheet1(28), "载入存档", &W::btnLoadClick},
+    {&W::btnContinue, "btnContinue", 228, 117, 100, 26, Sheet1(21), "继续最近的游戏进度", &W::btnContinueClick},
+    {&W::btnExit, "btnExit", 302, 209, 100, 26, Sheet1(4), "单击关闭当前窗口", &W::btnExitClick},
+    {&W::lblWWW, "lblWWW", 8, 180, 140, 16, {}, nullptr, &W::lblWWWClick, nullptr, &Link},
+};
 
 void Play(int32_t number) {
     if (SoundManager) SoundManager->Play(static_cast<uint8_t>(number), 0);
@@ -44,33 +55,10 @@ TfrmWelcome::TfrmWelcome(TComponent* AOwner) : TForm(AOwner), background(new TBi
     KeyPreview = true;
     ShowHint = true;
 
-    imgIcon = new TImage(this);
-    imgIcon->Name = "imgIcon";
-    imgIcon->SetParent(this);
-    imgIcon->SetBounds(6, 26, 150, 150);
-    imgIcon->AutoSize = true;
-    btnNew = MakeButton(this, "btnNew", 228, 61);
-    btnLoad = MakeButton(this, "btnLoad", 228, 89);
-    btnContinue = MakeButton(this, "btnContinue", 228, 117);
-    btnExit = MakeButton(this, "btnExit", 302, 209);
-    lblWWW = new TLabel(this);
-    lblWWW->Name = "lblWWW";
-    lblWWW->SetParent(this);
-    lblWWW->SetBounds(8, 180, 140, 16);
-    lblWWW->Font->Name = "Arial";
-    lblWWW->Font->SetHeight(-13);
-    lblWWW->Font->Color = clBlue;
-    lblWWW->Font->Style = fsUnderline;
-    lblWWW->Cursor = crHandPoint;
-    lblWWW->Transparent = true;
+    MakeControls(this, WelcomeControls);
     odWelcome = new TOpenDialog(this);
     odWelcome->Name = "odWelcome";
 
-    btnNew->OnClick = [this](TObject* s) { btnNewClick(s); };
-    btnLoad->OnClick = [this](TObject* s) { btnLoadClick(s); };
-    btnContinue->OnClick = [this](TObject* s) { btnContinueClick(s); };
-    btnExit->OnClick = [this](TObject* s) { btnExitClick(s); };
-    lblWWW->OnClick = [this](TObject* s) { lblWWWClick(s); };
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
     OnPaint = [this](TObject* s) { FormPaint(s); };
@@ -79,10 +67,7 @@ TfrmWelcome::TfrmWelcome(TComponent* AOwner) : TForm(AOwner), background(new TBi
     OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
 
     MakeFormBackground(background, "background", Width, true, Height);
-    SetupButton(btnNew, 27, "开始新的游戏");
-    SetupButton(btnLoad, 28, "载入存档");
-    SetupButton(btnContinue, 21, "继续最近的游戏进度");
-    SetupButton(btnExit, 4, "单击关闭当前窗口");
+    SkinControls(this, WelcomeControls);
     Cursor = crMain;
     TBitmap* icon = imgIcon->Picture->Bitmap();
     LoadImage(icon, "kestranesq");
