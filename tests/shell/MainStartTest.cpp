@@ -234,7 +234,6 @@ TEST_F(MainWindowTest, EveryWelcomeChoiceKeepsDeletesOrWritesTheAutosave) {
         Application->Terminated = false;
 
         main = new TfrmMain(Application, setup);
-
         main->StartSession();
         ShowAsTheLoopDoes();
         EXPECT_TRUE(welcomeHadContinue) << "the autosave exists: Continue is offered";
