@@ -9,6 +9,7 @@
 #include "panels/Group.h"
 #include "panels/Items.h"
 #include "panels/Objectinfo.h"
+#include "platform/Application.h"
 #include "rules/Utilities.h"
 #include "scenes/HijackHost.h"
 #include "scenes/engine/Combat.h"
@@ -346,7 +347,18 @@ void TfrmHijack::AppHint(TObject*) {
 
 void TfrmHijack::FormCreate(TObject*) { Brush.Style = bsClear; }
 
-void TfrmHijack::FormCloseQuery(TObject*, bool& CanClose) { CanClose = ScreenCloseQuery(State); }
+void TfrmHijack::FormCloseQuery(TObject*, bool& CanClose) {
+    if (!State.Finished && Application->QuitPending()) {
+        // The session is ending (a logout, a hang-up, the display gone) and nobody is there to answer the
+        // question. An action cannot be saved halfway; the game ends and its last autosave stays as it was.
+        NoAutosave = true;
+        QuitRequested = true;
+        KeepAutosave = true;
+        CanClose = true;
+        return;
+    }
+    CanClose = ScreenCloseQuery(State);
+}
 
 void TfrmHijack::FormClose(TObject*, TCloseAction&) { StopLoops(); }
 

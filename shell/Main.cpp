@@ -257,6 +257,7 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AO
     QuitRequested = false;
     NoAutosave = false;
     ActionScreenOpen = false;
+    KeepAutosave = false;
     WindowDragging = false;
     WindowDragX = 0;
     WindowDragY = 0;
@@ -499,7 +500,7 @@ void TfrmMain::ApplyDifficulty() {
 
 bool TfrmMain::CloseIfQuitRequested() {
     if (!QuitRequested) return false;
-    DeleteAutosave();
+    if (!KeepAutosave) DeleteAutosave();
     Close();
     return true;
 }
@@ -513,7 +514,7 @@ void TfrmMain::FormShow(TObject*) {
         NoAutosave = true;
         Close();
     } else if (QuitRequested || NoGameChosen) {
-        DeleteAutosave();
+        if (!KeepAutosave) DeleteAutosave();
         NoAutosave = true;
         Close();
     } else if (ExitChosen) {

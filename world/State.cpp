@@ -15,6 +15,7 @@ uint32_t CrimeCounts[CrimeKindCount] = {};
 bool QuitRequested = false;
 bool NoAutosave = false;
 bool ActionScreenOpen = false;
+bool KeepAutosave = false;
 
 int GetCrewSizeLimit() {
     if (!AdvancedMode) return 2;

@@ -22,6 +22,7 @@ extern uint32_t CrimeCounts[CrimeKindCount];
 extern bool QuitRequested; // end the program after the current modal step
 extern bool NoAutosave;    // closing must not write the autosave
 extern bool ActionScreenOpen;
+extern bool KeepAutosave; // a quit that must leave the autosave on disk as it is (a session ended mid-action)
 
 // ---- Rules of the state ----
 // How many members the crew may have: 2 in the simplified mode, else 1 to 6 by Respect.

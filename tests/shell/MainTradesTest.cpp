@@ -2,6 +2,7 @@
 // now is (cash and status, the four panels, the map, the object and items frames), and no frame keeps a
 // pointer to an object or an item that has left the world.
 #include <cstring>
+#include <fstream>
 
 #include "PlayAnswers.h"
 #include "ShellFixture.h"
@@ -16,6 +17,7 @@
 #include "scenes/engine/ActionView.h"
 #include "shell/Gameover.h"
 #include "shell/Map.h"
+#include "support/FileHelpers.h"
 #include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
 #include "world/Game.h"
@@ -532,6 +534,35 @@ TEST_F(TradesOnScreen, AMemberWhoQuitsAfterAPurchaseTakesTheBoughtItemFromEveryF
 // An action runs in the main window's place: the screen stands where the window stood while the window hides,
 // the hero caught in it is tried in the arrest dialog over the screen, and the window comes back where the
 // screen was moved to.
+TEST_F(TradesOnScreen, ASessionEndDuringAnActionEndsTheProgramAndLeavesTheLastAutosaveAsItWas) {
+    // The desktop ends the session while the action screen is open: nobody is there to answer the screen's
+    // "leave without saving?" question. An action cannot be saved halfway, and the game is not thrown away
+    // either: the autosave from before stays, as a crash would leave it.
+    {
+        std::ofstream f(folder.Autosave(), std::ios::binary);
+        f << "the last autosave";
+    }
+    const std::vector<uint8_t> before = ReadFileBytes(folder.Autosave());
+    int screens = 0;
+    auto answer = OnOtherModal;
+    OnOtherModal = [&](TForm* f) {
+        if (dynamic_cast<TfrmHijack*>(f) == nullptr) return answer(f);
+        if (++screens == 1) {
+            TBackendEvent quit;
+            quit.kind = TBackendEvent::Quit;
+            driver.Backend->Push(quit);
+        }
+        return true;
+    };
+    main->PerformAction(ActPoliceCheck, city->crew, false, nullptr);
+    driver.Pump();
+    OnOtherModal = answer;
+    EXPECT_EQ(screens, 1);
+    EXPECT_TRUE(Closed()) << "one request ends the program";
+    EXPECT_TRUE(gameBoxes.empty()) << "no question is left for nobody to answer";
+    EXPECT_EQ(ReadFileBytes(folder.Autosave()), before);
+}
+
 TEST_F(TradesOnScreen, AnActionTakesTheMainWindowsPlaceAndTheCaughtHeroIsTriedOverTheScreen) {
     main->SetBounds(80, 60, main->Width, main->Height);
     TfrmHijack* screen = nullptr;
