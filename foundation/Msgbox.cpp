@@ -28,7 +28,7 @@ const TControlRow<B> MsgBoxControls[] = {
 
 } // namespace
 
-TfrmMsgBox::TfrmMsgBox(TComponent* AOwner) : TForm(AOwner), background(new TBitmap) {
+TfrmMsgBox::TfrmMsgBox(TComponent* AOwner) : TSkinnedForm(AOwner, true) {
     Name = "frmMsgBox";
     BorderStyle = bsNone;
     SetBounds(Left, Top, 421, 189);
@@ -42,19 +42,13 @@ TfrmMsgBox::TfrmMsgBox(TComponent* AOwner) : TForm(AOwner), background(new TBitm
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
-    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
-    OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
-    OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
-    OnPaint = [this](TObject* s) { FormPaint(s); };
 
-    MakeFormBackground(background, "background", Width, true, Height);
+    MakeBackground();
     SkinControls(this, MsgBoxControls);
     Cursor = crMain;
     CenterOnMainForm(this);
     FormCreate(this);
 }
-
-TfrmMsgBox::~TfrmMsgBox() { delete background; }
 
 void TfrmMsgBox::FormCreate(TObject*) { Brush.Style = bsClear; }
 
@@ -95,27 +89,8 @@ void TfrmMsgBox::FormKeyPress(TObject*, char& Key) {
     }
 }
 
-void TfrmMsgBox::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-    WindowDragMouseDown(this, Button == mbLeft, X, Y);
-}
-
-void TfrmMsgBox::FormMouseMove(TObject*, TShiftState Shift, int X, int Y) {
-    WindowDragMouseMove(this, (Shift & ssLeft) != 0, X, Y);
-}
-
-void TfrmMsgBox::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) { WindowDragMouseUp(); }
-
-void TfrmMsgBox::FormPaint(TObject*) {
-    TBitmap picture;
-    picture.SetSize(Width, Height);
+void TfrmMsgBox::PaintOver(TBitmap& picture) {
     TCanvas* canvas = picture.Canvas();
-    canvas->Draw(0, 0, background);
-    canvas->Brush.Style = bsClear;
-    canvas->Font.Name = "Arial";
-    canvas->Font.SetSize(9);
-    canvas->Font.Color = clWhite;
-    canvas->Font.Style = 0;
-    canvas->TextOut(6, 5, Caption);
     canvas->Font.SetSize(10);
     canvas->Font.Color = clBlack;
     int h = GetTextHeight(canvas, message, 300);
@@ -123,7 +98,6 @@ void TfrmMsgBox::FormPaint(TObject*) {
     PaintButtonGlyph(canvas, btnYes);
     PaintButtonGlyph(canvas, btnNo);
     PaintButtonGlyph(canvas, btnOk);
-    Canvas()->Draw(0, 0, &picture);
 }
 
 void TfrmMsgBox::btnOkClick(TObject*) {
@@ -151,13 +125,9 @@ int ShowMsgBox(const AnsiString& text, const AnsiString& caption, unsigned flags
         PlaySound(SndWarning);
     else if (flags & MB_ICONQUESTION)
         PlaySound(SndOpenPage);
-    auto box = std::make_unique<TfrmMsgBox>(nullptr);
-    frmMsgBox = box.get();
+    ModalDialog<TfrmMsgBox> box(&frmMsgBox, nullptr);
     box->Setup(text, caption, flags);
     box->ShowModal();
-    int answer = IDOK;
-    if ((flags & MB_TYPEMASK) == MB_YESNO) answer = box->Answer() == IDYES ? IDYES : IDNO;
-    box.reset();
-    frmMsgBox = nullptr;
-    return answer;
+    if ((flags & MB_TYPEMASK) != MB_YESNO) return IDOK;
+    return box->Answer() == IDYES ? IDYES : IDNO;
 }

@@ -2,13 +2,12 @@
 // icon, and answers in the Windows convention.
 #pragma once
 
+#include "foundation/SkinnedForm.h"
 #include "platform/Controls.h"
-#include "platform/Forms.h"
 
-class TfrmMsgBox : public TForm {
+class TfrmMsgBox : public TSkinnedForm {
 public:
     explicit TfrmMsgBox(TComponent* AOwner);
-    ~TfrmMsgBox() override;
 
     TImage* imgIcon;
     TSpeedButton* btnOk;
@@ -21,16 +20,14 @@ public:
 
     void FormCreate(TObject* Sender);
     void FormKeyPress(TObject* Sender, char& Key);
-    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
-    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void FormPaint(TObject* Sender);
     void btnOkClick(TObject* Sender);
     void btnYesClick(TObject* Sender);
     void btnNoClick(TObject* Sender);
 
+protected:
+    void PaintOver(TBitmap& picture) override;
+
 private:
-    TBitmap* background;
     AnsiString message;
     int answer = 0;
 };

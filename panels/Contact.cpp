@@ -143,14 +143,14 @@ void TfrmContact::FormKeyPress(TObject* Sender, char& Key) {
 }
 
 bool OfferContact(TComponent* owner, GContact* contact) {
-    auto dialog = std::make_unique<TfrmContact>(owner);
+    ModalDialog<TfrmContact> dialog(owner);
     dialog->ShowOffer(contact);
     dialog->ShowModal();
     return dialog->Hired != 0;
 }
 
 void ShowContactNoAnswer(TComponent* owner, GContact* contact) {
-    auto dialog = std::make_unique<TfrmContact>(owner);
+    ModalDialog<TfrmContact> dialog(owner);
     dialog->ShowNoAnswer(contact);
     dialog->ShowModal();
 }

@@ -43,7 +43,7 @@ const TControlRow<B> ContactsControls[] = {
 
 } // namespace
 
-TfrmContacts::TfrmContacts(TComponent* AOwner) : TForm(AOwner), tabMask(new TBitmap), background(new TBitmap) {
+TfrmContacts::TfrmContacts(TComponent* AOwner) : TSkinnedForm(AOwner, true), tabMask(new TBitmap) {
     Name = "frmContacts";
     BorderStyle = bsNone;
     SetClientSize(640, 415);
@@ -80,17 +80,9 @@ TfrmContacts::TfrmContacts(TComponent* AOwner) : TForm(AOwner), tabMask(new TBit
         DiffLabels[i] = l;
     }
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
-    OnPaint = [this](TObject* s) { FormPaint(s); };
-    OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int x, int y) {
-        WindowDragMouseDown(this, b == mbLeft, x, y);
-    };
-    OnMouseMove = [this](TObject*, TShiftState shift, int x, int y) {
-        WindowDragMouseMove(this, (shift & ssLeft) != 0, x, y);
-    };
-    OnMouseUp = [](TObject*, TMouseButton, TShiftState, int, int) { WindowDragMouseUp(); };
 
     LoadImage(tabMask, "sellabel_a");
-    MakeFormBackground(background, "background", Width, true, Height);
+    MakeBackground();
     SkinControls(this, ContactsControls);
     Cursor = crMain;
     Brush.Style = bsClear;
@@ -100,10 +92,7 @@ TfrmContacts::TfrmContacts(TComponent* AOwner) : TForm(AOwner), tabMask(new TBit
     OnNoAnswer = [this](GContact* c) { ShowContactNoAnswer(this, c); };
 }
 
-TfrmContacts::~TfrmContacts() {
-    delete tabMask;
-    delete background;
-}
+TfrmContacts::~TfrmContacts() { delete tabMask; }
 
 void TfrmContacts::ClearRows() { Page = TContactsPage{}; }
 
@@ -236,10 +225,8 @@ void TfrmContacts::LinkClick(TObject* Sender) {
         break;
     case PageHighScores:
         if (DifficultyTab >= 1 && DifficultyTab <= HighScoreTables && i >= 0 && i < HighScoresPerTable) {
-            frmDebts = new TfrmDebts(this);
-            frmDebts->ShowCrimeStatistics(HighScores[DifficultyTab - 1][i]);
-            delete frmDebts;
-            frmDebts = nullptr;
+            ModalDialog<TfrmDebts> sheet(&frmDebts, this);
+            sheet->ShowCrimeStatistics(HighScores[DifficultyTab - 1][i]);
         }
         break;
     default: break;
@@ -291,11 +278,11 @@ bool TfrmContacts::ServiceClick(const EntryDescr& row) {
     picture.SetSize(100, 100);
     if (!strip.Empty())
         picture.Canvas()->CopyRect(Rect(0, 0, 100, 100), strip.Canvas(), Rect(100 * frame, 0, 100 * frame + 100, 100));
-    auto pick = std::make_unique<TfrmPickObject>(this);
+    ModalDialog<TfrmPickObject> pick(this);
     const int answer =
         pick->PickObjectFor(ServiceDialogCaption(PageKind), ServiceOfferText(PageKind, PageObject, k), check.Price != 0,
                             row.Purchase, &picture, PagePlace, PageObject, FindGroup(PageObject->GroupId));
-    pick.reset();
+    pick.Free();
     if (answer == mrOk && ApplyService(PageKind, PageObject, PagePlace, k)) Host().PlaySound(SndPayShop, 0);
     return true;
 }
@@ -363,12 +350,8 @@ void TfrmContacts::ReceiveContactCalls(int32_t days) {
 
 bool TfrmContacts::AddHighScore() { return ::AddHighScore(); }
 
-void TfrmContacts::FormPaint(TObject*) {
-    TBitmap picture;
-    picture.SetSize(Width, Height);
-    picture.SetPixelFormat(pf32bit);
+void TfrmContacts::PaintOver(TBitmap& picture) {
     TCanvas* canvas = picture.Canvas();
-    canvas->Draw(0, 0, background);
     const int y0 = LinkLabels[0]->Top;
     canvas->Pen.Color = LineColour;
     auto line = [canvas](int x1, int y1, int x2, int y2) {
@@ -378,12 +361,6 @@ void TfrmContacts::FormPaint(TObject*) {
     line(4, y0 - 4, Width - 4, y0 - 4);
     line(452, y0 - 10, 452, y0 + 2);
     line(544, y0 - 10, 544, y0 + 2);
-    canvas->Brush.Style = bsClear;
-    canvas->Font.Name = "Arial";
-    canvas->Font.SetSize(9);
-    canvas->Font.Color = clWhite;
-    canvas->Font.Style = 0;
-    canvas->TextOut(6, 5, Caption);
     canvas->Font.SetSize(10);
     canvas->Font.Color = clBlack;
     canvas->TextOut(8, 38, Page.IntroText);
@@ -447,5 +424,4 @@ void TfrmContacts::FormPaint(TObject*) {
     PaintButtonGlyph(canvas, btnPagePrev);
     PaintButtonGlyph(canvas, btnPageNext);
     PaintButtonGlyph(canvas, btnOk);
-    Canvas()->Draw(0, 0, &picture);
 }

@@ -4,11 +4,11 @@
 
 #include <functional>
 
+#include "foundation/SkinnedForm.h"
 #include "panels/ContactsPages.h"
 #include "platform/Controls.h"
-#include "platform/Forms.h"
 
-class TfrmContacts : public TForm {
+class TfrmContacts : public TSkinnedForm {
 public:
     explicit TfrmContacts(TComponent* AOwner);
     ~TfrmContacts() override;
@@ -54,7 +54,6 @@ public:
     void btnPagePrevClick(TObject* Sender);
     void btnOkClick(TObject* Sender);
     void FormKeyPress(TObject* Sender, char& Key);
-    void FormPaint(TObject* Sender);
 
     // Up to one new contact a day, each with its greeting in the log.
     void ReceiveContactCalls(int32_t days);
@@ -66,9 +65,11 @@ public:
     // The contact joins the crew of the current city; he is marked hired only when the crew member was made.
     static GPerson* HireContact(GContact* contact);
 
+protected:
+    void PaintOver(TBitmap& picture) override;
+
 private:
     TBitmap* tabMask;
-    TBitmap* background;
     void Open(uint8_t kind, const AnsiString& caption, GGameObject* object = nullptr, GGameObject* place = nullptr);
     void ContactClick(GContact* contact);
     // A click on a service row; false when a check ended it (the rows stay as they are).

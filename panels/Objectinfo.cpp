@@ -455,23 +455,21 @@ void TfObjectInfo::btnCarTuningClick(TObject*) {
 }
 
 void ShowInfoSheet(TComponent* owner, TInfoSheet sheet, GGroup* group, GGameObject* object, int32_t skill) {
-    frmDebts = new TfrmDebts(owner);
+    ModalDialog<TfrmDebts> form(&frmDebts, owner);
     switch (sheet) {
-    case SheetGroupSafety: frmDebts->ShowGroupSafetyInfo(group); break;
-    case SheetMovementSpeed: frmDebts->ShowMovementSpeedInfo(group); break;
-    case SheetCarCondition: frmDebts->ShowCarConditionInfo(); break;
-    case SheetPhysicalDefense: frmDebts->ShowPhysicalDefenseInfo(); break;
-    case SheetElectronicDefense: frmDebts->ShowElectronicDefenseInfo(); break;
-    case SheetCarSpeed: frmDebts->ShowCarSpeedInfo(AsCar(object)); break;
-    case SheetGangThreat: frmDebts->ShowGangThreatInfo(AsMiscPlace(object)); break;
-    case SheetSkill: frmDebts->ShowSkillInfo(AsPerson(object), skill); break;
-    case SheetPerson: frmDebts->ShowPersonInfo(AsPerson(object)); break;
-    case SheetLeadership: frmDebts->ShowLeadershipInfo(AsPerson(object)); break;
-    case SheetRespect: frmDebts->ShowRespectInfo(AsPerson(object)); break;
+    case SheetGroupSafety: form->ShowGroupSafetyInfo(group); break;
+    case SheetMovementSpeed: form->ShowMovementSpeedInfo(group); break;
+    case SheetCarCondition: form->ShowCarConditionInfo(); break;
+    case SheetPhysicalDefense: form->ShowPhysicalDefenseInfo(); break;
+    case SheetElectronicDefense: form->ShowElectronicDefenseInfo(); break;
+    case SheetCarSpeed: form->ShowCarSpeedInfo(AsCar(object)); break;
+    case SheetGangThreat: form->ShowGangThreatInfo(AsMiscPlace(object)); break;
+    case SheetSkill: form->ShowSkillInfo(AsPerson(object), skill); break;
+    case SheetPerson: form->ShowPersonInfo(AsPerson(object)); break;
+    case SheetLeadership: form->ShowLeadershipInfo(AsPerson(object)); break;
+    case SheetRespect: form->ShowRespectInfo(AsPerson(object)); break;
     case SheetNone: break;
     }
-    delete frmDebts;
-    frmDebts = nullptr;
 }
 
 void ShowServicePage(TServicePage page, GGameObject* object, GServPlace* place) {

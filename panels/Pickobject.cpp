@@ -34,7 +34,7 @@ AnsiString GetReceiverRefusal(const GGameObject* receiver) {
     return receiver->GetName() + "的物品栏已满。请选择其他成员来收纳新的物品。";
 }
 
-TfrmPickObject::TfrmPickObject(TComponent* AOwner) : TForm(AOwner), background(new TBitmap) {
+TfrmPickObject::TfrmPickObject(TComponent* AOwner) : TSkinnedForm(AOwner, false) {
     Name = "frmPickObject";
     BorderStyle = bsNone;
     SetBounds(Left, Top, 300, 314);
@@ -52,9 +52,8 @@ TfrmPickObject::TfrmPickObject(TComponent* AOwner) : TForm(AOwner), background(n
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
-    OnPaint = [this](TObject* s) { FormPaint(s); };
 
-    MakeFormBackground(background, "background", Width, false, Height);
+    MakeBackground();
     SkinControls(this, PickObjectControls);
     Cursor = crMain;
     CenterOnMainForm(this);
@@ -66,7 +65,6 @@ TfrmPickObject::TfrmPickObject(TComponent* AOwner) : TForm(AOwner), background(n
 
 TfrmPickObject::~TfrmPickObject() {
     if (frmPickObject == this) frmPickObject = nullptr;
-    delete background;
 }
 
 void TfrmPickObject::FormCreate(TObject*) { Brush.Style = bsClear; }
@@ -133,11 +131,8 @@ void TfrmPickObject::Refresh() {
     Invalidate();
 }
 
-void TfrmPickObject::FormPaint(TObject*) {
-    TBitmap picture;
-    picture.SetSize(Width, Height);
+void TfrmPickObject::PaintOver(TBitmap& picture) {
     TCanvas* canvas = picture.Canvas();
-    canvas->Draw(0, 0, background);
     if (Picture != nullptr) {
         canvas->Draw(109, 5, Picture);
         canvas->Brush.Style = bsSolid;
@@ -160,7 +155,6 @@ void TfrmPickObject::FormPaint(TObject*) {
     DrawTextInRect(canvas, Prompt, 12, 180 - h, 278, 0);
     PaintButtonGlyph(canvas, btnCancel);
     PaintButtonGlyph(canvas, btnOk);
-    Canvas()->Draw(0, 0, &picture);
 }
 
 void TfrmPickObject::btnOkClick(TObject*) {

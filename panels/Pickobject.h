@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "foundation/SkinnedForm.h"
 #include "platform/Controls.h"
-#include "platform/Forms.h"
 
 class GGameObject;
 class GGroup;
@@ -18,7 +18,7 @@ const uint8_t PickServiceObjectMode = 2;
 // The refusal of a receiver whose bag or trunk is full; "" when it has room (or there is no receiver).
 AnsiString GetReceiverRefusal(const GGameObject* receiver);
 
-class TfrmPickObject : public TForm {
+class TfrmPickObject : public TSkinnedForm {
 public:
     explicit TfrmPickObject(TComponent* AOwner);
     ~TfrmPickObject() override;
@@ -47,12 +47,11 @@ public:
 
     void FormCreate(TObject* Sender);
     void FormKeyPress(TObject* Sender, char& Key);
-    void FormPaint(TObject* Sender);
     void btnOkClick(TObject* Sender);
     void btnCancelClick(TObject* Sender);
 
-private:
-    TBitmap* background;
+protected:
+    void PaintOver(TBitmap& picture) override;
 };
 
 // Set while a pick dialog exists.

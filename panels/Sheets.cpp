@@ -348,7 +348,7 @@ const TControlRow<D> DebtsControls[] = {
 
 } // namespace
 
-TfrmDebts::TfrmDebts(TComponent* AOwner) : TForm(AOwner), background(new TBitmap) {
+TfrmDebts::TfrmDebts(TComponent* AOwner) : TSkinnedForm(AOwner, true) {
     Name = "frmDebts";
     BorderStyle = bsNone;
     SetClientSize(345, 435);
@@ -359,23 +359,13 @@ TfrmDebts::TfrmDebts(TComponent* AOwner) : TForm(AOwner), background(new TBitmap
     MakeControls(this, DebtsControls);
 
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
-    OnPaint = [this](TObject* s) { FormPaint(s); };
-    OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int x, int y) {
-        WindowDragMouseDown(this, b == mbLeft, x, y);
-    };
-    OnMouseMove = [this](TObject*, TShiftState shift, int x, int y) {
-        WindowDragMouseMove(this, (shift & ssLeft) != 0, x, y);
-    };
-    OnMouseUp = [](TObject*, TMouseButton, TShiftState, int, int) { WindowDragMouseUp(); };
 
-    MakeFormBackground(background, "background", Width, true, Height);
+    MakeBackground();
     SkinControls(this, DebtsControls);
     Cursor = crMain;
     CenterOnMainForm(this);
     Brush.Style = bsClear;
 }
-
-TfrmDebts::~TfrmDebts() { delete background; }
 
 void TfrmDebts::btnOkClick(TObject*) {
     if (SoundManager) SoundManager->Play(SndConfirm, 0);
@@ -388,23 +378,12 @@ void TfrmDebts::FormKeyPress(TObject* Sender, char& Key) {
     btnOkClick(Sender);
 }
 
-void TfrmDebts::FormPaint(TObject*) {
-    TBitmap picture;
-    picture.SetSize(Width, Height);
-    picture.SetPixelFormat(pf32bit);
+void TfrmDebts::PaintOver(TBitmap& picture) {
     TCanvas* canvas = picture.Canvas();
-    canvas->Draw(0, 0, background);
-    canvas->Brush.Style = bsClear;
-    canvas->Font.Name = "Arial";
-    canvas->Font.SetSize(9);
-    canvas->Font.Color = clWhite;
-    canvas->Font.Style = 0;
-    canvas->TextOut(6, 5, Caption);
     canvas->Font.SetSize(10);
     canvas->Font.Color = clBlack;
     DrawTextInRect(canvas, SheetText, 16, 32, 320, 0);
     PaintButtonGlyph(canvas, btnOk);
-    Canvas()->Draw(0, 0, &picture);
 }
 
 TModalResult TfrmDebts::Present(const TSheetText& sheet) {

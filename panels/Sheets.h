@@ -3,8 +3,8 @@
 // read without a window; the form's Show operations play the page sound, fill the sheet and show it.
 #pragma once
 
+#include "foundation/SkinnedForm.h"
 #include "platform/Controls.h"
-#include "platform/Forms.h"
 #include "world/Objects.h"
 
 class GCityMap;
@@ -35,10 +35,9 @@ TSheetText GroupSafetySheet(const GGroup& group);
 // The crime lines of twelve crime counters (entry 0 unused), in the sheet's order, each ending in a line feed.
 AnsiString FormatCrimeStatistics(const uint32_t* counters);
 
-class TfrmDebts : public TForm {
+class TfrmDebts : public TSkinnedForm {
 public:
     explicit TfrmDebts(TComponent* AOwner);
-    ~TfrmDebts() override;
 
     TSpeedButton* btnOk;
     AnsiString SheetText;
@@ -65,10 +64,11 @@ public:
 
     void btnOkClick(TObject* Sender);
     void FormKeyPress(TObject* Sender, char& Key);
-    void FormPaint(TObject* Sender);
+
+protected:
+    void PaintOver(TBitmap& picture) override;
 
 private:
-    TBitmap* background;
     TModalResult Present(const TSheetText& sheet);
 };
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Graphics.h"
@@ -330,6 +331,42 @@ private:
     bool windowShown = false;
     bool painting = false;
     void DoShow();
+};
+
+// A dialog owned for the length of a scope: made from the arguments (its owner first), set up, shown and read
+// through ->, and freed when the scope ends however it ends, an exception thrown while it is shown included.
+//     ModalDialog<TfrmLocation> dialog(this);
+//     dialog->SetMode(LocationSwitch, nullptr);
+//     dialog->ShowModal();
+//     if (!dialog->Cancelled) ...
+// A program-wide pointer that other code reads while the dialog exists (frmDebts and its like) is named first,
+// `ModalDialog<TfrmDebts> sheet(&frmDebts, this)`: it points at the dialog once made and is cleared when the
+// dialog is freed.
+template <class T> class ModalDialog {
+public:
+    template <class... A> explicit ModalDialog(A&&... args) : form(std::make_unique<T>(std::forward<A>(args)...)) {}
+    template <class... A>
+    explicit ModalDialog(T** shownAs, A&&... args)
+        : form(std::make_unique<T>(std::forward<A>(args)...)), shownAs(shownAs) {
+        *shownAs = form.get();
+    }
+    ~ModalDialog() { Free(); }
+    ModalDialog(const ModalDialog&) = delete;
+    ModalDialog& operator=(const ModalDialog&) = delete;
+
+    T* operator->() const { return form.get(); }
+    T* Get() const { return form.get(); }
+    // Frees the dialog before the end of the scope, for a caller whose next steps must not find it.
+    void Free() {
+        if (!form) return;
+        const bool shown = shownAs != nullptr && *shownAs == form.get();
+        form.reset();
+        if (shown) *shownAs = nullptr;
+    }
+
+private:
+    std::unique_ptr<T> form;
+    T** shownAs = nullptr;
 };
 
 // A timer fired from the loop while Enabled and Interval > 0.

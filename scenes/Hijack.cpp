@@ -1,5 +1,7 @@
 #include "scenes/Hijack.h"
 
+#include <memory>
+
 #include "foundation/Cursors.h"
 #include "foundation/FormTable.h"
 #include "foundation/Msgbox.h"
@@ -64,17 +66,19 @@ void FrameAround(TCanvas* canvas, const TControl* c, int margin, TColor colour) 
 class TMainActionHost : public GActionHost {
 public:
     explicit TMainActionHost(THijackHost& main) : main(main) {}
+    // An action ended by an exception still frees its screen.
+    ~TMainActionHost() override { FreeScreen(); }
 
     GActionState* CreateActionScreen() override {
-        frmHijack = new TfrmHijack(main.MainWindow());
+        owned = std::make_unique<TfrmHijack>(main.MainWindow());
+        frmHijack = owned.get();
         TfrmHijack* screen = frmHijack;
         THijackHost* m = &main;
         screen->OnArrestDialog = [m, screen](GPerson* hero) { m->ShowArrestDialog(screen, hero); };
         return &frmHijack->State;
     }
     void DestroyActionScreen(GActionState*) override {
-        delete frmHijack;
-        frmHijack = nullptr;
+        FreeScreen();
         // The screen's pictures, the narrative's and the panels' are gone: the main window runs on less.
         ReturnFreedMemory();
     }
@@ -106,6 +110,13 @@ public:
 
 private:
     THijackHost& main;
+    std::unique_ptr<TfrmHijack> owned;
+
+    void FreeScreen() {
+        if (!owned) return;
+        owned.reset();
+        frmHijack = nullptr;
+    }
 };
 
 } // namespace
@@ -118,7 +129,8 @@ void RunAction(THijackHost& main, int32_t actionCode, GGroup* crew, bool endsDay
 }
 
 TfrmHijack::TfrmHijack(TComponent* AOwner)
-    : TForm(AOwner), background(new TBitmap), activities(new TBitmap), checkbox(new TBitmap), paintBuffer(new TBitmap) {
+    : TSkinnedForm(AOwner, true, "background_crime"), activities(new TBitmap), checkbox(new TBitmap),
+      paintBuffer(new TBitmap) {
     Name = "frmHijack";
     BorderStyle = bsNone;
     SetBounds(Left, Top, HijackWidth, HijackHeight);
@@ -156,12 +168,8 @@ TfrmHijack::TfrmHijack(TComponent* AOwner)
     OnCloseQuery = [this](TObject* s, bool& can) { FormCloseQuery(s, can); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
-    OnPaint = [this](TObject* s) { FormPaint(s); };
-    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
-    OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
-    OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
 
-    MakeFormBackground(background, "background_crime", Width, true, Height);
+    MakeBackground();
     LoadImage(activities, "activities");
     LoadImage(checkbox, "checkbox");
     SkinControls(this, HijackButtons);
@@ -196,7 +204,6 @@ TfrmHijack::~TfrmHijack() {
     ObjectInfo->Clear();
     fItems->SetObject(nullptr);
     CloseActionScene(State);
-    delete background;
     delete activities;
     delete checkbox;
     delete paintBuffer;
@@ -383,7 +390,7 @@ void TfrmHijack::FormPaint(TObject*) {
     picture.SetPixelFormat(pf32bit); // the icons are darkened by blending, which takes 32-bit pictures only
     picture.SetSize(Width, Height);
     TCanvas* canvas = picture.Canvas();
-    canvas->Draw(0, 0, background);
+    canvas->Draw(0, 0, Background());
 
     FrameAround(canvas, rlActions, 1, IconFrameColour);
     FrameAround(canvas, rlActions, 2, FrameColour);
@@ -467,17 +474,17 @@ void TfrmHijack::FormPaint(TObject*) {
     Canvas()->Draw(0, 0, &picture);
 }
 
-void TfrmHijack::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-    if (Button == mbLeft && Y < CaptionStrip) {
-        WindowDragMouseDown(this, true, X, Y);
+void TfrmHijack::FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbLeft && InCaptionStrip(Y)) {
+        TSkinnedForm::FormMouseDown(Sender, Button, Shift, X, Y);
         return;
     }
     ScreenClick(State, X, Y);
 }
 
-void TfrmHijack::FormMouseMove(TObject*, TShiftState Shift, int X, int Y) {
-    if (WindowDragging) {
-        WindowDragMouseMove(this, (Shift & ssLeft) != 0, X, Y);
+void TfrmHijack::FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
+    if (CaptionDragRunning()) {
+        TSkinnedForm::FormMouseMove(Sender, Shift, X, Y);
         return;
     }
     if (State.Finished) return;
@@ -490,8 +497,6 @@ void TfrmHijack::FormMouseMove(TObject*, TShiftState Shift, int X, int Y) {
         Invalidate();
     }
 }
-
-void TfrmHijack::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) { WindowDragMouseUp(); }
 
 void TfrmHijack::btnBorderMinimizeClick(TObject*) {
     if (Application) Application->Minimize();

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "foundation/SkinnedForm.h"
 #include "platform/Controls.h"
-#include "platform/Forms.h"
 #include "scenes/engine/ActionState.h"
 #include "scenes/engine/ActionView.h"
 
@@ -21,7 +21,7 @@ class GBagItem;
 class GGameObject;
 class GGroup;
 
-class TfrmHijack : public TForm, public GActionView {
+class TfrmHijack : public TSkinnedForm, public GActionView {
 public:
     explicit TfrmHijack(TComponent* AOwner);
     ~TfrmHijack() override;
@@ -79,16 +79,16 @@ public:
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormClose(TObject* Sender, TCloseAction& Action);
     void FormKeyPress(TObject* Sender, char& Key);
-    void FormPaint(TObject* Sender);
-    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
-    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // Paints on one picture kept for the life of the screen, and its caption is the action's, over the frames.
+    void FormPaint(TObject* Sender) override;
+    // A press below the caption strip is the screen's click, and a move shows the hint of a turn icon.
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) override;
     void btnBorderMinimizeClick(TObject* Sender);
     void btnBorderCloseClick(TObject* Sender);
     void btnOkClick(TObject* Sender);
 
 private:
-    TBitmap* background;
     TBitmap* activities;
     TBitmap* checkbox;
     TBitmap* paintBuffer;

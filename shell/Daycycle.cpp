@@ -46,13 +46,10 @@ GMapEventActions MainWindowActions(TfrmMain* main) {
         main->PerformAction(action, crew, false, target);
     };
     a.ShowDebtCollector = [main](GServPlace* lender) {
-        auto popup = std::make_unique<TfrmPopup>(main);
-        frmPopup = popup.get();
+        ModalDialog<TfrmPopup> popup(&frmPopup, main);
         popup->SetupDebtCollection(lender);
         popup->ShowModal();
-        const bool attack = popup->Attack;
-        frmPopup = nullptr;
-        return attack;
+        return popup->Attack;
     };
     a.UpdateStatus = [main]() { main->UpdateStatus(); };
     return a;

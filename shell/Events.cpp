@@ -19,7 +19,7 @@ const TControlRow<E> EventsControls[] = {
 };
 } // namespace
 
-TfrmEventsHistory::TfrmEventsHistory(TComponent* AOwner) : TForm(AOwner), background(new TBitmap) {
+TfrmEventsHistory::TfrmEventsHistory(TComponent* AOwner) : TSkinnedForm(AOwner, false) {
     Name = "frmEventsHistory";
     BorderStyle = bsNone;
     SetClientSize(692, 338);
@@ -34,29 +34,22 @@ TfrmEventsHistory::TfrmEventsHistory(TComponent* AOwner) : TForm(AOwner), backgr
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
-    OnPaint = [this](TObject* s) { FormPaint(s); };
 
-    MakeFormBackground(background, "background", Width, false, Height);
+    MakeBackground();
     SkinControls(this, EventsControls);
     Cursor = crMain;
     CenterOnMainForm(this);
     FormCreate(this);
 }
 
-TfrmEventsHistory::~TfrmEventsHistory() { delete background; }
-
 void TfrmEventsHistory::FormCreate(TObject*) { Brush.Style = bsClear; }
 
-void TfrmEventsHistory::FormPaint(TObject*) {
-    TBitmap picture;
-    picture.SetSize(Width, Height);
+void TfrmEventsHistory::PaintOver(TBitmap& picture) {
     TCanvas* canvas = picture.Canvas();
-    canvas->Draw(0, 0, background);
     canvas->Brush.Style = bsSolid;
     canvas->Brush.Color = FrameColour;
     canvas->FrameRect(Rect(rlEvents->Left - 1, rlEvents->Top - 1, rlEvents->Left + rlEvents->Width + 1,
                            rlEvents->Top + rlEvents->Height + 1));
-    Canvas()->Draw(0, 0, &picture);
 }
 
 void TfrmEventsHistory::btnOkClick(TObject*) {

@@ -3,13 +3,12 @@
 #pragma once
 
 #include "foundation/Richlabel.h"
+#include "foundation/SkinnedForm.h"
 #include "platform/Controls.h"
-#include "platform/Forms.h"
 
-class TfrmEventsHistory : public TForm {
+class TfrmEventsHistory : public TSkinnedForm {
 public:
     explicit TfrmEventsHistory(TComponent* AOwner);
-    ~TfrmEventsHistory() override;
 
     TfRichLabel* rlEvents;
     TSpeedButton* btnOk;
@@ -17,10 +16,9 @@ public:
     void btnOkClick(TObject* Sender);
     void FormCreate(TObject* Sender);
     void FormKeyPress(TObject* Sender, char& Key);
-    void FormPaint(TObject* Sender);
 
-private:
-    TBitmap* background;
+protected:
+    void PaintOver(TBitmap& picture) override;
 };
 
 // Puts every record of the events log into the log frame, oldest first, each as its day in three digits in

@@ -140,13 +140,13 @@ void ShowGameOver(TComponent* owner, bool retired, int32_t destination) {
     const GPerson* hero = PersonCount > 0 ? Persons[0] : nullptr;
     GGameEnding ending = ChooseGameEnding(hero, retired, destination);
     if (!ending.Ended) return;
-    auto* form = new TfrmGameOver(owner);
+    ModalDialog<TfrmGameOver> form(owner);
     if (ending.Sound != 0) PlaySound(ending.Sound);
     if (ending.Retired) AddHighScore();
     if (!ending.Retired) form->btnHighScores->Hide();
     form->ShowSummary(ending.Text, ending.Picture);
     form->ShowModal();
-    delete form;
+    form.Free();
     NoAutosave = true;
     QuitRequested = true;
 }

@@ -120,7 +120,7 @@ const TControlRow<L> LocationControls[] = {
 
 } // namespace
 
-TfrmLocation::TfrmLocation(TComponent* AOwner) : TForm(AOwner) {
+TfrmLocation::TfrmLocation(TComponent* AOwner) : TSkinnedForm(AOwner, true) {
     Name = "frmLocation";
     BorderStyle = bsNone;
     SetClientSize(483, 321);
@@ -131,14 +131,9 @@ TfrmLocation::TfrmLocation(TComponent* AOwner) : TForm(AOwner) {
     MakeControls(this, LocationControls);
 
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
-    OnPaint = [this](TObject* s) { FormPaint(s); };
-    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
-    OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
-    OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
     OnDblClick = [this](TObject* s) { FormDblClick(s); };
 
-    Background = new TBitmap();
-    MakeFormBackground(Background, "background", Width, true, Height);
+    MakeBackground();
     SkinControls(this, LocationControls);
     Cursor = crMain;
     CenterOnMainForm(this);
@@ -148,7 +143,6 @@ TfrmLocation::TfrmLocation(TComponent* AOwner) : TForm(AOwner) {
 }
 
 TfrmLocation::~TfrmLocation() {
-    delete Background;
     if (frmLocation == this) frmLocation = nullptr;
 }
 
@@ -263,9 +257,9 @@ void TfrmLocation::HitTestPins(int x, int y) {
         }
 }
 
-void TfrmLocation::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-    if (Y < 21) {
-        WindowDragMouseDown(this, Button == mbLeft, X, Y);
+void TfrmLocation::FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (InCaptionStrip(Y)) {
+        TSkinnedForm::FormMouseDown(Sender, Button, Shift, X, Y);
         return;
     }
     HitTestPins(X, Y - MapTop);
@@ -279,16 +273,14 @@ void TfrmLocation::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int
     Play(SndSelect);
 }
 
-void TfrmLocation::FormMouseMove(TObject*, TShiftState Shift, int X, int Y) {
-    if (WindowDragging) {
-        WindowDragMouseMove(this, (Shift & ssLeft) != 0, X, Y);
+void TfrmLocation::FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
+    if (CaptionDragRunning()) {
+        TSkinnedForm::FormMouseMove(Sender, Shift, X, Y);
         return;
     }
     HitTestPins(X, Y - MapTop);
     Hint = GetCityCrewText(HoveredCity);
 }
-
-void TfrmLocation::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) { WindowDragMouseUp(); }
 
 void TfrmLocation::FormDblClick(TObject* Sender) {
     if (btnOk->Visible) btnOkClick(Sender);
@@ -342,18 +334,8 @@ void TfrmLocation::FormKeyPress(TObject* Sender, char& Key) {
     btnCancelClick(Sender);
 }
 
-void TfrmLocation::FormPaint(TObject*) {
-    TBitmap picture;
-    picture.SetSize(Width, Height);
-    picture.SetPixelFormat(pf32bit);
+void TfrmLocation::PaintOver(TBitmap& picture) {
     TCanvas* canvas = picture.Canvas();
-    canvas->Draw(0, 0, Background);
-    canvas->Brush.Style = bsClear;
-    canvas->Font.Name = "Arial";
-    canvas->Font.Style = 0;
-    canvas->Font.SetSize(9);
-    canvas->Font.Color = clWhite;
-    canvas->TextOut(6, 5, Caption);
     canvas->Font.SetSize(10);
     canvas->Font.Color = clBlack;
     DrawTextInRect(canvas, StatusText, 8, 25, 309, 0);
@@ -399,7 +381,6 @@ void TfrmLocation::FormPaint(TObject*) {
     }
     PaintButtonGlyph(canvas, btnOk);
     PaintButtonGlyph(canvas, btnCancel);
-    Canvas()->Draw(0, 0, &picture);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -421,7 +402,7 @@ void TfrmMain::FlyToCity() {
     if (Busy) return;
     Busy = true;
     Play(SndAirport);
-    auto* dialog = new TfrmLocation(this);
+    ModalDialog<TfrmLocation> dialog(this);
     dialog->SetMode(LocationFly, crew);
     dialog->ShowModal();
     if (!dialog->Cancelled) {
@@ -446,7 +427,7 @@ void TfrmMain::FlyToCity() {
         }
     }
     if (SoundManager) SoundManager->Stop(static_cast<uint8_t>(SndAirport));
-    delete dialog;
+    dialog.Free();
     Busy = false;
 }
 
@@ -465,7 +446,7 @@ void TfrmMain::DriveToCity() {
     }
     if (Busy) return;
     Busy = true;
-    auto* dialog = new TfrmLocation(this);
+    ModalDialog<TfrmLocation> dialog(this);
     dialog->SetMode(LocationDrive, crew);
     dialog->ShowModal();
     if (!dialog->Cancelled) {
@@ -492,14 +473,14 @@ void TfrmMain::DriveToCity() {
             UpdateStatus();
         }
     }
-    delete dialog;
+    dialog.Free();
     Busy = false;
 }
 
 void TfrmMain::btnSwitchClick(TObject*) {
     if (Busy) return;
     Busy = true;
-    auto* dialog = new TfrmLocation(this);
+    ModalDialog<TfrmLocation> dialog(this);
     dialog->SetMode(LocationSwitch, nullptr);
     dialog->ShowModal();
     if (!dialog->Cancelled) {
@@ -507,7 +488,7 @@ void TfrmMain::btnSwitchClick(TObject*) {
         RefreshPanels(false, true, true, true);
         UpdateStatus();
     }
-    delete dialog;
+    dialog.Free();
     Busy = false;
 }
 
@@ -516,7 +497,7 @@ void TfrmMain::Retire() {
         Warn("人在江湖，身不由己..." + GetHeroName() + "，你得先偿还现有的一切债务之后才能退隐，否则债主不会放过你。");
         return;
     }
-    auto* dialog = new TfrmLocation(this);
+    ModalDialog<TfrmLocation> dialog(this);
     dialog->SetMode(LocationRetire, nullptr);
     dialog->ShowModal();
     if (!dialog->Cancelled) {
@@ -524,5 +505,4 @@ void TfrmMain::Retire() {
         Application->ProcessMessages();
         GameOver(true, static_cast<int32_t>(dialog->ChosenDestination));
     }
-    delete dialog;
 }

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "foundation/SkinnedForm.h"
 #include "platform/Controls.h"
-#include "platform/Forms.h"
 
 class GGroup;
 
@@ -39,7 +39,7 @@ AnsiString GetCityCrewText(int32_t city);
 // without crew members (switch); no destination is ever disabled.
 bool IsPinDisabled(uint8_t mode, int32_t city);
 
-class TfrmLocation : public TForm {
+class TfrmLocation : public TSkinnedForm {
 public:
     explicit TfrmLocation(TComponent* AOwner);
     ~TfrmLocation() override;
@@ -48,7 +48,6 @@ public:
     TSpeedButton* btnCancel;
     TSpeedButton* btnOk;
 
-    TBitmap* Background = nullptr;
     AnsiString StatusText;
     AnsiString CrewText;
     int32_t Distances[TravelCities][TravelCities] = {};
@@ -72,11 +71,13 @@ public:
     void btnOkClick(TObject* Sender);
     void btnCancelClick(TObject* Sender);
     void FormKeyPress(TObject* Sender, char& Key);
-    void FormPaint(TObject* Sender);
-    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
-    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // A press below the caption strip picks a pin, and a move hovers one.
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) override;
     void FormDblClick(TObject* Sender);
+
+protected:
+    void PaintOver(TBitmap& picture) override;
 };
 
 // Set while the dialog exists.

@@ -160,7 +160,7 @@ GCheatWord MatchCheatWord(const int8_t* typed) {
     return {CheatNone, 0};
 }
 
-TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AOwner) {
+TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TSkinnedForm(AOwner, true) {
     // The program folder first: the map, the panels, the frames and the contacts book load their pictures as
     // they are made, and a name without it would be looked up in whatever folder the game was started from.
     AppFolder = setup.ProgramFolder.empty() ? GetExeFolder() : setup.ProgramFolder;
@@ -235,12 +235,8 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AO
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
-    OnPaint = [this](TObject* s) { FormPaint(s); };
     OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); };
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
-    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
-    OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
-    OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
     PopupHowToPlay->OnClick = [this](TObject* s) { PopupHowToPlayClick(s); };
     PopupAbout->OnClick = [this](TObject* s) { PopupAboutClick(s); };
     PopupNew->OnClick = [this](TObject* s) { PopupNewClick(s); };
@@ -292,8 +288,7 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AO
     frmOptions = nullptr;
 
     // 9. The skin.
-    Background = new TBitmap;
-    MakeFormBackground(Background, "background", Width, true, Height);
+    MakeBackground();
     // The buttons' glyphs, the sheets' and their own pictures, from the program folder now known.
     SkinControls(this, MainControls);
 
@@ -332,13 +327,11 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AO
     // With its change event, so that the store's stock, the frame and the cash show the purchase.
     ObjectInfo->OnItemBought = [this]() { fItems->ClearSelection(true); };
     ObjectInfo->OnPickItemReceiver = [this](const TPickItemRequest& r) -> GGameObject* {
-        auto* pick = new TfrmPickObject(this);
-        GGameObject* chosen = nullptr;
+        ModalDialog<TfrmPickObject> pick(this);
         if (pick->PickItemReceiver(r.Caption, r.Prompt, r.ItemName, const_cast<TBitmap*>(r.Picture), r.Giver,
                                    r.Receivers) == mrOk)
-            chosen = pick->framePickGroup->SelectedObject;
-        delete pick;
-        return chosen;
+            return pick->framePickGroup->SelectedObject;
+        return nullptr;
     };
     for (int i = 0; i < GroupPanelCount; ++i) {
         GroupPanels[i] = *panels[i];
@@ -361,13 +354,12 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TForm(AO
 
 void TfrmMain::StartSession() {
     // 16. The welcome dialog and the first game.
-    frmWelcome = new TfrmWelcome(this);
-    frmWelcome->Prepare();
-    frmWelcome->ShowModal();
-    bool newGame = frmWelcome->NewChosen, load = frmWelcome->LoadChosen;
-    AnsiString file = frmWelcome->FileName;
-    delete frmWelcome;
-    frmWelcome = nullptr;
+    ModalDialog<TfrmWelcome> welcome(&frmWelcome, this);
+    welcome->Prepare();
+    welcome->ShowModal();
+    bool newGame = welcome->NewChosen, load = welcome->LoadChosen;
+    AnsiString file = welcome->FileName;
+    welcome.Free();
     if (newGame || load) StartGame(newGame, load, file);
 }
 
@@ -386,8 +378,6 @@ TfrmMain::~TfrmMain() {
     WriteRegInteger("Speedup", Speedup ? 1 : 0);
     delete SoundManager;
     SoundManager = nullptr;
-    delete Background;
-    Background = nullptr;
     delete paintBuffer;
     paintBuffer = nullptr;
     // The frames let go of the world before it goes.
@@ -422,40 +412,34 @@ void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
         }
     }
     if (newGame) {
-        frmStartNew = new TfrmStartNew(this);
-        frmStartNew->OnEditPersons = [](int32_t type, int32_t start) {
-            frmUserData = new TfrmUserData(frmStartNew);
-            frmUserData->EditPersons(type, start);
-            delete frmUserData;
+        ModalDialog<TfrmStartNew> startNew(&frmStartNew, this);
+        startNew->OnEditPersons = [](int32_t type, int32_t start) {
+            ModalDialog<TfrmUserData> editor(frmStartNew);
+            editor->EditPersons(type, start);
         };
-        frmStartNew->LoadPreviousChoices();
-        frmStartNew->ShowModal();
+        startNew->LoadPreviousChoices();
+        startNew->ShowModal();
         if (QuitRequested) {
-            delete frmStartNew;
-            frmStartNew = nullptr;
+            startNew.Free();
             Close();
             return;
         }
-        if (NoGameChosen) {
-            delete frmStartNew;
-            frmStartNew = nullptr;
-            return;
-        }
+        if (NoGameChosen) return;
         GeneratingWorld = true;
         RefreshPanels(true, true, true, true);
         DeleteAutosave();
         FreeWorld();
         ClearWorld();
         CurrentCity = Random(7) + 1;
-        Difficulty = frmStartNew->ChosenDifficulty;
+        Difficulty = startNew->ChosenDifficulty;
         GameId = NewHighScoreId();
-        AdvancedMode = frmStartNew->ChosenMode != 1;
+        AdvancedMode = startNew->ChosenMode != 1;
         RespectProgress = 0;
         GameDay = 1;
         WorldLevel = 0;
         CheatUsed = false;
         std::fill(std::begin(CrimeCounts), std::end(CrimeCounts), 0u);
-        GPerson* chosen = frmStartNew->Hero;
+        GPerson* chosen = startNew->Hero;
         if (GPerson* hero = AddPerson(nullptr, chosen->ObjectId, chosen->Profession, true)) {
             hero->Name = chosen->Name;
             hero->Leadership = 0;
@@ -464,8 +448,6 @@ void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
         }
         ApplyDifficulty();
         GeneratingWorld = false;
-        delete frmStartNew;
-        frmStartNew = nullptr;
     } else {
         NoGameChosen = false;
     }
@@ -697,10 +679,9 @@ void TfrmMain::ShowTodayEvents() {
 
 void TfrmMain::btnEventsHistoryClick(TObject*) {
     PlaySound(SndConfirm, 0);
-    auto* history = new TfrmEventsHistory(this);
+    ModalDialog<TfrmEventsHistory> history(this);
     FillEventsHistory(history->rlEvents);
     history->ShowModal();
-    delete history;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -731,7 +712,7 @@ void TfrmMain::FormPaint(TObject*) {
         paintBuffer->SetPixelFormat(pf32bit);
     }
     TCanvas* canvas = paintBuffer->Canvas();
-    CopyPixels(paintBuffer, Background);
+    CopyPixels(paintBuffer, Background());
 
     canvas->Brush.Style = bsSolid;
     canvas->Brush.Color = FrameColour;
@@ -829,16 +810,12 @@ void TfrmMain::btnContactsClick(TObject*) {
     UpdateStatus();
 }
 void TfrmMain::btnMoreExpensesClick(TObject*) {
-    frmDebts = new TfrmDebts(this);
-    frmDebts->ShowDailyExpenses();
-    delete frmDebts;
-    frmDebts = nullptr;
+    ModalDialog<TfrmDebts> sheet(&frmDebts, this);
+    sheet->ShowDailyExpenses();
 }
 void TfrmMain::btnPoliceReadinessesClick(TObject*) {
-    frmDebts = new TfrmDebts(this);
-    frmDebts->ShowPoliceReadinessInfo(*fMap);
-    delete frmDebts;
-    frmDebts = nullptr;
+    ModalDialog<TfrmDebts> sheet(&frmDebts, this);
+    sheet->ShowPoliceReadinessInfo(*fMap);
 }
 void TfrmMain::PopupScoresClick(TObject*) { frmContacts->ShowHighScores(); }
 
@@ -862,10 +839,9 @@ void TfrmMain::PopupHowToPlayClick(TObject*) {
 
 void TfrmMain::PopupAboutClick(TObject*) {
     PlaySound(SndOpenPage, 0);
-    auto* about = new TfrmAbout(this);
+    ModalDialog<TfrmAbout> about(this);
     about->FillInfo();
     about->ShowModal();
-    delete about;
 }
 
 void TfrmMain::PopupNewClick(TObject*) {
@@ -897,28 +873,24 @@ void TfrmMain::PopupSaveClick(TObject*) {
 }
 
 void TfrmMain::PopupEditCharacterClick(TObject*) {
-    frmUserData = new TfrmUserData(this);
-    frmUserData->EditPersons(0, -1);
-    delete frmUserData;
-    frmUserData = nullptr;
+    ModalDialog<TfrmUserData> editor(this);
+    editor->EditPersons(0, -1);
+    editor.Free();
     CloseIfQuitRequested();
 }
 
 void TfrmMain::PopupEditCarsClick(TObject*) {
-    frmUserData = new TfrmUserData(this);
-    frmUserData->EditCars(0, -1);
-    delete frmUserData;
-    frmUserData = nullptr;
+    ModalDialog<TfrmUserData> editor(this);
+    editor->EditCars(0, -1);
+    editor.Free();
     CloseIfQuitRequested();
 }
 
 void TfrmMain::PopupOptionsClick(TObject*) {
     PlaySound(SndOpenPage, 0);
-    frmOptions = new TfrmOptions(this);
-    frmOptions->LoadSettings();
-    frmOptions->ShowModal();
-    delete frmOptions;
-    frmOptions = nullptr;
+    ModalDialog<TfrmOptions> options(this);
+    options->LoadSettings();
+    options->ShowModal();
 }
 
 void TfrmMain::PopupExitClick(TObject*) { Close(); }
@@ -969,20 +941,14 @@ void TfrmMain::FormKeyPress(TObject*, char& Key) {
 
 void TfrmMain::reEventsKeyPress(TObject*, char& Key) { Key = 0; }
 
-void TfrmMain::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-    if (Button == mbLeft && Y < CaptionStripHeight) {
-        WindowDragMouseDown(this, true, X, Y);
+void TfrmMain::FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbLeft && InCaptionStrip(Y)) {
+        TSkinnedForm::FormMouseDown(Sender, Button, Shift, X, Y);
         return;
     }
     RefreshPanels(false, true, true, true);
     UpdateStatus();
 }
-
-void TfrmMain::FormMouseMove(TObject*, TShiftState Shift, int X, int Y) {
-    WindowDragMouseMove(this, (Shift & ssLeft) != 0, X, Y);
-}
-
-void TfrmMain::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) { WindowDragMouseUp(); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // The world's host
@@ -1018,8 +984,7 @@ void TfrmMain::RaisePoliceReadiness(int32_t city, int32_t n) {
 }
 void TfrmMain::ShowArrestDialog(TForm* over, GPerson* hero) {
     // The trial and the sentence, shown over the action screen until the player closes it.
-    auto popup = std::make_unique<TfrmPopup>(over);
-    frmPopup = popup.get();
+    ModalDialog<TfrmPopup> popup(&frmPopup, over);
     popup->SetupArrest(hero);
     popup->ShowModal();
 }

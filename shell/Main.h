@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "foundation/SkinnedForm.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
-#include "platform/Forms.h"
 #include "scenes/HijackHost.h"
 #include "world/Host.h"
 
@@ -55,7 +55,7 @@ struct GCheatWord {
 };
 GCheatWord MatchCheatWord(const int8_t* typed);
 
-class TfrmMain : public TForm, public GWorldHost, public THijackHost {
+class TfrmMain : public TSkinnedForm, public GWorldHost, public THijackHost {
 public:
     explicit TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup = TMainWindowSetup());
     ~TfrmMain() override;
@@ -106,7 +106,6 @@ public:
     int8_t TypedKeys[TypedKeyCount] = {};
     bool GeneratingWorld = false; // UpdateStatus does nothing while a world is built
     bool Busy = false;            // rest, fly, drive and switch city run one at a time
-    TBitmap* Background = nullptr;
     // frameGroup0 (the map's selected group), frameGroup1 (crew), frameGroup2 (hideout), frameGroup3 (garage).
     TfGroup* GroupPanels[GroupPanelCount] = {};
     bool NoGameChosen = false;
@@ -147,7 +146,9 @@ public:
 
     // ---- Status, painting, menus and keys ----
     void UpdateStatus() override;
-    void FormPaint(TObject* Sender);
+    // Paints on one picture kept from paint to paint, the skin copied in row by row: the window is repainted
+    // far more often than a dialog.
+    void FormPaint(TObject* Sender) override;
     void AppHint(TObject* Sender) override;
     void SetLeaderClick(TObject* Sender);
     void SetDriverClick(TObject* Sender);
@@ -172,9 +173,8 @@ public:
     void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void FormKeyPress(TObject* Sender, char& Key);
     void reEventsKeyPress(TObject* Sender, char& Key);
-    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
-    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // A press outside the caption drag refreshes the panels and the status.
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
     // ---- The day cycle, map events, travel, actions and the end of the game ----
     void btnWaitClick(TObject* Sender);

@@ -89,8 +89,7 @@ AnsiString TrimHeroName(const AnsiString& name) {
     return name.substr(start, end - start);
 }
 
-TfrmStartNew::TfrmStartNew(TComponent* AOwner)
-    : TForm(AOwner), Hero(new GPerson), SelLabel(new TBitmap), Background(new TBitmap) {
+TfrmStartNew::TfrmStartNew(TComponent* AOwner) : TSkinnedForm(AOwner, true), Hero(new GPerson), SelLabel(new TBitmap) {
     Name = "frmStartNew";
     BorderStyle = bsNone;
     SetBounds(Left, Top, 323, 513);
@@ -104,14 +103,10 @@ TfrmStartNew::TfrmStartNew(TComponent* AOwner)
     MakeControls(this, StartNewControls);
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
-    OnPaint = [this](TObject* s) { FormPaint(s); };
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
-    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
-    OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
-    OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
 
     LoadImage(SelLabel, "sellabel_a");
-    MakeFormBackground(Background, "background", Width, true, Height);
+    MakeBackground();
     SkinControls(this, StartNewControls);
     Cursor = crMain;
 
@@ -139,7 +134,6 @@ TfrmStartNew::TfrmStartNew(TComponent* AOwner)
 
 TfrmStartNew::~TfrmStartNew() {
     delete Hero;
-    delete Background;
     delete SelLabel;
 }
 
@@ -218,26 +212,20 @@ void TfrmStartNew::edNameChange(TObject*) { Hero->Name = edName->Text; }
 
 void TfrmStartNew::btnProfessionMoreClick(TObject*) {
     if (OnShowInfoSheet) return OnShowInfoSheet(1);
-    frmDebts = new TfrmDebts(this);
-    frmDebts->ShowProfessionInfo();
-    delete frmDebts;
-    frmDebts = nullptr;
+    ModalDialog<TfrmDebts> sheet(&frmDebts, this);
+    sheet->ShowProfessionInfo();
 }
 
 void TfrmStartNew::btnDifficultyMoreClick(TObject*) {
     if (OnShowInfoSheet) return OnShowInfoSheet(2);
-    frmDebts = new TfrmDebts(this);
-    frmDebts->ShowDifficultyInfo();
-    delete frmDebts;
-    frmDebts = nullptr;
+    ModalDialog<TfrmDebts> sheet(&frmDebts, this);
+    sheet->ShowDifficultyInfo();
 }
 
 void TfrmStartNew::btnModeMoreClick(TObject*) {
     if (OnShowInfoSheet) return OnShowInfoSheet(3);
-    frmDebts = new TfrmDebts(this);
-    frmDebts->ShowModeInfo();
-    delete frmDebts;
-    frmDebts = nullptr;
+    ModalDialog<TfrmDebts> sheet(&frmDebts, this);
+    sheet->ShowModeInfo();
 }
 
 void TfrmStartNew::btnEditPersonInfosClick(TObject*) {
@@ -245,10 +233,8 @@ void TfrmStartNew::btnEditPersonInfosClick(TObject*) {
     if (OnEditPersons) {
         OnEditPersons(0, PortraitIndex);
     } else {
-        frmUserData = new TfrmUserData(this);
-        frmUserData->EditPersons(0, PortraitIndex);
-        delete frmUserData;
-        frmUserData = nullptr;
+        ModalDialog<TfrmUserData> editor(this);
+        editor->EditPersons(0, PortraitIndex);
     }
     BuildPortraitList(-1);
     ApplyPortrait();
@@ -285,29 +271,8 @@ void TfrmStartNew::FormKeyPress(TObject*, char& Key) {
     }
 }
 
-void TfrmStartNew::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-    WindowDragMouseDown(this, Button == mbLeft, X, Y);
-}
-
-void TfrmStartNew::FormMouseMove(TObject*, TShiftState Shift, int X, int Y) {
-    WindowDragMouseMove(this, (Shift & ssLeft) != 0, X, Y);
-}
-
-void TfrmStartNew::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) { WindowDragMouseUp(); }
-
-void TfrmStartNew::FormPaint(TObject*) {
-    TBitmap picture;
-    picture.SetSize(Width, Height);
-    picture.SetPixelFormat(pf32bit);
+void TfrmStartNew::PaintOver(TBitmap& picture) {
     TCanvas* canvas = picture.Canvas();
-    canvas->Draw(0, 0, Background);
-    canvas->Brush.Style = bsClear;
-    canvas->Font.Name = "Arial";
-    canvas->Font.SetSize(9);
-    canvas->Font.Style = 0;
-    canvas->Font.Color = clWhite;
-    canvas->TextOut(6, 5, Caption);
-
     if (PortraitCount > 0) {
         TBitmap large;
         int32_t frame = 0;
@@ -355,5 +320,4 @@ void TfrmStartNew::FormPaint(TObject*) {
     TSpeedButton* glyphs[] = {btnLeftPage,       btnLeft,     btnRight, btnRightPage, btnProfessionMore,
                               btnDifficultyMore, btnModeMore, btnExit,  btnStart,     btnEditPersonInfos};
     for (TSpeedButton* b : glyphs) PaintButtonGlyph(canvas, b);
-    Canvas()->Draw(0, 0, &picture);
 }

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "foundation/SkinnedForm.h"
 #include "platform/Controls.h"
-#include "platform/Forms.h"
 #include "world/Persist.h"
 
 class GPerson;
@@ -21,7 +21,7 @@ int32_t BuildPortraitRows(int32_t wantedRow, uint32_t* rows, int32_t& index);
 // The name as typed without leading and trailing blanks and control characters.
 AnsiString TrimHeroName(const AnsiString& name);
 
-class TfrmStartNew : public TForm {
+class TfrmStartNew : public TSkinnedForm {
 public:
     explicit TfrmStartNew(TComponent* AOwner);
     ~TfrmStartNew() override;
@@ -60,7 +60,6 @@ public:
     int32_t ChosenDifficulty = 2;
     int32_t ChosenMode = 1;
     TBitmap* SelLabel;
-    TBitmap* Background;
 
     // Mirror of the main window's flag; written there too when the dialog belongs to the main window.
     bool NoGameChosen = false;
@@ -77,11 +76,7 @@ public:
     void StepPortrait(int32_t step);
 
     void FormCreate(TObject* Sender);
-    void FormPaint(TObject* Sender);
     void FormKeyPress(TObject* Sender, char& Key);
-    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
-    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void DiffClick(TObject* Sender);
     void ProfClick(TObject* Sender);
     void ModeClick(TObject* Sender);
@@ -96,6 +91,9 @@ public:
     void btnEditPersonInfosClick(TObject* Sender);
     void btnStartClick(TObject* Sender);
     void btnExitClick(TObject* Sender);
+
+protected:
+    void PaintOver(TBitmap& picture) override;
 
 private:
     void SetNoGameChosen(bool value);

@@ -34,7 +34,7 @@ const TControlRow<P> PopupControls[] = {
 
 } // namespace
 
-TfrmPopup::TfrmPopup(TComponent* AOwner) : TForm(AOwner), background(new TBitmap) {
+TfrmPopup::TfrmPopup(TComponent* AOwner) : TSkinnedForm(AOwner, true) {
     Name = "frmPopup";
     BorderStyle = bsNone;
     SetClientSize(PopupWidth, PopupHeight);
@@ -52,19 +52,14 @@ TfrmPopup::TfrmPopup(TComponent* AOwner) : TForm(AOwner), background(new TBitmap
     OnCreate = [this](TObject*) { Brush.Style = bsClear; };
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
-    OnPaint = [this](TObject* s) { FormPaint(s); };
-    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
-    OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
-    OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
 
-    MakeFormBackground(background, "background", Width, true, Height);
+    MakeBackground();
     SkinControls(this, PopupControls);
     Cursor = crMain;
     CenterOnMainForm(this);
 }
 
 TfrmPopup::~TfrmPopup() {
-    delete background;
     if (frmPopup == this) frmPopup = nullptr;
 }
 
@@ -203,18 +198,8 @@ void TfrmPopup::FormKeyPress(TObject* Sender, char& Key) {
     if (btnOk->Visible) btnOkClick(Sender);
 }
 
-void TfrmPopup::FormPaint(TObject*) {
-    TBitmap picture;
-    picture.SetSize(Width, Height);
+void TfrmPopup::PaintOver(TBitmap& picture) {
     TCanvas* canvas = picture.Canvas();
-    canvas->Draw(0, 0, background);
-    canvas->Brush.Style = bsClear;
-    canvas->Font.Name = "Arial";
-    canvas->Font.SetSize(9);
-    canvas->Font.Style = 0;
-    canvas->Font.Color = clWhite;
-    canvas->TextOut(6, 5, Caption);
-
     const TRect square = Rect(5, 25, 105, 125);
     TBitmap strip;
     int32_t frame = 0;
@@ -246,15 +231,4 @@ void TfrmPopup::FormPaint(TObject*) {
     PaintButtonGlyph(canvas, btnDontPay);
     PaintButtonGlyph(canvas, btnPay);
     PaintButtonGlyph(canvas, btnOk);
-    Canvas()->Draw(0, 0, &picture);
 }
-
-void TfrmPopup::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-    WindowDragMouseDown(this, Button == mbLeft, X, Y);
-}
-
-void TfrmPopup::FormMouseMove(TObject*, TShiftState Shift, int X, int Y) {
-    WindowDragMouseMove(this, (Shift & ssLeft) != 0, X, Y);
-}
-
-void TfrmPopup::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) { WindowDragMouseUp(); }

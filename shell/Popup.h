@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "foundation/SkinnedForm.h"
 #include "platform/Controls.h"
-#include "platform/Forms.h"
 
 class GPerson;
 class GServPlace;
@@ -16,7 +16,7 @@ const int PopupModeCollector = 1;
 const int PopupModeArrest = 2;
 const unsigned PopupTickInterval = 2000;
 
-class TfrmPopup : public TForm {
+class TfrmPopup : public TSkinnedForm {
 public:
     explicit TfrmPopup(TComponent* AOwner);
     ~TfrmPopup() override;
@@ -26,7 +26,6 @@ public:
     TSpeedButton* btnDontPay;
     TTimer* tmrTicks;
 
-    TBitmap* background;
     AnsiString header;
     AnsiString message;
     int32_t mode = 0;
@@ -45,10 +44,9 @@ public:
     void tmrTicksTimer(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormKeyPress(TObject* Sender, char& Key);
-    void FormPaint(TObject* Sender);
-    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
-    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+protected:
+    void PaintOver(TBitmap& picture) override;
 
 private:
     GDebt* CurrentDebt() const;

@@ -46,7 +46,7 @@ void Play(int32_t number) {
 
 } // namespace
 
-TfrmWelcome::TfrmWelcome(TComponent* AOwner) : TForm(AOwner), background(new TBitmap) {
+TfrmWelcome::TfrmWelcome(TComponent* AOwner) : TSkinnedForm(AOwner, true) {
     Name = "frmWelcome";
     BorderStyle = bsNone;
     SetBounds(Left, Top, 405, 239);
@@ -61,12 +61,8 @@ TfrmWelcome::TfrmWelcome(TComponent* AOwner) : TForm(AOwner), background(new TBi
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
-    OnPaint = [this](TObject* s) { FormPaint(s); };
-    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
-    OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
-    OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
 
-    MakeFormBackground(background, "background", Width, true, Height);
+    MakeBackground();
     SkinControls(this, WelcomeControls);
     Cursor = crMain;
     TBitmap* icon = imgIcon->Picture->Bitmap();
@@ -79,8 +75,6 @@ TfrmWelcome::TfrmWelcome(TComponent* AOwner) : TForm(AOwner), background(new TBi
     }
     FormCreate(this);
 }
-
-TfrmWelcome::~TfrmWelcome() { delete background; }
 
 void TfrmWelcome::FormCreate(TObject*) { Brush.Style = bsClear; }
 
@@ -150,18 +144,8 @@ void TfrmWelcome::FormKeyPress(TObject*, char& Key) {
     }
 }
 
-void TfrmWelcome::FormPaint(TObject*) {
-    TBitmap picture;
-    picture.SetSize(Width, Height);
-    picture.SetPixelFormat(pf32bit);
+void TfrmWelcome::PaintOver(TBitmap& picture) {
     TCanvas* canvas = picture.Canvas();
-    canvas->Draw(0, 0, background);
-    canvas->Brush.Style = bsClear;
-    canvas->Font.Name = "Arial";
-    canvas->Font.SetSize(9);
-    canvas->Font.Style = 0;
-    canvas->Font.Color = clWhite;
-    canvas->TextOut(6, 5, Caption);
     canvas->Font.SetSize(10);
     canvas->Font.Color = clBlack;
     DrawTextInRect(canvas, notice, 160, 24, 240, 0);
@@ -169,15 +153,4 @@ void TfrmWelcome::FormPaint(TObject*) {
     PaintButtonGlyph(canvas, btnLoad);
     PaintButtonGlyph(canvas, btnContinue);
     PaintButtonGlyph(canvas, btnExit);
-    Canvas()->Draw(0, 0, &picture);
 }
-
-void TfrmWelcome::FormMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-    WindowDragMouseDown(this, Button == mbLeft, X, Y);
-}
-
-void TfrmWelcome::FormMouseMove(TObject*, TShiftState Shift, int X, int Y) {
-    WindowDragMouseMove(this, (Shift & ssLeft) != 0, X, Y);
-}
-
-void TfrmWelcome::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) { WindowDragMouseUp(); }

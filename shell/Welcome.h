@@ -2,16 +2,15 @@
 // it exists) or the end of the program. It records the choice for the main window.
 #pragma once
 
+#include "foundation/SkinnedForm.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
-#include "platform/Forms.h"
 
 extern const char WelcomeNotice[];
 
-class TfrmWelcome : public TForm {
+class TfrmWelcome : public TSkinnedForm {
 public:
     explicit TfrmWelcome(TComponent* AOwner);
-    ~TfrmWelcome() override;
 
     TImage* imgIcon;
     TSpeedButton* btnNew;
@@ -38,13 +37,11 @@ public:
     void lblWWWClick(TObject* Sender);
     void FormCreate(TObject* Sender);
     void FormKeyPress(TObject* Sender, char& Key);
-    void FormPaint(TObject* Sender);
-    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
-    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+protected:
+    void PaintOver(TBitmap& picture) override;
 
 private:
-    TBitmap* background;
     AnsiString notice;
     void SetNoGameChosen(bool value);
     void Choose();

@@ -1,5 +1,7 @@
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -347,6 +349,44 @@ TEST(Forms, AnUnansweredModalIsGivenUp) {
     TForm* dlg = new TForm(s.form);
     EXPECT_EQ(dlg->ShowModal(), mrCancel);
     EXPECT_EQ(Application->AbandonedModals, 1);
+}
+
+// The scoped dialog is freed however its scope ends, a handler that throws while it is shown included, and the
+// pointer kept to it is cleared; the next dialog shows and answers as before.
+TEST(Forms, AScopedDialogIsFreedAndForgottenEvenWhenItsButtonThrows) {
+    struct TCountedDialog : TForm {
+        explicit TCountedDialog(int& freed) : TForm(nullptr), freed(freed) { // no owner to free it later
+            btnGo = new TSpeedButton(this);
+            btnGo->SetBounds(10, 10, 50, 20);
+        }
+        ~TCountedDialog() override { ++freed; }
+        int& freed;
+        TSpeedButton* btnGo;
+    };
+    TDriver d;
+    SampleForm s;
+    TCountedDialog* shown = nullptr;
+    int freed = 0;
+    d.OnModal = [&](TForm* top) { d.Click(static_cast<TCountedDialog*>(top)->btnGo); };
+    auto show = [&](std::function<void()> go) {
+        ModalDialog<TCountedDialog> dialog(&shown, freed);
+        EXPECT_EQ(shown, dialog.Get());
+        dialog->btnGo->OnClick = [&, go](TObject*) {
+            go();
+            dialog->ModalResult = mrOk;
+        };
+        return dialog->ShowModal();
+    };
+
+    EXPECT_THROW(show([] { throw std::runtime_error("the button's rule failed"); }), std::runtime_error);
+    EXPECT_EQ(freed, 1);
+    EXPECT_EQ(shown, nullptr);
+    EXPECT_EQ(Application->ModalDepth(), 0);
+
+    EXPECT_EQ(show([] {}), mrOk);
+    EXPECT_EQ(freed, 2);
+    EXPECT_EQ(shown, nullptr);
+    EXPECT_EQ(Application->AbandonedModals, 0);
 }
 
 TEST(Forms, TimersFireFromTheLoopAsTimeMoves) {

@@ -1,13 +1,16 @@
 // The running main window: the events log, the panels as objects leave the world, the map's selection, the
 // status texts, the world's host, the menu and keys, the typed words and the repaints.
 #include <cstring>
+#include <stdexcept>
 
 #include "ShellFixture.h"
 #include "foundation/Richlabel.h"
 #include "panels/Group.h"
 #include "panels/Items.h"
 #include "panels/Objectinfo.h"
+#include "panels/Sheets.h"
 #include "shell/Map.h"
+#include "shell/Options.h"
 #include "support/CountingBackend.h"
 #include "support/WorldFixture.h"
 #include "world/EventLog.h"
@@ -484,4 +487,29 @@ TEST_F(RunningMainWindow, WithNothingHappeningTheLoopSleepsUntilAnEventComes) {
     ASSERT_EQ(waits->Waits.size(), 3u);
     for (const TCountingBackend::Wait& w : waits->Waits) EXPECT_EQ(w.timeoutMs, -1) << "no timer wakes the loop";
     EXPECT_EQ(main->PaintCount, paints) << "nothing is painted again";
+}
+
+// A dialog that an exception leaves while it is shown is freed with it, and the pointer other code reads is
+// cleared, so no hidden dialog outlives the click that opened it.
+TEST_F(RunningMainWindow, ADialogLeftByAnExceptionIsFreedAndForgotten) {
+    struct Case {
+        const char* name;
+        std::function<void(TfrmMain*)> open;
+    } cases[] = {
+        {"the police readiness sheet", [](TfrmMain* w) { w->btnPoliceReadinessesClick(w); }},
+        {"the daily expenses sheet", [](TfrmMain* w) { w->btnMoreExpensesClick(w); }},
+        {"the events history", [](TfrmMain* w) { w->btnEventsHistoryClick(w); }},
+        {"the about box", [](TfrmMain* w) { w->PopupAboutClick(w); }},
+        {"the options", [](TfrmMain* w) { w->PopupOptionsClick(w); }},
+    };
+    OnOtherModal = [](TForm*) -> bool { throw std::runtime_error("a rule failed while the dialog was shown"); };
+    const size_t forms = Screen->Forms.size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(c.open(main), std::runtime_error);
+        EXPECT_EQ(Screen->Forms.size(), forms);
+        EXPECT_EQ(Application->ModalDepth(), 0);
+        EXPECT_EQ(frmDebts, nullptr);
+        EXPECT_EQ(frmOptions, nullptr);
+    }
 }
