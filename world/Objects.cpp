@@ -1134,12 +1134,14 @@ int32_t FindQuestFor(const GGameObject* object, const GBagItem* item) {
         const GQuest* quest = Quests[i];
         if (quest == nullptr) continue;
         int kind = quest->Kind;
-        if (car != nullptr && (kind == 1 || kind == 6 || (kind == 4 && !car->GangOwned))) {
+        if (car != nullptr &&
+            (kind == QuestCarOrder || kind == QuestTracker || (kind == QuestPhoto && !car->GangOwned))) {
             if (NameMatches(quest->TargetName, car->GetName())) return i;
             if (quest->MinCondition > 0 && int64_t(car->Condition) >= quest->MinCondition) return i;
         }
-        if (place != nullptr && kind == 3 && NameMatches(quest->TargetName, place->GetName())) return i;
-        if (item != nullptr && (kind == 2 || kind == 3 || kind == 4) && NameMatches(quest->ItemName, item->GetName()))
+        if (place != nullptr && kind == QuestKilling && NameMatches(quest->TargetName, place->GetName())) return i;
+        if (item != nullptr && (kind == QuestTheft || kind == QuestKilling || kind == QuestPhoto) &&
+            NameMatches(quest->ItemName, item->GetName()))
             return i;
     }
     return -1;
@@ -1151,7 +1153,7 @@ bool FindQuestTarget(const GQuest* quest, bool gang, uint32_t city, GGameObject*
     bool found = false;
     if (quest != nullptr) {
         switch (quest->Kind) {
-        case 1:
+        case QuestCarOrder:
             for (int32_t i = 0; i < CarCount && !found; ++i) {
                 GCar* car = Cars[i];
                 if (car == nullptr || (car->GangOwned != 0) != gang || !InCity(car, city)) continue;
@@ -1162,7 +1164,7 @@ bool FindQuestTarget(const GQuest* quest, bool gang, uint32_t city, GGameObject*
                 }
             }
             break;
-        case 2:
+        case QuestTheft:
             if (!gang)
                 found = FindHolderOfQuestItem(MiscPlaces, MiscPlaceCount, StreetPlaceIn, city, quest, &foundObject,
                                               &foundItem) ||
@@ -1172,10 +1174,10 @@ bool FindQuestTarget(const GQuest* quest, bool gang, uint32_t city, GGameObject*
                     FindHolderOfQuestItem(Cars, CarCount, GangCarIn, city, quest, &foundObject, &foundItem) ||
                     FindHolderOfQuestItem(Persons, PersonCount, CrewMemberIn, city, quest, &foundObject, &foundItem);
             break;
-        case 3:
-        case 4:
+        case QuestKilling:
+        case QuestPhoto:
             if (!gang) {
-                if (quest->Kind == 3) {
+                if (quest->Kind == QuestKilling) {
                     for (int32_t i = 0; i < MiscPlaceCount && !found; ++i) {
                         GMiscPlace* place = MiscPlaces[i];
                         if (place != nullptr && InCity(place, city) &&
@@ -1200,7 +1202,7 @@ bool FindQuestTarget(const GQuest* quest, bool gang, uint32_t city, GGameObject*
                     FindHolderOfQuestItem(Persons, PersonCount, CrewMemberIn, city, quest, &foundObject, &foundItem);
             }
             break;
-        case 6: {
+        case QuestTracker: {
             GCar* byName = nullptr;
             for (int32_t i = 0; i < CarCount && !found; ++i) {
                 GCar* car = Cars[i];

@@ -272,9 +272,19 @@ public:
     bool CanAdd(const GCar* car, int32_t persons) const;
 };
 
+// What a quest asks of the gang; the number is the one the game file stores.
+enum GQuestKind : uint8_t {
+    QuestCarOrder = 1, // deliver a car by name, or a batch of cars of a minimum condition
+    QuestTheft = 2,    // steal a quest item out of a street car or a house
+    QuestKilling = 3,  // kill a gang boss and bring the photo of the body
+    QuestPhoto = 4,    // photograph a racing car
+    QuestSkillJob = 5, // raise one of the hero's skills to a level
+    QuestTracker = 6,  // fit a GPS tracker to a racing car
+};
+
 class GQuest {
 public:
-    uint8_t Kind = 0; // 1 car order ... 6 GPS tracker
+    uint8_t Kind = 0; // a GQuestKind
     uint32_t GiverId = 0;
     uint8_t GiverPlaceType = 0;
     AnsiString Text;

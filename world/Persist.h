@@ -328,8 +328,8 @@ bool ReadItems(GReadStream& s, GGameObject& object);
 // it brings a template or model copy into range as the user-data loader does. The writer writes each value as the
 // reader takes it back, so whatever the game saves loads again.
 
-// The quest kinds: 1 car order ... 6 GPS tracker.
-const uint8_t LastQuestKind = 6;
+// The quest kinds: QuestCarOrder ... QuestTracker.
+const uint8_t LastQuestKind = QuestTracker;
 
 // Records the game gives a valid form when a file holds them outside it, rather than refusing the file: a
 // user-data file may come from another program, and game files keep copies of its rows.

@@ -40,7 +40,7 @@ bool OfferCar(Offer& offer) {
     GCar* car = PickRandomCarToSteal(true);
     if (car == nullptr) return false;
     GQuest& q = offer.Quest;
-    q.Kind = 1;
+    q.Kind = QuestCarOrder;
     q.DaysLeft = NewDaysLeft();
     AnsiString head;
     if (Chance(0.5)) {
@@ -68,7 +68,7 @@ bool OfferBatch(Offer& offer) {
     offer.Giver = PickRandomFreeServPlace(ServDealer);
     if (offer.Giver == nullptr) return false;
     GQuest& q = offer.Quest;
-    q.Kind = 1;
+    q.Kind = QuestCarOrder;
     const int32_t c = Random(4) + 2;
     q.Count = c;
     AnsiString head;
@@ -127,7 +127,7 @@ bool OfferTheft(Offer& offer, GGameObject*& holder, GBagItem*& planted) {
     if (planted == nullptr) return false;
     planted->Name = GetItemDisplayName(itemId, "0");
     GQuest& q = offer.Quest;
-    q.Kind = 2;
+    q.Kind = QuestTheft;
     q.DaysLeft = NewDaysLeft();
     const AnsiString i = planted->Name;
     q.ItemName = i;
@@ -150,7 +150,7 @@ bool OfferKilling(Offer& offer) {
     GMiscPlace* gang = PickRandomMiscPlace(MiscGang);
     if (gang == nullptr) return false;
     GQuest& q = offer.Quest;
-    q.Kind = 3;
+    q.Kind = QuestKilling;
     q.DaysLeft = NewDaysLeft();
     q.TargetName = gang->GetName();
     q.ItemName = GetItemDisplayName(147, q.TargetName);
@@ -175,7 +175,7 @@ bool OfferPhoto(Offer& offer) {
     GCar* car = PickRandomCarToSteal(true);
     if (car == nullptr) return false;
     GQuest& q = offer.Quest;
-    q.Kind = 4;
+    q.Kind = QuestPhoto;
     q.DaysLeft = NewDaysLeft();
     q.Reward = Thousands(3000, 1000);
     const AnsiString t = car->GetName();
@@ -222,7 +222,7 @@ bool OfferSkillJob(Offer& offer) {
         static_cast<int32_t>(std::trunc((static_cast<long double>(100 - v) * 0.9723 * 0.01L + 0.0277) * 10.0));
     if (step < 1 || int64_t(v) + step >= 100) return false;
     GQuest& q = offer.Quest;
-    q.Kind = 5;
+    q.Kind = QuestSkillJob;
     q.DaysLeft = NewDaysLeft();
     q.Reward = Thousands(10000, 2000);
     q.Skill = static_cast<uint8_t>(s);
@@ -241,7 +241,7 @@ bool OfferTracker(Offer& offer) {
     GCar* car = PickRandomCarToSteal(true);
     if (car == nullptr) return false;
     GQuest& q = offer.Quest;
-    q.Kind = 6;
+    q.Kind = QuestTracker;
     q.DaysLeft = NewDaysLeft();
     q.Reward = Thousands(5000, 3000);
     const AnsiString t = car->GetName();

@@ -15,10 +15,6 @@
 
 namespace {
 
-const uint8_t QuestTheft = 2;
-const uint8_t QuestPhoto = 4;
-const uint8_t QuestTracker = 6;
-
 const uint32_t PhotoOfBoss = 147;
 const uint32_t PhotoOfCar = 161;
 const uint32_t PhotoOfBike = 162;

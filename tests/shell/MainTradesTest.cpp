@@ -268,7 +268,7 @@ protected:
 
     // The dealer orders a car of the crew's car's name.
     void OrderTheCar() {
-        GQuest* quest = AddQuest(1);
+        GQuest* quest = AddQuest(QuestCarOrder);
         quest->GiverId = city->dealer->ObjectId;
         quest->GiverPlaceType = ServDealer;
         quest->TargetName = city->car->Name;

@@ -876,8 +876,8 @@ TEST_F(Lists, AFullListRefusesInAnErrorBox) {
     EXPECT_EQ(GroupCount, MaxGroups);
     for (int i = 0; i < MaxDebts; ++i) ASSERT_NE(AddDebt(), nullptr);
     EXPECT_EQ(AddDebt(), nullptr);
-    for (int i = 0; i < MaxQuests; ++i) ASSERT_NE(AddQuest(1), nullptr);
-    EXPECT_EQ(AddQuest(1), nullptr);
+    for (int i = 0; i < MaxQuests; ++i) ASSERT_NE(AddQuest(QuestCarOrder), nullptr);
+    EXPECT_EQ(AddQuest(QuestCarOrder), nullptr);
     ASSERT_EQ(host.MsgBoxes.size(), 3u);
     const char* texts[] = {"Cannot add more groups.", "Cannot enter more debts.", "Cannot add more quests."};
     for (int i = 0; i < 3; ++i) {
@@ -885,12 +885,12 @@ TEST_F(Lists, AFullListRefusesInAnErrorBox) {
         EXPECT_EQ(host.MsgBoxes[i].Caption, "Error");
         EXPECT_EQ(host.MsgBoxes[i].Flags, 16);
     }
-    EXPECT_EQ(Quests[0]->Kind, 1);
+    EXPECT_EQ(Quests[0]->Kind, QuestCarOrder);
 }
 
 TEST_F(Lists, DeletesCloseTheGapInOrderAndRefuseBadPositions) {
     GQuest* q[3];
-    for (auto& quest : q) quest = AddQuest(2);
+    for (auto& quest : q) quest = AddQuest(QuestTheft);
     ASSERT_TRUE(DeleteQuest(0));
     EXPECT_EQ(QuestCount, 2);
     EXPECT_EQ(Quests[0], q[1]);
@@ -1020,14 +1020,14 @@ TEST_F(Lists, QuestMatchingLooksAtTheShownObject) {
     wanted->Name = "Falcon";
     GCar* sceneCar = MakeCar(nullptr, 2, 4, 0, false);
     sceneCar->Name = "Other";
-    GQuest* order = AddQuest(1);
+    GQuest* order = AddQuest(QuestCarOrder);
     order->TargetName = "Falcon";
     EXPECT_EQ(FindQuestFor(wanted, nullptr), 0);
     EXPECT_EQ(FindQuestFor(sceneCar, nullptr), -1);
     sceneCar->Link = wanted;
     EXPECT_EQ(FindQuestFor(sceneCar, nullptr), 0);
 
-    GQuest* theft = AddQuest(2);
+    GQuest* theft = AddQuest(QuestTheft);
     theft->ItemName = "Ring";
     GBagItem ring;
     ring.Name = "Ring";
@@ -1057,7 +1057,7 @@ TEST_F(Lists, TrackerQuestPrefersTheCarThatCarriesATracker) {
     GCar* first = MakeCar(street, 1, 4, 0, false);
     GCar* second = MakeCar(street, 2, 4, 0, false);
     first->Name = second->Name = "Falcon";
-    GQuest* quest = AddQuest(6);
+    GQuest* quest = AddQuest(QuestTracker);
     quest->TargetName = "Falcon";
     GGameObject* object = nullptr;
     GBagItem* item = nullptr;

@@ -157,7 +157,7 @@ void MakeFullWorld() {
     Contacts[ContactCount++] = contact;
 
     auto* quest = new GQuest;
-    quest->Kind = 2;
+    quest->Kind = QuestTheft;
     quest->GiverId = 4;
     quest->GiverPlaceType = 7;
     quest->Text = "偷一幅画";
@@ -540,7 +540,7 @@ TEST_F(GameFile, EachCountAtItsCapacityPlusOneIsRefused) {
          [](int n) {
              while (QuestCount < n) {
                  auto* q = new GQuest;
-                 q->Kind = 1;
+                 q->Kind = QuestCarOrder;
                  Quests[QuestCount++] = q;
              }
          }},

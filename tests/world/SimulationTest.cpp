@@ -289,7 +289,7 @@ TEST_F(Simulation, EmptyGroupsGoAndASelectedOneIsDeselectedFirst) {
 
 TEST_F(Simulation, QuestExpiresOnItsLastDay) {
     RandSeed(21);
-    GQuest* quest = AddQuest(5);
+    GQuest* quest = AddQuest(QuestSkillJob);
     quest->DaysLeft = 10;
     for (int day = 1; day < 10; ++day) {
         map.GenerateQuests(1);
@@ -319,7 +319,7 @@ TEST_F(Simulation, TheftQuestThatCannotBeListedLeavesNoItemBehind) {
         ServPlaces[ServPlaceCount++] = informer;
     }
     while (QuestCount < MaxQuests) {
-        GQuest* q = AddQuest(5);
+        GQuest* q = AddQuest(QuestSkillJob);
         q->DaysLeft = 100000;
     }
     RandSeed(22);

@@ -678,7 +678,7 @@ TEST_F(ActionTest, LootWalksTheListItDeletesFrom) {
 TEST_F(ActionTest, QuestLootWantedByAQuestIsKept) {
     GBagItem* item = hero->AddItem(126, 1);
     ASSERT_NE(item, nullptr);
-    GQuest* quest = AddQuest(2);
+    GQuest* quest = AddQuest(QuestTheft);
     quest->ItemName = item->GetName();
     quest->DaysLeft = 5;
     ASSERT_GE(FindQuestFor(hero, item), 0);
