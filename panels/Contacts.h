@@ -1,5 +1,6 @@
 // The contacts book: one dialog, made once at start-up and kept, that lists the debts, the quests, the
-// contacts or the high scores with a link in front of each row; contacts phone in while the gang rests.
+// contacts or the high scores with a link in front of each row; a contact taken on from it is hired by the
+// world (world/Hiring.h).
 #pragma once
 
 #include <functional>
@@ -55,15 +56,8 @@ public:
     void btnOkClick(TObject* Sender);
     void FormKeyPress(TObject* Sender, char& Key);
 
-    // Up to one new contact a day, each with its greeting in the log.
-    void ReceiveContactCalls(int32_t days);
     // The running game into the high scores of its difficulty, then the file written.
     bool AddHighScore();
-    // A new contact's terms from his skill in his profession: the better he is, the likelier he asks for a
-    // share of the takings rather than a daily wage.
-    static void RollContactTerms(GContact* contact);
-    // The contact joins the crew of the current city; he is marked hired only when the crew member was made.
-    static GPerson* HireContact(GContact* contact);
 
 protected:
     void PaintOver(TBitmap& picture) override;

@@ -6,15 +6,16 @@
 
 #include "platform/Graphics.h"
 #include "world/Objects.h"
+#include "world/Services.h"
 
 // Page kinds of the contacts book.
 const uint8_t PageNone = 0;
 const uint8_t PageDebts = 1;
 const uint8_t PageQuests = 2;
 const uint8_t PageContacts = 3;
-const uint8_t PageTuning = 4;
-const uint8_t PageCarDisguiseKind = 5;
-const uint8_t PagePersonDisguiseKind = 6;
+const uint8_t PageTuning = ServiceTuning;
+const uint8_t PageCarDisguiseKind = ServiceCarDisguise;
+const uint8_t PagePersonDisguiseKind = ServicePersonDisguise;
 const uint8_t PageHighScores = 7;
 
 // The book's table holds this many rows; contacts fill it before any goodwill group.

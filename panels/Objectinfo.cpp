@@ -316,9 +316,7 @@ TPickReceiver TfObjectInfo::Picker() {
         if (!strip.Empty())
             picture.Canvas()->CopyRect(Rect(0, 0, 100, 100), strip.Canvas(),
                                        Rect(100 * frame, 0, 100 * frame + 100, 100));
-        TPickItemRequest withPicture = request;
-        withPicture.Picture = &picture;
-        return OnPickItemReceiver(withPicture);
+        return OnPickItemReceiver(request, &picture);
     };
 }
 

@@ -1,7 +1,7 @@
 // The frame at the main window's left that describes the selected group, object or item: its picture,
 // texts and gauges, and the buttons the game is played with (actions, travel, loans, payments, purchases,
 // sales, quest talks). What it shows comes from BuildObjectInfoView; what its buttons do from the actions
-// in ObjectinfoActions; the frame itself only paints and dispatches.
+// in ObjectinfoActions and the world's dealings (world/Trade.h); the frame itself only paints and dispatches.
 #pragma once
 
 #include <cstdint>
@@ -78,8 +78,9 @@ public:
     std::function<void()> OnRetire;
     // The main window's check for a quit request after a modal step.
     std::function<void()> OnQuitCheck;
-    // The pick dialog: the object chosen to receive a bought item, or null when none was chosen.
-    std::function<GGameObject*(const TPickItemRequest& request)> OnPickItemReceiver;
+    // The pick dialog, beside the item's 100 x 100 picture the frame cut for it: the object chosen to receive
+    // a bought item, or null when none was chosen.
+    std::function<GGameObject*(const TPickItemRequest& request, const TBitmap* picture)> OnPickItemReceiver;
     // A bought item went into a bag: the main window clears its items frame's selection.
     std::function<void()> OnItemBought;
     // The information sheet for a group or an object (skill 1 to 6 for SheetSkill).

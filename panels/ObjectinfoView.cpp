@@ -478,13 +478,3 @@ TObjectInfoView BuildObjectInfoView(const TObjectInfoState& state) {
     view.PayShown = view.Btn2.Row == RowPay;
     return view;
 }
-
-float BribeChance(int32_t amount, int32_t readiness, double goodwill) {
-    long double p = amount * 0.5L * 0.0001L + 0.25L * goodwill * 0.01L + (100 - readiness) * 0.25L * 0.01L;
-    return static_cast<float>(std::clamp<long double>(p, 0, 1));
-}
-
-float InformerChance(int32_t amount, double goodwill) {
-    long double p = amount * 0.5L * 0.001L + 0.5L * goodwill * 0.01L;
-    return static_cast<float>(std::clamp<long double>(p, 0, 1));
-}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/System.h"
+#include "world/Trade.h"
 
 class GGroup;
 class GGameObject;
@@ -43,15 +44,11 @@ const int32_t RowSetDriver = 10;
 extern const char InfoHint[]; // "点击后查看详细信息…"
 
 // What the frame shows and the outcome of the last payment to it.
-struct TObjectInfoState {
+struct TObjectInfoState : GPaymentState {
     GGroup* Group = nullptr;
     GGameObject* Object = nullptr;
     GBagItem* Item = nullptr;
     GGameObject* ItemOwner = nullptr;
-    bool PaySucceeded = false;
-    bool BribeFailed = false;
-    bool InformerFailed = false;
-    bool AllContactsKnown = false;
     bool ContactMode = false;
 };
 
@@ -114,7 +111,3 @@ struct TObjectInfoView {
 };
 
 TObjectInfoView BuildObjectInfoView(const TObjectInfoState& state);
-
-// The success chance of a bribe to an official and of a payment to an informer, clamped to 0..1.
-float BribeChance(int32_t amount, int32_t readiness, double goodwill);
-float InformerChance(int32_t amount, double goodwill);

@@ -34,6 +34,7 @@
 #include "world/Daycycle.h"
 #include "world/EventLog.h"
 #include "world/Game.h"
+#include "world/Hiring.h"
 #include "world/Objects.h"
 #include "world/Persist.h"
 #include "world/Sounds.h"
@@ -194,7 +195,7 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TSkinned
     frmContacts->OnTalkToQuest = [this](int32_t quest) { ObjectInfo->TalkToQuestPlace(quest, false); };
     // New contacts phone in once after each rest, for all of its days.
     ReceiveContactCallsHook = [](int32_t days) {
-        if (frmContacts) frmContacts->ReceiveContactCalls(days);
+        if (frmContacts) ReceiveContactCalls(days);
     };
     GameOverShowHighScores = [] {
         if (frmContacts) frmContacts->ShowHighScores();
@@ -326,9 +327,9 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TSkinned
     ObjectInfo->OnQuitCheck = [this]() { CloseIfQuitRequested(); };
     // With its change event, so that the store's stock, the frame and the cash show the purchase.
     ObjectInfo->OnItemBought = [this]() { fItems->ClearSelection(true); };
-    ObjectInfo->OnPickItemReceiver = [this](const TPickItemRequest& r) -> GGameObject* {
+    ObjectInfo->OnPickItemReceiver = [this](const TPickItemRequest& r, const TBitmap* picture) -> GGameObject* {
         ModalDialog<TfrmPickObject> pick(this);
-        if (pick->PickItemReceiver(r.Caption, r.Prompt, r.ItemName, const_cast<TBitmap*>(r.Picture), r.Giver,
+        if (pick->PickItemReceiver(r.Caption, r.Prompt, r.ItemName, const_cast<TBitmap*>(picture), r.Giver,
                                    r.Receivers) == mrOk)
             return pick->framePickGroup->SelectedObject;
         return nullptr;

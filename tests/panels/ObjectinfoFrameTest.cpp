@@ -1,25 +1,25 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "ObjectinfoFixture.h"
 #include "panels/Objectinfo.h"
 #include "support/Driver.h"
 #include "support/Pictures.h"
 #include "support/ScriptedRandom.h"
+#include "support/TradeWorld.h"
 #include "world/Setup.h"
 #include "world/State.h"
 
 namespace {
 
 // The frame in a window of its own size, as a host would hold it.
-class ObjectInfoFrame : public ObjectInfoWorld {
+class ObjectInfoFrame : public TradeWorld {
 public:
     TDriver driver;
     TForm* form = nullptr;
     TfObjectInfo* frame = nullptr;
 
     void SetUp() override {
-        ObjectInfoWorld::SetUp();
+        TradeWorld::SetUp();
         form = new TForm(nullptr);
         form->Name = "frmHost";
         form->SetBounds(0, 0, 198, 290);
@@ -29,7 +29,7 @@ public:
     }
     void TearDown() override {
         delete form;
-        ObjectInfoWorld::TearDown();
+        TradeWorld::TearDown();
     }
 
     // Written under the build tree for a person to look at.
@@ -178,7 +178,7 @@ TEST_F(ObjectInfoFrame, Screenshots) {
     car->PictureStrip = "cars";
     GServPlace* boss = MakeServPlace(MakeGroup(GroupMafiaBoss), ServBoss, 2);
     SetupServPlace(boss);
-    MakeQuest(1, boss, 8000)->TargetName = car->Name;
+    MakeQuest(QuestCarOrder, boss, 8000)->TargetName = car->Name;
     frame->ShowObject(nullptr, car);
     Shot("car");
 

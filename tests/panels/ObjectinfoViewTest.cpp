@@ -1,13 +1,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "ObjectinfoFixture.h"
 #include "panels/ObjectinfoView.h"
+#include "support/TradeWorld.h"
 #include "world/State.h"
 
 namespace {
 
-class ObjectInfoView : public ObjectInfoWorld {
+class ObjectInfoView : public TradeWorld {
 public:
     TObjectInfoView ViewOf(GGroup* group, GGameObject* object) {
         TObjectInfoState state;
@@ -140,7 +140,7 @@ TEST_F(ObjectInfoView, MainButtonsFollowKindOwnerAndActionScreen) {
              GPerson* p = MakePerson(t.crew, 2);
              GBagItem* item = t.Give(p, 1);
              GServPlace* giver = t.MakeServPlace(MakeGroup(GroupMafiaBoss), ServBoss);
-             t.MakeQuest(2, giver, 5000)->ItemName = item->GetName();
+             t.MakeQuest(QuestTheft, giver, 5000)->ItemName = item->GetName();
              return t.ViewOfItem(p, item);
          },
          0, 0, 0, "", "", true, true, false, false},
@@ -148,7 +148,7 @@ TEST_F(ObjectInfoView, MainButtonsFollowKindOwnerAndActionScreen) {
          [](ObjectInfoView& t) {
              GCar* c = t.MakeNamedCar(MakeGroup(GroupGarage), "订单车", true);
              GServPlace* giver = t.MakeServPlace(MakeGroup(GroupMafiaBoss), ServBoss);
-             t.MakeQuest(1, giver, 5000)->TargetName = "订单车";
+             t.MakeQuest(QuestCarOrder, giver, 5000)->TargetName = "订单车";
              return t.ViewOf(nullptr, c);
          },
          0, 19, 0, "", "驱车前往其他城市", true, true, true, false},

@@ -11,6 +11,7 @@
 #include "world/Daycycle.h"
 #include "world/EventLog.h"
 #include "world/Game.h"
+#include "world/Hiring.h"
 #include "world/Objects.h"
 #include "world/Persist.h"
 
@@ -131,7 +132,7 @@ void HireTheCallers(int& hired) {
     GGroup* hideout = FindGroup(Cities[CurrentCity - 1].HideoutGroupId);
     for (int32_t i = 0; i < ContactCount; ++i) {
         if (Contacts[i]->Hired || !crew->CanAdd(nullptr, 1)) continue;
-        GPerson* p = TfrmContacts::HireContact(Contacts[i]);
+        GPerson* p = HireContact(Contacts[i]);
         if (p == nullptr || hired++ % 2 == 0 || !hideout->CanAdd(nullptr, 1)) continue;
         MoveToGroup(hideout, crew, p);
         crew->Update();

@@ -1,5 +1,5 @@
-// A small world for the object information frame's tests: two cities, the crew, and helpers that put
-// places, cars, items, quests and debts straight into the lists.
+// A small world for the tests of the gang's dealings and of the object frame that offers them: two cities, the
+// crew, and helpers that put places, cars, items, quests and debts straight into the lists.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include "world/Objects.h"
 #include "world/State.h"
 
-class ObjectInfoWorld : public WorldTest {
+class TradeWorld : public WorldTest {
 public:
     GGroup* crew = nullptr;
     int32_t savedCash = 0, savedCity = 0, savedRespect = 0;
