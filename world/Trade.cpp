@@ -66,7 +66,7 @@ bool IsGangItem(const GGameObject* owner, const GBagItem* item) {
     return IsCrewMember(AsPerson(owner));
 }
 
-// Keeps the cash balance of one button's work.
+// Keeps the cash balance of one dealing.
 struct CashWatch {
     int32_t before = Cash;
     GObjectInfoOutcome& Finish(GObjectInfoOutcome& o) const {
