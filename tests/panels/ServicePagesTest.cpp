@@ -10,75 +10,14 @@
 #include "rules/Utilities.h"
 #include "shell/DialogShots.h"
 #include "support/ScriptedRandom.h"
-#include "support/WorldFixture.h"
+#include "support/ServiceWorld.h"
 #include "world/Game.h"
 #include "world/Sounds.h"
 #include "world/State.h"
 
 namespace {
 
-const char NoMechanic[] = "你在此地没有认识的车辆修理工。 必须先找到熟识的修理铺，或者到其他城市找相熟的修理工帮忙。";
-const char NoStylist[] = "你在此地没有认识的个人造型师。 必须先找到熟识的医院，或者到其他城市找相熟的造型师做易型。";
-
-class ServicePages : public WorldTest {
-protected:
-    bool advanced = AdvancedMode;
-    int32_t cash = Cash, city = CurrentCity, day = GameDay, respect = Respect;
-    GCityInfo cities[CityCount];
-    GGroup* crew = nullptr;
-    GGroup* workshop = nullptr;
-    GCar* car = nullptr;
-    GPerson* member = nullptr;
-    GServPlace* mechanic = nullptr;
-    void SetUp() override {
-        WorldTest::SetUp();
-        std::copy(Cities, Cities + CityCount, cities);
-        for (int32_t c = 1; c <= CityCount; ++c) SetupCity(c);
-        Build();
-    }
-    // A crew with a member and a car in city 1 beside a repair shop; 10000 in cash on day 30.
-    void Build() {
-        CurrentCity = 1;
-        AdvancedMode = true;
-        Respect = 0;
-        Cash = 10000;
-        GameDay = 30;
-        crew = MakeGroup(GroupCrew, 1);
-        Cities[0].CrewGroupId = crew->Id;
-        MakePerson(crew, 1)->Hero = 1;
-        member = MakePerson(crew, 2);
-        member->Name = "阿健";
-        car = MakeCar(crew, 1);
-        car->Name = "蓝鸟";
-        for (int k = 0; k < TuningSlotCount; ++k) car->TuningSlots[k] = GTuningSlot{0, {}, k + 1, 100 * (k + 1)};
-        workshop = MakeGroup(GroupMechanic, 1);
-        workshop->GoodwillScale = 1000;
-        mechanic = AddServPlace(workshop, ServRepairShop, 1);
-        mechanic->Name = "老王修车铺";
-    }
-    void TearDown() override {
-        AdvancedMode = advanced, Cash = cash, CurrentCity = city, GameDay = day, Respect = respect;
-        std::copy(cities, cities + CityCount, Cities);
-        WorldTest::TearDown();
-    }
-    static GTraceSlot Trace(bool trackable, bool witnessed, bool changed, bool onRecord, bool ofChange,
-                            int32_t price = 200) {
-        GTraceSlot s{};
-        s.Trackable = trackable, s.Witnessed = witnessed, s.Changed = changed;
-        s.OnRecord = onRecord, s.RecordIsOfChange = ofChange;
-        s.Weight = 10, s.Price = price, s.DayRecorded = 26;
-        return s;
-    }
-    void OverdueLoanHere() {
-        GServPlace* lender = AddServPlace(MakeGroup(GroupLoanShark, 1), ServLender, 1);
-        lender->ObjectId = 4;
-        GDebt* d = AddDebt();
-        d->LenderPlaceType = ServLender;
-        d->LenderId = 4;
-        d->Amount = 1000;
-        d->DaysLeft = -1;
-    }
-};
+class ServicePages : public ServiceWorld {};
 
 TEST_F(ServicePages, TuningListsElevenPartsAndAnInstalledOneHasNoLink) {
     car->TuningSlots[0].Installed = 1;
@@ -175,99 +114,6 @@ TEST_F(ServicePages, DisguiseRowsFollowWhatThePoliceKnow) {
     EXPECT_EQ(BuildContactsPage(PagePersonDisguiseKind, 2, member, mechanic).FooterText,
               "本日已实施过易型，请择日再来。");
     EXPECT_TRUE(BuildContactsPage(PagePersonDisguiseKind, 2, car, mechanic).Rows.empty());
-}
-
-TEST_F(ServicePages, ClickChecksRunInOrderAndTheFirstThatAppliesDecides) {
-    const AnsiString title = mechanic->GetTitle();
-    struct Case {
-        const char* name;
-        uint8_t kind;
-        bool place, overdue, wrongObject, doneToday;
-        int32_t cash;
-        std::vector<int32_t> draws;
-        AnsiString text;
-        int32_t flags;
-    } cases[] = {
-        {"no place before a debt", PageTuning, false, true, true, true, 0, {}, NoMechanic, MB_ICONINFORMATION},
-        {"no stylist", PagePersonDisguiseKind, false, true, true, true, 0, {}, NoStylist, MB_ICONINFORMATION},
-        {"a debt before the wrong object",
-         PageTuning,
-         true,
-         true,
-         true,
-         true,
-         0,
-         {2},
-         title + "却说：\n\n我们这儿的钱庄老板说你还欠他很大一笔钱。 认一个穷得要饭的家伙做老大，除非我疯了。",
-         MB_ICONWARNING},
-        {"the wrong object ends it silently", PageCarDisguiseKind, true, false, true, true, 0, {}, "", 0},
-        {"done today before the price",
-         PageTuning,
-         true,
-         false,
-         false,
-         true,
-         0,
-         {1},
-         title + "说道：\n\n带着你的车明天再来吧。今天我们快下班了，来不及赶工。",
-         MB_ICONINFORMATION},
-        {"a disguised person",
-         PagePersonDisguiseKind,
-         true,
-         false,
-         false,
-         true,
-         0,
-         {0},
-         title + "说道：\n\n有别的要求，请明天再来提。",
-         MB_ICONINFORMATION},
-        {"too dear",
-         PageTuning,
-         true,
-         false,
-         false,
-         false,
-         199,
-         {},
-         "这项服务收费为" + FormatMoney(200) + "。你身上可没带那么多钱。",
-         MB_ICONWARNING},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ClearTestWorld();
-        Build();
-        if (c.overdue) OverdueLoanHere();
-        Cash = c.cash;
-        car->TunedToday = car->DisguisedToday = member->DisguisedToday = c.doneToday;
-        const bool person = c.kind == PagePersonDisguiseKind;
-        GGameObject* object = c.wrongObject == person ? static_cast<GGameObject*>(car) : member;
-        ScriptedRandom draws(c.draws);
-        const TServiceCheck check = CheckServiceClick(c.kind, object, c.place ? mechanic : nullptr, 1);
-        EXPECT_FALSE(check.Passed);
-        EXPECT_EQ(check.Text, c.text);
-        EXPECT_EQ(check.Flags, c.flags);
-    }
-    Cash = 200;
-    const TServiceCheck passed = CheckServiceClick(PageTuning, car, mechanic, 1);
-    EXPECT_TRUE(passed.Passed);
-    EXPECT_EQ(passed.Price, 200);
-}
-
-TEST_F(ServicePages, OffersSayWhatIsGainedOrWhyNothingCanBeDone) {
-    car->EvidenceSlots[8] = Trace(true, true, false, false, false, 0);
-    car->EvidenceSlots[2] = Trace(false, false, false, false, false, 300);
-    member->FeatureSlots[0] = Trace(true, true, false, false, false, 0);
-    member->FeatureSlots[1] = Trace(true, true, false, false, false, 120);
-    car->TuningSlots[3].Price = 0;
-    EXPECT_EQ(ServiceOfferText(PageTuning, car, 1),
-              "此车将获得2点的性能提升。点击确定按钮接受此服务，并支付" + FormatMoney(200) + "服务费.");
-    EXPECT_EQ(ServiceOfferText(PageTuning, car, 3), "无法对其进行改良。");
-    EXPECT_EQ(ServiceOfferText(PageCarDisguiseKind, car, 8), "这些不能换，不如趁早脱手。");
-    EXPECT_EQ(ServiceOfferText(PageCarDisguiseKind, car, 2),
-              "接受此项服务后，你的安全指数将提升10点。点击确定按钮接受此服务，并支付" + FormatMoney(300) + ".");
-    EXPECT_EQ(ServiceOfferText(PagePersonDisguiseKind, member, 0), "本处恕不提供面部整形服务。");
-    EXPECT_EQ(ServiceOfferText(PagePersonDisguiseKind, member, 1),
-              "接受该项服务后，此人的安全指数将提升10点。点击确定按钮接受服务，并支付" + FormatMoney(120) + "造型费。");
 }
 
 TEST_F(ServicePages, APurchasePaysChangesTheSlotAndAllowsNoSecondThatDay) {
