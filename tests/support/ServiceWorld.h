@@ -10,6 +10,7 @@
 #include "support/WorldFixture.h"
 #include "world/Game.h"
 #include "world/Objects.h"
+#include "world/State.h"
 
 class ServiceWorld : public WorldTest {
 protected:
