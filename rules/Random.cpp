@@ -3,7 +3,6 @@
 // <chrono> itself cannot be compiled for a GBK execution charset; <thread> brings the clocks.
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <thread>
 
 namespace {
@@ -32,9 +31,7 @@ struct Generator {
 
 struct RandomState {
     Generator gen;
-    bool scripted = false;
-    bool thenGenerator = false; // a used-up script hands over to the generator
-    std::deque<int32_t> script;
+    RandomDrawHook hook;
     uint64_t draws = 0;
     RandomFaultHandler fault;
 };
@@ -70,19 +67,8 @@ void RandSeed(uint64_t seed) {
 int32_t Random(int32_t n) {
     RandomState& s = State();
     ++s.draws;
-    if (s.scripted && s.script.empty() && s.thenGenerator) ClearRandomScript();
-    if (s.scripted) {
-        if (s.script.empty()) {
-            Fault("scripted draw past the end of the script (random(" + std::to_string(n) + "))");
-            return 0;
-        }
-        int32_t v = s.script.front();
-        s.script.pop_front();
-        if (n <= 0 || v < 0 || v >= n) {
-            Fault("scripted value " + std::to_string(v) + " out of range for random(" + std::to_string(n) + ")");
-            return 0;
-        }
-        return v;
+    if (s.hook) {
+        if (std::optional<int32_t> scripted = s.hook(n)) return *scripted;
     }
     if (n <= 0) {
 #ifdef KESTRANE_CHECKED
@@ -94,27 +80,13 @@ int32_t Random(int32_t n) {
     return static_cast<int32_t>(value % static_cast<uint32_t>(n));
 }
 
-void ScriptRandom(std::vector<int32_t> values) {
+void SetRandomDrawHook(RandomDrawHook hook) {
     RandomState& s = State();
-    s.scripted = true;
-    s.thenGenerator = false;
-    s.script.assign(values.begin(), values.end());
+    s.hook = std::move(hook);
     s.draws = 0;
 }
 
-void ScriptFirstRandom(std::vector<int32_t> values) {
-    ScriptRandom(std::move(values));
-    State().thenGenerator = true;
-}
-
-size_t ScriptedRandomLeft() { return State().script.size(); }
-
-void ClearRandomScript() {
-    RandomState& s = State();
-    s.scripted = false;
-    s.thenGenerator = false;
-    s.script.clear();
-}
+void ClearRandomScript() { State().hook = nullptr; }
 
 uint64_t RandomDrawCount() { return State().draws; }
 

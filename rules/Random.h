@@ -1,11 +1,11 @@
 // The program's one random generator: seeded once from the clock, random(n) is the next 31-bit value
-// modulo n. Tests seed it, or script the exact values the next draws return.
+// modulo n. Tests seed it, or script the exact values the next draws return through a draw hook.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
-#include <vector>
 
 // Seeds the generator from the clock.
 void Randomize();
@@ -16,17 +16,14 @@ void RandSeed(uint64_t seed);
 // checked build reports it through the fault handler.
 int32_t Random(int32_t n);
 
-// Tests: the next draws return these values in order (each must lie in 0 .. n - 1 of its call); a draw
-// past the end of the script, or a value out of range, is reported through the fault handler.
-void ScriptRandom(std::vector<int32_t> values);
-// Tests: the next draws return these values in order, then the generator goes on where it stood (a test
-// decides one roll at the start of a long run of draws).
-void ScriptFirstRandom(std::vector<int32_t> values);
-// Tests: how many scripted values are still unused.
-size_t ScriptedRandomLeft();
-// Drops any script; draws come from the generator again.
+// Tests: a hook that sees the range of every draw before the generator does (a test's script of draws). It
+// gives the value the draw returns, or nothing to let the generator draw. Setting a hook restarts the count
+// of draws; without one a draw costs one test of an empty hook.
+using RandomDrawHook = std::function<std::optional<int32_t>(int32_t n)>;
+void SetRandomDrawHook(RandomDrawHook hook);
+// Drops the hook; draws come from the generator again.
 void ClearRandomScript();
-// How many draws have been made since the last seed or script (tests count consumed draws with it).
+// How many draws have been made since the last seed or hook (tests count consumed draws with it).
 uint64_t RandomDrawCount();
 
 // Called with a description of a faulty draw. The default prints it and aborts.

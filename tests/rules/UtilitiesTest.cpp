@@ -32,18 +32,18 @@ TEST(RandomHelpers, ChanceComparesTruncatedScaledProbabilityWithOneDraw) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedRandom script({c.draw});
+        ScriptedRandom script({{"the chance roll", ChanceRange, c.draw}});
         EXPECT_EQ(Chance(c.p), c.result);
     }
 }
 
 TEST(RandomHelpers, RandomInRangeSpansNToTwoN) {
     {
-        ScriptedRandom script({0});
+        ScriptedRandom script({{"the spread above 0", 1, 0}});
         EXPECT_EQ(RandomInRange(0), 0); // still one draw
     }
     {
-        ScriptedRandom script({5, 0});
+        ScriptedRandom script({{"the spread above 5", 6, 5}, {"the spread above 5", 6, 0}});
         EXPECT_EQ(RandomInRange(5), 10);
         EXPECT_EQ(RandomInRange(5), 5);
     }
@@ -57,7 +57,12 @@ TEST(RandomHelpers, RandomInRangeSpansNToTwoN) {
 }
 
 TEST(RandomHelpers, RandomOfPicksTheArgumentAtTheDraw) {
-    ScriptedRandom script({0, 1, 2, 7, 3, 6});
+    ScriptedRandom script({{"which of two", 2, 0},
+                           {"which of two", 2, 1},
+                           {"which of three", 3, 2},
+                           {"which of eight", 8, 7},
+                           {"which of four numbers", 4, 3},
+                           {"which of seven numbers", 7, 6}});
     EXPECT_EQ(RandomOf2("a", "b"), "a");
     EXPECT_EQ(RandomOf2("a", "b"), "b");
     EXPECT_EQ(RandomOf3("a", "b", "c"), "c");
