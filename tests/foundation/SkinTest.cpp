@@ -160,7 +160,7 @@ TEST_F(SkinFolder, BackgroundIsARandomCropWithCaptionStripAndFrame) {
     WriteCoded("Images/background_caption.bmp", 50, 20, 20);
     TBitmap b;
     {
-        ScriptedRandom draws({7, 3}); // width first: dx 7 of 60, dy 3 of 30
+        ScriptedRandom draws({{"the crop's left", 60, 7}, {"the crop's top", 30, 3}});
         MakeFormBackground(&b, "tex", 40, true, 30);
     }
     ASSERT_EQ(b.Width(), 40);
@@ -187,7 +187,7 @@ TEST_F(SkinFolder, BackgroundAsWideAsTheTextureDrawsNothingAndMissingTextureStil
     WriteCoded("Images/tex.bmp", 40, 31, 10);
     TBitmap b;
     {
-        ScriptedRandom draws({0}); // only the height is drawn: random(1)
+        ScriptedRandom draws({{"the crop's top", 1, 0}}); // only the height is drawn
         MakeFormBackground(&b, "tex", 40, false, 30);
     }
     EXPECT_EQ(b.Canvas()->Pixels(5, 5), RGB(5, 5, 10));

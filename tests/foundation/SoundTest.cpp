@@ -20,6 +20,10 @@
 
 namespace {
 
+// The draws of a play: which of the number's rows plays, then the wait after it when its row gives a range.
+TDraw Row(int32_t rows, int32_t row) { return {"which row of the number plays", rows, row}; }
+TDraw WaitDraw(int32_t span, int32_t wait) { return {"the wait above the row's least", span, wait}; }
+
 // The decoder the player is given: every file decodes to a tenth of a second of a constant tone, unless the
 // test makes it fail. It remembers the paths it was asked for.
 std::vector<std::string> DecodedPaths;
@@ -141,7 +145,7 @@ TEST_F(Player, FortySixMusicFilesEnterAndEveryOneCanBePicked) {
     for (int i = 0; i < 50; ++i) AddMusicFile("m" + std::to_string(100 + i) + ".ogg");
     auto p = MakePlayer();
     EXPECT_EQ(p->RowCount, MaxSoundRows);
-    ScriptedRandom script({45, 0});
+    ScriptedRandom script({Row(46, 45), Row(46, 0)});
     EXPECT_EQ(p->PickSound(1), MaxSoundRows - 1);
     EXPECT_STREQ(p->Rows[MaxSoundRows - 1].FileName, "m145.ogg");
     EXPECT_EQ(p->PickSound(1), FixedSoundCount);
@@ -175,19 +179,19 @@ TEST_F(Player, WaitsPumpOnceThenSleepTheirTime) {
         const char* name;
         uint8_t number;
         bool speedup;
-        std::vector<int32_t> draws; // the row pick, then the wait when it is a range
+        TDraws draws; // the row pick, then the wait when it is a range
         uint32_t wait;
     } cases[] = {
-        {"66 waits exactly 300", 66, false, {0}, 300},
-        {"67 waits exactly 500", 67, false, {0}, 500},
-        {"36 at its least", 36, false, {1, 0}, 500},
-        {"36 at its most", 36, false, {0, 500}, 1000},
-        {"70 at its most", 70, false, {0, 50}, 100},
-        {"76 with Speedup, a quarter of 950", 76, true, {0}, 237},
-        {"36 with Speedup at its least", 36, true, {0, 0}, 125},
-        {"36 with Speedup at its most", 36, true, {0, 500}, 250},
-        {"23 has no wait", 23, false, {0}, 0},
-        {"2 has no wait", 2, false, {0}, 0},
+        {"66 waits exactly 300", 66, false, {Row(1, 0)}, 300},
+        {"67 waits exactly 500", 67, false, {Row(1, 0)}, 500},
+        {"36 at its least", 36, false, {Row(2, 1), WaitDraw(501, 0)}, 500},
+        {"36 at its most", 36, false, {Row(2, 0), WaitDraw(501, 500)}, 1000},
+        {"70 at its most", 70, false, {Row(1, 0), WaitDraw(51, 50)}, 100},
+        {"76 with Speedup, a quarter of 950", 76, true, {Row(1, 0)}, 237},
+        {"36 with Speedup at its least", 36, true, {Row(2, 0), WaitDraw(501, 0)}, 125},
+        {"36 with Speedup at its most", 36, true, {Row(2, 0), WaitDraw(501, 500)}, 250},
+        {"23 has no wait", 23, false, {Row(1, 0)}, 0},
+        {"2 has no wait", 2, false, {Row(1, 0)}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,7 +227,7 @@ TEST_F(Player, SpeedupSkipsExactlyItsNumbers) {
 TEST_F(Player, ANumberAlreadyPlayingIsNotRestartedNorWaitedFor) {
     auto p = MakePlayer();
     {
-        ScriptedRandom script({0});
+        ScriptedRandom script({Row(2, 0)});
         p->Play(59, 0);
     }
     GAnySound* alarm = Loaded(*p, 59);
@@ -235,7 +239,7 @@ TEST_F(Player, ANumberAlreadyPlayingIsNotRestartedNorWaitedFor) {
 
     // The other row of 59 is picked, but 59 already plays: nothing is loaded or restarted.
     {
-        ScriptedRandom script({1});
+        ScriptedRandom script({Row(2, 1)});
         p->Play(59, 0);
     }
     EXPECT_EQ(p->SoundCount, 1);
@@ -245,7 +249,7 @@ TEST_F(Player, ANumberAlreadyPlayingIsNotRestartedNorWaitedFor) {
     EXPECT_FALSE(alarm->IsPlaying());
     EXPECT_EQ(alarm->Buffer->GetCurrentPosition(), 500u * 2);
     {
-        ScriptedRandom script({0});
+        ScriptedRandom script({Row(2, 0)});
         p->Play(59, 0);
     }
     EXPECT_TRUE(alarm->IsPlaying());
@@ -253,13 +257,13 @@ TEST_F(Player, ANumberAlreadyPlayingIsNotRestartedNorWaitedFor) {
     EXPECT_EQ(DecodedPaths.size(), 1u);
 
     {
-        ScriptedRandom script({0, 0});
+        ScriptedRandom script({Row(2, 0), WaitDraw(501, 0)});
         p->Play(36, 0);
     }
     log.clear();
     uint32_t start = now;
     {
-        ScriptedRandom script({1});
+        ScriptedRandom script({Row(2, 1)});
         p->Play(36, 0);
     }
     EXPECT_TRUE(log.empty());
@@ -283,7 +287,7 @@ TEST_F(Player, MuteSoundSilencesAllButMusicAndMuteMusicOnlyMusic) {
         MuteSound = c.muteSound;
         MuteMusic = c.muteMusic;
         auto p = MakePlayer();
-        ScriptedRandom script({0});
+        ScriptedRandom script({Row(c.number == 59 ? 2 : 1, 0)});
         p->Play(c.number, 0);
         EXPECT_EQ(Plays(*p, c.number), c.plays);
     }
@@ -314,7 +318,7 @@ TEST_F(Player, AttenuationFollowsSettingRowVolumeAndDistance) {
         SoundVolume = c.soundVolume;
         MusicVolume = c.musicVolume;
         auto p = MakePlayer();
-        ScriptedRandom script({0});
+        ScriptedRandom script({Row(1, 0)});
         p->Play(c.number, c.distance);
         GAnySound* s = Loaded(*p, c.number);
         ASSERT_NE(s, nullptr);
@@ -324,7 +328,7 @@ TEST_F(Player, AttenuationFollowsSettingRowVolumeAndDistance) {
     // A volume of 0 lowers by 0.4 of the way to silence; it does not mute.
     SoundVolume = -2000;
     auto p = MakePlayer();
-    ScriptedRandom script({0});
+    ScriptedRandom script({Row(1, 0)});
     p->Play(23, 0);
     GAnySound* s = Loaded(*p, 23);
     s->SetVolume(0);
@@ -337,14 +341,14 @@ TEST_F(Player, AFileThatFailsToLoadIsSilentAndTriedAgainNextTime) {
     auto p = MakePlayer();
     DecoderFails = true;
     {
-        ScriptedRandom script({0});
+        ScriptedRandom script({Row(2, 0)});
         p->Play(36, 0);
     }
     EXPECT_EQ(p->SoundCount, 0);
     EXPECT_TRUE(log.empty()) << "a silent play does not wait";
     DecoderFails = false;
     {
-        ScriptedRandom script({0, 0, 0});
+        ScriptedRandom script({Row(2, 0), WaitDraw(501, 0), Row(1, 0)});
         p->Play(36, 0);
         p->Play(1, 0);
     }
@@ -354,7 +358,7 @@ TEST_F(Player, AFileThatFailsToLoadIsSilentAndTriedAgainNextTime) {
                                         AppFolder + "Music/theme.ogg"}));
     p->Stop(36);
     {
-        ScriptedRandom script({0, 0});
+        ScriptedRandom script({Row(2, 0), WaitDraw(501, 0)});
         p->Play(36, 0);
     }
     EXPECT_EQ(DecodedPaths.size(), 3u) << "a loaded row is kept";
@@ -364,7 +368,7 @@ TEST_F(Player, StopLoopsSparesTheSilenceLoopAndOneShots) {
     AddMusicFile("theme.ogg");
     auto p = MakePlayer();
     {
-        ScriptedRandom script({0, 0, 0, 0, 0});
+        ScriptedRandom script({Row(1, 0), Row(2, 0), Row(2, 0), Row(1, 0), Row(1, 0)});
         for (uint8_t n : {2, 59, 60, 1, 23}) p->Play(n, 0);
     }
     p->StopLoops();
@@ -395,7 +399,7 @@ TEST_F(Player, ARealOggFilePlaysThroughTheMixer) {
     auto p = MakePlayer();
     p->LoadOggFile = &OggLoadFile;
     {
-        ScriptedRandom script({0});
+        ScriptedRandom script({Row(1, 0)});
         p->Play(23, 0);
     }
     ASSERT_TRUE(Plays(*p, 23));
@@ -429,7 +433,7 @@ TEST_F(Player, ByDefaultTheWaitPumpsTheApplicationAndMessagesGoToItsMessageBox) 
         p->OnSleep = [this](uint32_t ms) { now += ms; };
         p->OnGetTickCount = [this] { return now; };
         {
-            ScriptedRandom script({0});
+            ScriptedRandom script({Row(1, 0)});
             p->Play(66, 0);
         }
         EXPECT_EQ(ticks, 1) << "one pass of the application's loop before the wait";

@@ -8,6 +8,16 @@
 
 namespace {
 
+// The draws of a search for a free cell: a column and a row for each try.
+TDraws Tries(std::initializer_list<std::pair<int32_t, int32_t>> cells) {
+    TDraws draws;
+    for (auto [x, y] : cells) {
+        draws.push_back({"the tried cell's column", MapCells, x});
+        draws.push_back({"the tried cell's row", MapCells, y});
+    }
+    return draws;
+}
+
 TEST(Pins, RectsTouchingAtAnEdgeOverlap) {
     struct Case {
         const char* what;
@@ -77,14 +87,14 @@ protected:
 };
 
 TEST_F(PlacementTest, BlockedCellsAreNeverReturned) {
-    ScriptedRandom draws({15, 16, 19, 8, 14, 11, 10, 10});
+    ScriptedRandom draws(Tries({{15, 16}, {19, 8}, {14, 11}, {10, 10}}));
     EXPECT_TRUE(map.FindFreeCell(5, true, x, y));
     EXPECT_EQ(x, 10);
     EXPECT_EQ(y, 10);
 }
 
 TEST_F(PlacementTest, UnforcedGivesUpAfterFourDrawsKeepingTheLast) {
-    ScriptedRandom draws({15, 16, 19, 8, 14, 11, 15, 15});
+    ScriptedRandom draws(Tries({{15, 16}, {19, 8}, {14, 11}, {15, 15}}));
     EXPECT_FALSE(map.FindFreeCell(5, false, x, y));
     EXPECT_EQ(x, 15);
     EXPECT_EQ(y, 15);
@@ -98,7 +108,7 @@ TEST_F(PlacementTest, PinsStayThreeCellsApart) {
     elsewhere->PinX = 13;
     elsewhere->PinY = 10;
     // Two apart touches; a group in another city does not count; three apart is clear.
-    ScriptedRandom draws({12, 10, 8, 12, 13, 10});
+    ScriptedRandom draws(Tries({{12, 10}, {8, 12}, {13, 10}}));
     EXPECT_TRUE(map.FindFreeCell(1, false, x, y));
     EXPECT_EQ(x, 13);
     EXPECT_EQ(y, 10);
@@ -111,7 +121,7 @@ TEST_F(PlacementTest, FixedGroupsAtTheCornerKeepItTaken) {
     hidden->Hidden = 1;
     hidden->PinX = 10;
     hidden->PinY = 0;
-    ScriptedRandom draws({2, 2, 11, 1, 3, 0});
+    ScriptedRandom draws(Tries({{2, 2}, {11, 1}, {3, 0}}));
     EXPECT_TRUE(map.FindFreeCell(1, false, x, y));
     EXPECT_EQ(x, 3);
     EXPECT_EQ(y, 0);
@@ -125,12 +135,12 @@ TEST_F(PlacementTest, ACrowdedWorldRefusesOrdinaryPlacementsWithoutDrawing) {
     EXPECT_EQ(map.CreateMapGroup(1, false, 7), nullptr);
     EXPECT_EQ(GroupCount, 162);
     {
-        ScriptedRandom draws({10, 10});
+        ScriptedRandom draws(Tries({{10, 10}}));
         EXPECT_TRUE(map.FindFreeCell(1, true, x, y));
     }
     // At 161 groups an ordinary placement still tries.
     DeleteGroup(0);
-    ScriptedRandom draws({10, 10});
+    ScriptedRandom draws(Tries({{10, 10}}));
     EXPECT_TRUE(map.FindFreeCell(1, false, x, y));
 }
 
@@ -160,8 +170,8 @@ TEST_F(PlacementTest, NewGroupsStandOnTheirCellAndSomeStartHidden) {
     int32_t column = 0;
     for (const Case& c : cases) {
         for (int32_t chance : {0, 10000}) {
-            std::vector<int32_t> script = {column, 19};
-            if (c.draws) script.push_back(chance);
+            TDraws script = Tries({{column, 19}});
+            if (c.draws) script.push_back({"the group starts hidden", ChanceRange, chance});
             GGroup* g = nullptr;
             {
                 ScriptedRandom draws(script);

@@ -97,7 +97,7 @@ TEST_F(DayCycleTest, AnUnpaidMemberQuitsOrComplainsAndNoWarningShows) {
     member->Name = "Dace";
     member->Wage = 100;
     {
-        ScriptedRandom draws({Fails, 0}); // stays, first complaint
+        ScriptedRandom draws({{"the member quits", ChanceRange, Fails}, {"which complaint", 6, 0}});
         RunGameDay();
     }
     EXPECT_EQ(PersonCount, 2);
@@ -105,7 +105,7 @@ TEST_F(DayCycleTest, AnUnpaidMemberQuitsOrComplainsAndNoWarningShows) {
     EXPECT_EQ(EventLog[0].Colour, uint32_t(clBlack));
     EXPECT_EQ(std::string(EventLog[0].Text), "Dace的留言:真抠门，我知道你有很多私房钱，别掖着了!\n");
     {
-        ScriptedRandom draws({Succeeds, 0}); // quits, first farewell
+        ScriptedRandom draws({{"the member quits", ChanceRange, Succeeds}, {"which farewell", 6, 0}});
         RunGameDay();
     }
     EXPECT_EQ(PersonCount, 1);
@@ -127,7 +127,11 @@ TEST_F(DayCycleTest, WagesArePaidWhileCashLastsAndTheWalkGoesOnAfterAQuit) {
     Cash = 70;
     {
         // a is paid (cash 20); b cannot be and quits; c moves into b's place and cannot be paid either.
-        ScriptedRandom draws({Succeeds, 1, Fails, 5, 0});
+        ScriptedRandom draws({{"b quits", ChanceRange, Succeeds},
+                              {"b's farewell", 6, 1},
+                              {"c quits", ChanceRange, Fails},
+                              {"c's complaint", 6, 5},
+                              {"the warning of no cash for tomorrow", 5, 0}});
         RunGameDay();
     }
     EXPECT_EQ(Cash, 20);
@@ -191,8 +195,10 @@ TEST_F(DayCycleTest, ThreePatientsShareOneHospitalDebt) {
     ASSERT_GT(fee, 0);
     Cash = fee + fee / 2;
     {
-        // The new debt's reason and its line, then the added line.
-        ScriptedRandom draws({0, 0, 1, 0});
+        ScriptedRandom draws({{"the new debt's reason", 2, 0},
+                              {"the new debt's line", 3, 0},
+                              {"the line of the sum added to it", 5, 1},
+                              {"the warning of no cash for tomorrow", 5, 0}});
         RunGameDay();
     }
     EXPECT_EQ(Cash, fee / 2);
@@ -255,7 +261,7 @@ protected:
 TEST_F(MapEventTest, RaidFindingMembersStartsAPoliceCheckInThatCity) {
     MakePerson(crew, 2);
     {
-        ScriptedRandom draws({0, Succeeds});
+        ScriptedRandom draws({{"the raid's line", 8, 0}, {"the raid finds the crew", ChanceRange, Succeeds}});
         HandleRaid(3, a);
     }
     EXPECT_EQ(CurrentCity, 3);
@@ -271,7 +277,10 @@ TEST_F(MapEventTest, RaidFindingOnlyCarsConfiscatesThemAndKeepsTheCity) {
     MakeCar(crew, 3)->Name = "B";
     MakeCar(garage, 4);
     {
-        ScriptedRandom draws({0, Succeeds, 0, 2});
+        ScriptedRandom draws({{"the raid's line", 8, 0},
+                              {"the raid finds the crew", ChanceRange, Succeeds},
+                              {"A's confiscation line", 3, 0},
+                              {"B's confiscation line", 3, 2}});
         HandleRaid(3, a);
     }
     EXPECT_EQ(CurrentCity, 1);
@@ -285,7 +294,7 @@ TEST_F(MapEventTest, RaidFindingOnlyCarsConfiscatesThemAndKeepsTheCity) {
 TEST_F(MapEventTest, RaidOnAnEmptyCrewLogsOnlyItsFirstLines) {
     MakePerson(hideout, 2);
     {
-        ScriptedRandom draws({5, Fails});
+        ScriptedRandom draws({{"the raid's line", 8, 5}, {"the raid finds the crew", ChanceRange, Fails}});
         HandleRaid(3, a);
     }
     ASSERT_EQ(EventCount, 2);

@@ -133,15 +133,15 @@ TEST(GameTables, TurnActionsHaveHintsAndShiftedKeys) {
 
 TEST(GameTables, BumperStickerTakesExactlyOneDraw) {
     {
-        ScriptedRandom draws({5});
+        ScriptedRandom draws({{"which alarm sticker", 6, 5}});
         EXPECT_EQ(GetBumperStickerText(true), "我有电子狗……");
     }
     {
-        ScriptedRandom draws({0});
+        ScriptedRandom draws({{"which alarm sticker", 6, 0}});
         EXPECT_EQ(GetBumperStickerText(true), "注意！自动警报器");
     }
     {
-        ScriptedRandom draws({38});
+        ScriptedRandom draws({{"which bumper slogan", 39, 38}});
         EXPECT_NE(GetBumperStickerText(false), "");
     }
     RandSeed(7);
@@ -151,7 +151,7 @@ TEST(GameTables, BumperStickerTakesExactlyOneDraw) {
 
 TEST(GameTables, MonikersAreDrawnFromOneHundredSixtyFour) {
     for (int32_t k : {0, 163}) {
-        ScriptedRandom draws({k});
+        ScriptedRandom draws({{"which moniker", 164, k}});
         AnsiString m = GetRandomMoniker();
         EXPECT_FALSE(m.empty());
         for (char ch : m) EXPECT_TRUE(ch == ' ' || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) << m;

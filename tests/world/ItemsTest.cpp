@@ -121,12 +121,16 @@ TEST(ItemNames, DisplayNamesOfLootAndPhotos) {
     EXPECT_EQ(GetItemDisplayName(1, "ignored"), "贝瑞塔92FS");
     struct Case {
         uint32_t id;
+        int32_t names; // the item's names to draw from
         int32_t draw;
         const char* name;
-    } cases[] = {
-        {126, 5, "黑漆皮包"}, {127, 1, "珠宝盒"}, {127, 4, "珠宝盒"}, {142, 4, "汉白玉小雕像"}, {146, 0, "曲柄铜罐"}};
+    } cases[] = {{126, 6, 5, "黑漆皮包"},
+                 {127, 6, 1, "珠宝盒"},
+                 {127, 6, 4, "珠宝盒"},
+                 {142, 5, 4, "汉白玉小雕像"},
+                 {146, 4, 0, "曲柄铜罐"}};
     for (const Case& c : cases) {
-        ScriptedRandom draws({c.draw});
+        ScriptedRandom draws({{"which of the item's names", c.names, c.draw}});
         EXPECT_EQ(GetItemDisplayName(c.id, ""), c.name) << c.id;
     }
 }

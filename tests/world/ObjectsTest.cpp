@@ -402,7 +402,7 @@ TEST_F(PersonRules, StartingWeaponsSkipACategoryAlreadyHeld) {
     GPerson* p = MakePerson(crew, 1);
     p->Profession = 2;
     p->Skills[1] = 50;
-    ScriptedRandom draws({1, 0}); // 28 of 3 or 28; 12 of five close-combat weapons
+    ScriptedRandom draws({{"which firearm", 2, 1}, {"which close-combat weapon", 5, 0}}); // 28 of 3 or 28; 12
     p->GiveStartingItems();
     EXPECT_NE(IndexOfId(*p, 28), -1);
     EXPECT_EQ(IndexOfId(*p, Walther), -1) << "a second firearm is not given";
@@ -414,7 +414,8 @@ TEST_F(PersonRules, StartingWeaponsSkipACategoryAlreadyHeld) {
 TEST(Person, SkillsRollAroundTheBudgetWithTheProfessionAhead) {
     GPerson p;
     p.Profession = 2;
-    ScriptedRandom draws({0, 0, 100, 0, 0, 0});
+    ScriptedRandom draws(Repeat("a skill's share", 200, 0, 2) + TDraws{{"a skill's share", 200, 100}} +
+                         Repeat("a skill's share", 200, 0, 3));
     p.RollSkills(100);
     // Draws 100, 300 (+200 profession), 200, 100, 100, 100: sum 900.
     int32_t expected[] = {11, 33, 22, 11, 11, 11};
@@ -454,7 +455,7 @@ TEST(Person, NarrativeWords) {
         {&owner, 8, "正"}, {&gangster, 1, "Vic"}, {&gangster, 6, "他"}, {&gangster, 9, ""},       {&hero, 0, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(c.p->GetWord(c.form), c.word) << c.form;
-    ScriptedRandom draws({1});
+    ScriptedRandom draws({{"which word", 2, 1}});
     EXPECT_EQ(owner.GetWord(7), "已经");
 }
 
@@ -840,16 +841,24 @@ TEST(Places, HouseLootWithScriptedDraws) {
     house.Wealth = 100;
     house.SetupItemSections();
     // Every chance succeeds (draw 0) except where a draw of 10000 fails it.
-    ScriptedRandom draws({0, 1234,    // cash 103: (1234 + 200) / 100 * 100 = 1400
-                          10000,      // no 102
-                          0, 2, 99,   // 108, (99 + 200) -> 200
-                          0, 5, 449,  // 105, (449 + 100) / 50 * 50 = 500
-                          10000,      // no jewels
-                          10000,      // no tool
-                          0, 1,       // 120
-                          10000,      // no 121/122
-                          10000,      // no 133-135
-                          0, 10000}); // 123, no 124
+    const int32_t Yes = 0, No = 10000;
+    ScriptedRandom draws({{"a stack of cash is found", ChanceRange, Yes},
+                          {"how much cash", 2000, 1234}, // (1234 + 200) / 100 * 100 = 1400
+                          {"a wad of cash is found", ChanceRange, No},
+                          {"a wallet is found", ChanceRange, Yes},
+                          {"which wallet", 7, 2},       // 108
+                          {"the cash in it", 2000, 99}, // (99 + 200) -> 200
+                          {"a bag is found", ChanceRange, Yes},
+                          {"which bag", 6, 5},          // 105
+                          {"the cash in it", 500, 449}, // (449 + 100) / 50 * 50 = 500
+                          {"jewels are found", ChanceRange, No},
+                          {"a weapon is found", ChanceRange, No},
+                          {"a phone is found", ChanceRange, Yes},
+                          {"which phone", 2, 1}, // 120
+                          {"a camera or a laptop is found", ChanceRange, No},
+                          {"a trinket is found", ChanceRange, No},
+                          {"the television is found", ChanceRange, Yes},
+                          {"the video recorder is found", ChanceRange, No}});
     house.FillLoot();
     struct Expect {
         uint32_t id;
@@ -950,7 +959,7 @@ TEST_F(Lists, PickRandomMemberSkipsTheCaughtButTakesEnemies) {
     enemy->GroupId = g->Id;
     Enemies[EnemyCount++] = enemy;
     {
-        ScriptedRandom draws({0, 1});
+        ScriptedRandom draws({{"which member", 2, 0}, {"which member", 2, 1}});
         EXPECT_EQ(PickRandomMember(g->Id), free);
         EXPECT_EQ(PickRandomMember(g->Id), enemy);
     }

@@ -40,14 +40,38 @@ GCarModel Model(const char* name, uint8_t bodyStyle, uint32_t primeCost, uint8_t
     return m;
 }
 
-std::vector<int32_t> Repeat(int32_t value, size_t n) { return std::vector<int32_t>(n, value); }
-
-std::vector<int32_t> operator+(std::vector<int32_t> a, const std::vector<int32_t>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 const int32_t Succeed = 0, Fail = 10000; // Chance draws
+
+// A car's security draws, in the order they are made: the spread of each rating, then a chance per device. The
+// key is drawn only for a car left open, the alarm light only for a car's alarm, the sticker only for a car.
+TDraws Ratings(int32_t physical, int32_t electronic) {
+    return {{"the physical rating's spread", 21, physical}, {"the electronic rating's spread", 21, electronic}};
+}
+TDraws Devices(std::initializer_list<const char*> devices, int32_t value) {
+    TDraws draws;
+    for (const char* d : devices) draws.push_back({d, ChanceRange, value});
+    return draws;
+}
+const std::initializer_list<const char*> DoorAndWindow = {"the door is open", "the window is open"};
+const std::initializer_list<const char*> Key = {"the key is in the ignition"};
+const std::initializer_list<const char*> LocksAndAlarm = {"tough glass", "a pedal lock", "a steering lock",
+                                                          "a bike lock", "a car alarm"};
+const std::initializer_list<const char*> AlarmLight = {"an alarm light"};
+const std::initializer_list<const char*> Immobilisers = {
+    "the first immobiliser", "the second immobiliser", "sleeved wires", "a hard ignition guard", "hard wiring",
+    "a hard dashboard",      "a GPS tracker",          "a remote key",  "a rolling code"};
+const std::initializer_list<const char*> Sticker = {"a sticker"};
+
+// A house's draws: its description, its wealth and security (0 to 49, or 50 to 100 for a luxury house), the
+// open door and the alarm.
+TDraws HouseDraws(bool luxury, int32_t description, int32_t wealth, int32_t security, int32_t door, int32_t alarm) {
+    const int32_t spread = luxury ? 51 : 50;
+    return {{"the house's description", 3, description},
+            {"the house's wealth", spread, wealth},
+            {"the house's security", spread, security},
+            {"the door is open", ChanceRange, door},
+            {"the house has an alarm", ChanceRange, alarm}};
+}
 
 TEST_F(SetupTest, GroupKindsTakeTheirNamesAndNumbers) {
     struct Case {
@@ -184,7 +208,9 @@ TEST_F(SetupTest, SkillBudgetsByDifficultyTypeAndWorldLevel) {
         person.Hero = c.hero ? 1 : 0;
         person.Name = "Hero";
         {
-            ScriptedRandom draws(c.budgetDraw + Repeat(0, 6));
+            TDraws budget;
+            for (int32_t v : c.budgetDraw) budget.push_back({"the skill budget's spread", 101, v});
+            ScriptedRandom draws(budget + Repeat("a skill's share", 200, 0, 6));
             SetupPerson(&person, table, 9);
         }
         for (int32_t s = 1; s <= 6; ++s)
@@ -274,8 +300,9 @@ TEST_F(SetupTest, SecurityWhenEveryDrawIsZero) {
     GCar car;
     car.ObjectId = 1;
     {
-        // ratings, door, window, key, then the rest of the devices, the sticker and its slogan
-        ScriptedRandom draws(Repeat(0, 2) + Repeat(Succeed, 17) + std::vector<int32_t>{Succeed, 0});
+        ScriptedRandom draws(Ratings(0, 0) + Devices(DoorAndWindow, Succeed) + Devices(Key, Succeed) +
+                             Devices(LocksAndAlarm, Succeed) + Devices(Immobilisers, Succeed) +
+                             Devices(Sticker, Succeed) + TDraws{{"which slogan", 39, 0}});
         SetupCar(&car, models, 2);
     }
     const GCarSecurity& s = car.Security;
@@ -297,7 +324,8 @@ TEST_F(SetupTest, SecurityWhenEveryDrawIsZero) {
     bike.ObjectId = 2;
     {
         // no alarm light and no sticker are drawn for a two-wheeler
-        ScriptedRandom draws(Repeat(0, 2) + Repeat(Succeed, 17));
+        ScriptedRandom draws(Ratings(0, 0) + Devices(DoorAndWindow, Succeed) + Devices(Key, Succeed) +
+                             Devices(LocksAndAlarm, Succeed) + Devices(Immobilisers, Succeed));
         SetupCar(&bike, models, 2);
     }
     EXPECT_EQ(bike.Security.ToughGlass, 0);
@@ -313,7 +341,8 @@ TEST_F(SetupTest, SecurityWhenEveryDrawIsTheLargest) {
     std::memset(car.Security.StickerText, 'x', sizeof(car.Security.StickerText));
     {
         // Chance never wins with the draw 10000: no key is drawn for a closed car, no light without alarm
-        ScriptedRandom draws(Repeat(20, 2) + Repeat(Fail, 16) + std::vector<int32_t>{Fail});
+        ScriptedRandom draws(Ratings(20, 20) + Devices(DoorAndWindow, Fail) + Devices(LocksAndAlarm, Fail) +
+                             Devices(Immobilisers, Fail) + Devices(Sticker, Fail));
         SetupCar(&car, models, 1);
     }
     const GCarSecurity& s = car.Security;
@@ -331,13 +360,13 @@ TEST_F(SetupTest, ALockedCarWithAnAlarmWearsAWarning) {
     GCar car;
     car.ObjectId = 1;
     {
-        std::vector<int32_t> script = {Fail};               // GPS navigator
-        script = script + std::vector<int32_t>{10, 10};     // ratings at their base: (87, 85)
-        script = script + std::vector<int32_t>{Fail, Fail}; // door and window shut, no key drawn
-        script = script + Repeat(Succeed, 5);               // glass, pedal, steering, bike, alarm
-        script = script + std::vector<int32_t>{Succeed};    // alarm light
-        script = script + Repeat(Succeed, 9);               // immobilisers to rolling code
-        script = script + std::vector<int32_t>{Succeed, 3}; // sticker: warning 3 of 6
+        TDraws script = {{"a navigator comes with it", ChanceRange, Fail}};
+        script = script + Ratings(10, 10);                 // ratings at their base: (87, 85)
+        script = script + Devices(DoorAndWindow, Fail);    // door and window shut, no key drawn
+        script = script + Devices(LocksAndAlarm, Succeed); // glass, pedal, steering, bike, alarm
+        script = script + Devices(AlarmLight, Succeed);
+        script = script + Devices(Immobilisers, Succeed); // immobilisers to rolling code
+        script = script + Devices(Sticker, Succeed) + TDraws{{"which alarm sticker", 6, 3}};
         ScriptedRandom draws(script);
         SetupCar(&car, models, 1);
     }
@@ -366,9 +395,10 @@ TEST_F(SetupTest, RatingBandsByTheNewCarsValue) {
         GCar car;
         car.ObjectId = 1;
         {
-            std::vector<int32_t> script;
-            if (c.prime > 8000) script.push_back(Fail);
-            ScriptedRandom draws(script + std::vector<int32_t>{10, 10} + Repeat(Fail, 17));
+            TDraws script;
+            if (c.prime > 8000) script.push_back({"a navigator comes with it", ChanceRange, Fail});
+            ScriptedRandom draws(script + Ratings(10, 10) + Devices(DoorAndWindow, Fail) +
+                                 Devices(LocksAndAlarm, Fail) + Devices(Immobilisers, Fail) + Devices(Sticker, Fail));
             SetupCar(&car, models, 1);
         }
         EXPECT_EQ(car.GetPrice(100.0), int32_t(c.prime / 2 / 100 * 100)) << c.prime;
@@ -383,9 +413,15 @@ TEST_F(SetupTest, RacingCarsMayComeTunedWithNitrousAndRichCarsWithANavigator) {
     GCar car;
     car.ObjectId = 1;
     {
-        std::vector<int32_t> tuning = {Succeed, Fail, Succeed, Fail, Fail, Fail, Fail, Fail, Fail, Succeed, Fail};
-        std::vector<int32_t> items = {Succeed, 1, Succeed, 0}; // nitrous 52, navigator 5
-        ScriptedRandom draws(tuning + items + Repeat(0, 2) + Repeat(Fail, 17));
+        TDraws tuning;
+        for (int32_t slot : {Succeed, Fail, Succeed, Fail, Fail, Fail, Fail, Fail, Fail, Succeed, Fail})
+            tuning.push_back({"a tuning slot is installed", ChanceRange, slot});
+        TDraws items = {{"nitrous comes with it", ChanceRange, Succeed},
+                        {"which nitrous", 2, 1}, // 52
+                        {"a navigator comes with it", ChanceRange, Succeed},
+                        {"which navigator", 2, 0}}; // 5
+        ScriptedRandom draws(tuning + items + Ratings(0, 0) + Devices(DoorAndWindow, Fail) +
+                             Devices(LocksAndAlarm, Fail) + Devices(Immobilisers, Fail) + Devices(Sticker, Fail));
         SetupCar(&car, models, 2);
     }
     EXPECT_EQ(car.TuningSlots[0].Installed, 1);
@@ -401,8 +437,11 @@ TEST_F(SetupTest, RacingCarsMayComeTunedWithNitrousAndRichCarsWithANavigator) {
     GCar bike;
     bike.ObjectId = 2;
     {
-        ScriptedRandom draws(Repeat(Fail, 11) + std::vector<int32_t>{Succeed, Succeed} + Repeat(0, 2) +
-                             Repeat(Fail, 16));
+        ScriptedRandom draws(Repeat("a tuning slot is installed", ChanceRange, Fail, 11) +
+                             TDraws{{"nitrous comes with it", ChanceRange, Succeed},
+                                    {"a navigator comes with it", ChanceRange, Succeed}} +
+                             Ratings(0, 0) + Devices(DoorAndWindow, Fail) + Devices(LocksAndAlarm, Fail) +
+                             Devices(Immobilisers, Fail));
         SetupCar(&bike, models, 2);
     }
     EXPECT_EQ(bike.FindItemByCategory(14, false), nullptr);
@@ -489,15 +528,16 @@ TEST_F(SetupTest, TenThousandRandomCarsKeepTheSecurityRules) {
 TEST_F(SetupTest, HousesByVariant) {
     struct Case {
         uint32_t variant;
-        std::vector<int32_t> script; // description, wealth, security, door, alarm
+        TDraws script;
         const char* name;
         int32_t wealth, security;
         uint8_t door, alarm;
     } cases[] = {
-        {10, {2, 49, 49, Succeed, Fail}, "寻常住所", 49, 49, 1, 0},
-        {1, {0, 0, 0, Fail, Succeed}, "寻常住所", 0, 0, 0, 0}, // no security, no alarm whatever the draw
-        {11, {0, 50, 0, Succeed, Succeed}, "奢豪宅邸", 100, 50, 0, 1},
-        {20, {1, 0, 50, Succeed, Succeed}, "奢豪宅邸", 50, 100, 1, 1},
+        {10, HouseDraws(false, 2, 49, 49, Succeed, Fail), "寻常住所", 49, 49, 1, 0},
+        {1, HouseDraws(false, 0, 0, 0, Fail, Succeed), "寻常住所", 0, 0, 0,
+         0}, // no security, no alarm whatever the draw
+        {11, HouseDraws(true, 0, 50, 0, Succeed, Succeed), "奢豪宅邸", 100, 50, 0, 1},
+        {20, HouseDraws(true, 1, 0, 50, Succeed, Succeed), "奢豪宅邸", 50, 100, 1, 1},
     };
     for (const Case& c : cases) {
         GMiscPlace place;
@@ -520,21 +560,22 @@ TEST_F(SetupTest, HousesByVariant) {
 TEST_F(SetupTest, StreetPlacesTakeNameDescriptionAndStrip) {
     struct Case {
         uint8_t type;
+        int32_t descriptions; // the type's descriptions to draw from
         int32_t draw;
         const char* name;
         const char* description;
         const char* strip;
     } cases[] = {
-        {1, 2, "ATM", "位于商业路段的ATM取款机。地方很隐蔽，适合快速下手。", "crowds"},
-        {2, 1, "飚车场所", "地下飚车的场所。多年来一直是非法飚车的天堂。", "raceareas"},
-        {4, 3, "银行", "一家银行。想想吧，数百上千万的现金就藏在里面！", "banks"},
-        {5, 0, "购物中心", "一间购物中心。放心抢吧，记得赶在警察上门前离开。", "shops"},
+        {1, 3, 2, "ATM", "位于商业路段的ATM取款机。地方很隐蔽，适合快速下手。", "crowds"},
+        {2, 4, 1, "飚车场所", "地下飚车的场所。多年来一直是非法飚车的天堂。", "raceareas"},
+        {4, 4, 3, "银行", "一家银行。想想吧，数百上千万的现金就藏在里面！", "banks"},
+        {5, 4, 0, "购物中心", "一间购物中心。放心抢吧，记得赶在警察上门前离开。", "shops"},
     };
     for (const Case& c : cases) {
         GMiscPlace place;
         place.PlaceType = c.type;
         {
-            ScriptedRandom draws({c.draw});
+            ScriptedRandom draws({{"the place's description", c.descriptions, c.draw}});
             SetupMiscPlace(&place);
         }
         EXPECT_EQ(place.Name, c.name);
@@ -550,7 +591,7 @@ TEST_F(SetupTest, StreetPlacesTakeNameDescriptionAndStrip) {
     GMiscPlace gang;
     gang.PlaceType = 6;
     {
-        ScriptedRandom draws({0});
+        ScriptedRandom draws({{"the boss's moniker", 164, 0}});
         SetupMiscPlace(&gang);
     }
     EXPECT_EQ(gang.Name, "Big Mike");
@@ -600,7 +641,7 @@ TEST_F(SetupTest, ServicePlacesByType) {
     GServPlace lender;
     lender.PlaceType = 11;
     {
-        ScriptedRandom draws({1});
+        ScriptedRandom draws({{"the lender's moniker", 164, 1}});
         SetupServPlace(&lender);
     }
     EXPECT_EQ(lender.Name, "Fat Sal");
@@ -610,7 +651,7 @@ TEST_F(SetupTest, ServicePlacesByType) {
 TEST_F(SetupTest, StreetVariantsMayRepeatButGangsNever) {
     uint32_t variant = 0;
     {
-        ScriptedRandom draws({9});
+        ScriptedRandom draws({{"which bank", 10, 9}});
         EXPECT_TRUE(PickMiscPlaceVariant(4, variant));
         EXPECT_EQ(variant, 10u);
     }
@@ -624,7 +665,7 @@ TEST_F(SetupTest, StreetVariantsMayRepeatButGangsNever) {
         ASSERT_NE(AddMiscPlace(group, 6, v), nullptr);
     }
     {
-        ScriptedRandom draws({1}); // free gangs 3, 5, 6, ...: the second is 5
+        ScriptedRandom draws({{"which free gang", 11, 1}}); // free gangs 3, 5, 6, ...: the second is 5
         EXPECT_TRUE(PickMiscPlaceVariant(6, variant));
         EXPECT_EQ(variant, 5u);
     }
@@ -642,7 +683,7 @@ TEST_F(SetupTest, ServiceVariantsAreFreeOnesOnly) {
     GGroup* group = MakeGroup(17, 1);
     for (uint32_t v = 1; v <= 5; ++v) ASSERT_NE(AddServPlace(group, 5, v), nullptr); // trainers 1 to 5 of 6
     {
-        ScriptedRandom draws({0});
+        ScriptedRandom draws({{"which free trainer", 1, 0}});
         EXPECT_TRUE(PickServPlaceVariant(5, variant));
         EXPECT_EQ(variant, 6u);
     }
@@ -666,7 +707,7 @@ TEST_F(SetupTest, TemplateAndModelPickersChooseAmongMatchingRows) {
     PersonTemplateCount = 3; // the fourth row is not in use
     uint32_t row = 0;
     {
-        ScriptedRandom draws({1});
+        ScriptedRandom draws({{"which template of the type", 2, 1}});
         EXPECT_TRUE(PickPersonTemplate(1, row));
         EXPECT_EQ(row, 3u);
     }
@@ -680,7 +721,7 @@ TEST_F(SetupTest, TemplateAndModelPickersChooseAmongMatchingRows) {
     CarModels[3] = Model("Racer", 0, 100, 1);
     CarModelCount = 3;
     {
-        ScriptedRandom draws({1});
+        ScriptedRandom draws({{"which model of the set", 2, 1}});
         EXPECT_TRUE(PickCarModel(1, false, row));
         EXPECT_EQ(row, 2u);
     }
@@ -688,7 +729,7 @@ TEST_F(SetupTest, TemplateAndModelPickersChooseAmongMatchingRows) {
     EXPECT_FALSE(PickCarModel(1, true, row)); // only two-wheelers race here
     EXPECT_EQ(RandomDrawCount(), 0u);
     {
-        ScriptedRandom draws({0});
+        ScriptedRandom draws({{"which racing model", 1, 0}});
         EXPECT_TRUE(PickCarModel(0, true, row));
         EXPECT_EQ(row, 3u);
     }
