@@ -71,7 +71,7 @@ TEST_F(ContactDialog, PromptGivesTheTermsTheThanksOrThatNobodyAnswers) {
         EXPECT_EQ(ContactPrompt(both, false, false), c.text);
     }
     {
-        ScriptedRandom draws({0, 1});
+        ScriptedRandom draws({{"the no-answer line", 2, 0}, {"the no-answer line", 2, 1}});
         EXPECT_EQ(ContactPrompt(both, false, true), t + "不接你的电话。");
         EXPECT_EQ(ContactPrompt(both, false, true), t + "总是不接电话。");
     }

@@ -7,6 +7,7 @@
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "support/Driver.h"
+#include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
 #include "world/Sounds.h"
 #include "world/State.h"
@@ -267,13 +268,13 @@ TEST_F(GroupPanelRules, KeepersRefuseWhileALoanIsOverdueInTheCity) {
     GGroup* garage = MakeGroup(GroupGarage, 2);
     garage->PriceBase = 1;
     GGroup* street = MakeGroup(GroupDowntown, 2);
-    ScriptRandom({3});
-    EXPECT_EQ(GetKeeperRefusal(garage), "那车库保管员说道：\n\n先把钱还清，再来叙交情。");
-    EXPECT_EQ(GetKeeperRefusal(street), "");
-    debt->DaysLeft = 5;
-    EXPECT_EQ(GetKeeperRefusal(garage), "");
-    EXPECT_EQ(ScriptedRandomLeft(), 0u);
-    ClearRandomScript();
+    {
+        ScriptedRandom draws({{"the keeper's refusal of a debtor", 6, 3}});
+        EXPECT_EQ(GetKeeperRefusal(garage), "那车库保管员说道：\n\n先把钱还清，再来叙交情。");
+        EXPECT_EQ(GetKeeperRefusal(street), "");
+        debt->DaysLeft = 5;
+        EXPECT_EQ(GetKeeperRefusal(garage), "");
+    }
     CurrentCity = city;
 }
 
@@ -504,9 +505,10 @@ TEST_F(GroupPanelFrames, CapacityIsRefusedBeforeTheKeepersLoanRefusal) {
     garage->Level = 2;
     garage->Update();
     Show(crew, garage);
-    ScriptRandom({0});
-    DragIcon(0, 80, 60);
-    ClearRandomScript();
+    {
+        ScriptedRandom draws({{"the keeper's refusal of a debtor", 6, 0}});
+        DragIcon(0, 80, 60);
+    }
     EXPECT_EQ(car->GroupId, crew->Id);
     ASSERT_EQ(host.MsgBoxes.size(), 1u);
     EXPECT_EQ(host.MsgBoxes[0].Text, "那车库保管员说道：\n\n我现在无法信任你。地下钱庄的事，我也听说了。");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "rules/Random.h"
 #include "rules/Utilities.h"
@@ -284,14 +285,15 @@ TEST_F(ActionTest, AcceptedRaceDrawsItsLapsAndStraights) {
     MakeCar(crew, 2, 2, 0)->Model.SetType = SetRacing;
     crew->Update();
     host.Answer = IDYES;
-    ScriptRandom({0, 1, 0}); // 4 laps; straights at laps 2 and 3
+    std::optional<ScriptedRandom> draws;
+    draws.emplace(
+        TDraws{{"the laps above 4", 5, 0}, {"the first straight's lap", 2, 1}, {"the second straight's lap", 2, 0}});
     struct Laps {
         int32_t laps, a, b, bet;
         AnsiString caption;
     } seen{};
     actions->OnEnter = [&](GActionState& s) {
-        EXPECT_EQ(ScriptedRandomLeft(), 0u);
-        ClearRandomScript();
+        draws.reset(); // every draw of the race is made before the screen opens
         seen = {s.RaceLaps, s.StraightLapA, s.StraightLapB, s.Bet, s.Caption};
     };
     GameDay = 5;
