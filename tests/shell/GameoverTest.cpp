@@ -57,7 +57,7 @@ TEST_F(GameOverTest, EndingPrecedencePictureAndSound) {
         uint32_t arrests;
         bool retired;
         int destination;
-        std::vector<int32_t> draws; // the death picture's draw
+        TDraws draws;
         bool ended;
         int picture;
         int sound;
@@ -66,8 +66,26 @@ TEST_F(GameOverTest, EndingPrecedencePictureAndSound) {
         {"nobody hurt: the game goes on", 100, 0, false, 0, {}, false, 0, 0, ""},
         {"two arrests go on", 100, 2, false, 0, {}, false, 0, 0, ""},
         {"unconscious is not dead", 1, 0, false, 0, {}, false, 0, 0, ""},
-        {"dead, first picture", 0, 0, false, 0, {0}, true, 4, 0, "你因重伤失血过多，最终不治身亡。你失败了..."},
-        {"dead, second picture", 0, 2, false, 0, {1}, true, 5, 0, "你因重伤失血过多，最终不治身亡。你失败了..."},
+        {"dead, first picture",
+         0,
+         0,
+         false,
+         0,
+         {{"which death picture", 2, 0}},
+         true,
+         4,
+         0,
+         "你因重伤失血过多，最终不治身亡。你失败了..."},
+        {"dead, second picture",
+         0,
+         2,
+         false,
+         0,
+         {{"which death picture", 2, 1}},
+         true,
+         5,
+         0,
+         "你因重伤失血过多，最终不治身亡。你失败了..."},
         {"third arrest", 100, 3, false, 0, {}, true, 2, 22, "你最终难脱囹圄，罪名与巨债将伴你余生。游戏至此结束了..."},
         {"arrest replaces death",
          0,

@@ -237,12 +237,14 @@ protected:
                 ++dialogs;
                 if (doubleClickPin) {
                     // Picking a pin draws nothing: the police roll is the first draw after the confirmation.
-                    spotting.emplace(std::vector<int32_t>{policeRoll}, ScriptedRandom::ThenGenerator);
+                    spotting.emplace(TDraws{{"the police spot the crew", ChanceRange, policeRoll}},
+                                     ScriptedRandom::ThenGenerator);
                     driver.DoubleClick(l, CityPins[pickCity - 1].X + 8, CityPins[pickCity - 1].Y + MapTop + 8);
                     return true;
                 }
                 ClickCity(driver, l, pickCity);
-                spotting.emplace(std::vector<int32_t>{policeRoll}, ScriptedRandom::ThenGenerator);
+                spotting.emplace(TDraws{{"the police spot the crew", ChanceRange, policeRoll}},
+                                 ScriptedRandom::ThenGenerator);
                 driver.Click(l->btnOk);
                 return true;
             }

@@ -523,7 +523,8 @@ TEST_F(TradesOnScreen, AMemberWhoQuitsAfterAPurchaseTakesTheBoughtItemFromEveryF
     Cash = 50;
     const int32_t persons = PersonCount;
     {
-        ScriptedRandom quits({0, 0}, ScriptedRandom::ThenGenerator);
+        ScriptedRandom quits({{"the unpaid member quits", ChanceRange, 0}, {"which farewell", 6, 0}},
+                             ScriptedRandom::ThenGenerator);
         ClickButton(main->btnWait);
     }
     ASSERT_EQ(PersonCount, persons - 1) << "the member quit";

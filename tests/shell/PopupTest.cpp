@@ -114,10 +114,11 @@ TEST_F(PopupTest, ARefusalTurnsViolentByChance) {
     for (const Case& c : cases) {
         TfrmPopup popup(nullptr);
         {
-            ScriptedRandom draws({0});
+            ScriptedRandom draws({{"the collector's opening", 8, 0}});
             popup.SetupDebtCollection(lender);
         }
-        ScriptedRandom draws({c.chanceDraw, c.attack ? 1 : 0});
+        ScriptedRandom draws({{"the collector turns violent", ChanceRange, c.chanceDraw},
+                              {"the collector's answer", 6, c.attack ? 1 : 0}});
         popup.btnDontPayClick(nullptr);
         EXPECT_EQ(popup.Attack, c.attack) << c.name;
         EXPECT_EQ(popup.message, c.message) << c.name;
@@ -196,7 +197,7 @@ TEST_F(PopupTest, ClosingWithoutOkAsksToAbandon) {
 TEST_F(PopupTest, CollectorScreenshot) {
     TfrmPopup popup(nullptr);
     {
-        ScriptedRandom draws({4});
+        ScriptedRandom draws({{"the collector's opening", 8, 4}});
         popup.SetupDebtCollection(lender);
     }
     popup.Show();
