@@ -14,6 +14,7 @@
 #include "support/RecordingActionView.h"
 #include "support/SavedTables.h"
 #include "support/ScriptedRandom.h"
+#include "support/StepDraws.h"
 #include "support/WorldFixture.h"
 #include "world/EventLog.h"
 #include "world/Game.h"
@@ -55,7 +56,7 @@ struct Line {
 // text in its colour ("" for none), and the choice lines offered next.
 struct Turn {
     int32_t ChoiceLine;
-    std::optional<std::vector<int32_t>> Draws;
+    std::optional<TDraws> Draws;
     int32_t Increment;
     const char* Result;
     uint32_t Colour;
@@ -199,11 +200,14 @@ TEST_F(CarjackRobberyTest, EachThreatSoundsTheAlarmAtItsOwnChance) {
         uint32_t Step;
         int32_t Threshold; // the chance in ten thousandths
         uint32_t Alarm, Obeyed;
-        int32_t Increment; // when nobody raises the alarm; 25 when somebody does
+        int32_t Increment;               // when nobody raises the alarm; 25 when somebody does
+        int32_t Wordings;                // the step's wordings
+        int32_t AlarmLines, ObeyedLines; // the result's lines either way
     };
     const Case cases[] = {
-        {1402, 1600, 2403, 2402, 15}, {1403, 3300, 2407, 2406, 10}, {1602, 9000, 2603, 2602, 10},
-        {1604, 4500, 2607, 2606, 15}, {1702, 5000, 2703, 2702, 10}, {1703, 2500, 2705, 2704, 15},
+        {1402, 1600, 2403, 2402, 15, 4, 4, 7}, {1403, 3300, 2407, 2406, 10, 4, 3, 7},
+        {1602, 9000, 2603, 2602, 10, 2, 3, 3}, {1604, 4500, 2607, 2606, 15, 4, 3, 3},
+        {1702, 5000, 2703, 2702, 10, 4, 3, 3}, {1703, 2500, 2705, 2704, 15, 4, 3, 3},
     };
     RecordingScreen screen;
     GActionState& s = screen.State;
@@ -219,7 +223,8 @@ TEST_F(CarjackRobberyTest, EachThreatSoundsTheAlarmAtItsOwnChance) {
             AnsiString result, action;
             uint32_t outcome = 0;
             {
-                ScriptedRandom draws({0, alarm ? c.Threshold - 1 : c.Threshold, 0});
+                ScriptedRandom draws({Wording(c.Wordings), RaisesAlarm(alarm ? c.Threshold - 1 : c.Threshold),
+                                      Result(alarm ? c.AlarmLines : c.ObeyedLines)});
                 outcome = ResolveActionStep(s, crew, c.Step, increment, colour, result, action);
             }
             EXPECT_EQ(outcome, alarm ? c.Alarm : c.Obeyed);
@@ -241,9 +246,14 @@ TEST_F(CarjackRobberyTest, AGunGetsTheDriverOutAndTheCarDrivesIntoTheCrew) {
         PlayAll(s, view,
                 {
                     // The walk up costs nothing beyond the turn's default.
-                    {1, {{0}}, 5, "走向车辆...", NarrBlack, Persuade},
+                    {1, {{Wording(2)}}, 5, "走向车辆...", NarrBlack, Persuade},
                     // Phrase; the alarm roll misses; the obeying line; the driver listens.
-                    {2, {{0, Never, 0, Never}}, 15, "表现得非常顺从。", NarrGreen, DriveAway},
+                    {2,
+                     {{Wording(4), RaisesAlarm(Never), Result(7), Resists(Never)}},
+                     15,
+                     "表现得非常顺从。",
+                     NarrGreen,
+                     DriveAway},
                     {1, std::nullopt, 10, "目标车", NarrGreen, {}},
                 });
         EXPECT_TRUE(Contains(view.AllText(), "突然抽出" + GetItemName(Firearm) + "，请他离开自己的车"));
@@ -265,22 +275,28 @@ TEST_F(CarjackRobberyTest, WarningsAnAlarmAndForceStillEndInTheDriveAway) {
     GCar* car = StreetCar();
     Perform(ActCarjack, car, [&](GActionState& s, RecordingActionView& view) {
         ASSERT_NE(s.Victim, nullptr);
-        const std::vector<int32_t> warned = {0, Never, 0, Surely, Never, 0}; // the script, then a warning
-        PlayAll(
-            s, view,
-            {
-                {1, {{0}}, 5, "", NarrBlack, Persuade},
-                // The driver warns three times; a refused step leaves the turn's default and the lines.
-                {1, warned, 5, ": 真见鬼，怎么回事？\n", NarrMaroon, Persuade},
-                {1, warned, 5, ": 真见鬼，怎么回事？\n", NarrMaroon, Persuade},
-                {1, warned, 5, ": 真见鬼，怎么回事？\n", NarrMaroon, Persuade},
-                // Told once more, the driver sounds the alarm: 25 and the car alarm loops.
-                {1, {{0, Surely, 0, Never}}, 25, "毫无惧色，并立即按响了警铃。", NarrMaroon, {{1405, "关掉警报器"}}},
-                // Silenced; after three warnings only force is left.
-                {1, {{0, Never}}, 10, "警报器已关闭。", NarrGreen, {{1404, "用力拉拽"}}},
-                {1, {{0, 0}}, 25, "出来了。", NarrGreen, DriveAway},
-                {1, std::nullopt, 10, "目标车", NarrGreen, {}},
-            });
+        // the script, then a warning
+        const TDraws warned = {Wording(4),      RaisesAlarm(Never), Result(7),
+                               Resists(Surely), StandsFirm(Never),  ResistLine()};
+        PlayAll(s, view,
+                {
+                    {1, {{Wording(2)}}, 5, "", NarrBlack, Persuade},
+                    // The driver warns three times; a refused step leaves the turn's default and the lines.
+                    {1, warned, 5, ": 真见鬼，怎么回事？\n", NarrMaroon, Persuade},
+                    {1, warned, 5, ": 真见鬼，怎么回事？\n", NarrMaroon, Persuade},
+                    {1, warned, 5, ": 真见鬼，怎么回事？\n", NarrMaroon, Persuade},
+                    // Told once more, the driver sounds the alarm: 25 and the car alarm loops.
+                    {1,
+                     {{Wording(4), RaisesAlarm(Surely), Result(3), Resists(Never)}},
+                     25,
+                     "毫无惧色，并立即按响了警铃。",
+                     NarrMaroon,
+                     {{1405, "关掉警报器"}}},
+                    // Silenced; after three warnings only force is left.
+                    {1, {{Wording(2), Resists(Never)}}, 10, "警报器已关闭。", NarrGreen, {{1404, "用力拉拽"}}},
+                    {1, {{Wording(2), Result(2)}}, 25, "出来了。", NarrGreen, DriveAway},
+                    {1, std::nullopt, 10, "目标车", NarrGreen, {}},
+                });
         EXPECT_EQ(s.VictimWarnings, 3);
         EXPECT_TRUE(s.FightStarted) << "the force starts the fight";
         EXPECT_TRUE(Played(view.Sounds, 59));
@@ -299,10 +315,20 @@ TEST_F(CarjackRobberyTest, AGunTriggersTheAlarmAndAWomanIsAskedPolitely) {
         ASSERT_NE(s.Victim, nullptr);
         PlayAll(s, view,
                 {
-                    {1, {{0}}, 5, "", NarrBlack, Persuade},
-                    {2, {{0, Surely, 1, Never}}, 25, "鸣响了警报器。", NarrMaroon, {{1405, "关掉警报器"}}},
-                    {1, {{0, Never}}, 10, "警报器已关闭。", NarrGreen, Persuade},
-                    {1, {{0, Never, 1, Never}}, 10, "没敢多问，就从车上下来了。", NarrGreen, DriveAway},
+                    {1, {{Wording(2)}}, 5, "", NarrBlack, Persuade},
+                    {2,
+                     {{Wording(4), RaisesAlarm(Surely), Result(4, 1), Resists(Never)}},
+                     25,
+                     "鸣响了警报器。",
+                     NarrMaroon,
+                     {{1405, "关掉警报器"}}},
+                    {1, {{Wording(2), Resists(Never)}}, 10, "警报器已关闭。", NarrGreen, Persuade},
+                    {1,
+                     {{Wording(3), RaisesAlarm(Never), Result(7, 1), Resists(Never)}},
+                     10,
+                     "没敢多问，就从车上下来了。",
+                     NarrGreen,
+                     DriveAway},
                 });
         EXPECT_TRUE(s.FightStarted) << "the alarm from a gun starts the fight";
         EXPECT_TRUE(Contains(view.AllText(), "将" + GetItemName(Firearm) + "指着她的脑袋，命令她立即下车"));
@@ -317,7 +343,7 @@ TEST_F(CarjackRobberyTest, AGunTriggersTheAlarmAndAWomanIsAskedPolitely) {
 TEST_F(CarjackRobberyTest, ASubmittedDriverNeverSoundsTheAlarmAndNoGunStopsTheThreat) {
     GCar* car = StreetCar();
     Perform(ActCarjack, car, [&](GActionState& s, RecordingActionView& view) {
-        Play(s, view, {1, {{0}}, 5, "", NarrBlack, Persuade}, "walk up");
+        Play(s, view, {1, {{Wording(2)}}, 5, "", NarrBlack, Persuade}, "walk up");
         // Without a firearm the engine stops the threat with the tool it asks for; nothing is drawn.
         for (int32_t k = hero->ItemCount - 1; k >= 0; --k) {
             if (hero->Items[k]->ItemId == Firearm) hero->RemoveItem(k);
@@ -332,7 +358,7 @@ TEST_F(CarjackRobberyTest, ASubmittedDriverNeverSoundsTheAlarmAndNoGunStopsTheTh
              "no gun");
         // Given in: no alarm roll and no reaction.
         s.VictimSubmitted = 1;
-        Play(s, view, {1, {{0, 0}}, 10, "乖乖服从了命令。", NarrGreen, DriveAway}, "submitted");
+        Play(s, view, {1, {{Wording(4), Result(7)}}, 10, "乖乖服从了命令。", NarrGreen, DriveAway}, "submitted");
     });
 }
 
@@ -342,7 +368,7 @@ TEST_F(CarjackRobberyTest, ACarWithoutItsDriverIsNeverOfferedForTheDriveAway) {
     GCar* car = StreetCar();
     Perform(ActCarjack, car, [&](GActionState& s, RecordingActionView& view) {
         EXPECT_EQ(s.Victim, nullptr);
-        Play(s, view, {1, {{0}}, 5, "走向车辆", NarrBlack, {}}, "empty car");
+        Play(s, view, {1, {{Wording(2)}}, 5, "走向车辆", NarrBlack, {}}, "empty car");
         EXPECT_FALSE(car->GangOwned);
     });
     EXPECT_EQ(hero->CrimeCounters[CrimeCarjacked], 0u);
@@ -379,11 +405,16 @@ TEST_F(CarjackRobberyTest, AGunInTheBankOpensTheCountersAndTheVaultForTheLoot) {
     Perform(ActBankRobbery, bank, [&](GActionState& s, RecordingActionView& view) {
         ASSERT_NE(s.Victim, nullptr);
         EXPECT_EQ(s.Choices[0].StepCode, 1601u);
-        const Turn counter = {1, {{0, Never}}, 10, "命令柜员打开放钱的抽屉", NarrBlack, {}};
+        const Turn counter = {1, {{Wording(2), Resists(Never)}}, 10, "命令柜员打开放钱的抽屉", NarrBlack, {}};
         PlayAll(s, view,
                 {
-                    {1, {{0}}, 10, "走进...", NarrBlack, BankThreats},
-                    {2, {{0, Never, 0, Never}}, 15, "你没有遇到抵抗。", NarrGreen, Counter},
+                    {1, {{Wording(3)}}, 10, "走进...", NarrBlack, BankThreats},
+                    {2,
+                     {{Wording(4), RaisesAlarm(Never), Result(3), Resists(Never)}},
+                     15,
+                     "你没有遇到抵抗。",
+                     NarrGreen,
+                     Counter},
                     counter,
                 });
         EXPECT_TRUE(Contains(view.AllText(), "迅速拔出" + GetItemName(Firearm) + "后喊道："));
@@ -397,8 +428,8 @@ TEST_F(CarjackRobberyTest, AGunInTheBankOpensTheCountersAndTheVaultForTheLoot) {
         Loot(s, {1608, "进入金库"});
         PlayAll(s, view,
                 {
-                    {1, {{0, 0}}, 10, "你终于进去了。", NarrGreen, {{1609, "打开保管箱"}}},
-                    {1, {{0, 0, Never}}, 10, "锁已打开。", NarrGreen, {}},
+                    {1, {{Wording(2), Result(2)}}, 10, "你终于进去了。", NarrGreen, {{1609, "打开保管箱"}}},
+                    {1, {{Wording(3), Result(2), Resists(Never)}}, 10, "锁已打开。", NarrGreen, {}},
                 });
         Loot(s, {1609, "打开新的保管箱"});
     });
@@ -414,10 +445,15 @@ TEST_F(CarjackRobberyTest, TheTellersAlarmIsSilencedBeforeTheCounter) {
     Perform(ActBankRobbery, bank, [&](GActionState& s, RecordingActionView& view) {
         PlayAll(s, view,
                 {
-                    {1, {{0}}, 10, "", NarrBlack, BankThreats},
+                    {1, {{Wording(3)}}, 10, "", NarrBlack, BankThreats},
                     // The note: the teller raises the alarm nine times in ten.
-                    {1, {{0, Surely, 1, Never}}, 25, "柜员拉响了警报！", NarrMaroon, {{1605, "关闭警铃"}}},
-                    {1, {{0, 0, Never}}, 10, "警铃已关闭。", NarrGreen, Counter},
+                    {1,
+                     {{Wording(2), RaisesAlarm(Surely), Result(3, 1), Resists(Never)}},
+                     25,
+                     "柜员拉响了警报！",
+                     NarrMaroon,
+                     {{1605, "关闭警铃"}}},
+                    {1, {{Wording(2), Result(2), Resists(Never)}}, 10, "警铃已关闭。", NarrGreen, Counter},
                 });
         EXPECT_TRUE(Contains(view.AllText(), "将写有现金数目的纸条交给柜员"));
         EXPECT_TRUE(Played(view.Sounds, 60));
@@ -426,7 +462,8 @@ TEST_F(CarjackRobberyTest, TheTellersAlarmIsSilencedBeforeTheCounter) {
         // A teller who gave in hands over what the note asks.
         SetChoice(s, 1, 1602, "将打劫字样的纸条递给柜员");
         s.VictimSubmitted = 1;
-        Play(s, view, {1, {{0, 2}}, 10, "柜员按你说的做了。", NarrGreen, Counter}, "submitted teller");
+        Play(s, view, {1, {{Wording(2), Result(3, 2)}}, 10, "柜员按你说的做了。", NarrGreen, Counter},
+             "submitted teller");
     });
 }
 
@@ -442,17 +479,29 @@ TEST_F(CarjackRobberyTest, ABombThreatRaisesTheShopsAlarmAndAGunDoesNot) {
         EXPECT_EQ(s.Choices[0].StepCode, 1701u);
         PlayAll(s, view,
                 {
-                    {1, {{1}}, 10, "进入超市...", NarrBlack, ShopThreats},
-                    {1, {{0, Surely, 1, Never}}, 25, "店主拉响了警报！", NarrMaroon, {{1704, "关闭警铃"}}},
-                    {1, {{1, 1, Never}}, 10, "警报器已关闭。", NarrGreen, Till},
-                    {1, {{0, Never}}, 10, "吩咐店员打开收银机", NarrBlack, {}},
+                    {1, {{Wording(2, 1)}}, 10, "进入超市...", NarrBlack, ShopThreats},
+                    {1,
+                     {{Wording(4), RaisesAlarm(Surely), Result(3, 1), Resists(Never)}},
+                     25,
+                     "店主拉响了警报！",
+                     NarrMaroon,
+                     {{1704, "关闭警铃"}}},
+                    {1, {{Wording(2, 1), Result(2, 1), Resists(Never)}}, 10, "警报器已关闭。", NarrGreen, Till},
+                    {1, {{Wording(3), Resists(Never)}}, 10, "吩咐店员打开收银机", NarrBlack, {}},
                 });
         EXPECT_TRUE(Played(view.Sounds, 60));
         EXPECT_TRUE(Played(view.StoppedSounds, 60));
         Loot(s, {1705, "打开其他收银机"});
         // The gun, had the crew drawn it: nobody resists and the till is next.
         SetChoice(s, 1, 1703, "亮出枪械");
-        Play(s, view, {1, {{3, Never, 2, Never}}, 15, "所有人都趴在了地上。", NarrGreen, Till}, "gun");
+        Play(s, view,
+             {1,
+              {{Wording(4, 3), RaisesAlarm(Never), Result(3, 2), Resists(Never)}},
+              15,
+              "所有人都趴在了地上。",
+              NarrGreen,
+              Till},
+             "gun");
         EXPECT_TRUE(Contains(view.AllText(), "猛然抽出枪支并喊道：“打劫！”"));
     });
     EXPECT_EQ(Cash, cash + 300);
@@ -468,7 +517,14 @@ TEST_F(CarjackRobberyTest, WithoutStaffOnTheSceneTheThreatsAreSkipped) {
         GMiscPlace* place = StreetPlace(code == ActBankRobbery ? MiscBank : MiscShop);
         Perform(code, place, [&](GActionState& s, RecordingActionView& view) {
             EXPECT_EQ(s.Victim, nullptr);
-            Play(s, view, {1, {{0}}, 10, "", NarrBlack, code == ActBankRobbery ? Counter : Till}, "entry");
+            Play(s, view,
+                 {1,
+                  {{Wording(code == ActBankRobbery ? 3 : 2)}},
+                  10,
+                  "",
+                  NarrBlack,
+                  code == ActBankRobbery ? Counter : Till},
+                 "entry");
         });
     }
 }

@@ -28,6 +28,20 @@ const uint8_t PasserBy = 1, Police = 5, Gangster = 7, Boss = 8, Racer = 9;
 // Scripted draws: a text pick or a chance that comes true take 0; a chance that fails takes the top value.
 const int32_t Pick = 0, Yes = 0, No = 10000;
 
+// The draws of an attack, in the order it makes them: a shot's wording, whether it hits, the damage above the
+// weapon's base, the vest, then the wound's line with its word for "already"; a blow has no wording and rolls
+// its damage after the line.
+TDraw ShotWording() { return {"the shot's wording", 2, Pick}; }
+TDraw Hits(int32_t draw) { return {"the attack hits", ChanceRange, draw}; }
+TDraw Damage(int32_t above) { return {"the damage above the weapon's base", 15, above}; }
+TDraw VestWorks(int32_t draw) { return {"the vest works", ChanceRange, draw}; }
+TDraw Already() { return {"the word for already", 2, Pick}; }
+TDraw ShotWound() { return {"the shot's wound", 8, Pick}; }
+TDraw BlowWound() { return {"the blow's wound", 7, Pick}; }
+// The draws of a loot: the search's wording, then a slip of the crew and its line.
+TDraw SearchWording(int32_t wordings = 2) { return {"the search's wording", wordings, Pick}; }
+TDraw Slips(int32_t draw) { return {"the crew slips", ChanceRange, draw}; }
+
 const uint32_t Pistol = 1, Knife = 12, Vest = 16, Navigator = 5, Jammer = 40, Camera = 47, Tracker = 49, Nitrous = 52,
                SpyCamera = 60;
 const uint8_t CatFirearm = 1, CatArmour = 4, CatNitrous = 14, CatValuables = 25;
@@ -186,20 +200,42 @@ struct AHitsDamageLiesInItsBoundsAndAWorkingVestHalvesItCase {
     uint32_t weapon;
     int32_t distance;
     bool vest;
-    std::vector<int32_t> draws;
+    TDraws draws;
     int32_t health;
     int32_t sound;
 };
 const AHitsDamageLiesInItsBoundsAndAWorkingVestHalvesItCase AHitsDamageLiesInItsBoundsAndAWorkingVestHalvesItCases[] = {
-    // wording, hit, damage roll (base + 0..base), then the hit line's two picks
-    {"a pistol's lowest roll", Pistol, 20, false, {Pick, Yes, 0, Pick, Pick}, 86, 46},
-    {"a pistol's highest roll", Pistol, 20, false, {Pick, Yes, 14, Pick, Pick}, 72, 46},
-    {"a vest that works halves 27 to 13", Pistol, 20, true, {Pick, Yes, 13, Yes, Pick}, 87, 47},
-    {"a vest that fails lets all 27 through", Pistol, 20, true, {Pick, Yes, 13, No, Pick, Pick}, 73, 46},
-    {"a missed shot", Pistol, 20, false, {Pick, No}, 100, 50},
-    // hit, the hit line's two picks, damage roll
-    {"a knife at close range", Knife, 5, false, {Yes, Pick, Pick, 3}, 83, 55},
-    {"a vest is no help against a knife", Knife, 5, true, {Yes, Pick, Pick, 3}, 83, 55},
+    {"a pistol's lowest roll",
+     Pistol,
+     20,
+     false,
+     {ShotWording(), Hits(Yes), Damage(0), Already(), ShotWound()},
+     86,
+     46},
+    {"a pistol's highest roll",
+     Pistol,
+     20,
+     false,
+     {ShotWording(), Hits(Yes), Damage(14), Already(), ShotWound()},
+     72,
+     46},
+    {"a vest that works halves 27 to 13",
+     Pistol,
+     20,
+     true,
+     {ShotWording(), Hits(Yes), Damage(13), VestWorks(Yes), {"the vest's line", 3, Pick}},
+     87,
+     47},
+    {"a vest that fails lets all 27 through",
+     Pistol,
+     20,
+     true,
+     {ShotWording(), Hits(Yes), Damage(13), VestWorks(No), Already(), ShotWound()},
+     73,
+     46},
+    {"a missed shot", Pistol, 20, false, {ShotWording(), Hits(No)}, 100, 50},
+    {"a knife at close range", Knife, 5, false, {Hits(Yes), Already(), BlowWound(), Damage(3)}, 83, 55},
+    {"a vest is no help against a knife", Knife, 5, true, {Hits(Yes), Already(), BlowWound(), Damage(3)}, 83, 55},
 };
 class AHitsDamageLiesInItsBoundsAndAWorkingVestHalvesIt
     : public CombatTest,
@@ -247,7 +283,12 @@ TEST_P(AFallenVictimIsKnockedOutOrKilledAndTheBossAlwaysDies, EachCase) {
     victim->Health = 10;
     if (c.type == Boss) s.GangBoss = victim;
     {
-        ScriptedRandom draws({Pick, Yes, 0, Pick, Pick, c.knockOut});
+        ScriptedRandom draws({ShotWording(),
+                              Hits(Yes),
+                              Damage(0),
+                              Already(),
+                              ShotWound(),
+                              {"the fallen victim is only knocked out", ChanceRange, c.knockOut}});
         Attack(victim, 20);
     }
     EXPECT_EQ(victim->Health, c.health);
@@ -280,7 +321,7 @@ TEST_P(WoundingAVictimCountsOneCrimeOfItsKind, EachCase) {
     Give(hero, Pistol);
     GPerson* victim = Enemy(0, c.type, 20);
     for (int shot = 0; shot < 2; ++shot) {
-        ScriptedRandom draws({Pick, Yes, 0, Pick, Pick});
+        ScriptedRandom draws({ShotWording(), Hits(Yes), Damage(0), Already(), ShotWound()});
         Attack(victim, 20);
     }
     EXPECT_EQ(victim->Health, 72) << "both shots hit";
@@ -298,8 +339,13 @@ TEST_F(CombatTest, AShotAtACarMarksItAndLowersItsCondition) {
     car->Condition = 50;
     car->EvidenceSlots[5].Changed = 1;
     {
-        // aimed at the car, wording, hit, the attacker's word, bullet holes, the part hit, condition lost
-        ScriptedRandom draws({Yes, Pick, Yes, Pick, Yes, Pick, 6});
+        ScriptedRandom draws({{"the shot is aimed at the car", ChanceRange, Yes},
+                              ShotWording(),
+                              Hits(Yes),
+                              Already(),
+                              {"the shot leaves bullet holes", ChanceRange, Yes},
+                              {"the part hit", 6, Pick},
+                              {"the condition lost", 7, 6}});
         Attack(cop, 20, nullptr, car);
     }
     EXPECT_EQ(car->Condition, 44u);
@@ -313,8 +359,7 @@ TEST_F(CombatTest, AnEnemyGroupsAttackHurtsTheCrewAndCountsNoCrime) {
     GPerson* cop = Enemy(0, Police, 5);
     Give(cop, Knife);
     {
-        // the crew's member picked, hit, the hit line's two picks, damage roll
-        ScriptedRandom draws({0, Yes, Pick, Pick, 0});
+        ScriptedRandom draws({{"the crew's member hit", 1, 0}, Hits(Yes), Already(), BlowWound(), Damage(0)});
         DoAttack(s, s.EnemyGroups[0], TurnAttack, crew);
     }
     EXPECT_EQ(hero->Health, 86);
@@ -352,8 +397,11 @@ TEST_P(NitrousFiresOncePerActionAndMayWreckTheCar, EachCase) {
     const int32_t speed = GetMoveSpeed(car, driver);
     int32_t increment = 5;
     {
-        // step, the police don't notice, wording, failure, the outcome's wording
-        ScriptedRandom draws({0, No, Pick, c.failure, Pick});
+        ScriptedRandom draws({{"the step above the speed", speed + 1, 0},
+                              {"the police notice the race", ChanceRange, No},
+                              {"the boost's wording", 3, Pick},
+                              {"the nitrous blows up", ChanceRange, c.failure},
+                              {"the boost's outcome", 5, Pick}});
         DoMove(s, crew, TurnRace, &increment);
     }
     const bool works = c.failure == No;
@@ -364,7 +412,8 @@ TEST_P(NitrousFiresOncePerActionAndMayWreckTheCar, EachCase) {
     const int32_t after = GetMoveSpeed(car, driver); // a wrecked car is slower
     {
         // the same lap again: the boost is still wanted, but the nitrous was used in this action
-        ScriptedRandom draws({0, No});
+        ScriptedRandom draws(
+            {{"the step above the speed", after + 1, 0}, {"the police notice the race", ChanceRange, No}});
         DoMove(s, crew, TurnRace, &increment);
     }
     EXPECT_EQ(s.EnemyGroups[0]->SceneDistance, (works ? -2 * speed : 0) - after);
@@ -394,9 +443,12 @@ TEST_P(AGpsUnitShakesOffThePursuersOfAnEscape, EachCase) {
     const int32_t speed = GetMoveSpeed(car, crew->FindMember(crew->Derived.DriverId));
     int32_t increment = 5;
     {
-        // wording, step, the pursuer picked, no nitrous, the unit, its wording
-        std::vector<int32_t> draws{Pick, 0, 0, No, c.gps};
-        if (c.gps == Yes) draws.push_back(Pick);
+        TDraws draws{{"the escape's wording", 6, Pick},
+                     {"the step above the speed", speed + 1, 0},
+                     {"the pursuer", 1, 0},
+                     {"the crew boosts", ChanceRange, No},
+                     {"the unit finds a way", ChanceRange, c.gps}};
+        if (c.gps == Yes) draws.push_back({"the unit's line", 6, Pick});
         ScriptedRandom script(draws);
         DoMove(s, crew, TurnLeave, &increment);
     }
@@ -414,8 +466,7 @@ TEST_F(CombatTest, LootEmptiesACar) {
     Give(car, Money, 300);
     Give(car, Jewels);
     {
-        // wording, the two finds' words, no slip
-        ScriptedRandom draws({Pick, Pick, Pick, No});
+        ScriptedRandom draws({SearchWording(), Already(), Already(), Slips(No)}); // a word for each find
         DoTurnAction(s, crew, TurnLoot, nullptr);
     }
     EXPECT_EQ(Real(car), 0);
@@ -434,8 +485,7 @@ TEST_F(CombatTest, LootLeavesWhatAVictimWears) {
     Give(victim, Vest);
     int32_t increment = 5;
     {
-        // wording, the find's word, a slip and its wording
-        ScriptedRandom draws({Pick, Pick, Yes, Pick});
+        ScriptedRandom draws({SearchWording(), Already(), Slips(Yes), {"the slip's line", 4, Pick}});
         DoTurnAction(s, crew, TurnLoot, &increment);
     }
     EXPECT_EQ(Held(hero, CatWallet), 1);
@@ -455,7 +505,7 @@ TEST_F(CombatTest, LootLooksAtEachItemOnce) {
     Give(car, Money, 300);
     Give(car, Jewels);
     {
-        ScriptedRandom draws({Pick, No});
+        ScriptedRandom draws({SearchWording(), Slips(No)});
         DoTurnAction(s, crew, TurnLoot, nullptr);
     }
     int32_t refusals = 0;
@@ -472,8 +522,14 @@ TEST_F(CombatTest, LootGoesOnPastWorthlessCardsItDestroys) {
     Give(s.Victim, Card + 1, 200);
     Give(s.Victim, Wallet, 80);
     {
-        // wording, then each find's word and, for a card, the PIN chance; no slip
-        ScriptedRandom draws({Pick, Pick, No, Pick, No, Pick, No});
+        // each find's word and, for a card, the PIN
+        ScriptedRandom draws({SearchWording(),
+                              Already(),
+                              {"the PIN is written down", ChanceRange, No},
+                              Already(),
+                              {"the PIN is written down", ChanceRange, No},
+                              Already(),
+                              Slips(No)});
         DoTurnAction(s, crew, TurnLoot, nullptr);
     }
     EXPECT_EQ(Real(s.Victim), 0);
@@ -498,8 +554,8 @@ TEST_F(CombatTest, ABankGivesOneItemATurnFromTheCountersThenTheVault) {
         s.TurnActionTable[TurnLoot].Enabled = 1;
         s.Choices[0].StepCode = 0;
         {
-            std::vector<int32_t> draws{Pick};
-            if (turn.takes > 0) draws.push_back(Pick);
+            TDraws draws{SearchWording(3)};
+            if (turn.takes > 0) draws.push_back(Already());
             ScriptedRandom script(draws);
             DoTurnAction(s, crew, TurnLoot, nullptr);
         }
@@ -520,13 +576,13 @@ TEST_F(CombatTest, AShopGivesItsTillsCashThenTheCrewLeaves) {
     Give(shop, Money, 400);
     Give(shop, Jewels);
     {
-        ScriptedRandom draws({Pick, Pick});
+        ScriptedRandom draws({SearchWording(), Already()});
         DoTurnAction(s, crew, TurnLoot, nullptr);
     }
     EXPECT_EQ(s.Choices[0].StepCode, 1705u);
     EXPECT_EQ(s.CashTaken, 0);
     {
-        ScriptedRandom draws({Pick});
+        ScriptedRandom draws({SearchWording()});
         DoTurnAction(s, crew, TurnLoot, nullptr);
     }
     EXPECT_EQ(s.CashTaken, 1);
@@ -538,14 +594,23 @@ TEST_F(CombatTest, AShopGivesItsTillsCashThenTheCrewLeaves) {
 struct APickpocketedCardIsKeptOnlyWithItsPinCase {
     const char* name;
     bool spyCamera;
-    std::vector<int32_t> pin; // the draws after the find
+    TDraws pin; // the draws after the find
     bool kept;
 };
 const APickpocketedCardIsKeptOnlyWithItsPinCase APickpocketedCardIsKeptOnlyWithItsPinCases[] = {
-    {"the PIN written on the card", false, {Yes, Pick}, true},
-    {"no PIN and no camera", false, {No}, false},
-    {"the spy camera saw the PIN", true, {No, Yes}, true},
-    {"the spy camera missed it", true, {No, No}, false},
+    {"the PIN written on the card",
+     false,
+     {{"the PIN is written down", ChanceRange, Yes}, {"where it is written", 5, Pick}},
+     true},
+    {"no PIN and no camera", false, {{"the PIN is written down", ChanceRange, No}}, false},
+    {"the spy camera saw the PIN",
+     true,
+     {{"the PIN is written down", ChanceRange, No}, {"the spy camera saw it", ChanceRange, Yes}},
+     true},
+    {"the spy camera missed it",
+     true,
+     {{"the PIN is written down", ChanceRange, No}, {"the spy camera saw it", ChanceRange, No}},
+     false},
 };
 class APickpocketedCardIsKeptOnlyWithItsPin
     : public CombatTest,
@@ -560,10 +625,7 @@ TEST_P(APickpocketedCardIsKeptOnlyWithItsPin, EachCase) {
     GMiscPlace* atm = Place(MiscAtm);
     if (c.spyCamera) Give(atm, SpyCamera);
     {
-        std::vector<int32_t> draws{Pick, Pick};
-        draws.insert(draws.end(), c.pin.begin(), c.pin.end());
-        draws.push_back(No);
-        ScriptedRandom script(draws);
+        ScriptedRandom script(TDraws{SearchWording(), Already()} + c.pin + TDraws{Slips(No)});
         DoTurnAction(s, crew, TurnLoot, nullptr);
     }
     EXPECT_EQ(Held(hero, CatBankCard), c.kept ? 1 : 0);
@@ -584,8 +646,7 @@ TEST_F(CombatTest, CashOutUsesUpEveryCardTheCrewHolds) {
     Give(mate, Card + 3, 400);
     s.ActionCode = ActPickpocket;
     {
-        // one word per card, no slip
-        ScriptedRandom draws({Pick, Pick, Pick, Pick, No});
+        ScriptedRandom draws(Repeat("the word for already", 2, Pick, 4) + TDraws{Slips(No)}); // one per card
         DoTurnAction(s, crew, TurnCashOut, nullptr);
     }
     EXPECT_EQ(Held(hero, CatBankCard) + Held(mate, CatBankCard), 0);
@@ -602,7 +663,7 @@ TEST_F(CombatTest, CashOutWithoutACardWritesOnlyItsLine) {
     s.ActionCode = ActPickpocket;
     int32_t increment = 5;
     {
-        ScriptedRandom draws({Yes, Pick});
+        ScriptedRandom draws({Slips(Yes), {"the slip's line", 3, Pick}});
         DoTurnAction(s, crew, TurnCashOut, &increment);
     }
     EXPECT_TRUE(Contains(view.AllText(), "手头没有可提现金的银行卡。\n"));
@@ -673,7 +734,7 @@ TEST_P(APhotoNeedsTheCameraInHand, EachCase) {
         }
     }
     {
-        ScriptedRandom draws(c.inHand ? std::vector<int32_t>{Pick} : std::vector<int32_t>{});
+        ScriptedRandom draws(c.inHand ? TDraws{Already()} : TDraws{});
         DoTurnAction(s, crew, TurnPhoto, nullptr);
     }
     EXPECT_EQ(view.Lines.back().Text, c.line);
@@ -689,7 +750,7 @@ TEST_F(CombatTest, ADeadBossIsPhotographedUnderHisName) {
     boss->SetHealth(0);
     s.GangBoss = boss;
     {
-        ScriptedRandom draws({Pick});
+        ScriptedRandom draws({Already()});
         DoTurnAction(s, crew, TurnPhoto, nullptr);
     }
     const GBagItem* photo = hero->FindItemByCategory(CatQuestLoot, false);
@@ -735,7 +796,7 @@ TEST_P(LeaderLinesByKindAndSide, EachCase) {
         group->Name = c.enemy;
     }
     {
-        ScriptedRandom draws({c.row});
+        ScriptedRandom draws({{"the leader line's row", 6, c.row}});
         ApplyLeaderEffect(s, group, c.extra);
     }
     ASSERT_EQ(view.Lines.size(), 1u);
@@ -774,16 +835,25 @@ TEST_F(CombatTest, TheLeadersCheckGivesNoTwoExtraTurnsInARow) {
     s.EpiloguePending = 0;
     struct Press {
         int32_t leadership;
-        std::vector<int32_t> draws; // the leader's chance, then the leader line's row
+        TDraws draws;
         uint8_t extraTaken;
         const char* line; // the leader line written, or "" for none
     };
     const Press presses[] = {
-        {100, {Yes, 0}, 1, "小组成员统一服从，为下一步行动赢回了额外的时间！\n"},
+        {100,
+         {{"the leader's check", ChanceRange, Yes}, {"the leader line's row", 6, 0}},
+         1,
+         "小组成员统一服从，为下一步行动赢回了额外的时间！\n"},
         {100, {}, 0, ""}, // no check right after an extra turn
-        {-100, {Yes, 0}, 0, "由于众人不肯听从，本回合被迫待命。\n"},
-        {-100, {Yes, 0}, 0, "由于众人不肯听从，本回合被迫待命。\n"}, // lost turns may follow each other
-        {0, {Yes}, 0, ""},                                           // without leadership nothing happens
+        {-100,
+         {{"the leader's check", ChanceRange, Yes}, {"the leader line's row", 6, 0}},
+         0,
+         "由于众人不肯听从，本回合被迫待命。\n"},
+        {-100,
+         {{"the leader's check", ChanceRange, Yes}, {"the leader line's row", 6, 0}},
+         0,
+         "由于众人不肯听从，本回合被迫待命。\n"},               // lost turns may follow each other
+        {0, {{"the leader's check", ChanceRange, Yes}}, 0, ""}, // without leadership nothing happens
     };
     int32_t n = 0;
     for (const Press& press : presses) {

@@ -13,6 +13,7 @@
 #include "support/RecordingActionView.h"
 #include "support/SavedTables.h"
 #include "support/ScriptedRandom.h"
+#include "support/StepDraws.h"
 #include "support/WorldFixture.h"
 #include "world/EventLog.h"
 #include "world/Game.h"
@@ -28,6 +29,20 @@ namespace {
 
 const int32_t Never = 10000; // a Chance draw that fails for every chance below 1
 const int32_t Surely = 0;    // a Chance draw that succeeds for every chance above 0
+
+// The approach's draws: the bump, the watch at the ATM, a partner's trick and a staged brawl, each chance with
+// its line; then the line of the moment.
+TDraw Bump(int32_t pick) { return {"the bump's line", 5, pick}; }
+TDraw AtTheAtm(int32_t draw) { return {"the watch at the ATM", ChanceRange, draw}; }
+TDraw PartnersTrick(int32_t draw) { return {"a partner's trick", ChanceRange, draw}; }
+TDraw Brawl(int32_t draw) { return {"a staged brawl", ChanceRange, draw}; }
+TDraw Moment(int32_t pick) { return {"the moment's line", 4, pick}; }
+TDraw Pocket(int32_t pick) { return {"the hand in the pocket's line", 5, pick}; }
+// The burglar's watch: its wording, the hours watched and the line of the moment.
+TDraw Hours(int32_t hours) { return {"the hours watched above two", 10, hours}; }
+TDraw WatchMoment(int32_t pick) { return {"the watch's line", 5, pick}; }
+// A push at the towed car and its line.
+TDraw Push(int32_t pick) { return {"the push's line", 3, pick}; }
 const uint8_t PasserBy = 1, CarOwner = 2;
 
 const uint32_t LockPicks = 24, GlassCutter = 62, CodeGrabber = 19, BestCodeGrabber = 10, WireCutters = 34;
@@ -204,29 +219,55 @@ TEST_F(CrimeStepsTest, TheApproachTextDependsOnTheCrewsSize) {
         const char* Name;
         int32_t Members;
         bool WithVictim;
-        std::vector<int32_t> Draws;
+        TDraws Draws;
         AnsiString Phrase; // "" for no action line
         AnsiString Result;
     };
     const AnsiString him = "那个walker";
     const Case cases[] = {
-        {"alone, a plain bump", 1, true, {0, Never, 0}, "假装走路不小心，故意撞上" + him, "上！"},
+        {"alone, a plain bump",
+         1,
+         true,
+         {Bump(0), AtTheAtm(Never), Moment(0)},
+         "假装走路不小心，故意撞上" + him,
+         "上！"},
         {"alone, watching the ATM",
          1,
          true,
-         {4, Surely, 1, 1},
+         {Bump(4), AtTheAtm(Surely), {"the ATM watch's line", 2, 1}, Moment(1)},
          "等候在ATM旁，观察" + him + "放钱的位置",
          "是时候下手了。"},
         {"a partner drops change",
          2,
          true,
-         {2, Never, Surely, 3, 2},
+         {Bump(2), AtTheAtm(Never), PartnersTrick(Surely), {"the partner's trick", 8, 3}, Moment(2)},
          "将零钱掉落在地上。" + him + "想帮你把钱捡起来",
          "现在正是时候！"},
-        {"a partner's trick fails to come", 2, true, {3, Never, Never, 3}, "趁势出击", "时机已到！"},
-        {"two partners stage a brawl", 3, true, {0, Never, Surely, 0, Surely, 1, 0}, "假意扭打，引得众人围观", "上！"},
-        {"two partners, no crowd", 3, true, {0, Never, Surely, 7, Never, 0}, "跻身上前，贴近" + him, "上！"},
-        {"nobody to approach", 3, false, {1}, "", "是时候下手了。"},
+        {"a partner's trick fails to come",
+         2,
+         true,
+         {Bump(3), AtTheAtm(Never), PartnersTrick(Never), Moment(3)},
+         "趁势出击",
+         "时机已到！"},
+        {"two partners stage a brawl",
+         3,
+         true,
+         {Bump(0),
+          AtTheAtm(Never),
+          PartnersTrick(Surely),
+          {"the partner's trick", 8, 0},
+          Brawl(Surely),
+          {"the brawl's line", 2, 1},
+          Moment(0)},
+         "假意扭打，引得众人围观",
+         "上！"},
+        {"two partners, no crowd",
+         3,
+         true,
+         {Bump(0), AtTheAtm(Never), PartnersTrick(Surely), {"the partner's trick", 8, 7}, Brawl(Never), Moment(0)},
+         "跻身上前，贴近" + him,
+         "上！"},
+        {"nobody to approach", 3, false, {Moment(1)}, "", "是时候下手了。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -271,19 +312,49 @@ TEST_F(CrimeStepsTest, TheHandInThePocketByTheVictimsSexAndWhenTheVictimNotices)
     struct Case {
         const char* Name;
         bool Male;
-        std::vector<int32_t> Draws; // the phrase; noticed; (the line); witnessed
+        TDraws Draws;
         AnsiString Phrase;
         int32_t Increment;
         bool Taken;
     };
     const AnsiString victim = "那个walker";
     const Case cases[] = {
-        {"a man's pocket", true, {0, Never, Never}, "从后方碰撞" + victim + "并趁机将手伸入他的口袋", 5, true},
-        {"a man's wallet", true, {1, Never, Never}, "夹取" + victim + "的钱包", 5, true},
-        {"a woman's wallet", false, {1, Never, Never}, "钳走" + victim + "的钱包", 5, true},
-        {"under a newspaper", false, {4, Never, Never}, "用报纸做掩护，让你趁机将手伸进目标的口袋", 5, true},
-        {"seen by a passer-by", true, {2, Never, Surely}, "伸手偷摸" + victim + "的手提袋", 15, true},
-        {"felt by the victim", false, {3, Surely, 4}, "用外衣做掩护，方便你伸手窃取目标的钱包", 15, false},
+        {"a man's pocket",
+         true,
+         {Pocket(0), VictimNotices(Never), Witnessed(Never)},
+         "从后方碰撞" + victim + "并趁机将手伸入他的口袋",
+         5,
+         true},
+        {"a man's wallet",
+         true,
+         {Pocket(1), VictimNotices(Never), Witnessed(Never)},
+         "夹取" + victim + "的钱包",
+         5,
+         true},
+        {"a woman's wallet",
+         false,
+         {Pocket(1), VictimNotices(Never), Witnessed(Never)},
+         "钳走" + victim + "的钱包",
+         5,
+         true},
+        {"under a newspaper",
+         false,
+         {Pocket(4), VictimNotices(Never), Witnessed(Never)},
+         "用报纸做掩护，让你趁机将手伸进目标的口袋",
+         5,
+         true},
+        {"seen by a passer-by",
+         true,
+         {Pocket(2), VictimNotices(Never), Witnessed(Surely)},
+         "伸手偷摸" + victim + "的手提袋",
+         15,
+         true},
+        {"felt by the victim",
+         false,
+         {Pocket(3), VictimNotices(Surely), {"the noticing line", 6, 4}},
+         "用外衣做掩护，方便你伸手窃取目标的钱包",
+         15,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -315,7 +386,7 @@ TEST_F(CrimeStepsTest, TheHandInThePocketByTheVictimsSexAndWhenTheVictimNotices)
     SetChoice(s, 1, 1103, "下手行窃");
     view.Lines.clear();
     {
-        ScriptedRandom draws({Never, Never}); // the pickpocket's check and the witnesses' come all the same
+        ScriptedRandom draws({VictimNotices(Never), Witnessed(Never)}); // the checks come all the same
         ActOnce();
     }
     EXPECT_EQ(view.Lines[0].Text, HeroDoes("伸手入袋窃财"));
@@ -372,7 +443,7 @@ TEST_F(CrimeStepsTest, TheKeyCodeTheftsDeadEndsAndShortCuts) {
         const char* Name;
         std::function<void(CrimeStepsTest&)> Setup;
         uint32_t Step;
-        std::vector<int32_t> Draws;
+        TDraws Draws;
         AnsiString Result; // the line the step ends with
         std::vector<Line> Next;
     };
@@ -380,23 +451,28 @@ TEST_F(CrimeStepsTest, TheKeyCodeTheftsDeadEndsAndShortCuts) {
         {"the owner never comes",
          [](CrimeStepsTest& t) { t.s.OwnerStaysAway = 1; },
          1202,
-         {0, Never},
+         {Wording(2), Witnessed(Never)},
          "一整天过去了，始终没见任何人靠近车辆。",
          {{1001, "径直偷走车辆"}}},
-        {"no remote to catch", [](CrimeStepsTest&) {}, 1203, {1, 1}, "根本没配遥控钥匙。", {{1205, "径直偷走车辆"}}},
+        {"no remote to catch",
+         [](CrimeStepsTest&) {},
+         1203,
+         {Wording(2, 1), Result(2, 1)},
+         "根本没配遥控钥匙。",
+         {{1205, "径直偷走车辆"}}},
         {"the car never comes back",
          [](CrimeStepsTest& t) {
              t.s.CarStaysAway = 1;
              t.Victim(true, CarOwner);
          },
          1205,
-         {0, 2},
+         {Wording(2), OutcomeLine(3, 2)},
          "下次也许运气会更好些。\n",
          {}},
         {"a rolling code and no grabber that beats it",
          [](CrimeStepsTest& t) { t.car->Security.RollingCode = 1; },
          1204,
-         {2, 0}, // the texts are written before the tools are looked for
+         {Wording(3, 2), Result(3)}, // the texts are written before the tools are looked for
          "你的人口袋里没有对应的工具，如 " + GetItemName(BestCodeGrabber) + ".\n",
          {{1204, "录制密码讯息"}}},
     };
@@ -436,7 +512,7 @@ TEST_F(CrimeStepsTest, ABurglarWatchesPicksTheLockAndSetsOffTheHouseAlarm) {
     ExpectLines({{1301, "观察住宅动静"}}, "entry");
 
     {
-        ScriptedRandom draws({1, 9, 2, Never}); // the phrase; eleven hours; the moment; no witness
+        ScriptedRandom draws({Wording(2, 1), Hours(9), WatchMoment(2), Witnessed(Never)}); // eleven hours
         EXPECT_EQ(ActOnce(), 5);
     }
     EXPECT_EQ(view.Lines[0].Text, HeroDoes("观察房屋的动静"));
@@ -471,7 +547,7 @@ TEST_F(CrimeStepsTest, EachWayIntoTheHouseHasItsCostItsTextAndItsNextStep) {
         bool DoorOpen;
         bool GlassByLock;
         uint32_t Step;
-        std::vector<int32_t> Draws;
+        TDraws Draws;
         AnsiString Phrase; // "" when nobody acts by name
         AnsiString Result;
         uint32_t ResultColour;
@@ -485,7 +561,7 @@ TEST_F(CrimeStepsTest, EachWayIntoTheHouseHasItsCostItsTextAndItsNextStep) {
          false,
          false,
          1303,
-         {Never, Never},
+         {SkillFails(Never), ToolFails(Never)},
          "撬动门锁",
          "门已打开。",
          NarrGreen,
@@ -495,7 +571,7 @@ TEST_F(CrimeStepsTest, EachWayIntoTheHouseHasItsCostItsTextAndItsNextStep) {
          false,
          true,
          1304,
-         {1, Never, Never},
+         {Wording(3, 1), SkillFails(Never), ToolFails(Never)},
          "在门玻璃上割出一个圆孔",
          "成功!",
          NarrGreen,
@@ -505,7 +581,7 @@ TEST_F(CrimeStepsTest, EachWayIntoTheHouseHasItsCostItsTextAndItsNextStep) {
          false,
          false,
          1304,
-         {2, Never, Never},
+         {Wording(3, 2), SkillFails(Never), ToolFails(Never)},
          "在窗上切割圆孔                    ",
          "成功!",
          NarrGreen,
@@ -515,7 +591,7 @@ TEST_F(CrimeStepsTest, EachWayIntoTheHouseHasItsCostItsTextAndItsNextStep) {
          false,
          true,
          1305,
-         {2, 0, Never},
+         {Wording(3, 2), Result(2), Witnessed(Never)},
          "打碎门锁上方的玻璃",
          "你用卵石打碎了玻璃。",
          NarrGreen,
@@ -525,7 +601,7 @@ TEST_F(CrimeStepsTest, EachWayIntoTheHouseHasItsCostItsTextAndItsNextStep) {
          false,
          false,
          1305,
-         {1, 1, Surely, 0},
+         {Wording(4, 1), Result(2, 1), Witnessed(Surely), WitnessLine(3)},
          "敲击卧室外窗的玻璃",
          "你用石头击碎了玻璃。",
          NarrGreen,
@@ -571,7 +647,7 @@ TEST_F(CrimeStepsTest, OccupantsWhoStayInEndTheBurglaryAtTheWatch) {
     s.OccupantsStay = 1;
     SetChoice(s, 1, 1301, "观察住宅动静");
     {
-        ScriptedRandom draws({0, 3, Never, 0}); // the phrase; the fourth line; no witness; the bad-luck line
+        ScriptedRandom draws({Wording(2), {"the watch's line", 4, 3}, Witnessed(Never), OutcomeLine(3)}); // bad luck
         EXPECT_EQ(ActOnce(), 5);
     }
     EXPECT_EQ(ColourOf("你花了一整天，未能发现丝毫破绽。防护措施太严密了。"), NarrBlack);
@@ -584,7 +660,7 @@ TEST_F(CrimeStepsTest, OccupantsWhoStayInEndTheBurglaryAtTheWatch) {
         SetChoice(s, 1, 1301, "观察住宅动静");
         view.Lines.clear();
         {
-            ScriptedRandom draws({0, hours, 0, Never});
+            ScriptedRandom draws({Wording(2), Hours(hours), WatchMoment(0), Witnessed(Never)});
             ActOnce();
         }
         EXPECT_EQ(ColourOf("你守候了" + IntToStr(hours + 2) + "个小时，等待机会。现在该你下手了。"), NarrBlack);
@@ -596,7 +672,7 @@ TEST_F(CrimeStepsTest, AHouseWithoutAnAlarmIsEnteredQuietly) {
     s.TargetPlace = &house;
     SetChoice(s, 1, 1306, "入室");
     {
-        ScriptedRandom draws({Never}); // no witness
+        ScriptedRandom draws({Witnessed(Never)});
         EXPECT_EQ(ActOnce(), 10);
     }
     EXPECT_EQ(view.Lines[0].Text, HeroDoes("进入房间"));
@@ -860,7 +936,7 @@ TEST_F(TowingTest, EachTowingStepByItsDraws) {
         const char* Name;
         bool Alarm;
         uint32_t Step;
-        std::vector<int32_t> Draws;
+        TDraws Draws;
         AnsiString Result;
         uint32_t ResultColour;
         int32_t Increment;
@@ -868,11 +944,18 @@ TEST_F(TowingTest, EachTowingStepByItsDraws) {
     };
     // The towing scene's every outcome ends with a draw for the owner's surprise return (Never here).
     const Case cases[] = {
-        {"the first look", false, 1801, {1, Never}, "", NarrBlack, 10, {{1802, "检查是否安装了报警系统"}}},
+        {"the first look",
+         false,
+         1801,
+         {Wording(2, 1), OwnerReturns(Never)},
+         "",
+         NarrBlack,
+         10,
+         {{1802, "检查是否安装了报警系统"}}},
         {"a push, nothing happens",
          false,
          1802,
-         {0, 2, Never, Never},
+         {Wording(3), Push(2), Witnessed(Never), OwnerReturns(Never)},
          "你用力晃了几下车身，什么也没发生。",
          NarrBlack,
          10,
@@ -880,7 +963,7 @@ TEST_F(TowingTest, EachTowingStepByItsDraws) {
         {"a push sets off the alarm",
          true,
          1802,
-         {2, 1, Never, Never},
+         {Wording(3, 2), Push(1), Witnessed(Never), OwnerReturns(Never)},
          "刺耳的警报遽然拉响，就在你触及车身的那一刻！",
          NarrMaroon,
          25,
@@ -888,7 +971,7 @@ TEST_F(TowingTest, EachTowingStepByItsDraws) {
         {"seen pushing the car",
          true,
          1802,
-         {1, 0, Surely, 2, Never},
+         {Wording(3, 1), Push(0), Witnessed(Surely), WitnessLine(3, 2), OwnerReturns(Never)},
          "你触发了警报器！",
          NarrMaroon,
          35,
@@ -896,16 +979,28 @@ TEST_F(TowingTest, EachTowingStepByItsDraws) {
         {"the alarm silenced",
          true,
          1803,
-         {0, 1, Never, Never, Never, Never},
+         {Wording(2),
+          Result(3, 1),
+          {"the half-the-time sound plays", ChanceRange, Never},
+          SkillFails(Never),
+          ToolFails(Never),
+          OwnerReturns(Never)},
          "连接警报器的电线被剪断了。",
          NarrGreen,
          10,
          {{1804, "将车辆固定在拖钩上"}}},
-        {"hooked", false, 1804, {2, Never, Never}, "", NarrBlack, 10, {{1805, "吊起车辆"}}},
+        {"hooked",
+         false,
+         1804,
+         {Wording(3, 2), Witnessed(Never), OwnerReturns(Never)},
+         "",
+         NarrBlack,
+         10,
+         {{1805, "吊起车辆"}}},
         {"lifted",
          false,
          1805,
-         {3, Never},
+         {Wording(4, 3), OwnerReturns(Never)},
          "",
          NarrBlack,
          10,

@@ -12,6 +12,7 @@
 #include "scenes/engine/TurnDriver.h"
 #include "support/RecordingActionView.h"
 #include "support/ScriptedRandom.h"
+#include "support/StepDraws.h"
 #include "support/WorldFixture.h"
 #include "world/EventLog.h"
 #include "world/Game.h"
@@ -324,8 +325,8 @@ TEST_F(StepsTest, NothingHappensWithoutAChosenLineOrAnAbleCrew) {
 TEST_F(StepsTest, AHostileSceneWithoutAVictimBlocksNoStep) {
     s.VictimHostile = 1; // the victim turned hostile and has gone since
     {
-        // The approach's phrase; the owner's return fails. A check on a victim who is not there would draw.
-        ScriptedRandom draws({0, 10000});
+        // A check on a victim who is not there would draw.
+        ScriptedRandom draws({Wording(2), OwnerReturns(10000)});
         ActOnce();
     }
     ExpectLines({{1004, "撬开车门"}, {1003, "使用特殊开门工具"}, {1005, "砸碎车窗"}}, "the way in");
@@ -349,7 +350,7 @@ TEST_F(StepsTest, CraftChecksShowTheTruncatedPercent) {
     for (const auto& [skill, percent] : {std::pair{44, 45}, std::pair{75, 70}, std::pair{100, 90}}) {
         for (int32_t i = 0; i < PersonCount; ++i) Persons[i]->Skills[SkillLockPicking - 1] = skill;
         {
-            ScriptedRandom draws({0, 0}); // the result line; the skill fails
+            ScriptedRandom draws({Wording(3), SkillFails(0)});
             ActOnce();
         }
         EXPECT_TRUE(
@@ -359,8 +360,8 @@ TEST_F(StepsTest, CraftChecksShowTheTruncatedPercent) {
     }
     for (int32_t i = 0; i < PersonCount; ++i) Persons[i]->Skills[SkillLockPicking - 1] = 100;
     {
-        // The result line; the skill holds; the lock pick set, good for 40 in a hundred, fails.
-        ScriptedRandom draws({0, 10000, 0});
+        // The lock pick set, good for 40 in a hundred, fails.
+        ScriptedRandom draws({Wording(3), SkillFails(10000), ToolFails(0)});
         ActOnce();
     }
     EXPECT_TRUE(Contains(view.Lines.back().Text, "无法正确使用工具 (成功率40% ～ 当前技能值)。\n"));
@@ -370,31 +371,32 @@ TEST_F(StepsTest, CraftChecksShowTheTruncatedPercent) {
 TEST_F(StepsTest, PersuasionBringsRefusalsWarningsAttacksOrSubmission) {
     s.Victim = MakePerson(street, 2, 1);
     for (int32_t i = 0; i < PersonCount; ++i) Persons[i]->Skills[0] = 0; // acting at 10 in a hundred
-    auto persuade = [&](uint32_t step, std::vector<int32_t> draws) {
+    auto persuade = [&](uint32_t step, const TDraws& draws) {
         SetChoice(s, 1, step, "令其出门");
         view.Lines.clear();
         // The script's own draws come first: 1403 its phrase, the alarm roll (missed) and its result line;
         // 1605 its phrase and its result line.
-        std::vector<int32_t> all = step == 1403 ? std::vector<int32_t>{0, 10000, 0} : std::vector<int32_t>{0, 0};
-        all.insert(all.end(), draws.begin(), draws.end());
-        ScriptedRandom scripted(std::move(all));
+        const TDraws own =
+            step == 1403 ? TDraws{Wording(4), RaisesAlarm(10000), Result(7)} : TDraws{Wording(2), Result(2)};
+        ScriptedRandom scripted(own + draws);
         ActOnce();
         return view.Lines.empty() ? AnsiString() : view.Lines.back().Text;
     };
     const AnsiString who = s.Victim->GetWord(1);
     // Reacts; no attack: 1403 counts a warning, another step gets a refusal.
-    EXPECT_EQ(persuade(1403, {0, 10000, 0}), who + ": 真见鬼，怎么回事？\n");
+    EXPECT_EQ(persuade(1403, {Resists(0), StandsFirm(10000), ResistLine(0)}), who + ": 真见鬼，怎么回事？\n");
     EXPECT_EQ(s.VictimWarnings, 1);
-    EXPECT_EQ(persuade(1605, {0, 10000, 1}), who + "对你视而不见.\n");
+    EXPECT_EQ(persuade(1605, {Resists(0), StandsFirm(10000), ResistLine(1)}), who + "对你视而不见.\n");
     EXPECT_EQ(s.VictimWarnings, 1);
     // Reacts, moved to act: attack or submission.
-    EXPECT_EQ(persuade(1605, {0, 0, 0, 2}), who + "开始抵抗。\n");
+    EXPECT_EQ(persuade(1605, {Resists(0), StandsFirm(0), Attacks(0), ResistLine(2)}), who + "开始抵抗。\n");
     EXPECT_TRUE(s.VictimHostile);
     // Hostile: blocks one step in three, and its reaction is only ever a refusal.
-    EXPECT_EQ(persuade(1605, {0, 1}), who + "出手阻挠你的行动。\n");
-    EXPECT_EQ(persuade(1605, {10000, 0, 0, 0}), who + "不肯遵从你的命令。\n");
+    EXPECT_EQ(persuade(1605, {Blocks(0), BlockLine(1)}), who + "出手阻挠你的行动。\n");
+    EXPECT_EQ(persuade(1605, {Blocks(10000), Resists(0), StandsFirm(0), ResistLine(0)}), who + "不肯遵从你的命令。\n");
     s.VictimHostile = 0;
-    EXPECT_EQ(persuade(1605, {0, 0, 9999, 3}), who + ": 我不想和你吵，你明白么？\n");
+    EXPECT_EQ(persuade(1605, {Resists(0), StandsFirm(0), Attacks(9999), ResistLine(3)}),
+              who + ": 我不想和你吵，你明白么？\n");
     EXPECT_TRUE(s.VictimSubmitted);
     EXPECT_EQ(view.Lines.back().Colour, NarrMaroon);
     // Submitted: no more reactions.
@@ -548,12 +550,14 @@ TEST_F(StepsTest, ALiftedTowCountsWhenTheCarIsLifted) {
 // Every sound row of the steps and the outcomes, with the scene that decides what it plays; a code in no row
 // plays the next-turn sound (a step) or nothing (an outcome).
 TEST_F(StepsTest, EveryStepAndOutcomePlaysItsSounds) {
+    // A sound that plays half the time: 0 plays it, 10000 does not.
+    auto halfTheTime = [](int32_t draw) { return TDraw{"the half-the-time sound plays", ChanceRange, draw}; };
     struct Case {
         const char* Name;
         bool Step;
         uint32_t Code;
         std::function<void(StepsTest&)> Setup;
-        std::vector<int32_t> Draws; // Chance draws: 0 holds a half chance, 10000 fails it
+        TDraws Draws;
         std::vector<int32_t> Played;
         std::vector<int32_t> Stopped;
     };
@@ -582,8 +586,8 @@ TEST_F(StepsTest, EveryStepAndOutcomePlaysItsSounds) {
         {"walking up to a towed car", true, StepApproachTowedCar, none, {}, {19}, {}},
         {"a shut car door", true, StepOpenCarDoor, none, {}, {63}, {}},
         {"an open car window", true, StepOpenCarDoor, open, {}, {}, {}},
-        {"an alarm cut once", true, StepSilenceCarAlarm, none, {10000}, {68}, {}},
-        {"a tow alarm cut twice", true, StepSilenceTowedCarAlarm, none, {0}, {68, 68}, {}},
+        {"an alarm cut once", true, StepSilenceCarAlarm, none, {halfTheTime(10000)}, {68}, {}},
+        {"a tow alarm cut twice", true, StepSilenceTowedCarAlarm, none, {halfTheTime(0)}, {68, 68}, {}},
         {"a steel lock under the torch", true, StepBreakSteelLock, tool(57), {}, {67}, {}},
         {"a chain lock under nitrogen", true, StepCutBikeLock, tool(59), {}, {66}, {}},
         {"a steel lock under a wrench", true, StepBreakSteelLock, tool(32), {}, {}, {}},
@@ -652,25 +656,26 @@ TEST_F(StepsTest, AWitnessTellsOneLineOfItsStep) {
     const AnsiString whom = mate->GetWord(2);
     struct Case {
         uint32_t Step;
+        int32_t Lines; // the step's witness lines
         int32_t Pick;
         AnsiString Line; // "" for none
     };
     const Case cases[] = {
-        {StepBreakCarWindow, 2, who + "几乎惊动了整个街区。\n"},
-        {StepWaitForOwner, 0, who + "的举动非常不自然。\n"},
-        {StepWatchHouse, 0, "有人注意到" + whom + "正在监视这间屋子。\n"},
-        {StepWatchHouse, 2, "隔壁的邻居盯上了" + whom + "。\n"},
-        {StepWatchHouse, 3, who + "在屋前徘徊太久，引起了邻居的怀疑。\n"},
-        {StepBreakGlass, 1, who + "打碎玻璃的声音传遍了整条街。\n"},
-        {StepEnterHouse, 3, who + "进门时撞倒了一把椅子，声音响彻四邻。\n"},
-        {StepTestTowedCarAlarm, 2, who + "没注意到街对面有人正盯着自己。\n"},
-        {StepHookCar, 1, who + "的举动简直像自杀。\n"},
-        {StepOpenCarDoor, -1, ""},
+        {StepBreakCarWindow, 3, 2, who + "几乎惊动了整个街区。\n"},
+        {StepWaitForOwner, 3, 0, who + "的举动非常不自然。\n"},
+        {StepWatchHouse, 4, 0, "有人注意到" + whom + "正在监视这间屋子。\n"},
+        {StepWatchHouse, 4, 2, "隔壁的邻居盯上了" + whom + "。\n"},
+        {StepWatchHouse, 4, 3, who + "在屋前徘徊太久，引起了邻居的怀疑。\n"},
+        {StepBreakGlass, 3, 1, who + "打碎玻璃的声音传遍了整条街。\n"},
+        {StepEnterHouse, 4, 3, who + "进门时撞倒了一把椅子，声音响彻四邻。\n"},
+        {StepTestTowedCarAlarm, 3, 2, who + "没注意到街对面有人正盯着自己。\n"},
+        {StepHookCar, 4, 1, who + "的举动简直像自杀。\n"},
+        {StepOpenCarDoor, 0, -1, ""},
     };
     for (const Case& c : cases) {
         const size_t before = view.Lines.size();
         {
-            ScriptedRandom draws(c.Pick >= 0 ? std::vector<int32_t>{c.Pick} : std::vector<int32_t>{});
+            ScriptedRandom draws(c.Pick >= 0 ? TDraws{WitnessLine(c.Lines, c.Pick)} : TDraws{});
             NarrateWitnesses(s, mate, c.Step);
         }
         if (c.Line.empty()) {

@@ -340,7 +340,7 @@ TEST_F(TurnTest, ARaceWithoutRivalsDrawsNoStartNumberAndRunsItsLaps) {
     s.ActionCode = ActRace;
     s.RaceLaps = 4, s.StraightLapA = 1, s.StraightLapB = 3;
     {
-        ScriptedRandom draws({Never, Never, Never}); // the three further rivals' tries; no start number
+        ScriptedRandom draws(Repeat("a further rival joins", ChanceRange, Never, 3)); // no start number
         StartAction(s);
     }
     EXPECT_EQ(crew->Name, "选手 1");
@@ -366,8 +366,11 @@ TEST_F(TurnTest, RaceLapsNameTheirStretchesAndTheCrewsStanding) {
         s.RaceLap = 0;
         level->SceneDistance = 0;
         {
-            // Countdown texts, the rival level with the crew put behind (-1) or ahead (1), the first bend.
-            ScriptedRandom draws({0, 0, side, 0});
+            // The rival level with the crew put behind (-1) or ahead (1).
+            ScriptedRandom draws({{"the countdown's line", 4, 0},
+                                  {"the start's line", 7, 0},
+                                  {"the crew behind or ahead", 2, side},
+                                  {"the first bend's line", 6, 0}});
             PlayTurn(s, false, false, false);
         }
         EXPECT_EQ(level->SceneDistance, side == 0 ? -1 : 1);
@@ -375,12 +378,12 @@ TEST_F(TurnTest, RaceLapsNameTheirStretchesAndTheCrewsStanding) {
         EXPECT_EQ(LinesWith("计时点 1/4, 向左急弯: 你目前排名" + GetOrdinalName(side == 0 ? 2 : 3) + "."), 1);
     }
     for (int32_t lap = 2; lap <= 3; ++lap) {
-        ScriptedRandom draws({0});
+        ScriptedRandom draws({{"the straight's line", 4, 0}});
         PlayTurn(s, false, false, false);
         EXPECT_EQ(LinesWith("计时点 " + IntToStr(lap) + "/4, 平地长直道: "), 1) << "lap " << lap << " is a straight";
     }
     {
-        ScriptedRandom draws({1});
+        ScriptedRandom draws({{"the finish's line", 3, 1}});
         PlayTurn(s, false, false, false);
     }
     EXPECT_EQ(LinesWith("终点线：你的车在对手身后," + GetOrdinalName(3) +
@@ -406,7 +409,7 @@ TEST_F(TurnTest, TheAlarmRisesByWhoActedInTheTurn) {
         SetChoice(s, 1, 1001, "接近目标车辆");
         s.TurnAction = TurnWait; // the default after a turn is the step on offer
         // A crew that acts waits, and its wait line is the turn's one draw.
-        ScriptedRandom draws(c.crewActs ? std::vector<int32_t>{0} : std::vector<int32_t>{});
+        ScriptedRandom draws(c.crewActs ? TDraws{{"the crew's wait line", 3, 0}} : TDraws{});
         PlayTurn(s, c.crewActs, c.enemiesAct, c.afterMove);
         EXPECT_EQ(s.AlarmLevel, 20 + c.rise);
         EXPECT_FALSE(s.Busy);
@@ -419,13 +422,15 @@ TEST_F(TurnTest, EnemiesCloseInAndTheCrewBreaksOut) {
     Fill(1, Police, -8);
     crew->Update();
     {
-        // Encirclement (chance 0.1), the five witness reports on the hero's features (0.02), the shout (0.2).
-        ScriptedRandom draws({Never, Never, Never, Never, Never, Never, Never});
+        ScriptedRandom draws(TDraws{{"the crew is surrounded", ChanceRange, Never}} +
+                             Repeat("a witness reports a feature of the hero", ChanceRange, Never, 5) +
+                             TDraws{{"the police shout", ChanceRange, Never}});
         PlayTurn(s, false, true, true);
     }
     EXPECT_FALSE(s.Surrounded) << "the encirclement failed its chance";
     {
-        ScriptedRandom draws({999, 2, Never, Never, Never, Never, Never});
+        ScriptedRandom draws(TDraws{{"the crew is surrounded", ChanceRange, 999}, {"the siege's line", 7, 2}} +
+                             Repeat("a witness reports a feature of the hero", ChanceRange, Never, 5));
         PlayTurn(s, false, true, true);
     }
     EXPECT_TRUE(s.Surrounded);
@@ -435,7 +440,7 @@ TEST_F(TurnTest, EnemiesCloseInAndTheCrewBreaksOut) {
 
     s.EnemyGroups[1]->SceneDistance = 40; // one hostile group near is no siege
     {
-        ScriptedRandom draws({0, 1}); // the crew's wait line, then the breakout
+        ScriptedRandom draws({{"the crew's wait line", 3, 0}, {"the breakout's line", 3, 1}});
         PlayTurn(s, true, false, false);
     }
     EXPECT_FALSE(s.Surrounded);
@@ -474,7 +479,7 @@ TEST_F(TurnTest, GroupsThatReachTheEdgeLeaveOnceEachAndTheWalkGoesOn) {
     GCar* target = MakeCar(s.EnemyGroups[1], 7, 4, 0, false);
     s.TargetCar = target;
     {
-        ScriptedRandom draws({0, 1}); // the two leaving lines
+        ScriptedRandom draws({{"a group's leaving line", 3, 0}, {"a group's leaving line", 3, 1}});
         PlayTurn(s, false, false, true);
     }
     EXPECT_EQ(LinesWith("Group1消失无踪了。\n"), 1);
@@ -589,13 +594,15 @@ TEST_F(TurnTest, TheCrewsItemsUnlockTheirTurnActions) {
 }
 
 const auto none = [](TurnTest&) {};
+// A fight goes on: an attack rather than the group's other choice, on a chance of one in two.
+TDraw FightsOn(int32_t draw) { return {"the group fights on", ChanceRange, draw}; }
 struct EnemyChoicesAtTheirBoundariesCase {
     const char* name;
     uint8_t type;
     int32_t distance;
     int32_t health;
     std::function<void(TurnTest&)> setup;
-    std::vector<int32_t> draws;
+    TDraws draws;
     int32_t choice;
 };
 const EnemyChoicesAtTheirBoundariesCase EnemyChoicesAtTheirBoundariesCases[] = {
@@ -611,23 +618,29 @@ const EnemyChoicesAtTheirBoundariesCase EnemyChoicesAtTheirBoundariesCases[] = {
      0,
      100,
      [](TurnTest& t) { t.s.FightStarted = 1; },
-     {Never},
+     {FightsOn(Never)},
      TurnAttack},
     {"a fight: an approach on a failed chance",
      Gangster,
      30,
      100,
      [](TurnTest& t) { t.s.FightStarted = 1; },
-     {Never},
+     {FightsOn(Never)},
      TurnApproach},
     {"a fight: an attack on a won chance",
      Gangster,
      30,
      100,
      [](TurnTest& t) { t.s.FightStarted = 1; },
-     {Surely},
+     {FightsOn(Surely)},
      TurnAttack},
-    {"a hostile victim attacks", CarOwner, 3, 100, [](TurnTest& t) { t.s.VictimHostile = 1; }, {Never}, TurnAttack},
+    {"a hostile victim attacks",
+     CarOwner,
+     3,
+     100,
+     [](TurnTest& t) { t.s.VictimHostile = 1; },
+     {FightsOn(Never)},
+     TurnAttack},
     {"a victim who gave in waits",
      CarOwner,
      3,
@@ -673,19 +686,19 @@ TEST_F(TurnTest, TheNearestAndTheFarthestGroups) {
     Fill(2, Gangster, -35);
     int32_t distance = 0;
     {
-        ScriptedRandom draws({0});
+        ScriptedRandom draws({{"which of the nearest groups", 1, 0}});
         EXPECT_EQ(PickNearestEnemyGroup(s, distance), 0) << "civilians are no target while others are";
     }
     EXPECT_EQ(distance, 30);
     s.VictimHostile = 1;
     {
-        ScriptedRandom draws({0});
+        ScriptedRandom draws({{"which of the nearest groups", 1, 0}});
         EXPECT_EQ(PickNearestEnemyGroup(s, distance), 1);
     }
     EXPECT_EQ(distance, 10) << "close range counts as 10";
     s.EnemyGroups[0]->SceneDistance = -9;
     {
-        ScriptedRandom draws({1});
+        ScriptedRandom draws({{"which of the nearest groups", 2, 1}});
         EXPECT_EQ(PickNearestEnemyGroup(s, distance), 1) << "one of the two within close range";
     }
 
@@ -793,7 +806,7 @@ TEST_F(TurnTest, AGangFightHasNoAlarm) {
 TEST_F(TurnTest, AtTheTopEachRiseBringsAnotherGroupOnlyByChance) {
     s.AlarmLevel = 100;
     {
-        ScriptedRandom draws({Never});
+        ScriptedRandom draws({{"another group comes", ChanceRange, Never}});
         RaiseAlarm(s, 5);
     }
     EXPECT_EQ(OccupiedPanels(), 0);
@@ -916,7 +929,7 @@ TEST_F(TurnTest, AWitnessReportIsRecordedAtOnceOnlyInTheSimplifiedModeOrWithASca
         car->EvidenceSlots[9] = GTraceSlot{};
         car->EvidenceSlots[9].Changed = 1;
         {
-            ScriptedRandom draws({c.draw});
+            ScriptedRandom draws({{"the witness reports", ChanceRange, c.draw}});
             ReportSuspect(s, crew, hero, 9, car, 2, 0.5f);
         }
         for (const GTraceSlot* slot : {&hero->FeatureSlots[2], &car->EvidenceSlots[9]}) {
@@ -959,7 +972,11 @@ TEST_F(TurnTest, ATakenCarLeavesEvidenceExceptInARace) {
     s.TargetCar = car;
     for (GTraceSlot& slot : car->EvidenceSlots) slot.Changed = 1;
     {
-        ScriptedRandom draws({Surely, Never, Surely, Never, Surely});
+        ScriptedRandom draws({{"slot 8 is changed back", ChanceRange, Surely},
+                              {"slot 9 is changed back", ChanceRange, Never},
+                              {"slot 10 is changed back", ChanceRange, Surely},
+                              {"slot 11 is changed back", ChanceRange, Never},
+                              {"slot 12 is changed back", ChanceRange, Surely}});
         AcquireTargetCar(s);
     }
     EXPECT_TRUE(car->GangOwned);
