@@ -41,7 +41,8 @@ RandomState& State() {
     return s;
 }
 
-void Fault(const std::string& what) {
+// Only a checked build reports a faulty draw; an optimised one returns 0 quietly.
+[[maybe_unused]] void Fault(const std::string& what) {
     RandomState& s = State();
     if (s.fault) {
         s.fault(what);
