@@ -51,7 +51,8 @@ TEST_F(Hiring, CallTermsComeFromTheSkillAndTwoDraws) {
         SCOPED_TRACE(k.name);
         c->Skills[1] = k.skill;
         c->Wage = c->Share = -1;
-        ScriptedRandom draws(k.draws);
+        ScriptedRandom draws(
+            {{"the terms' spread", 400, k.draws[0]}, {"a share instead of a wage", ChanceRange, k.draws[1]}});
         RollContactTerms(c);
         EXPECT_EQ(c->Wage, k.wage);
         EXPECT_EQ(c->Share, k.share);
@@ -71,11 +72,15 @@ TEST_F(Hiring, CallsAreRolledOnceADayAndKnownPeopleDoNotCall) {
     MakePerson(MakeGroup(GroupCrew, 1), 3);
     AddContact(2, 1);
     {
-        ScriptedRandom draws({500, 500, 500}); // three days without a call
+        ScriptedRandom draws(Repeat("a call comes", ChanceRange, 500, 3)); // three days without a call
         ReceiveContactCalls(3);
     }
     {
-        ScriptedRandom draws({499, 1, 499, 2}); // calls from the known contact, then from the crew member
+        // calls from the known contact, then from the crew member
+        ScriptedRandom draws({{"a call comes", ChanceRange, 499},
+                              {"who calls", 4, 1},
+                              {"a call comes", ChanceRange, 499},
+                              {"who calls", 4, 2}});
         ReceiveContactCalls(2);
     }
     EXPECT_EQ(ContactCount, 1);

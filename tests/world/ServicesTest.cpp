@@ -18,7 +18,7 @@ TEST_F(Services, ClickChecksRunInOrderAndTheFirstThatAppliesDecides) {
         uint8_t kind;
         bool place, overdue, wrongObject, doneToday;
         int32_t cash;
-        std::vector<int32_t> draws;
+        TDraws draws;
         AnsiString text;
         int32_t flags;
     } cases[] = {
@@ -31,7 +31,7 @@ TEST_F(Services, ClickChecksRunInOrderAndTheFirstThatAppliesDecides) {
          true,
          true,
          0,
-         {2},
+         {{"the refusal of a debtor", 4, 2}},
          title + "却说：\n\n我们这儿的钱庄老板说你还欠他很大一笔钱。 认一个穷得要饭的家伙做老大，除非我疯了。",
          MB_ICONWARNING},
         {"the wrong object ends it silently", ServiceCarDisguise, true, false, true, true, 0, {}, "", 0},
@@ -42,7 +42,7 @@ TEST_F(Services, ClickChecksRunInOrderAndTheFirstThatAppliesDecides) {
          false,
          true,
          0,
-         {1},
+         {{"the answer to a second tuning today", 2, 1}},
          title + "说道：\n\n带着你的车明天再来吧。今天我们快下班了，来不及赶工。",
          MB_ICONINFORMATION},
         {"a disguised person",
@@ -52,7 +52,7 @@ TEST_F(Services, ClickChecksRunInOrderAndTheFirstThatAppliesDecides) {
          false,
          true,
          0,
-         {0},
+         {{"the answer to a second disguise today", 2, 0}},
          title + "说道：\n\n有别的要求，请明天再来提。",
          MB_ICONINFORMATION},
         {"too dear",

@@ -45,7 +45,7 @@ TEST_F(Trade, BorrowingUpToTheLimit) {
         while (DebtCount > 0) DeleteDebt(0);
         host.MsgBoxes.clear();
         Cash = 1000;
-        ScriptedRandom draws(c.lent ? std::vector<int32_t>{} : std::vector<int32_t>{0});
+        ScriptedRandom draws(c.lent ? TDraws{} : TDraws{{"the lender's refusal", 3, 0}});
         GObjectInfoOutcome o = BorrowFromLender(lender, c.typed);
         EXPECT_EQ(o.Done, c.lent);
         EXPECT_EQ(o.BorrowText, c.edit);
@@ -131,16 +131,25 @@ TEST_F(Trade, PaymentsRefusedWithCashUnchanged) {
     GServPlace* official = MakeServPlace(MakeGroup(GroupOfficer), ServOfficial, 2, "Officer");
     struct Case {
         const char* typed;
-        std::vector<int32_t> draws;
+        TDraws draws;
         AnsiString box;
         int32_t flags;
     } cases[] = {
-        {"-100", {0}, official->GetTitle() + "说道：\n\n你说大声点，我听不清。", MB_ICONINFORMATION},
-        {"", {1}, official->GetTitle() + "说道：\n\n你说明白些，准备付我多少？", MB_ICONINFORMATION},
-        {"abc", {2}, official->GetTitle() + "说：\n\n我没明白你的意思。", MB_ICONINFORMATION},
-        {"2001", {0}, "你可没那么多钱。", MB_ICONWARNING},
-        {"2001", {2}, "你上哪儿去找$2,001?", MB_ICONWARNING},
-        {"12345678901", {2}, "你上哪儿去找$12345,678,901?", MB_ICONWARNING},
+        {"-100",
+         {{"the answer to no sum", 3, 0}},
+         official->GetTitle() + "说道：\n\n你说大声点，我听不清。",
+         MB_ICONINFORMATION},
+        {"",
+         {{"the answer to no sum", 3, 1}},
+         official->GetTitle() + "说道：\n\n你说明白些，准备付我多少？",
+         MB_ICONINFORMATION},
+        {"abc",
+         {{"the answer to no sum", 3, 2}},
+         official->GetTitle() + "说：\n\n我没明白你的意思。",
+         MB_ICONINFORMATION},
+        {"2001", {{"the warning of too little cash", 5, 0}}, "你可没那么多钱。", MB_ICONWARNING},
+        {"2001", {{"the warning of too little cash", 5, 2}}, "你上哪儿去找$2,001?", MB_ICONWARNING},
+        {"12345678901", {{"the warning of too little cash", 5, 2}}, "你上哪儿去找$12345,678,901?", MB_ICONWARNING},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -178,7 +187,7 @@ TEST_F(Trade, BribeHalvesReadinessDownToTheMinimum) {
         Cities[0].PoliceReadiness = c.readiness;
         Cash = 8000;
         office->Goodwill = 0;
-        ScriptedRandom draws({c.draw});
+        ScriptedRandom draws({{"the bribe works", ChanceRange, c.draw}});
         GPaymentState state;
         GObjectInfoOutcome o = PayPlace(official, state, "5000");
         EXPECT_TRUE(o.Done);
@@ -203,7 +212,7 @@ TEST_F(Trade, InformerRevealsTheFirstHiddenStreetGroup) {
     bank->Name = "银行区";
     Cash = 1000;
     {
-        ScriptedRandom draws({0});
+        ScriptedRandom draws({{"the informer talks", ChanceRange, 0}});
         GPaymentState state;
         GObjectInfoOutcome o = PayPlace(informer, state, "500");
         EXPECT_FALSE(state.AllContactsKnown);
@@ -217,7 +226,7 @@ TEST_F(Trade, InformerRevealsTheFirstHiddenStreetGroup) {
     }
     {
         // Nobody is left to reveal: the informer still keeps the money.
-        ScriptedRandom draws({0});
+        ScriptedRandom draws({{"the informer talks", ChanceRange, 0}});
         GPaymentState state;
         GObjectInfoOutcome o = PayPlace(informer, state, "500");
         EXPECT_TRUE(state.AllContactsKnown);
@@ -289,7 +298,7 @@ TEST_F(Trade, BuyingFromAStore) {
         if (c.overdue) MakeDebt(lender, 100, -30);
         Cash = c.cash;
         int picks = 0;
-        ScriptedRandom draws(c.overdue ? std::vector<int32_t>{0} : std::vector<int32_t>{});
+        ScriptedRandom draws(c.overdue ? TDraws{{"the store's refusal of a debtor", 3, 0}} : TDraws{});
         GObjectInfoOutcome o = BuyItemFromStore(store, ware, [&](const TPickItemRequest& r) -> GGameObject* {
             ++picks;
             EXPECT_EQ(r.Caption, "把东西放在哪儿？");
@@ -434,7 +443,7 @@ TEST_F(QuestTrade, CarOrderForThreeInSteps) {
         int32_t value = car->GetPrice(bossHouse->Goodwill);
         int32_t cashBefore = Cash;
         host.MsgBoxes.clear();
-        ScriptedRandom draws({4, 0});
+        ScriptedRandom draws({{"the giver's thanks", 7, 4}, {"the question of the offer", 4, 0}});
         GObjectInfoOutcome o = HandOverForQuest(car, nullptr, Remover());
         ASSERT_TRUE(o.Done);
         ASSERT_EQ(host.MsgBoxes.size(), 1u);
@@ -460,7 +469,7 @@ TEST_F(QuestTrade, PriceMultiplierPaysTheCarsWorthAgainInstead) {
     int32_t value = car->GetPrice(0);
     host.Answer = IDYES;
     Cash = 0;
-    ScriptedRandom draws({0, 0});
+    ScriptedRandom draws({{"the giver's thanks", 7, 0}, {"the question of the offer", 4, 0}});
     EXPECT_TRUE(HandOverForQuest(car, nullptr, Remover()).Done);
     EXPECT_EQ(Cash, 3 * value);
     EXPECT_NE(host.MsgBoxes[0].Text.find("额外奖金" + FormatMoney(2 * value)), AnsiString::npos);
@@ -481,7 +490,7 @@ TEST_F(QuestTrade, HandOverRefusedFromAnotherCityOrWhenTheItemStays) {
               "交待任务的联络人住在" + GetCityName(1) + "，如果要和他详谈，或是任务交差，请先抵达其所在的城市。");
 
     carrier->GroupId = crew->Id;
-    ScriptedRandom draws({0, 0});
+    ScriptedRandom draws({{"the giver's thanks", 7, 0}, {"the question of the offer", 4, 0}});
     GObjectInfoOutcome o = HandOverForQuest(carrier, painting, [](GGameObject*, GBagItem*, int32_t) { return false; });
     EXPECT_FALSE(o.Done);
     EXPECT_EQ(Cash, 0);
@@ -499,14 +508,34 @@ TEST_F(QuestTrade, TalksByQuestKind) {
         const char* name;
         uint8_t kind;
         bool targetInStreet;
-        std::vector<int32_t> draws;
+        TDraws draws;
         AnsiString tail;
     } cases[] = {
-        {"car order, nothing found", QuestCarOrder, false, {3}, "我不知道到哪儿能找到这个。"},
-        {"car order, seen", QuestCarOrder, true, {0}, "最近出现的地点是大街，" + GetCityName(2) + "。下手要快。"},
-        {"killing, nobody found", QuestKilling, false, {1}, "他失踪了？既然我无法得知他是死是活，怎么把酬金付给你？"},
-        {"photo, nothing found", QuestPhoto, false, {0}, "很遗憾，我无从得知你是否真下了手。"},
-        {"tracker, nothing found", QuestTracker, false, {5}, "如果你过几天再来的话，也许到时我会有确切的新线索。"},
+        {"car order, nothing found",
+         QuestCarOrder,
+         false,
+         {{"the reply when nothing is found", 6, 3}},
+         "我不知道到哪儿能找到这个。"},
+        {"car order, seen",
+         QuestCarOrder,
+         true,
+         {{"the hint's closing", 5, 0}},
+         "最近出现的地点是大街，" + GetCityName(2) + "。下手要快。"},
+        {"killing, nobody found",
+         QuestKilling,
+         false,
+         {{"the reply when the victim is gone", 4, 1}},
+         "他失踪了？既然我无法得知他是死是活，怎么把酬金付给你？"},
+        {"photo, nothing found",
+         QuestPhoto,
+         false,
+         {{"the reply when nothing is found", 6, 0}},
+         "很遗憾，我无从得知你是否真下了手。"},
+        {"tracker, nothing found",
+         QuestTracker,
+         false,
+         {{"the reply when nothing is found", 6, 5}},
+         "如果你过几天再来的话，也许到时我会有确切的新线索。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -531,7 +560,7 @@ TEST_F(QuestTrade, TheftTalkNamesWhereTheItemIsAndAsksForWhatTheGangHoldsElsewhe
     GCar* holder = MakeNamedCar(street, "运钞车", false);
     holder->AddItem(1, 1)->Name = "名画";
     {
-        ScriptedRandom draws({4});
+        ScriptedRandom draws({{"the hint's closing", 5, 4}});
         TalkToQuestGiver(0, false, Remover());
         EXPECT_EQ(host.MsgBoxes.back().Text, "教父，黑手党头目说道：\n\n最近出现的地点是闹市，" + GetCityName(2) +
                                                  "，在运钞车。你会在那儿找到它的。");
@@ -552,7 +581,7 @@ TEST_F(QuestTrade, SkillJobPaysOnlyInTheGiversCity) {
     hero->Skills[3] = 10;
     Cash = 0;
     {
-        ScriptedRandom draws({1});
+        ScriptedRandom draws({{"the opening of the skill's reply", 3, 1}});
         TalkToQuestGiver(0, false, Remover());
         EXPECT_EQ(host.MsgBoxes.back().Text,
                   "教父，黑手党头目说道：\n\n你的技能还不够格，现在只有10点" + GetSkillName(4) + ".");
