@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <thread>
+#include <unistd.h>
 
 #include "DesktopGame.h"
 #include "ShellFixture.h"
@@ -71,11 +71,36 @@ double WhiteShare(const std::vector<unsigned>& pixels) {
     return static_cast<double>(white) / static_cast<double>(pixels.size());
 }
 
+// Waits (up to 30 s) until most pixels of the window `top` differ from what the grab `under` of the window
+// `below` showed at the same place.
+bool WaitUntilCovered(const TGameRun& game, const std::vector<unsigned>& under, const TWindowPlace& below,
+                      const TWindowPlace& top) {
+    if (under.size() != static_cast<size_t>(below.w) * static_cast<size_t>(below.h)) return false;
+    for (int tries = 0; tries < 300; ++tries) {
+        const std::vector<unsigned> now = game.Grab(top.x, top.y, top.w, top.h);
+        size_t changed = 0, compared = 0;
+        for (int y = 0; y < top.h && !now.empty(); ++y)
+            for (int x = 0; x < top.w; ++x) {
+                const int bx = top.x + x - below.x, by = top.y + y - below.y;
+                if (bx < 0 || by < 0 || bx >= below.w || by >= below.h) continue;
+                ++compared;
+                if (now[static_cast<size_t>(y * top.w + x)] != under[static_cast<size_t>(by * below.w + bx)]) ++changed;
+            }
+        if (compared > 0 && changed * 2 > compared) return true;
+        usleep(100 * 1000);
+    }
+    return false;
+}
+
 TEST_F(DesktopGameTest, StartedFromAnotherFolderTheContactsBookHasItsPicturesAndOneQuitRequestEndsTheGame) {
     TWindowPlace main, book;
     ASSERT_TRUE(game.StartNewGame(main)) << game.StandardError();
+    const std::vector<unsigned> before = game.Grab(main.x, main.y, main.w, main.h);
     game.Click(main.x + 537 + 13, main.y + 30 + 13); // the contacts button
     ASSERT_TRUE(game.WaitForWindow(640, 415, book)) << game.StandardError();
+    // The window is there before it has painted itself: wait until the book covers what the main window
+    // showed in its place, so the checks below look at the book and not at the map beneath.
+    ASSERT_TRUE(WaitUntilCovered(game, before, main, book)) << "the book never painted itself";
     std::filesystem::create_directories("../screenshots");
     game.SavePng("../screenshots/desktop-contacts-book.png", book.x, book.y, book.w, book.h);
     // Its skinned background, the caption strip and the buttons come from the game's pictures; without them
