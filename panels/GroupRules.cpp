@@ -80,7 +80,7 @@ bool IsGangCar(const GGameObject* object) {
 
 bool IsCrewMember(const GGameObject* object) {
     const GPerson* person = AsPerson(object);
-    return person != nullptr && person->Template.PersonType == 0;
+    return person != nullptr && person->Template.PersonType == PersonCrew;
 }
 } // namespace
 

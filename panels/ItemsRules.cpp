@@ -2,6 +2,7 @@
 
 #include "panels/Items.h"
 #include "rules/Utilities.h"
+#include "world/Items.h"
 #include "world/Objects.h"
 
 void GetItemsCaptionAndMode(const GGameObject* object, AnsiString& caption, uint8_t& mode) {
@@ -9,7 +10,7 @@ void GetItemsCaptionAndMode(const GGameObject* object, AnsiString& caption, uint
     mode = ItemsShowNone;
     if (const GPerson* person = AsPerson(object)) {
         caption = person->GetName() + "的随身背囊:";
-        if (person->Template.PersonType == 0) mode = ItemsShowAll;
+        if (person->Template.PersonType == PersonCrew) mode = ItemsShowAll;
     } else if (const GCar* car = AsCar(object)) {
         caption = car->GetName() + "的储物空间:";
         mode = car->GangOwned ? ItemsShowAll : ItemsShowTraceable;
@@ -31,10 +32,10 @@ bool IsItemShownInMode(uint8_t mode, const GBagItem* item) {
     if (mode == ItemsShowAll) return true;
     if (mode != ItemsShowTraceable) return false;
     switch (item->Info.Category) {
-    case 12:
-    case 13:
-    case 15:
-    case 26: return true;
+    case CatGpsTracker:
+    case CatSpyCamera:
+    case CatGpsJammer:
+    case CatQuestLoot: return true;
     default: return false;
     }
 }

@@ -210,14 +210,14 @@ private:
                 car->GetSafetyIndex(low, high);
                 RowGauge(4, high, low, "安全指数", 2, false);
             }
-            if (car->Model.SetType == 1) RowGauge(5, 0, car->GetTuning(), "性能", 2, false);
+            if (car->Model.SetType == SetRacing) RowGauge(5, 0, car->GetTuning(), "性能", 2, false);
             int32_t speedPart = 0;
             int32_t whole = car->GetSpeedRating(&speedPart);
             RowGauge(6, whole, speedPart, "速度表现", 3, true);
         }
         if (ActionScreenOpen) return;
         v.CarDisguise = gang;
-        v.CarTuning = gang && car->Model.SetType == 1 && !IsMotorbikeModel(car->Model);
+        v.CarTuning = gang && car->Model.SetType == SetRacing && !IsMotorbikeModel(car->Model);
         if (gang) {
             Set(v.Btn2, RowDrive, "驱车前往其他城市");
             if (!HasRelatedQuest(car, nullptr))
@@ -226,7 +226,7 @@ private:
                 v.Quest = true;
             v.Delete = true;
             v.DeleteHint = "就地弃车";
-        } else if (car->Model.SetType == 2) {
+        } else if (car->Model.SetType == SetPolice) {
             Set(v.Btn1, RowPoliceComputer, "利用车内的电脑登陆数据库，查询警方已掌握的信息");
         } else {
             Set(v.Btn1, RowStealCar, "偷盗此车");
@@ -393,7 +393,7 @@ private:
         v.Description = person->GetName();
         if (person->IsUnconscious()) v.Status = "昏迷";
         if (person->IsDead()) v.Status = "死亡";
-        bool crewMember = person->Template.PersonType == 0;
+        bool crewMember = person->Template.PersonType == PersonCrew;
         if (!s.ContactMode) Set(v.Moniker, RowInfo, InfoHint);
         if (crewMember && !person->Hero && !ActionScreenOpen && !s.ContactMode) Set(v.Fire, RowFire, "解雇此人");
         if (!person->IsCivilian() && !person->IsRacer() && AdvancedMode) {
@@ -441,8 +441,8 @@ private:
         if (bonus > 0) d += "加成: +" + Num(bonus) + "点/ " + skill + "\n";
         if (damage > 0) d += "杀伤力: " + Num(damage) + "～" + Num(RangeTop(damage)) + "\n";
         if (hit > 0 && hit < 100) {
-            if (info.Category >= 1 && info.Category <= 3)
-                d += "目标击中率: " + Num(hit) + "%" + (info.Category == 1 ? "上限" : "") + "\n";
+            if (info.Category >= CatFirearm && info.Category <= CatBareHands)
+                d += "目标击中率: " + Num(hit) + "%" + (info.Category == CatFirearm ? "上限" : "") + "\n";
             else
                 d += "成功概率: " + Num(hit) + "%\n";
         }
@@ -453,7 +453,8 @@ private:
         const GCar* car = AsCar(owner);
         const GPerson* person = AsPerson(owner);
         const GServPlace* store = AsServPlace(owner);
-        bool gangHeld = (car != nullptr && car->GangOwned) || (person != nullptr && person->Template.PersonType == 0);
+        bool gangHeld =
+            (car != nullptr && car->GangOwned) || (person != nullptr && person->Template.PersonType == PersonCrew);
         if (gangHeld) {
             v.Delete = true;
             v.DeleteHint = "丢弃此项物品";

@@ -113,7 +113,7 @@ TSheetText PersonSheet(const GPerson& p) {
         GetPersonTypeInfo(p.Template.PersonType, name, description);
         s.Text += description + "\n\n";
     }
-    if (p.Template.PersonType != 0) return s;
+    if (p.Template.PersonType != PersonCrew) return s;
     if (p.Profession != 0) s.Text += "职业: " + LowerLatin(GetProfessionName(p.Profession)) + "\n";
     if (!hero) {
         s.Text += "入伙时间: ";
@@ -196,30 +196,30 @@ TSheetText SkillSheet(const GPerson& p, int32_t skill) {
     s.Text += "当前等级: " + IntToStr(effective) + "\n\n";
     const AnsiString t = GetTrainingName(skill);
     switch (skill) {
-    case 1:
+    case SkillActing:
         s.Text += "令得他人对你信任有加，并服从你的命令。" + AnsiString("当前技能值下，影响他人成功率为") +
                   Percent(chance) + "%。\n\n" + "要提升该技能，可去报名" + t + "或在现实中锻炼成长。";
         break;
-    case 2:
+    case SkillShooting:
         s.Text += AnsiString("使用枪支命中目标的几率。\n\n") + "当前技能值下，射击命中率为" + Percent(chance) +
                   "%，枪支因素尚未计算在内。" + "注意：枪支固有的设计缺陷也会妨碍射击准度。\n\n" +
                   "要提升该技能，可去报名" + t + "，或在实战中锻炼成长。";
         break;
-    case 3:
+    case SkillStealth:
         s.Text += AnsiString("在犯罪现场隐匿行踪，不被外人发现的能力。") + "当前技能值下，在作案时被旁人发觉的几率为" +
                   Percent(1 - chance) + "%，几率越低行动越隐秘。\n\n" + "要提升该技能，可去报名" + t +
                   "，或在行窃及偷车实践中积累相关的经验。";
         break;
-    case 4:
+    case SkillDriving:
         s.Text += AnsiString("凭借高超的驾驶技巧，才能淋漓尽致地发挥车辆的最大潜能，使车速提升至极致。") +
                   "要提升该技能，可去报名" + t + "，或参加街头赛车的竞逐。";
         break;
-    case 5:
+    case SkillLockPicking:
         s.Text += AnsiString("破解各种物理防护设施的能力。") + "当前技能值下，破解物理防护设施的成功几率为" +
                   Percent(chance) + "%，工具因素尚未计算在内。" + "注意：工具本身的设计局限性也会影响破解成功率。\n\n" +
                   "要提升该技能，可去学习" + t + "，或者直接找把锁，撬撬试试。";
         break;
-    case 6:
+    case SkillElectronics:
         s.Text += AnsiString("破解各种电子防护设施的能力。") + "当前技能值下，破解电子防护设施的成功几率为" +
                   Percent(chance) + "%，设备因素尚未计算在内。" + "注意：设备本身的设计局限性也会影响破解成功率。\n\n" +
                   "要提升该技能，可去学习" + t + "，或在实践中熟悉掌握。";
@@ -255,7 +255,7 @@ TSheetText DailyExpensesSheet() {
     int64_t total = 0;
     for (int32_t i = 0; i < PersonCount; ++i) {
         const GPerson* p = Persons[i];
-        if (p == nullptr || p->Hero != 0 || p->Template.PersonType != 0 || p->Wage < 1) continue;
+        if (p == nullptr || p->Hero != 0 || p->Template.PersonType != PersonCrew || p->Wage < 1) continue;
         s.Text += "每日支付给" + p->GetName() + ": " + FormatMoney(p->Wage) + "\n";
         total += p->Wage;
     }
@@ -295,9 +295,9 @@ TSheetText CarSpeedSheet(const GCar& car) {
     if (condition > 0) s.Text += "成色加成值: +" + IntToStr(condition) + "\n";
     if (tuning > 0) s.Text += "改装加成值: +" + IntToStr(tuning) + "\n";
     s.Text += "总评: " + IntToStr(rating) + "\n\n";
-    if (car.Model.SetType == 0)
+    if (car.Model.SetType == SetCivilian)
         s.Text += "综观此车的速度及引擎表现，比起标准的赛车还有相当差距，根本无法参加竞速比赛。";
-    if (car.Model.SetType == 1) s.Text += "一辆相当优秀的比赛跑车。";
+    if (car.Model.SetType == SetRacing) s.Text += "一辆相当优秀的比赛跑车。";
     return s;
 }
 

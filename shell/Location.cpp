@@ -10,6 +10,7 @@
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "shell/Main.h"
+#include "world/EventLog.h"
 #include "world/Game.h"
 #include "world/Objects.h"
 #include "world/Sounds.h"
@@ -410,7 +411,7 @@ void TfrmMain::FlyToCity() {
         GGroup* destination = CrewGroupOf(to);
         if (Chance(crew->GetExposureChance())) {
             AnsiString text = "人刚到机场，就落入警方的视线！(地点: " + GetCityName(CurrentCity) + ")\n";
-            AddEvent(text, clBlack, false);
+            AddEvent(text, LogBlack, false);
             Cash -= dialog->Cost; // the tickets were bought before the police stepped in
             ShowMsgBox(text, GameCaption, MB_ICONINFORMATION);
             PerformAction(ActPoliceCheck, crew, true, nullptr);
@@ -422,7 +423,7 @@ void TfrmMain::FlyToCity() {
             CurrentCity = to;
             RefreshPanels(false, true, true, true);
             NextDay(dialog->Days);
-            AddEvent("一行人经长途跋涉之后抵达 " + GetCityName(CurrentCity) + ".\n", clGray, false);
+            AddEvent("一行人经长途跋涉之后抵达 " + GetCityName(CurrentCity) + ".\n", LogGrey, false);
             UpdateStatus();
         }
     }
@@ -454,7 +455,7 @@ void TfrmMain::DriveToCity() {
         GGroup* destination = CrewGroupOf(to);
         if (Chance(crew->GetExposureChance())) {
             AnsiString text = "我们在过关时被警方发现了！(地点: " + GetCityName(CurrentCity) + ")\n";
-            AddEvent(text, clBlack, false);
+            AddEvent(text, LogBlack, false);
             ShowMsgBox(text, GameCaption, MB_ICONINFORMATION);
             PerformAction(ActPoliceCheck, crew, true, nullptr);
         } else if (destination != nullptr && destination->GetCar() != nullptr) {
@@ -469,7 +470,7 @@ void TfrmMain::DriveToCity() {
             CurrentCity = to;
             RefreshPanels(false, true, true, true);
             NextDay(dialog->Days);
-            AddEvent("驾车平安抵达 " + GetCityName(CurrentCity) + "(车:" + car->Name + ")\n", clGray, false);
+            AddEvent("驾车平安抵达 " + GetCityName(CurrentCity) + "(车:" + car->Name + ")\n", LogGrey, false);
             UpdateStatus();
         }
     }

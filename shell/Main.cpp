@@ -50,7 +50,6 @@ const TColor TextColour = 138824;
 const int CaptionStripHeight = 21;
 
 const char Edition[] = " Ostrel汉化版";
-const char SaveFilter[] = "Kestrane存档文件(*.sav)|*.sav";
 
 // The typed words, letter by letter. Each is matched against the end of the last typed characters.
 const char CashWord[] = {'l', 'u', 'c', 'r', 'e'};
@@ -119,7 +118,7 @@ int32_t ComputeDailyCosts() {
     int64_t total = 0;
     for (int32_t i = 0; i < PersonCount; ++i) {
         const GPerson* p = Persons[i];
-        if (!p->Hero && p->Template.PersonType == 0 && p->Wage >= 1) total += p->Wage;
+        if (!p->Hero && p->Template.PersonType == PersonCrew && p->Wage >= 1) total += p->Wage;
     }
     for (int32_t g = 0; g < GroupCount; ++g) {
         int32_t price = Groups[g]->GetServicePrice();
@@ -786,7 +785,7 @@ void TfrmMain::SetLeaderClick(TObject*) {
     GGroup* group;
     if (!ShownPersonWithGroup(ObjectInfo, person, group)) return;
     group->ChosenLeaderId = person->ObjectId;
-    AddEvent(person->GetName() + "被任命为团伙的行动组长。\n", clGray, false);
+    AddEvent(person->GetName() + "被任命为团伙的行动组长。\n", LogGrey, false);
     group->Update();
     UpdateStatus();
     PlaySound(SndNextTurn, 0);
@@ -797,7 +796,7 @@ void TfrmMain::SetDriverClick(TObject*) {
     GGroup* group;
     if (!ShownPersonWithGroup(ObjectInfo, person, group)) return;
     group->ChosenDriverId = person->ObjectId;
-    AddEvent(person->GetName() + "被指派为团伙的正职司机。\n", clGray, false);
+    AddEvent(person->GetName() + "被指派为团伙的正职司机。\n", LogGrey, false);
     group->Update();
     UpdateStatus();
     PlaySound(SndNextTurn, 0);
@@ -852,10 +851,10 @@ void TfrmMain::PopupNewClick(TObject*) {
 }
 
 void TfrmMain::PopupLoadClick(TObject*) {
-    odWelcome->DefaultExt = "sav";
+    odWelcome->DefaultExt = GameFileExt;
     odWelcome->Filter = SaveFilter;
     odWelcome->FilterIndex = 1;
-    odWelcome->InitialDir = AppFolder + "Save";
+    odWelcome->InitialDir = GetSaveFolder();
     odWelcome->Options = ofPathMustExist | ofFileMustExist;
     if (!odWelcome->Execute()) return;
     PlaySound(SndConfirm, 0);
@@ -863,10 +862,10 @@ void TfrmMain::PopupLoadClick(TObject*) {
 }
 
 void TfrmMain::PopupSaveClick(TObject*) {
-    sdWelcome->DefaultExt = "sav";
+    sdWelcome->DefaultExt = GameFileExt;
     sdWelcome->Filter = SaveFilter;
     sdWelcome->FilterIndex = 1;
-    sdWelcome->InitialDir = AppFolder + "Save";
+    sdWelcome->InitialDir = GetSaveFolder();
     sdWelcome->Options = ofOverwritePrompt | ofPathMustExist | ofNoReadOnlyReturn;
     if (!sdWelcome->Execute()) return;
     PlaySound(SndConfirm, 0);

@@ -71,7 +71,7 @@ int32_t BuildPortraitRows(int32_t wantedRow, uint32_t* rows, int32_t& index) {
     int32_t count = 0;
     for (int32_t i = 0; i < PersonTemplateCount && i < MaxPersonTemplates; ++i) {
         const GPersonTemplate& t = PersonTemplates[i];
-        if (t.PersonType != 0) continue;
+        if (t.PersonType != PersonCrew) continue;
         if (wantedRow >= 0 && i == wantedRow) index = count;
         if (wantedRow < 0 && index == -1 && t.Male) index = count;
         rows[count++] = static_cast<uint32_t>(i);
@@ -174,7 +174,7 @@ void TfrmStartNew::LoadPreviousChoices() {
     edName->MaxLength = NameMaxBytes;
     edName->SetText(Hero->Name);
     Hero->Profession = static_cast<uint8_t>(ReadRegInteger("PrevProfession") & 0xFF);
-    if (Hero->Profession == 0) Hero->Profession = 5;
+    if (Hero->Profession == 0) Hero->Profession = ProfessionLocksmith;
     ApplyPortrait();
     ChosenMode = ReadRegInteger("PrevMode");
     if (ChosenMode == 0) ChosenMode = 1;

@@ -109,9 +109,9 @@ void TfrmWelcome::btnNewClick(TObject*) {
 }
 
 void TfrmWelcome::btnLoadClick(TObject*) {
-    odWelcome->InitialDir = AppFolder + "Save";
-    odWelcome->DefaultExt = "sav";
-    odWelcome->Filter = "Kestrane files (*.sav)|*.sav";
+    odWelcome->InitialDir = GetSaveFolder();
+    odWelcome->DefaultExt = GameFileExt;
+    odWelcome->Filter = WelcomeSaveFilter;
     odWelcome->FilterIndex = 1;
     odWelcome->Options = ofPathMustExist | ofFileMustExist;
     if (!odWelcome->Execute()) return;

@@ -8,6 +8,11 @@
 
 extern const char WelcomeNotice[];
 
+// The filters of the saved-game file boxes: the start screen's box names the files in English, the main
+// window's load and save boxes in Chinese.
+const char WelcomeSaveFilter[] = "Kestrane files (*.sav)|*.sav";
+const char SaveFilter[] = "Kestrane存档文件(*.sav)|*.sav";
+
 class TfrmWelcome : public TSkinnedForm {
 public:
     explicit TfrmWelcome(TComponent* AOwner);

@@ -15,13 +15,6 @@ namespace {
 
 const int32_t WorldLevelCeiling = 600;
 
-// The day's log colours.
-const uint32_t Black = 0x000000;
-const uint32_t Maroon = 0x000080;
-const uint32_t Green = 0x008000;
-const uint32_t Navy = 0x800000;
-const uint32_t Gray = 0x808080;
-
 void Log(const AnsiString& text, uint32_t colour) { AddEvent(text, colour, false); }
 
 AnsiString Num(int64_t n) { return IntToStr(n); }
@@ -50,7 +43,7 @@ void PayWageOrComplain(GPerson* person, int32_t& position) {
                              "祝你好运" + GetHeroName() + "，我看我还是到别人那儿碰碰运气吧...\n",
                              "我走了。拜托以后别打我手机，打也没用！\n",
                              "我这般能耐的，世上能有几个？失去我，你总有一天会后悔的！\n"),
-            Maroon);
+            LogMaroon);
         Host().DeleteObject(person, -1);
         // The walk goes on with the person that moved into the freed place.
         if (position < PersonCount && Persons[position] != person) --position;
@@ -60,7 +53,7 @@ void PayWageOrComplain(GPerson* person, int32_t& position) {
                          "我上有老下有小，都指着我养活，你不给我钱，让俺们喝西北风去?\n",
                          "你再不付我钱，我就向窃贼工会投诉你剥削劳动人民！\n", "现在你欠我钱，别赖帐!\n",
                          "嘿，快把钱给我送来！\n"),
-        Black);
+        LogBlack);
 }
 
 void RunPersons(int64_t& spent) {
@@ -68,7 +61,7 @@ void RunPersons(int64_t& spent) {
         GPerson* p = Persons[i];
         p->DisguisedToday = 0;
         if (!p->IsDead()) p->SetHealth(p->Health + 2);
-        if (p->Template.PersonType != 0 || p->Hero || p->Wage <= 0) continue;
+        if (p->Template.PersonType != PersonCrew || p->Hero || p->Wage <= 0) continue;
         if (static_cast<int64_t>(Cash) >= p->Wage) {
             Cash -= p->Wage;
             p->Money += static_cast<uint32_t>(p->Wage);
@@ -85,9 +78,9 @@ void Heal(GPerson* p) {
     int32_t h = std::min(25 - p->Health / 5, 100 - p->Health);
     if (h > 0) {
         p->SetHealth(p->Health + h);
-        Log("经过医生治疗调理，" + p->GetName() + "恢复" + Num(h) + ".\n", Navy);
+        Log("经过医生治疗调理，" + p->GetName() + "恢复" + Num(h) + ".\n", LogNavy);
     }
-    if (p->Health == 100) Log(p->GetName() + "现在感觉基本康复了，可以参加下一次行动了。\n", Navy);
+    if (p->Health == 100) Log(p->GetName() + "现在感觉基本康复了，可以参加下一次行动了。\n", LogNavy);
 }
 
 void Teach(GPerson* p, const GGroup* school) {
@@ -99,10 +92,10 @@ void Teach(GPerson* p, const GGroup* school) {
     int32_t g = std::min((40 - level) / 5, 30 - level);
     if (g > 0) {
         p->ChangeSkill(skill, g);
-        Log(p->GetName() + "通过学习，" + GetSkillName(skill) + "上升" + Num(g) + ".\n", Navy);
+        Log(p->GetName() + "通过学习，" + GetSkillName(skill) + "上升" + Num(g) + ".\n", LogNavy);
     }
     if (p->GetSkill(skill) >= 30)
-        Log(p->GetName() + "习得全部的入门技巧，基本领会了 " + GetSkillName(skill) + ".\n", Navy);
+        Log(p->GetName() + "习得全部的入门技巧，基本领会了 " + GetSkillName(skill) + ".\n", LogNavy);
 }
 
 void Repair(GCar* car) {
@@ -110,9 +103,9 @@ void Repair(GCar* car) {
     int32_t r = std::min(25 - condition / 5, 100 - condition);
     if (r > 0) {
         car->Condition = static_cast<uint32_t>(condition + r);
-        Log("经过汽车技师的精心修理和保养，当初寄存的爱车" + car->GetName() + "复原" + Num(r) + ".\n", Navy);
+        Log("经过汽车技师的精心修理和保养，当初寄存的爱车" + car->GetName() + "复原" + Num(r) + ".\n", LogNavy);
     }
-    if (car->Condition == 100) Log("这辆 " + car->GetName() + "又可以欢快的上路了。\n ", Navy);
+    if (car->Condition == 100) Log("这辆 " + car->GetName() + "又可以欢快的上路了。\n ", LogNavy);
 }
 
 void RunPaidGroups(int64_t& spent) {
@@ -154,7 +147,7 @@ void RunGameDay() {
                       "明天早上你会对着一堆帐单和空空的口袋发愁的...\n",
                       "注意！现有资金严重不足，甚至连支付下一日的帐单都不够！\n",
                       "现有资金严重短缺，甚至不够抵偿明日的计划开销，快想想办法吧!\n"),
-            Gray);
+            LogGrey);
 }
 
 void BorrowToPay(GGroup* creditor, int32_t amount) {
@@ -169,7 +162,7 @@ void BorrowToPay(GGroup* creditor, int32_t amount) {
                       "你的债务本上又多添了一笔债:" + money + ".\n",
                       "你设法借来了 " + money + "，点清后偿还给 " + title + ".\n",
                       "你签下了 " + money + "的欠条，债主是高利贷商人。\n", "你又借了现金 " + money + "急用。\n"),
-            Black);
+            LogBlack);
         return;
     }
     GServPlace* shark = FindServPlaceInCity(ServLender, creditor->City);
@@ -187,7 +180,7 @@ void BorrowToPay(GGroup* creditor, int32_t amount) {
                   "你临时借贷了 " + money + "现款，这笔钱来自地下钱庄，遂被拿去支付给 " + title + ".\n",
                   "由于现金不足，你从当地的地下钱庄借了" + money + "现款应急，并转手将刚借来的钱支付给了 " + title +
                       ".\n"),
-        Black);
+        LogBlack);
 }
 
 void HandleRaid(int32_t city, const GMapEventActions& actions) {
@@ -199,19 +192,20 @@ void HandleRaid(int32_t city, const GMapEventActions& actions) {
                   " 当局出动警力，检查了大半个" + n + ".\n", "警笛惊动了整个" + n + "!\n",
                   "近期警方在巡逻时搜查了部分街区。(地点: " + n + ")\n",
                   "近期警方行动时详细排查了某些地区。(地点： " + n + ")\n"),
-        Black);
+        LogBlack);
     GGroup* crew = CityGroup(city, &GCityInfo::CrewGroupId);
     GGroup* garage = CityGroup(city, &GCityInfo::GarageGroupId);
     GGroup* hideout = CityGroup(city, &GCityInfo::HideoutGroupId);
     if (crew == nullptr || garage == nullptr || hideout == nullptr) return;
-    if (garage->Derived.Cars > 0) Log("我方在车库中的部分车辆顺利躲过了警方排查的视线。(地点： " + n + ")\n ", Green);
+    if (garage->Derived.Cars > 0)
+        Log("我方在车库中的部分车辆顺利躲过了警方排查的视线。(地点： " + n + ")\n ", LogGreen);
     if (hideout->Derived.Members > 0)
-        Log("我方的一些同伴在藏身点幸运躲过了警方排查的视线。(地点： " + n + ")\n", Green);
+        Log("我方的一些同伴在藏身点幸运躲过了警方排查的视线。(地点： " + n + ")\n", LogGreen);
     if (Chance(crew->GetExposureChance())) {
         if (crew->Derived.Members > 0) {
             CurrentCity = city;
             const AnsiString caught = "突袭中，我们的同伴被警方逮个正着。(地点： " + n + ")\n";
-            Log(caught, Black);
+            Log(caught, LogBlack);
             Host().ShowMsgBox(caught, GameCaption, MB_ICONINFORMATION);
             if (actions.PerformAction) actions.PerformAction(ActPoliceCheck, crew, nullptr);
         } else if (crew->Derived.Cars > 0) {
@@ -220,7 +214,7 @@ void HandleRaid(int32_t city, const GMapEventActions& actions) {
                 GCar* car = Cars[i];
                 if (car->GroupId != crewId) continue;
                 Log("你的 " + car->GetName() + RandomOf3("被警方没收了。\n", "被警方带走了。\n", "被拿去充公了。\n"),
-                    Maroon);
+                    LogMaroon);
                 Host().DeleteObject(car, i);
                 if (i < CarCount && Cars[i] != car) --i;
             }
@@ -233,7 +227,7 @@ void HandleRaid(int32_t city, const GMapEventActions& actions) {
                       "他们没有发现有关我们的任何疑点。\n", "所幸我们没有引起任何怀疑。\n",
                       "我们的人非常低调，那些警察压根就没注意到他们的存在。\n",
                       "我们隐藏的非常巧妙，没露出一点蛛丝马迹。\n", "很幸运，我们从警察的眼皮子底下溜了过去。\n"),
-            Green);
+            LogGreen);
 }
 
 void HandleGangAttack(int32_t city, GMiscPlace* gang, const GMapEventActions& actions) {
@@ -242,7 +236,7 @@ void HandleGangAttack(int32_t city, GMiscPlace* gang, const GMapEventActions& ac
     GGroup* hideout = CityGroup(city, &GCityInfo::HideoutGroupId);
     if (crew == nullptr || hideout == nullptr) return;
     if (hideout->Derived.Members > 0)
-        Log("在当地黑帮的扫荡中，我方成员在藏身处深居简出，毫发无伤(地点: " + GetCityName(city) + ")\n", Green);
+        Log("在当地黑帮的扫荡中，我方成员在藏身处深居简出，毫发无伤(地点: " + GetCityName(city) + ")\n", LogGreen);
     if (crew->Derived.Members > 0) {
         CurrentCity = city;
         if (actions.PerformAction) actions.PerformAction(ActAttacked, crew, gang);
@@ -257,7 +251,7 @@ void HandleLenderVisit(int32_t city, GServPlace* lender, const GMapEventActions&
     if (hideout->Derived.Members > 0)
         Log("我方同伴借助藏身地躲过一劫， 摆脱了" + lender->GetTitle() + "，上帝保佑。(地点： " + GetCityName(city) +
                 ")\n",
-            Green);
+            LogGreen);
     if (crew->Derived.Members <= 0) return;
     // A debt paid off earlier in the same walk leaves the collector nothing to collect.
     if (FindDebt(lender->PlaceType, lender->ObjectId) < 0) return;

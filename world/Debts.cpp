@@ -14,9 +14,6 @@
 
 namespace {
 
-const uint32_t Black = 0;
-const uint32_t Maroon = 128;
-const uint32_t Grey = 8421504;
 const double PenaltyRate = 0.02;
 
 template <class T> bool IsListed(T* const* list, int32_t count, const void* entry) {
@@ -104,7 +101,7 @@ void GCityMap::ProcessDebts(int32_t n) {
             const AnsiString c = GetCityName(static_cast<int32_t>(group->City));
             // Texts are written after the debt's own figures, and the debt is not touched after an event: the
             // log's and the visit's handlers may pay it off or remove the lender.
-            if (debt->DaysLeft == 0 && grace != 0) AddEvent(t + "刚从" + c + GraceNotice(grace), Black, false);
+            if (debt->DaysLeft == 0 && grace != 0) AddEvent(t + "刚从" + c + GraceNotice(grace), LogBlack, false);
             if (!IsListed(Debts, DebtCount, debt)) return;
             if (g < 0) {
                 debt->DailyRate = PenaltyRate;
@@ -117,16 +114,16 @@ void GCityMap::ProcessDebts(int32_t n) {
             if (g > 0) group->AddGoodwill(interest);
             const uint8_t lenderKind = group->Kind;
             const uint32_t lenderCity = group->City;
-            if (g == 1) AddEvent(t + "从" + c + Reminder(), Black, false);
+            if (g == 1) AddEvent(t + "从" + c + Reminder(), LogBlack, false);
             if (lenderKind == GroupLoanShark) {
-                if (g == 0) AddEvent(t + "从" + c + DueToday(), Black, false);
-                if (g == -1) AddEvent(t + "从" + c + Overdue(), Maroon, false);
+                if (g == 0) AddEvent(t + "从" + c + DueToday(), LogBlack, false);
+                if (g == -1) AddEvent(t + "从" + c + Overdue(), LogMaroon, false);
             }
             if (g < -1 && Chance(0.1)) {
                 AnsiString text = t + "从" + c + Complaint();
                 AnsiString respect;
                 if (AdvancedMode && AddRespect(-5, respect)) text += " (" + respect + ")";
-                AddEvent(text + "\n", Maroon, false);
+                AddEvent(text + "\n", LogMaroon, false);
             }
             if (lenderKind != GroupMafiaBoss) return;
             // The log's handlers may have taken the boss or his group away meanwhile.
@@ -139,7 +136,7 @@ void GCityMap::ProcessDebts(int32_t n) {
                     if (heroCity >= 1 && heroCity <= CityCount && heroCity != lenderCity &&
                         FindFreeCell(static_cast<int32_t>(heroCity), false, x, y)) {
                         MoveBossGroup(*this, group, heroCity, x, y);
-                        AddEvent(Rumour(t, GetCityName(static_cast<int32_t>(heroCity))), Grey, false);
+                        AddEvent(Rumour(t, GetCityName(static_cast<int32_t>(heroCity))), LogGrey, false);
                     }
                 }
                 if (lastDay && Chance(0.25) && IsListed(ServPlaces, ServPlaceCount, lender) &&

@@ -197,11 +197,19 @@ const LootRow Loot[] = {
     {162, "照片", 0, 26, 0, 0, ""},
 };
 
-const uint32_t HandsItem = 138;
 // Bare hands hit for RandomInRange (3).
 const int32_t HandsDamage = 3;
 
-const uint32_t SectionPlaceholders[9] = {0, 138, 139, 140, 156, 157, 158, 159, 160};
+// The placeholder of each section; the bag has none.
+const uint32_t SectionPlaceholders[ItemSectionCount] = {0,
+                                                        ItemHands,
+                                                        ItemNoArmour,
+                                                        ItemPocket,
+                                                        ItemNavigatorSlot,
+                                                        ItemTrackerSlot,
+                                                        ItemJammerSlot,
+                                                        ItemNitrousSlot,
+                                                        ItemSpyCameraSlot};
 
 const EquipmentRow* FindEquipment(uint32_t id) {
     for (const EquipmentRow& row : Equipment)
@@ -253,7 +261,7 @@ void FillItemInfo(uint32_t itemId, GItemInfo* info) {
         info->Category = row->Category;
         info->PreferredSection = row->Section;
         info->Placeholder = row->Placeholder;
-        if (itemId == HandsItem) info->Stats[2] = HandsDamage;
+        if (itemId == ItemHands) info->Stats[2] = HandsDamage;
     }
     StrCopyN(info->Name, name, sizeof(info->Name));
     StrCopyN(info->Description, description, sizeof(info->Description));
@@ -300,23 +308,25 @@ AnsiString GetItemName(uint32_t itemId) { return ItemInfo(itemId).Name; }
 
 AnsiString GetItemDisplayName(uint32_t itemId, const AnsiString& name) {
     switch (itemId) {
-    case 126: return RandomOf6("黑色公文包", "黑色皮革公文包", "深色皮革公文包", "商用公文包", "黑色包", "黑漆皮包");
-    case 127: return RandomOf6("木制手提箱", "珠宝盒", "老式手提箱", "镀金手提箱", "珠宝盒", "金属匣子");
-    case 128:
+    case ItemBriefcase:
+        return RandomOf6("黑色公文包", "黑色皮革公文包", "深色皮革公文包", "商用公文包", "黑色包", "黑漆皮包");
+    case ItemWoodenCase: return RandomOf6("木制手提箱", "珠宝盒", "老式手提箱", "镀金手提箱", "珠宝盒", "金属匣子");
+    case ItemFolder:
         return RandomOf6("黑色文件夹", "深色真皮文件夹", "黑色真皮文件夹", "商务文件夹", "纸面文件夹", "真皮文件夹");
-    case 129:
+    case ItemMetalCase:
         return RandomOf6("金属手提箱", "金属盒子", "铝合金手提箱", "铝合金盒子", "银色金属手提箱", "银色金属盒子");
-    case 141:
+    case ItemCd:
         return RandomOf6("袋装CD光盘", "黄色袋装CD光盘", "珠宝箱内的CD光盘", "数据CD", "箱内的两张CD光盘",
                          "袋装双CD光盘");
-    case 142: return RandomOf5("古旧的小雕像", "古董小雕像", "石制小雕像", "古旧的石雕", "汉白玉小雕像");
-    case 143: return RandomOf5("金属小雕像", "古董金属雕像", "青铜小雕像", "古旧的青铜小雕像", "漆面青铜小雕像");
-    case 144: return RandomOf4("古典风景画", "风景油画", "风景画", "古典风景油画");
-    case 145: return RandomOf4("油画", "古典画", "古典油画", "古旧的图画");
-    case 146: return RandomOf4("曲柄铜罐", "旧曲柄铜罐", "古代金属罐", "古董曲柄铜罐");
-    case 147: return name.empty() ? AnsiString("照片") : "照片——" + name + "的尸体";
-    case 161:
-    case 162: return name.empty() ? AnsiString("照片") : "照片——" + name;
+    case ItemSculpture: return RandomOf5("古旧的小雕像", "古董小雕像", "石制小雕像", "古旧的石雕", "汉白玉小雕像");
+    case ItemFigurine:
+        return RandomOf5("金属小雕像", "古董金属雕像", "青铜小雕像", "古旧的青铜小雕像", "漆面青铜小雕像");
+    case ItemClassicPainting: return RandomOf4("古典风景画", "风景油画", "风景画", "古典风景油画");
+    case ItemOilPainting: return RandomOf4("油画", "古典画", "古典油画", "古旧的图画");
+    case ItemCopperJug: return RandomOf4("曲柄铜罐", "旧曲柄铜罐", "古代金属罐", "古董曲柄铜罐");
+    case ItemPhotoOfBody: return name.empty() ? AnsiString("照片") : "照片——" + name + "的尸体";
+    case ItemPhotoOfCar:
+    case ItemPhotoOfBike: return name.empty() ? AnsiString("照片") : "照片——" + name;
     default: return GetItemName(itemId);
     }
 }

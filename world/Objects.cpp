@@ -34,13 +34,6 @@ int32_t DebtCount = 0;
 
 namespace {
 
-// Item categories the item rules single out.
-const uint8_t CategoryGpsNavigator = 5;
-const uint8_t CategoryRadioScanner = 6;
-const uint8_t CategoryGpsTracker = 12;
-const uint8_t CategoryGpsJammer = 15;
-const uint8_t CategoryQuestItem = 26;
-
 // Lowers the ASCII letters only; a GBK lead byte and its trail byte pass untouched, whatever the trail is.
 AnsiString LowerAscii(const AnsiString& text) {
     AnsiString result = text;
@@ -82,7 +75,7 @@ int32_t DealerPrice(const GBagItem& item, double factor) {
 
 bool IsCrewMember(const GGameObject* object) {
     const GPerson* person = AsPerson(object);
-    return person != nullptr && person->Template.PersonType == 0;
+    return person != nullptr && person->Template.PersonType == PersonCrew;
 }
 
 bool IsGangCar(const GGameObject* object) {
@@ -92,9 +85,7 @@ bool IsGangCar(const GGameObject* object) {
 
 bool NameMatches(const AnsiString& wanted, const AnsiString& name) { return !wanted.empty() && wanted == name; }
 
-bool HoldsQuestItem(const GGameObject* object) {
-    return object->FindItemByCategory(CategoryQuestItem, false) != nullptr;
-}
+bool HoldsQuestItem(const GGameObject* object) { return object->FindItemByCategory(CatQuestLoot, false) != nullptr; }
 
 bool RefuseFullList(const char* text) {
     Host().ShowMsgBox(text, FullListCaption, MB_ICONERROR);
@@ -291,7 +282,7 @@ GBagItem* GGameObject::AddItem(uint32_t itemId, int32_t count) { return PlaceIte
 GBagItem* GGameObject::PlaceItem(uint32_t itemId, int32_t count, GBagItem* reuse) {
     if (ItemCount >= MaxItems) return nullptr;
     const GItemInfo& info = ItemInfo(itemId);
-    if (info.Category == CategoryRadioScanner && !AdvancedMode) return nullptr;
+    if (info.Category == CatPoliceScanner && !AdvancedMode) return nullptr;
     int32_t section = ValidSection(info.PreferredSection) ? info.PreferredSection : 0;
     const GPerson* person = AsPerson(this);
     if (section != 0 && !info.Placeholder && person != nullptr && info.Stats[1] >= 1 &&
@@ -383,17 +374,17 @@ bool GGameObject::MoveItem(int32_t section, GGameObject* source, int32_t positio
         }
     }
     if (s != 0) {
-        if (!ActionScreenOpen && (info.Category == CategoryGpsJammer || info.Category == CategoryGpsTracker)) {
+        if (!ActionScreenOpen && (info.Category == CatGpsJammer || info.Category == CatGpsTracker)) {
             message = "已不再需要装备" + item->GetName() + "了。";
             return false;
         }
-        if (info.Category == CategoryGpsJammer && (FindItemByCategory(CategoryGpsTracker, true) != nullptr ||
-                                                   FindItemByCategory(CategoryGpsNavigator, true) != nullptr)) {
+        if (info.Category == CatGpsJammer && (FindItemByCategory(CatGpsTracker, true) != nullptr ||
+                                              FindItemByCategory(CatGpsNavigator, true) != nullptr)) {
             message = "这台" + item->GetName() + "暂时无法安装。";
             return false;
         }
-        if ((info.Category == CategoryGpsTracker || info.Category == CategoryGpsNavigator) &&
-            FindItemByCategory(CategoryGpsJammer, true) != nullptr) {
+        if ((info.Category == CatGpsTracker || info.Category == CatGpsNavigator) &&
+            FindItemByCategory(CatGpsJammer, true) != nullptr) {
             message = "这台" + item->GetName() + "会同GPS干扰器发生冲突，暂时无法安装。";
             return false;
         }
@@ -433,31 +424,36 @@ void GMiscPlace::FillLoot() {
     auto give = [this](uint32_t itemId, int32_t count) { AddItem(itemId, count); };
     if (PlaceType == MiscHouse) {
         double p = Wealth * 0.01;
-        if (Chance(p)) give(103, (Random(2000) + 200) / 100 * 100);
-        if (Chance(p)) give(102, (Random(5000) + 500) / 100 * 100);
+        if (Chance(p)) give(ItemWadOfDollars, (Random(2000) + 200) / 100 * 100);
+        if (Chance(p)) give(ItemBundleOfDollars, (Random(5000) + 500) / 100 * 100);
         if (Chance(p)) {
-            uint32_t id = RandomIntOf7(106, 107, 108, 114, 113, 110, 109);
+            uint32_t id = RandomIntOf7(ItemLadiesBillfold1, ItemLadiesBillfold2, ItemMensBillfold1, ItemMensBillfold4,
+                                       ItemMensBillfold3, ItemLadiesBillfold3, ItemMensBillfold2);
             give(id, (Random(2000) + 200) / 100 * 100);
         }
         if (Chance(p)) {
-            uint32_t id = RandomIntOf6(136, 137, 104, 112, 111, 105);
+            uint32_t id =
+                RandomIntOf6(ItemShoppingBag, ItemSuitcase, ItemPurse, ItemBag, ItemLeatherBackpack, ItemWallet);
             give(id, (Random(500) + 100) / 50 * 50);
         }
-        if (Chance(p)) give(RandomIntOf2(115, 116), 1);
-        if (Chance(0.2)) give(RandomIntOf7(22, 44, 34, 28, 3, 2, 1), 1);
-        if (Chance(0.33)) give(RandomIntOf2(119, 120), 1);
-        if (Chance(0.33)) give(RandomIntOf2(121, 122), 1);
-        if (Chance(0.33)) give(RandomIntOf3(133, 134, 135), 1);
-        if (Chance(0.66)) give(123, 1);
-        if (Chance(0.66)) give(124, 1);
+        if (Chance(p)) give(RandomIntOf2(ItemJewels1, ItemJewels2), 1);
+        if (Chance(0.2))
+            give(RandomIntOf7(ItemFireAxe, ItemPointedHammer, ItemWireCutter, ItemPistolGlock, ItemPistolMagnum,
+                              ItemPistolWalther, ItemPistolBeretta),
+                 1);
+        if (Chance(0.33)) give(RandomIntOf2(ItemBarPhone, ItemFlipPhone), 1);
+        if (Chance(0.33)) give(RandomIntOf2(ItemCamcorder, ItemLaptop), 1);
+        if (Chance(0.33)) give(RandomIntOf3(ItemLighter, ItemCushion, ItemDog), 1);
+        if (Chance(0.66)) give(ItemTelevision, 1);
+        if (Chance(0.66)) give(ItemVideoRecorder, 1);
     } else if (PlaceType == MiscBank || PlaceType == MiscShop) {
         for (int i = 0; i < 6; ++i)
-            if (Chance(0.5)) give(101, (Random(10000) + 1000) / 100 * 100);
+            if (Chance(0.5)) give(ItemPileOfDollars, (Random(10000) + 1000) / 100 * 100);
         if (PlaceType == MiscBank) {
             for (int i = 0; i < 18; ++i)
-                if (Chance(0.5)) give(132, 1);
+                if (Chance(0.5)) give(ItemGoldBars, 1);
         } else if (Chance(0.2)) {
-            give(RandomIntOf4(1, 2, 3, 28), 1);
+            give(RandomIntOf4(ItemPistolBeretta, ItemPistolWalther, ItemPistolMagnum, ItemPistolGlock), 1);
         }
     }
 }
@@ -469,10 +465,14 @@ void GPerson::SetHealth(int32_t value) {
     if (GGroup* group = FindGroup(GroupId)) group->Update();
 }
 
-bool GPerson::IsCivilian() const { return Template.PersonType >= 1 && Template.PersonType <= 3; }
-bool GPerson::IsLawman() const { return Template.PersonType >= 4 && Template.PersonType <= 6; }
-bool GPerson::IsGangster() const { return Template.PersonType == 7 || Template.PersonType == 8; }
-bool GPerson::IsRacer() const { return Template.PersonType == 9; }
+bool GPerson::IsCivilian() const { return Template.PersonType >= PersonPasserBy && Template.PersonType <= PersonClerk; }
+bool GPerson::IsLawman() const {
+    return Template.PersonType >= PersonGuard && Template.PersonType <= PersonSeniorPolice;
+}
+bool GPerson::IsGangster() const {
+    return Template.PersonType == PersonGangster || Template.PersonType == PersonGangBoss;
+}
+bool GPerson::IsRacer() const { return Template.PersonType == PersonRacer; }
 
 AnsiString GPerson::GetWord(int32_t form) const {
     bool hero = Hero != 0;
@@ -480,7 +480,7 @@ AnsiString GPerson::GetWord(int32_t form) const {
     case 1:
     case 2:
         if (hero) return "你";
-        if (IsGangster() || Template.PersonType == 0) return GetName();
+        if (IsGangster() || Template.PersonType == PersonCrew) return GetName();
         return "那个" + LowerAscii(GetName());
     case 3:
     case 4:
@@ -512,7 +512,9 @@ void GPerson::RollSkills(int32_t base) {
         Skills[i] = sum > 0 ? static_cast<int32_t>(std::clamp<int64_t>(draws[i] * base / sum, 0, 100)) : 0;
 }
 
-bool GPerson::CanHaveSkill(int32_t skill) const { return !((skill == 5 || skill == 6) && Template.PersonType != 0); }
+bool GPerson::CanHaveSkill(int32_t skill) const {
+    return !((skill == SkillLockPicking || skill == SkillElectronics) && Template.PersonType != PersonCrew);
+}
 
 int32_t GPerson::GetEffectiveSkill(int32_t skill) const {
     int64_t value = GetSkill(skill);
@@ -537,35 +539,38 @@ void GPerson::GiveItemIfUsable(uint32_t itemId) {
 void GPerson::GiveStartingItems() {
     int type = Template.PersonType;
     switch (Profession) {
-    case 2:
-        if (type == 6 || type == 8) {
-            GiveItemIfUsable(RandomIntOf2(45, 46));
-            GiveItemIfUsable(RandomIntOf2(27, 42));
+    case ProfessionGunman:
+        if (type == PersonSeniorPolice || type == PersonGangBoss) {
+            GiveItemIfUsable(RandomIntOf2(ItemSniperRifleAR50, ItemSniperRiflePSG1));
+            GiveItemIfUsable(RandomIntOf2(ItemMachinePistol, ItemCarbine));
         }
-        if (type == 7 || type == 8 || type == 0) {
-            GiveItemIfUsable(RandomIntOf2(3, 28));
-            GiveItemIfUsable(2);
-            GiveItemIfUsable(RandomIntOf5(12, 13, 14, 36, 15));
+        if (type == PersonGangster || type == PersonGangBoss || type == PersonCrew) {
+            GiveItemIfUsable(RandomIntOf2(ItemPistolMagnum, ItemPistolGlock));
+            GiveItemIfUsable(ItemPistolWalther);
+            GiveItemIfUsable(
+                RandomIntOf5(ItemCombatDagger, ItemShortKnife, ItemSteelBaton, ItemNunchaku, ItemKnuckleDuster));
         }
-        if (type >= 4 && type <= 6) {
-            GiveItemIfUsable(RandomIntOf2(4, 43));
-            GiveItemIfUsable(1);
-            GiveItemIfUsable(RandomIntOf3(30, 29, 31));
+        if (type >= PersonGuard && type <= PersonSeniorPolice) {
+            GiveItemIfUsable(RandomIntOf2(ItemShotgunRemington, ItemShotgunMossberg));
+            GiveItemIfUsable(ItemPistolBeretta);
+            GiveItemIfUsable(RandomIntOf3(ItemStunBaton, ItemStunGun, ItemTaser));
         }
         break;
-    case 3:
-        if (type == 0) GiveItemIfUsable(RandomIntOf2(33, 39));
+    case ProfessionThief:
+        if (type == PersonCrew) GiveItemIfUsable(RandomIntOf2(ItemAdvancedNightVision, ItemNightVision));
         break;
-    case 5:
-    case 6:
-        if (type == 0) {
-            for (uint32_t id : {55u, 54u, 35u, 34u}) GiveItemIfUsable(id);
-            GiveItemIfUsable(RandomIntOf2(22, 44));
+    case ProfessionLocksmith:
+    case ProfessionElectrician:
+        if (type == PersonCrew) {
+            for (uint32_t id :
+                 {ItemElectricianKitDeluxe, ItemElectricianKitBasic, ItemStrippingWireCutter, ItemWireCutter})
+                GiveItemIfUsable(id);
+            GiveItemIfUsable(RandomIntOf2(ItemFireAxe, ItemPointedHammer));
         }
         break;
     default: break;
     }
-    if (type == 6 || type == 8) GiveItemIfUsable(RandomIntOf2(16, 17));
+    if (type == PersonSeniorPolice || type == PersonGangBoss) GiveItemIfUsable(RandomIntOf2(ItemVest, ItemHeavyVest));
 }
 
 int32_t GPerson::GetSafetyIndex(int32_t& low, int32_t& high) const {
@@ -618,7 +623,7 @@ int32_t GetMoveSpeed(const GCar* car, const GPerson* driver, int32_t* carPart, i
     int32_t driverSpeed = 0;
     if (car != nullptr && driver != nullptr) {
         carSpeed = static_cast<int32_t>(std::trunc(car->GetSpeedRating() * 16 * 0.01));
-        driverSpeed = static_cast<int32_t>(std::trunc(driver->GetEffectiveSkill(4) * 8 * 0.01));
+        driverSpeed = static_cast<int32_t>(std::trunc(driver->GetEffectiveSkill(SkillDriving) * 8 * 0.01));
     }
     if (carPart != nullptr) *carPart = carSpeed;
     if (driverPart != nullptr) *driverPart = driverSpeed;
@@ -717,7 +722,7 @@ void GGroup::Update() {
                     d.LeaderId = person->ObjectId;
                     bestLeadership = person->Leadership;
                 }
-                int32_t driving = person->GetEffectiveSkill(4);
+                int32_t driving = person->GetEffectiveSkill(SkillDriving);
                 if (ChosenDriverId != 0 && person->ObjectId == ChosenDriverId) {
                     d.DriverId = person->ObjectId;
                 } else if (!(ChosenDriverId != 0 && ChosenDriverId == d.DriverId) && driving >= bestDriving) {
@@ -1099,7 +1104,7 @@ GCar* PickRandomCarToSteal(bool racingOnly) {
     for (int32_t i = 0; i < CarCount; ++i) {
         GCar* car = Cars[i];
         if (car == nullptr || car->GangOwned) continue;
-        if (racingOnly && car->Model.SetType != 1) continue;
+        if (racingOnly && car->Model.SetType != SetRacing) continue;
         if (FindQuestFor(car, nullptr) != -1 || HoldsQuestItem(car)) continue;
         candidates[n++] = car;
     }
@@ -1208,7 +1213,7 @@ bool FindQuestTarget(const GQuest* quest, bool gang, uint32_t city, GGameObject*
                 GCar* car = Cars[i];
                 if (car == nullptr || (car->GangOwned != 0) != gang || !NameMatches(quest->TargetName, car->GetName()))
                     continue;
-                if (GBagItem* tracker = car->FindItemByCategory(CategoryGpsTracker, true)) {
+                if (GBagItem* tracker = car->FindItemByCategory(CatGpsTracker, true)) {
                     foundObject = car;
                     foundItem = tracker;
                     found = true;

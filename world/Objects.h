@@ -70,7 +70,35 @@ const int MaxItems = 32;
 const int FeatureSlotCount = 5;
 const int EvidenceSlotCount = 13;
 const int TuningSlotCount = 11;
+
+// Skills, 1 to 6; a person holds skill s in entry s - 1 of GPerson::Skills. 0 is no skill.
+const uint8_t SkillActing = 1;
+const uint8_t SkillShooting = 2;
+const uint8_t SkillStealth = 3;
+const uint8_t SkillDriving = 4;
+const uint8_t SkillLockPicking = 5;
+const uint8_t SkillElectronics = 6;
 const int SkillCount = 6;
+
+// Professions (GPerson::Profession) take the number of the skill their holder is best at; 0 is none.
+const uint8_t ProfessionActor = SkillActing;
+const uint8_t ProfessionGunman = SkillShooting;
+const uint8_t ProfessionThief = SkillStealth;
+const uint8_t ProfessionDriver = SkillDriving;
+const uint8_t ProfessionLocksmith = SkillLockPicking;
+const uint8_t ProfessionElectrician = SkillElectronics;
+
+// Person types of the templates (GPersonTemplate::PersonType).
+const uint8_t PersonCrew = 0; // the hero, crew members and contacts
+const uint8_t PersonPasserBy = 1;
+const uint8_t PersonCarOwner = 2;
+const uint8_t PersonClerk = 3;
+const uint8_t PersonGuard = 4;
+const uint8_t PersonPolice = 5;
+const uint8_t PersonSeniorPolice = 6;
+const uint8_t PersonGangster = 7;
+const uint8_t PersonGangBoss = 8;
+const uint8_t PersonRacer = 9;
 
 // Texts a full world list refuses with.
 extern const char FullListCaption[]; // "Error"

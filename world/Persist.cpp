@@ -166,7 +166,9 @@ bool ReadString(GReadStream& s, AnsiString& text) {
 // ---- User data and high scores ----
 
 AnsiString GetUserDataFileName() { return AppFolder + "UserData" + "/" + "userdata.dat"; }
-AnsiString GetScoresFileName() { return AppFolder + "Save" + "/" + "scores.dat"; }
+AnsiString GetSaveFolder() { return AppFolder + "Save"; }
+
+AnsiString GetScoresFileName() { return GetSaveFolder() + "/" + "scores.dat"; }
 
 namespace {
 
@@ -576,11 +578,11 @@ void FreeWorld() {
     DeleteAll(ServPlaces, ServPlaceCount);
 }
 
-AnsiString GetAutosaveFileName() { return AppFolder + "Save" + "/" + "autosave.sav"; }
+AnsiString GetAutosaveFileName() { return GetSaveFolder() + "/" + "autosave.sav"; }
 
 void DeleteAutosave() { std::remove(GetAutosaveFileName().c_str()); }
 
-AnsiString GetBadAutosaveFileName() { return AppFolder + "Save" + "/" + "autosave.bad"; }
+AnsiString GetBadAutosaveFileName() { return GetSaveFolder() + "/" + "autosave.bad"; }
 
 bool SetAutosaveAside(const AnsiString& path) {
     const AnsiString autosave = GetAutosaveFileName();

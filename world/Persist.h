@@ -198,8 +198,8 @@ template <class T> void RepairRecord(T& record) {
 
 // The ranges of the user data's records. Every loader and every set-up rule brings a template or a model into
 // them, so a person or a car of the world always has a valid copy of its row.
-const uint8_t LastPersonType = 9; // 0 crew member ... 9 street racer
-const uint8_t LastCarSetType = 3; // 0 civilian, 1 racing, 2 police, 3 gang
+const uint8_t LastPersonType = PersonRacer;
+const uint8_t LastCarSetType = SetGang;
 const uint8_t LastBodyStyle = 19;
 const uint32_t MaxCarSeats = 5; // a crew's panel holds its car and five persons
 const uint32_t MaxCarSpeed = 100;
@@ -275,6 +275,8 @@ bool SaveHighScores(const AnsiString& path);
 // True also when there is no file: a first run has no high scores.
 bool LoadHighScores(const AnsiString& path);
 AnsiString GetUserDataFileName();
+// The folder of the saved games, the autosave and the high scores: "Save" in the program folder.
+AnsiString GetSaveFolder();
 AnsiString GetScoresFileName();
 AnsiString MakePictureFileName(bool small, int32_t number);
 // 0 when the name is not of the form MakePictureFileName gives.
@@ -291,6 +293,8 @@ bool ReadHighScores(const uint8_t* data, size_t size, const AnsiString& path);
 // ---- Saved games ----
 
 inline constexpr char GameFileTag[] = "kestrane61";
+// The extension the saved-game file boxes give a name typed without one.
+inline constexpr char GameFileExt[] = "sav";
 
 // What became of a load: the old world is still whole when the file was refused before it was freed
 // (missing, unreadable, another tag); past that a refusal leaves the world empty, and it must not be saved.

@@ -14,7 +14,6 @@
 
 namespace {
 
-const uint32_t Black = 0;
 const int32_t Permanent = 999;
 
 // What an offer needs before it enters the quest list.
@@ -120,8 +119,11 @@ bool OfferTheft(Offer& offer, GGameObject*& holder, GBagItem*& planted) {
     else
         house = PickRandomMiscPlace(MiscHouse);
     if (car == nullptr && house == nullptr) return false;
-    const uint32_t itemId = car != nullptr ? static_cast<uint32_t>(RandomIntOf5(126, 127, 128, 141, 129))
-                                           : static_cast<uint32_t>(RandomIntOf5(142, 143, 144, 146, 145));
+    const uint32_t itemId =
+        car != nullptr
+            ? static_cast<uint32_t>(RandomIntOf5(ItemBriefcase, ItemWoodenCase, ItemFolder, ItemCd, ItemMetalCase))
+            : static_cast<uint32_t>(
+                  RandomIntOf5(ItemSculpture, ItemFigurine, ItemClassicPainting, ItemCopperJug, ItemOilPainting));
     holder = car != nullptr ? static_cast<GGameObject*>(car) : house;
     planted = holder->AddItem(itemId, 1);
     if (planted == nullptr) return false;
@@ -153,7 +155,7 @@ bool OfferKilling(Offer& offer) {
     q.Kind = QuestKilling;
     q.DaysLeft = NewDaysLeft();
     q.TargetName = gang->GetName();
-    q.ItemName = GetItemDisplayName(147, q.TargetName);
+    q.ItemName = GetItemDisplayName(ItemPhotoOfBody, q.TargetName);
     q.Reward = Thousands(30000, 5000);
     const AnsiString m = FormatMoney(q.Reward);
     const AnsiString b = gang->GetTitle();
@@ -180,7 +182,7 @@ bool OfferPhoto(Offer& offer) {
     q.Reward = Thousands(3000, 1000);
     const AnsiString t = car->GetName();
     q.TargetName = t;
-    q.ItemName = GetItemDisplayName(IsMotorbikeModel(car->Model) ? 162 : 161, t);
+    q.ItemName = GetItemDisplayName(IsMotorbikeModel(car->Model) ? ItemPhotoOfBike : ItemPhotoOfCar, t);
     q.Text = RandomOf3("我需要一张高清照片，拍摄对象为", "我要一张细节照，拍摄对象为", "帮我拍张照片，拍摄对象为") + t +
              "。如果你及时完成，我乐意支付" + FormatMoney(q.Reward) + "作为你的报酬。 ";
     ExtendStay(car->StayDays, q.DaysLeft);
@@ -191,19 +193,20 @@ bool OfferPhoto(Offer& offer) {
 
 AnsiString SkillJobOpening(int32_t skill) {
     switch (skill) {
-    case 1: return RandomOf2("我的助理突然生病了，但本周的课程还得继续，所以……", "我正在找下周演出的替代人选。");
-    case 2:
+    case SkillActing:
+        return RandomOf2("我的助理突然生病了，但本周的课程还得继续，所以……", "我正在找下周演出的替代人选。");
+    case SkillShooting:
         return RandomOf4("我受学校之托，寻找年终大赛的出赛人选。",
                          "我的一位朋友需要一名枪法出众的保镖，只是临时需要，占用几个小时就行。",
                          "我的委托人想找一名临时保镖，在未来几个小时内保护他的人身安全。",
                          "我刚接到一项紧急委托，委托人想找一名保镖以确保他的旅途安全。");
-    case 3:
+    case SkillStealth:
         return RandomOf3("我有事要离开几日，这儿需要人手顶班。", "希望您能向这帮学员展示一下登堂入室的精妙技巧。",
                          "本人急需收集一些照片和相关数据。");
-    case 4:
+    case SkillDriving:
         return RandomOf3("为了在本月的飞车大赛中争夺荣誉，学校委托本人征集合格的车手代表。",
                          "我需要一名好司机，就一天时间。", "我需要一名经验丰富的车手，驾驶我的爱车赢得比赛！");
-    case 5:
+    case SkillLockPicking:
         return RandomOf3("有个上了锁的保险柜，始终无法打开……", "这儿有道锁住的防盗门，我们没有钥匙，所以叫你来……",
                          "虽然本人对如何开锁颇有心得，但这世界上还是有本人对付不了的锁……");
     default:
@@ -286,7 +289,7 @@ bool MakeOffer(int32_t k) {
     const AnsiString text = offer.Giver->GetTitle() + "，在" +
                             GetCityName(static_cast<int32_t>(GetGroupCity(offer.Giver->GroupId))) +
                             "，给你留言: " + offer.Announcement;
-    AddEvent(text, Black, false);
+    AddEvent(text, LogBlack, false);
     Host().PlaySound(SndQuest, 0);
     return true;
 }

@@ -44,7 +44,8 @@ AnsiString ShareIncome(int32_t income, const AnsiString& text) {
         int64_t paid = 0;
         for (int32_t i = 0; i < PersonCount; ++i) {
             GPerson* person = Persons[i];
-            if (person == nullptr || person->Hero || person->Template.PersonType != 0 || person->Share < 1) continue;
+            if (person == nullptr || person->Hero || person->Template.PersonType != PersonCrew || person->Share < 1)
+                continue;
             // Whole hundredths of the income, so a share of 10 of 1000 is 100 exactly.
             int64_t share = int64_t(person->Share) * income / 100;
             share = std::min<int64_t>(share, std::max<int32_t>(Cash, 0));
@@ -62,7 +63,7 @@ AnsiString ShareIncome(int32_t income, const AnsiString& text) {
 }
 
 bool GPerson::PracticeSkill(GPerson* person, int32_t skill, AnsiString& text) {
-    if (person == nullptr || skill < 1 || skill > SkillCount || person->Template.PersonType != 0) return false;
+    if (person == nullptr || skill < 1 || skill > SkillCount || person->Template.PersonType != PersonCrew) return false;
     bool worth = false;
     text.clear();
     const AnsiString name = GetSkillName(skill);
@@ -86,7 +87,7 @@ bool GPerson::PracticeSkill(GPerson* person, int32_t skill, AnsiString& text) {
 }
 
 bool GPerson::AddLeadership(GPerson* person, int32_t points, AnsiString& text) {
-    if (person == nullptr || person->Template.PersonType != 0) return false;
+    if (person == nullptr || person->Template.PersonType != PersonCrew) return false;
     person->LeadershipProgress += static_cast<float>(points);
     int32_t& leadership = person->Leadership;
     int32_t change = TruncatedInt32((static_cast<long double>(RoomOf(leadership)) * 0.8 * Hundredth + 0.2) *

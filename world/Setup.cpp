@@ -8,6 +8,7 @@
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "world/Game.h"
+#include "world/Items.h"
 #include "world/Objects.h"
 #include "world/Persist.h"
 #include "world/State.h"
@@ -65,7 +66,6 @@ const RatingBand RatingBands[] = {
 };
 const int32_t TopPhysical = 100, TopElectronic = 100; // 1100000 or more
 
-const uint8_t RacingSetType = 1;
 const uint8_t TowTruckStyle = 12;
 const int32_t NitrousSection = 7;
 const int32_t GpsUnitSection = 4;
@@ -192,7 +192,7 @@ void SetupPerson(GPerson* person, const GPersonTemplate* table, int32_t count) {
     }
     const uint8_t type = person->Template.PersonType;
     int32_t budget;
-    if (type == 0 && person->Hero) {
+    if (type == PersonCrew && person->Hero) {
         switch (Difficulty) {
         case 1: budget = 200; break;
         case 3: budget = 75; break;
@@ -201,8 +201,8 @@ void SetupPerson(GPerson* person, const GPersonTemplate* table, int32_t count) {
         }
     } else {
         int64_t drawn = Random(101) + int64_t(TruncatedInt32(WorldLevel));
-        if (type <= 4) drawn -= 100;
-        if (type == 6 || type == 8) drawn += 100;
+        if (type <= PersonGuard) drawn -= 100;
+        if (type == PersonSeniorPolice || type == PersonGangBoss) drawn += 100;
         budget = drawn < 50 ? 50 : SaturatedInt32(drawn);
     }
     person->RollSkills(budget);
@@ -245,7 +245,7 @@ void SetupCar(GCar* car, const GCarModel* table, int32_t count) {
     car->Description = description;
     car->PictureStrip = "cars";
 
-    const bool racing = m.SetType == RacingSetType;
+    const bool racing = m.SetType == SetRacing;
     for (int32_t slot = 0; slot < TuningSlotCount; ++slot) {
         SetupCarTuningSlot(slot, car);
         car->TuningSlots[slot].Installed = 0;
@@ -256,9 +256,9 @@ void SetupCar(GCar* car, const GCarModel* table, int32_t count) {
         ClearRecord(car->EvidenceSlots[slot]);
     }
     if (racing && Chance(0.75) && car->ItemSections[NitrousSection].Capacity >= 1)
-        car->AddItem(RandomIntOf2(51, 52), 1);
+        car->AddItem(RandomIntOf2(ItemNewNitrous, ItemNitrous), 1);
     if (m.PrimeCost > 8000 && Chance(0.75) && car->ItemSections[GpsUnitSection].Capacity >= 1)
-        car->AddItem(RandomIntOf2(5, 6), 1);
+        car->AddItem(RandomIntOf2(ItemNavigatorC330, ItemNavigatorGo910), 1);
     SetupSecurity(car);
 }
 

@@ -16,9 +16,6 @@
 
 namespace {
 
-const uint32_t Black = 0;
-const uint32_t Navy = 8388608;
-const uint32_t Maroon = 128;
 const int32_t Permanent = 999;
 
 bool ValidCity(int32_t city) { return city >= 1 && city <= CityCount; }
@@ -45,7 +42,7 @@ void RevealHiddenGroups() {
         AddEvent(RandomOf4("一天在外闲逛时，你竟然发现，有个 " + n + "就在" + c + ".\n",
                            "最近，你非常偶然地得知有个 " + n + "就在" + c + ".\n",
                            "最近听说有个 " + n + "就在" + c + ".\n", "你在路上结识了本地的 " + n + "，在" + c + ".\n"),
-                 Black, false);
+                 LogBlack, false);
     });
 }
 
@@ -140,8 +137,8 @@ void GCityMap::GeneratePoliceNews() {
                           "你的通缉照片甚至上了晚间档新闻。", "警方告知市民，一旦发现你的任何踪迹，立即报警。");
             std::vector<AnsiString> findings;
             AnsiString text = RunPoliceInvestigation(headline, findings, 0.5f);
-            AddEvent(text, Black, false);
-            for (const AnsiString& line : findings) AddEvent(line, Navy, false);
+            AddEvent(text, LogBlack, false);
+            for (const AnsiString& line : findings) AddEvent(line, LogNavy, false);
         }
         if (!Chance(static_cast<double>(RaidChance(c))) || !IsGangInCity(static_cast<uint32_t>(c))) continue;
         if (const GServPlace* official = FindServPlaceInCity(ServOfficial, static_cast<uint32_t>(c));
@@ -155,7 +152,7 @@ void GCityMap::GeneratePoliceNews() {
                           "给你留言: 平日你待我不薄，我也不能亏待了你。告诉你一声，警长将在明天实施搜查行动。\n",
                           "给你留言: 你给我好处，我给你情报。明天副警长会带人搜查你所在的地区。\n",
                           "给你留言: 明天本市将有突击搜查行动，当心点。\n");
-            AddEvent(text, Maroon, false);
+            AddEvent(text, LogMaroon, false);
             Host().PlaySound(SndPhone, 0);
         }
         Cities[c - 1].RaidDue = 1;

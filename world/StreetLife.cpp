@@ -4,6 +4,7 @@
 #include "rules/Utilities.h"
 #include "world/CityMap.h"
 #include "world/Game.h"
+#include "world/Items.h"
 #include "world/Objects.h"
 #include "world/Setup.h"
 #include "world/State.h"
@@ -45,13 +46,17 @@ Arrival ChooseArrival() {
 // Things left in a parked civilian car.
 void LeaveThingsInside(GCar* car) {
     if (!IsMotorbikeModel(car->Model)) {
-        if (Chance(0.1)) car->AddItem(RandomIntOf7(14, 15, 31, 28, 3, 2, 1), 1);
-        if (Chance(0.5)) car->AddItem(RandomIntOf2(117, 118), 1);
-        if (Chance(0.2)) car->AddItem(RandomIntOf5(119, 120, 133, 135, 134), 1);
-        if (Chance(0.2)) car->AddItem(RandomIntOf2(121, 122), 1);
+        if (Chance(0.1))
+            car->AddItem(RandomIntOf7(ItemSteelBaton, ItemKnuckleDuster, ItemTaser, ItemPistolGlock, ItemPistolMagnum,
+                                      ItemPistolWalther, ItemPistolBeretta),
+                         1);
+        if (Chance(0.5)) car->AddItem(RandomIntOf2(ItemCarDvdPlayer, ItemCarRadio), 1);
+        if (Chance(0.2)) car->AddItem(RandomIntOf5(ItemBarPhone, ItemFlipPhone, ItemLighter, ItemDog, ItemCushion), 1);
+        if (Chance(0.2)) car->AddItem(RandomIntOf2(ItemCamcorder, ItemLaptop), 1);
     }
     if (Chance(0.2)) {
-        uint32_t money = RandomIntOf6(104, 105, 108, 112, 111, 109);
+        uint32_t money =
+            RandomIntOf6(ItemPurse, ItemWallet, ItemMensBillfold1, ItemBag, ItemLeatherBackpack, ItemMensBillfold2);
         car->AddItem(money, (Random(2000) + 200) / 100 * 100);
     }
 }
@@ -60,7 +65,8 @@ void ParkCar(GGroup* group, int32_t stay) {
     bool racePlace = group->Kind == GroupRacePlace;
     bool police = AdvancedMode && Chance(0.02);
     uint32_t row = 0;
-    bool found = police ? PickCarModel(2, true, row) : PickCarModel(racePlace ? 1 : 0, false, row);
+    bool found =
+        police ? PickCarModel(SetPolice, true, row) : PickCarModel(racePlace ? SetRacing : SetCivilian, false, row);
     if (!found) return;
     GCar* car = AddCar(group, row);
     if (car == nullptr) return;
@@ -83,7 +89,7 @@ void GCityMap::SpawnStreetLife(int32_t n) {
         for (int32_t i = 0; i < ServPlaceCount; ++i) {
             GServPlace* store = ServPlaces[i];
             if (store == nullptr || store->PlaceType != ServStore || !Chance(0.9)) continue;
-            uint32_t itemId = static_cast<uint32_t>(Random(62) + 1);
+            uint32_t itemId = static_cast<uint32_t>(Random(EquipmentCount) + 1);
             bool held = false;
             for (int32_t k = 0; k < store->ItemCount && !held; ++k) held = store->Items[k]->ItemId == itemId;
             if (!held) store->AddItem(itemId, 1);

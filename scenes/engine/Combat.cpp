@@ -7,15 +7,11 @@
 #include "scenes/engine/ActionView.h"
 #include "scenes/engine/TurnDriver.h"
 #include "world/Game.h"
+#include "world/Items.h"
 #include "world/Objects.h"
 #include "world/Sounds.h"
 
 namespace {
-
-const uint8_t CatFirearm = 1;
-const uint8_t CatMelee = 2;
-const uint8_t CatBareHands = 3;
-const uint8_t CatArmour = 4;
 
 // Crime kinds a first wound counts.
 const int32_t CrimeWoundLawman = 9;
@@ -32,31 +28,31 @@ const int32_t BulletHoleEvidence = 5;
 
 int32_t ShotSound(uint32_t itemId) {
     switch (itemId) {
-    case 1:
-    case 2:
-    case 3:
-    case 28:
-    case 45:
-    case 46: return SndPistolShot;
-    case 4:
-    case 43: return SndShotgunShot;
-    case 27:
-    case 42: return SndBurstShot;
+    case ItemPistolBeretta:
+    case ItemPistolWalther:
+    case ItemPistolMagnum:
+    case ItemPistolGlock:
+    case ItemSniperRifleAR50:
+    case ItemSniperRiflePSG1: return SndPistolShot;
+    case ItemShotgunRemington:
+    case ItemShotgunMossberg: return SndShotgunShot;
+    case ItemMachinePistol:
+    case ItemCarbine: return SndBurstShot;
     default: return 0;
     }
 }
 
 int32_t BlowSound(uint32_t itemId) {
     switch (itemId) {
-    case 29:
-    case 30:
-    case 31: return SndSpark;
-    case 12:
-    case 13: return SndKnifeBlow;
-    case 14:
-    case 15:
-    case 36:
-    case 138: return SndPunch;
+    case ItemStunGun:
+    case ItemStunBaton:
+    case ItemTaser: return SndSpark;
+    case ItemCombatDagger:
+    case ItemShortKnife: return SndKnifeBlow;
+    case ItemSteelBaton:
+    case ItemKnuckleDuster:
+    case ItemNunchaku:
+    case ItemHands: return SndPunch;
     default: return 0;
     }
 }
@@ -121,7 +117,7 @@ void ResolveAttack(GActionState& s, GCar* attackerCar, GPerson* attacker, int32_
     const int32_t attackerDistance = targetIsCrew ? attackingGroup->SceneDistance : 0;
     const int32_t targetDistance = targetIsCrew || targetGroup == nullptr ? 0 : targetGroup->SceneDistance;
 
-    GBagItem* melee = attacker->FindItemByCategory(CatMelee, true);
+    GBagItem* melee = attacker->FindItemByCategory(CatCloseCombat, true);
     if (melee == nullptr) melee = attacker->FindItemByCategory(CatBareHands, true);
     GBagItem* gun = attacker->FindItemByCategory(CatFirearm, true);
     GBagItem* weapon = nullptr;
@@ -141,9 +137,9 @@ void ResolveAttack(GActionState& s, GCar* attackerCar, GPerson* attacker, int32_
     } else {
         const long double meleeScore =
             melee == nullptr ? 0 : static_cast<long double>(melee->Info.Stats[2]) * melee->Info.Stats[3];
-        const long double gunScore =
-            gun == nullptr ? 0
-                           : SkillToChance(attacker->GetEffectiveSkill(2)) * gun->Info.Stats[2] * gun->Info.Stats[3];
+        const long double gunScore = gun == nullptr ? 0
+                                                    : SkillToChance(attacker->GetEffectiveSkill(SkillShooting)) *
+                                                          gun->Info.Stats[2] * gun->Info.Stats[3];
         weapon = melee != nullptr && meleeScore >= gunScore ? melee : gun;
     }
     if (weapon == nullptr) return;
@@ -161,8 +157,8 @@ void ResolveAttack(GActionState& s, GCar* attackerCar, GPerson* attacker, int32_
         if (aimedPerson != nullptr) line += "对着" + aimedPerson->GetWord(2);
         AddNarrative(s, line + "...", NarrBlack);
         Play(s, ShotSound(weapon->ItemId), attackerDistance);
-        const double hit =
-            static_cast<double>(SkillToChance(attacker->GetEffectiveSkill(2))) * weapon->Info.Stats[3] * 0.01;
+        const double hit = static_cast<double>(SkillToChance(attacker->GetEffectiveSkill(SkillShooting))) *
+                           weapon->Info.Stats[3] * 0.01;
         if (Chance(hit)) {
             if (aimedPerson != nullptr) {
                 damage = RandomInRange(weapon->Info.Stats[2]);
@@ -192,7 +188,7 @@ void ResolveAttack(GActionState& s, GCar* attackerCar, GPerson* attacker, int32_
             Play(s, SndShotMissed, targetDistance);
         }
         AnsiString text;
-        if (GPerson::PracticeSkill(attacker, 2, text)) AddNarrative(s, text, NarrNavy);
+        if (GPerson::PracticeSkill(attacker, SkillShooting, text)) AddNarrative(s, text, NarrNavy);
         AddNarrative(s, "\n", NarrBlack);
         victim = aimedPerson;
     } else {
@@ -232,7 +228,7 @@ void ResolveAttack(GActionState& s, GCar* attackerCar, GPerson* attacker, int32_
     victim->SetHealth(health);
     if (victim == s.GangBoss && victim->IsUnconscious()) victim->SetHealth(0);
     if (!victim->IsUnconscious() && !victim->IsDead()) return;
-    const uint32_t fallColour = victim->Template.PersonType == 0 ? NarrMaroon : NarrGreen;
+    const uint32_t fallColour = victim->Template.PersonType == PersonCrew ? NarrMaroon : NarrGreen;
     AnsiString fall = victim->GetWord(1) + victim->GetWord(8);
     if (victim->IsUnconscious()) {
         fall += "已昏迷不醒。\n";

@@ -4,13 +4,12 @@
 #include "scenes/engine/Combat.h"
 #include "scenes/engine/TurnDriver.h"
 #include "world/Game.h"
+#include "world/Items.h"
 #include "world/Objects.h"
 #include "world/Sounds.h"
 
 namespace {
 
-const uint8_t CatGpsNavigator = 5;
-const uint8_t CatNitrous = 14;
 const int32_t NitrousUsedFlag = 1; // the car's second action flag
 
 } // namespace

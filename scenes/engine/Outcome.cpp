@@ -109,18 +109,16 @@ void PutObjectsBack(GActionState& s, GGameObject* target, GGroup* origin, GGroup
 
 void LogRaceOutcome(GActionState& s, bool tomorrow, bool& crewCarLost) {
     if (s.AlarmLevel >= 100) {
-        Log("飚车比赛因警察的突然到来而被迫中断了。\n", NarrGrey, tomorrow);
+        Log("飚车比赛因警察的突然到来而被迫中断了。\n", LogGrey, tomorrow);
         return;
     }
     if (s.TargetCar != nullptr) {
         if (s.RaceWon) {
-            Log("你的车赢得了本次决斗！对手的" + s.TargetCar->GetName() + "也成为了你的战利品！\n", NarrGreen,
-                tomorrow);
+            Log("你的车赢得了本次决斗！对手的" + s.TargetCar->GetName() + "也成为了你的战利品！\n", LogGreen, tomorrow);
             return;
         }
         if (s.CrewCar != nullptr) {
-            Log("对决落败后，按赛前约定，你的 " + s.CrewCar->GetName() + "已成为对手的财产了。\n", NarrMaroon,
-                tomorrow);
+            Log("对决落败后，按赛前约定，你的 " + s.CrewCar->GetName() + "已成为对手的财产了。\n", LogMaroon, tomorrow);
             Host().DeleteObject(s.CrewCar, -1);
             s.CrewCar = nullptr;
             crewCarLost = true;
@@ -130,11 +128,11 @@ void LogRaceOutcome(GActionState& s, bool tomorrow, bool& crewCarLost) {
     if (s.RaceWon) {
         const int32_t prize = s.Bet * CountRacerGroups(s, false);
         const AnsiString text = "凭借飚车赛的优异表现，你赢得了 " + FormatMoney(prize) + "，在此向你表示祝贺！";
-        Log(ShareIncome(prize, text), NarrNavy, tomorrow);
+        Log(ShareIncome(prize, text), LogNavy, tomorrow);
         return;
     }
     Cash -= s.Bet;
-    Log("由于没能得第一，你输掉了" + FormatMoney(s.Bet) + "，真遗憾，下次努力。\n", NarrMaroon, tomorrow);
+    Log("由于没能得第一，你输掉了" + FormatMoney(s.Bet) + "，真遗憾，下次努力。\n", LogMaroon, tomorrow);
 }
 
 void ApplyActionOutcome(GActionHost& host, GActionState& s, bool tomorrow, bool& crewCarLost) {
@@ -144,15 +142,15 @@ void ApplyActionOutcome(GActionHost& host, GActionState& s, bool tomorrow, bool&
     switch (s.ActionCode) {
     case ActStealParked:
     case ActKeyCode:
-        if (carGained) Log("你的人成功窃得一辆" + name + "，在" + CityName() + ".\n", NarrGrey, tomorrow);
+        if (carGained) Log("你的人成功窃得一辆" + name + "，在" + CityName() + ".\n", LogGrey, tomorrow);
         raise = 6;
         break;
     case ActCarjack:
-        if (carGained) Log("你的人成功抢来了一辆" + name + "，在" + CityName() + ".\n", NarrGrey, tomorrow);
+        if (carGained) Log("你的人成功抢来了一辆" + name + "，在" + CityName() + ".\n", LogGrey, tomorrow);
         raise = 12;
         break;
     case ActTowAway:
-        if (carGained) Log("你的人用牵引车拖回一辆" + name + "，在" + CityName() + ".\n", NarrGrey, tomorrow);
+        if (carGained) Log("你的人用牵引车拖回一辆" + name + "，在" + CityName() + ".\n", LogGrey, tomorrow);
         raise = 6;
         break;
     case ActPickpocket:
@@ -177,16 +175,16 @@ void ApplyActionOutcome(GActionHost& host, GActionState& s, bool tomorrow, bool&
             const AnsiString title = s.Opponent->GetTitle();
             const AnsiString city = GetCityName(static_cast<int32_t>(GetGroupCity(s.Opponent->GroupId)));
             if (s.OutcomePoints > 0) {
-                Log("你的人用武力剿灭了" + title + "，在" + city + ".\n", NarrGreen, tomorrow);
+                Log("你的人用武力剿灭了" + title + "，在" + city + ".\n", LogGreen, tomorrow);
                 Host().DeleteObject(s.Opponent, -1);
                 s.Opponent = nullptr;
             } else {
-                Log("你的人在帮派争斗中幸存，争斗另一方是" + title + "，在" + city + ".\n", NarrGrey, tomorrow);
+                Log("你的人在帮派争斗中幸存，争斗另一方是" + title + "，在" + city + ".\n", LogGrey, tomorrow);
             }
         }
         break;
     case ActPoliceCheck:
-        if (!AnyCrewOut(s)) Log("你的人摆脱了警察的围捕。(地点: " + CityName() + ")\n", NarrGreen, tomorrow);
+        if (!AnyCrewOut(s)) Log("你的人摆脱了警察的围捕。(地点: " + CityName() + ")\n", LogGreen, tomorrow);
         break;
     default: break;
     }
@@ -209,11 +207,11 @@ void HandleCasualties(bool tomorrow) {
         if (Persons[i] != nullptr && Persons[i]->IsUnconscious()) Persons[i]->SetHealth(2);
     }
     WalkList(Persons, PersonCount, [&](GPerson* person, int32_t position) {
-        if (person->Hero || !person->IsDead() || person->Template.PersonType != 0) return;
+        if (person->Hero || !person->IsDead() || person->Template.PersonType != PersonCrew) return;
         for (int32_t c = 0; c < ContactCount; ++c) {
             if (Contacts[c] != nullptr && Contacts[c]->ObjectId == person->ObjectId) Contacts[c]->Dead = 1;
         }
-        Log(person->GetTitle() + "不幸身亡.\n", NarrMaroon, tomorrow);
+        Log(person->GetTitle() + "不幸身亡.\n", LogMaroon, tomorrow);
         Host().DeleteObject(person, position);
     });
 }
@@ -232,10 +230,9 @@ void ReturnJammer(GActionState& s, bool tomorrow) {
     const AnsiString itemName = jammer->GetName();
     AnsiString message;
     if (installer->MoveItem(0, car, position, message))
-        Log("那件" + itemName + "被同伴取回后，被交到了 " + installer->GetName() + "的手中保管。\n", NarrGrey,
-            tomorrow);
+        Log("那件" + itemName + "被同伴取回后，被交到了 " + installer->GetName() + "的手中保管。\n", LogGrey, tomorrow);
     else
-        Log(message + "\n", NarrGrey, tomorrow);
+        Log(message + "\n", LogGrey, tomorrow);
 }
 
 } // namespace
@@ -395,7 +392,7 @@ void ProcessLoot(GGameObject* object, bool tomorrow) {
             ++i;
             continue;
         }
-        Log(line, NarrGrey, tomorrow);
+        Log(line, LogGrey, tomorrow);
         // The next item has moved into this position; an item that would not go is passed over.
         if (!Host().RemoveItem(object, item, i)) ++i;
     }
@@ -411,7 +408,7 @@ void ProcessArrests(GActionView& view, GGroup* crew, bool tomorrow) {
         if (GetSentenceMonths(person->CrimeCounters) == 0) {
             Log(person->GetTitle() +
                     " 经过短暂拘禁后，于当天晚些时间被当局释放，原因为警方缺乏足够的证据来起诉此人。\n",
-                NarrGreen, tomorrow);
+                LogGreen, tomorrow);
             return;
         }
         ++person->Arrests;
@@ -419,14 +416,14 @@ void ProcessArrests(GActionView& view, GGroup* crew, bool tomorrow) {
             for (int32_t c = 0; c < ContactCount; ++c) {
                 if (Contacts[c] != nullptr && Contacts[c]->ObjectId == person->ObjectId) Contacts[c]->Jailed = 1;
             }
-            Log(person->GetTitle() + "被警方拘捕，后被囚禁入狱，地点在 " + CityName() + ".\n", NarrMaroon, tomorrow);
+            Log(person->GetTitle() + "被警方拘捕，后被囚禁入狱，地点在 " + CityName() + ".\n", LogMaroon, tomorrow);
             Host().DeleteObject(person, position);
             return;
         }
         if (person->Arrests >= HeroArrestsForGameOver) return;
         view.PlaySound(SndArrest, 0);
         view.ShowArrestDialog(person);
-        Log("你的人因逃脱不及而被警方抓获，被捕地点为" + CityName() + "，但随后又被释放!\n", NarrMaroon, tomorrow);
+        Log("你的人因逃脱不及而被警方抓获，被捕地点为" + CityName() + "，但随后又被释放!\n", LogMaroon, tomorrow);
         for (uint32_t& counter : person->CrimeCounters) counter = 0;
         for (GTraceSlot& slot : person->FeatureSlots) {
             slot.Changed = 1;

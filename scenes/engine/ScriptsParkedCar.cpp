@@ -5,13 +5,10 @@
 
 #include "rules/Utilities.h"
 #include "scenes/engine/StepScripts.h"
+#include "world/Items.h"
 #include "world/Objects.h"
 
 namespace {
-
-const uint32_t ItemWrench = 32;
-const uint32_t ItemCuttingTorch = 57;
-const uint32_t ItemLiquidNitrogen = 59;
 
 const uint32_t Black = NarrBlack;
 const uint32_t Green = NarrGreen;

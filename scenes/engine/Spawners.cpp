@@ -19,27 +19,6 @@
 
 namespace {
 
-// Person types of the templates (GPersonTemplate::PersonType).
-const uint8_t PersonPasserBy = 1;
-const uint8_t PersonCarOwner = 2;
-const uint8_t PersonClerk = 3;
-const uint8_t PersonGuard = 4;
-const uint8_t PersonPolice = 5;
-const uint8_t PersonSeniorPolice = 6;
-const uint8_t PersonGangster = 7;
-const uint8_t PersonGangBoss = 8;
-const uint8_t PersonRacer = 9;
-
-// Professions the spawned persons take.
-const uint8_t ProfessionGunman = 2;
-const uint8_t ProfessionDriver = 4;
-
-// Skills a crime step asks for.
-const uint8_t SkillActing = 1;
-const uint8_t SkillStealth = 3;
-const uint8_t SkillLockPicking = 5;
-const uint8_t SkillElectronics = 6;
-
 // Who does a crime step: the skill it asks for and the tools that help, by step code. A zero ends a list.
 struct GStepToolRow {
     uint32_t Steps[10];
@@ -48,21 +27,27 @@ struct GStepToolRow {
 };
 // clang-format off
 const GStepToolRow StepToolTable[] = {
-    {{StepSendGrabbedCode},                            SkillElectronics, {19, 18, 10}},      // code grabbers
-    {{StepOpenWithSpecialTool},                        SkillLockPicking, {25, 26}},          // door wedge, reed hook
+    {{StepSendGrabbedCode},                            SkillElectronics,
+     {ItemSimpleCodeGrabber2, ItemSimpleCodeGrabber1, ItemAdvancedCodeGrabber}},
+    {{StepOpenWithSpecialTool},                        SkillLockPicking, {ItemDoorWedge, ItemSlimJim}},
     {{StepOpenCarDoor, StepPickSteelLock, StepPickBikeLock, StepBreakIgnitionGuard,
-      StepOpenHouseDoor},                              SkillLockPicking, {24, 20, 9, 21, 23}}, // lock picks, lock guns
-    {{StepBreakCarWindow},                             SkillStealth,     {22, 44}},          // axe, hammer
-    {{StepSplitDashboard},                             SkillLockPicking, {22, 44}},          // axe, hammer
+      StepOpenHouseDoor},                              SkillLockPicking,
+     {ItemUltimatePickSet, ItemPickGun, ItemElectronicLockOpener, ItemLockPickSet, ItemMasterKeys}},
+    {{StepBreakCarWindow},                             SkillStealth,     {ItemFireAxe, ItemPointedHammer}},
+    {{StepSplitDashboard},                             SkillLockPicking, {ItemFireAxe, ItemPointedHammer}},
     {{StepSilenceCarAlarm, StepStartIgnition, StepBypassImmobiliser, StepSilenceTowedCarAlarm,
-      StepSwitchOffTracker},                           SkillElectronics, {34, 35, 54, 55}},  // wire cutters, kits
-    {{StepBreakSteelLock},                             SkillLockPicking, {32, 57, 59}},      // wrench, cutter, nitrogen
-    {{StepCutBikeLock},                                SkillLockPicking, {57, 59}},
-    {{StepRemoveDashboard},                            SkillLockPicking, {11, 56}},          // car tool kits
-    {{StepRecordCode},                                 SkillElectronics, {19, 18, 10}},      // code grabbers
-    {{StepCutGlass},                                   SkillLockPicking, {62}},              // circle glass cutter
-    {{StepShowDriverGun, StepShowBankGun, StepShowShopGun}, // firearms
-                                                       SkillActing,      {1, 2, 3, 28, 4, 43, 27, 42, 45, 46}},
+      StepSwitchOffTracker},                           SkillElectronics,
+     {ItemWireCutter, ItemStrippingWireCutter, ItemElectricianKitBasic, ItemElectricianKitDeluxe}},
+    {{StepBreakSteelLock},                             SkillLockPicking,
+     {ItemWrench, ItemCuttingTorch, ItemLiquidNitrogen}},
+    {{StepCutBikeLock},                                SkillLockPicking, {ItemCuttingTorch, ItemLiquidNitrogen}},
+    {{StepRemoveDashboard},                            SkillLockPicking, {ItemCarToolKit1, ItemCarToolKit2}},
+    {{StepRecordCode},                                 SkillElectronics,
+     {ItemSimpleCodeGrabber2, ItemSimpleCodeGrabber1, ItemAdvancedCodeGrabber}},
+    {{StepCutGlass},                                   SkillLockPicking, {ItemGlassCutter}},
+    {{StepShowDriverGun, StepShowBankGun, StepShowShopGun}, SkillActing,
+     {ItemPistolBeretta, ItemPistolWalther, ItemPistolMagnum, ItemPistolGlock, ItemShotgunRemington,
+      ItemShotgunMossberg, ItemMachinePistol, ItemCarbine, ItemSniperRifleAR50, ItemSniperRiflePSG1}},
     {{StepPickPocket, StepWaitForOwner, StepWatchHouse, StepBreakGlass, StepEnterHouse, StepTestTowedCarAlarm,
       StepHookCar, StepLoot, StepCashOut},             SkillStealth,     {}},
     {{StepCheckForTracker},                            SkillElectronics, {}},
@@ -72,7 +57,7 @@ const GStepToolRow StepToolTable[] = {
 };
 // clang-format on
 // A rolling-code remote defeats every grabber but the best one.
-const uint32_t RollingCodeGrabber = 10;
+const uint32_t RollingCodeGrabber = ItemAdvancedCodeGrabber;
 
 const GStepToolRow* FindStepTools(uint32_t stepCode) {
     for (const GStepToolRow& row : StepToolTable) {
@@ -137,18 +122,22 @@ bool AddCarOfSet(GGroup* group, uint8_t setType, int32_t conditionRange, int32_t
 void GiveVictimLoot(GPerson* victim, bool passerBy) {
     const int32_t range = passerBy ? 200 : 700;
     const int32_t base = passerBy ? 50 : 200;
-    const uint32_t wallet = victim->Template.Male
-                                ? static_cast<uint32_t>(RandomIntOf5(108, 109, 112, 114, 113))
-                                : static_cast<uint32_t>(RandomIntOf7(104, 105, 106, 112, 111, 110, 107));
+    const uint32_t wallet =
+        victim->Template.Male
+            ? static_cast<uint32_t>(
+                  RandomIntOf5(ItemMensBillfold1, ItemMensBillfold2, ItemBag, ItemMensBillfold4, ItemMensBillfold3))
+            : static_cast<uint32_t>(RandomIntOf7(ItemPurse, ItemWallet, ItemLadiesBillfold1, ItemBag,
+                                                 ItemLeatherBackpack, ItemLadiesBillfold3, ItemLadiesBillfold2));
     victim->AddItem(wallet, Tens(range, base));
-    if (Chance(0.25)) victim->AddItem(passerBy ? 103 : 102, Tens(range, base));
+    if (Chance(0.25)) victim->AddItem(passerBy ? ItemWadOfDollars : ItemBundleOfDollars, Tens(range, base));
     const int32_t cardTries = passerBy ? 2 : 4;
     for (int32_t i = 0; i < cardTries; ++i) {
         if (!Chance(0.5)) continue;
-        const uint32_t card = static_cast<uint32_t>(148 + Random(8));
+        const uint32_t card = static_cast<uint32_t>(FirstCreditCard + Random(CreditCardCount));
         victim->AddItem(card, passerBy ? Tens(500, 50) : Tens(1000, 100));
     }
-    if (Chance(passerBy ? 0.33 : 0.5)) victim->AddItem(static_cast<uint32_t>(RandomIntOf2(119, 120)), 1);
+    if (Chance(passerBy ? 0.33 : 0.5))
+        victim->AddItem(static_cast<uint32_t>(RandomIntOf2(ItemBarPhone, ItemFlipPhone)), 1);
 }
 
 // ASCII letters only: a GBK lead byte keeps its trail byte as it is.

@@ -17,16 +17,6 @@
 
 namespace {
 
-const uint8_t SkillActing = 1;
-const uint8_t SkillStealth = 3;
-const uint8_t SkillLockPicking = 5;
-const uint8_t SkillElectronics = 6;
-
-const uint32_t ItemCuttingTorch = 57;
-const uint32_t ItemLiquidNitrogen = 59;
-const uint8_t CatFirearm = 1;
-const uint8_t CatCloseCombat = 2;
-
 const int32_t WitnessAlarm = 10;
 const int32_t NoticedAlarm = 10;
 

@@ -15,10 +15,6 @@
 
 namespace {
 
-const uint32_t PhotoOfBoss = 147;
-const uint32_t PhotoOfCar = 161;
-const uint32_t PhotoOfBike = 162;
-
 // Crimes a loot counts.
 const int32_t CrimeTheftFromCar = 4;
 const int32_t CrimeWallet = 5;
@@ -106,9 +102,9 @@ void TakePhoto(GActionState& s) {
                      camera->GetName() + "...",
                  NarrBlack);
     s.View->PlaySound(SndPhoto, 0);
-    const uint32_t photoId = s.GangBoss != nullptr                  ? PhotoOfBoss
-                             : IsMotorbikeModel(s.TargetCar->Model) ? PhotoOfBike
-                                                                    : PhotoOfCar;
+    const uint32_t photoId = s.GangBoss != nullptr                  ? ItemPhotoOfBody
+                             : IsMotorbikeModel(s.TargetCar->Model) ? ItemPhotoOfBike
+                                                                    : ItemPhotoOfCar;
     GBagItem* photo = holder->AddItem(photoId, 1);
     if (photo == nullptr) {
         AddNarrative(s,
@@ -123,7 +119,7 @@ void TakePhoto(GActionState& s) {
         s, holder->GetWord(3) + holder->GetWord(7) + "将" + photo->GetName() + "放入" + holder->GetWord(6) + "背包。\n",
         NarrNavy);
     s.View->PlaySound(SndNextTurn, 0);
-    if (photoId != PhotoOfBoss) {
+    if (photoId != ItemPhotoOfBody) {
         const int32_t quest = FindQuestFor(s.TargetCar, nullptr);
         if (quest >= 0 && Quests[quest]->Kind == QuestPhoto) AwardOutcome(s, 10);
     }

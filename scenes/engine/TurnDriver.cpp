@@ -22,7 +22,6 @@
 
 namespace {
 
-const int32_t SkillDriving = 4;
 // How long a fitted tracker keeps the police informed of a car, in days.
 const int32_t TrackerDays = 30;
 
