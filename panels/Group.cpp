@@ -286,7 +286,7 @@ void TfGroup::ImgDragDrop(TObject*, TObject* Source, int X, int Y) {
         if (item == nullptr || !AcceptsItemDrop(Group, owner, HoverObject)) return;
         GGameObject* target = HoverObject;
         AnsiString message;
-        if (target->MoveItem(0, owner, owner->IndexOfItem(item), message)) {
+        if (target->MoveItem(SectionBag, owner, owner->IndexOfItem(item), message)) {
             SelectedObject = target;
             SelectedGroup = nullptr;
             if (OnSelect) OnSelect(this);

@@ -62,7 +62,7 @@ std::vector<GItemSlot> PlaceItems(const GGameObject* object, uint8_t mode) {
     }
     if (mode == ItemsShowAll)
         for (int32_t c = used[0]; c < SectionCapacity(object, 0); ++c) {
-            const GCell& cell = object->ItemSections[0].Cells[c];
+            const GCell& cell = object->ItemSections[SectionBag].Cells[c];
             slots.push_back({nullptr, 0, cell.X, cell.Y, false});
         }
     return slots;

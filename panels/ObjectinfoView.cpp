@@ -446,7 +446,7 @@ private:
             else
                 d += "成功概率: " + Num(hit) + "%\n";
         }
-        if (info.PreferredSection != 0 && !info.Placeholder)
+        if (info.PreferredSection != SectionBag && !info.Placeholder)
             d += "装备位置: " + GetItemName(GetSectionPlaceholderItem(info.PreferredSection)) + "\n";
 
         if (info.Placeholder) return;

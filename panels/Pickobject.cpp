@@ -29,7 +29,7 @@ const TControlRow<P> PickObjectControls[] = {
 
 AnsiString GetReceiverRefusal(const GGameObject* receiver) {
     if (receiver == nullptr) return AnsiString();
-    const GItemSection& bag = receiver->ItemSections[0];
+    const GItemSection& bag = receiver->ItemSections[SectionBag];
     if (bag.Used < bag.Capacity) return AnsiString();
     return receiver->GetName() + "的物品栏已满。请选择其他成员来收纳新的物品。";
 }

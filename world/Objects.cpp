@@ -223,23 +223,23 @@ void GGameObject::SetupItemSections() {
     const GCar* car = AsCar(this);
     const GMiscPlace* place = AsMiscPlace(this);
     if (Kind == KindPerson) {
-        grid(0, 3, BagX, BagY, 3);
-        slots(1, {{127, 5}, {161, 5}});
-        slots(2, {{144, 39}});
-        slots(3, {{127, 73}, {161, 73}});
+        grid(SectionBag, 3, BagX, BagY, 3);
+        slots(SectionHands, {{127, 5}, {161, 5}});
+        slots(SectionBody, {{144, 39}});
+        slots(SectionPocket, {{127, 73}, {161, 73}});
     } else if (car != nullptr) {
-        grid(0, 3, BagX, BagY, 3);
-        slots(6, {{127, 5}});
-        slots(5, {{161, 5}});
+        grid(SectionBag, 3, BagX, BagY, 3);
+        slots(SectionJammer, {{127, 5}});
+        slots(SectionTracker, {{161, 5}});
         if (!IsMotorbikeModel(car->Model)) {
-            slots(4, {{127, 73}});
-            slots(7, {{161, 73}});
+            slots(SectionNavigator, {{127, 73}});
+            slots(SectionNitrous, {{161, 73}});
         }
     } else if (place != nullptr && place->PlaceType == MiscAtm) {
-        grid(0, 3, BagX, BagY, 3);
-        slots(8, {{161, 5}});
+        grid(SectionBag, 3, BagX, BagY, 3);
+        slots(SectionSpyCamera, {{161, 5}});
     } else {
-        grid(0, 5, StoreX, BagY, 3);
+        grid(SectionBag, 5, StoreX, BagY, 3);
     }
     for (int32_t s = 0; s < ItemSectionCount; ++s)
         if (ItemSections[s].Placeholder != 0) RefreshSection(s);
@@ -291,7 +291,7 @@ GBagItem* GGameObject::PlaceItem(uint32_t itemId, int32_t count, GBagItem* reuse
     if (ItemSections[section].Used >= ItemSections[section].Capacity) {
         if (section == 0) return nullptr;
         section = 0;
-        if (ItemSections[0].Used >= ItemSections[0].Capacity) return nullptr;
+        if (ItemSections[SectionBag].Used >= ItemSections[SectionBag].Capacity) return nullptr;
     }
     GBagItem* item = reuse != nullptr ? reuse : new GBagItem;
     item->Info = info;
@@ -368,7 +368,7 @@ bool GGameObject::MoveItem(int32_t section, GGameObject* source, int32_t positio
     }
     if (ItemSections[s].Used >= ItemSections[s].Capacity) {
         s = 0;
-        if (ItemSections[0].Used >= ItemSections[0].Capacity) {
+        if (ItemSections[SectionBag].Used >= ItemSections[SectionBag].Capacity) {
             message = "暂时无法存放" + item->GetName() + "，" + GetName() + "的背囊已满。";
             return false;
         }

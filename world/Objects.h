@@ -66,9 +66,34 @@ const uint8_t ServAirport = 10;
 const uint8_t ServLender = 11;
 const uint8_t ServInformer = 12;
 
+// Item sections: the bag, then the places where a person or a car holds an item in use.
+const int32_t SectionBag = 0;
+const int32_t SectionHands = 1;
+const int32_t SectionBody = 2;
+const int32_t SectionPocket = 3;
+const int32_t SectionNavigator = 4;
+const int32_t SectionTracker = 5;
+const int32_t SectionJammer = 6;
+const int32_t SectionNitrous = 7;
+const int32_t SectionSpyCamera = 8;
+
 const int MaxItems = 32;
 const int FeatureSlotCount = 5;
 const int EvidenceSlotCount = 13;
+// A car's evidence slots: the damage a crime leaves, then what identifies the car, which the police can trace.
+const int32_t EvidenceSideWindow = 0;
+const int32_t EvidenceRearWindow = 1;
+const int32_t EvidenceIgnitionGuard = 2;
+const int32_t EvidenceBumper = 3;
+const int32_t EvidenceFender = 4;
+const int32_t EvidenceBulletHoles = 5;
+const int32_t EvidenceDoorLock = 6;
+const int32_t EvidenceInsurance = 7;
+const int32_t EvidenceMakeAndModel = 8;
+const int32_t EvidenceColour = 9;
+const int32_t EvidencePlate = 10;
+const int32_t EvidenceBodyNumber = 11;
+const int32_t EvidenceEngineNumber = 12;
 const int TuningSlotCount = 11;
 
 // Skills, 1 to 6; a person holds skill s in entry s - 1 of GPerson::Skills. 0 is no skill.

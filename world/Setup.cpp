@@ -52,8 +52,8 @@ static_assert(std::size(GroupKinds) == GroupKindCount + 1);
 const int32_t FeatureWeights[FeatureSlotCount] = {40, 15, 15, 10, 20};
 const int32_t TuningPoints[TuningSlotCount] = {10, 10, 5, 5, 5, 5, 10, 10, 10, 25, 5};
 const int32_t EvidenceWeights[EvidenceSlotCount] = {10, 10, 5, 5, 5, 5, 5, 5, 20, 15, 5, 5, 5};
-const int32_t FirstTrackableEvidence = 8; // make and model, colour, plate, body number, engine number
-const int32_t MakeAndModelEvidence = 8;
+// Make and model, colour, plate, body number, engine number.
+const int32_t FirstTrackableEvidence = EvidenceMakeAndModel;
 
 struct RatingBand {
     int32_t Below, Physical, Electronic;
@@ -67,8 +67,6 @@ const RatingBand RatingBands[] = {
 const int32_t TopPhysical = 100, TopElectronic = 100; // 1100000 or more
 
 const uint8_t TowTruckStyle = 12;
-const int32_t NitrousSection = 7;
-const int32_t GpsUnitSection = 4;
 
 // Picture variants by place type; row 0 is no type.
 const uint32_t MiscPlaceVariants[] = {0, 8, 10, 20, 10, 8, 14};
@@ -221,7 +219,7 @@ void SetupCarEvidenceSlot(int32_t slot, GCar* car) {
     GTraceSlot& s = car->EvidenceSlots[slot];
     s.Weight = EvidenceWeights[slot];
     s.Trackable = AdvancedMode && slot >= FirstTrackableEvidence ? 1 : 0;
-    s.Price = slot == MakeAndModelEvidence
+    s.Price = slot == EvidenceMakeAndModel
                   ? 0
                   : RoundDownToTens(static_cast<int32_t>(std::trunc(car->Model.PrimeCost * 0.2 * s.Weight * 0.01)) +
                                     40 * s.Weight);
@@ -255,9 +253,9 @@ void SetupCar(GCar* car, const GCarModel* table, int32_t count) {
         SetupCarEvidenceSlot(slot, car);
         ClearRecord(car->EvidenceSlots[slot]);
     }
-    if (racing && Chance(0.75) && car->ItemSections[NitrousSection].Capacity >= 1)
+    if (racing && Chance(0.75) && car->ItemSections[SectionNitrous].Capacity >= 1)
         car->AddItem(RandomIntOf2(ItemNewNitrous, ItemNitrous), 1);
-    if (m.PrimeCost > 8000 && Chance(0.75) && car->ItemSections[GpsUnitSection].Capacity >= 1)
+    if (m.PrimeCost > 8000 && Chance(0.75) && car->ItemSections[SectionNavigator].Capacity >= 1)
         car->AddItem(RandomIntOf2(ItemNavigatorC330, ItemNavigatorGo910), 1);
     SetupSecurity(car);
 }

@@ -13,18 +13,7 @@
 
 namespace {
 
-// Crime kinds a first wound counts.
-const int32_t CrimeWoundLawman = 9;
-const int32_t CrimeWoundCivilian = 10;
-const int32_t CrimeWoundGangster = 11;
-
 const int32_t CloseRange = 10;
-
-// Evidence slots a shot at a car leaves.
-const int32_t RearWindowEvidence = 1;
-const int32_t BumperEvidence = 3;
-const int32_t FenderEvidence = 4;
-const int32_t BulletHoleEvidence = 5;
 
 int32_t ShotSound(uint32_t itemId) {
     switch (itemId) {
@@ -68,7 +57,7 @@ void CarHit(GActionState& s, GPerson* attacker, GCar* car, int32_t distance) {
     const AnsiString name = car->GetName();
     const bool twoWheeler = IsMotorbikeModel(car->Model);
     if (Chance(0.4)) {
-        car->EvidenceSlots[BulletHoleEvidence].Changed = 0;
+        car->EvidenceSlots[EvidenceBulletHoles].Changed = 0;
         if (twoWheeler) {
             AddNarrative(s, a + "正中" + name + ".", NarrBlack);
         } else {
@@ -85,7 +74,7 @@ void CarHit(GActionState& s, GPerson* attacker, GCar* car, int32_t distance) {
             AddNarrative(s, a + "击中了" + name + ".", NarrBlack);
             Play(s, SndCarHit, distance);
         } else {
-            car->EvidenceSlots[RearWindowEvidence].Changed = 0;
+            car->EvidenceSlots[EvidenceRearWindow].Changed = 0;
             AddNarrative(s,
                          a +
                              RandomOf6("击穿了挡风玻璃，伤到了", "击穿了侧面的车窗，伤到了", "击穿了后车窗，伤到了",
@@ -95,7 +84,7 @@ void CarHit(GActionState& s, GPerson* attacker, GCar* car, int32_t distance) {
             Play(s, SndGlassHit, 0);
         }
     } else {
-        if (!twoWheeler) car->EvidenceSlots[Chance(0.5) ? BumperEvidence : FenderEvidence].Changed = 0;
+        if (!twoWheeler) car->EvidenceSlots[Chance(0.5) ? EvidenceBumper : EvidenceFender].Changed = 0;
         AddNarrative(s,
                      name + RandomOf6("一时间失控，撞上了路边障碍。", "的车体上出现了几道新的刮痕。",
                                       "车身又生出几道凹痕。", "一头撞上了道上的安全护栏。", "的车体已经损坏。",

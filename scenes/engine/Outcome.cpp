@@ -229,7 +229,7 @@ void ReturnJammer(GActionState& s, bool tomorrow) {
     if (installer == nullptr) return;
     const AnsiString itemName = jammer->GetName();
     AnsiString message;
-    if (installer->MoveItem(0, car, position, message))
+    if (installer->MoveItem(SectionBag, car, position, message))
         Log("那件" + itemName + "被同伴取回后，被交到了 " + installer->GetName() + "的手中保管。\n", LogGrey, tomorrow);
     else
         Log(message + "\n", LogGrey, tomorrow);

@@ -12,11 +12,7 @@
 
 namespace {
 
-const int32_t CrimeCarStolen = 1;
-const int32_t CrimeCarjacked = 2;
-const int32_t CrimeCarTowed = 3;
 const int32_t CarDonePoints = 10;
-const int32_t SideWindowSlot = 0;
 const int32_t WarningsBeforeForce = 3;
 
 // What a transition row asks of the scene before it applies.
@@ -272,7 +268,7 @@ void ApplyOutcome(GActionState& s, uint32_t outcomeCode) {
         else
             EnableTurnAction(s, TurnLoot, false);
         if (outcomeCode == OutcomeWindowBroken && s.TargetCar != nullptr)
-            s.TargetCar->EvidenceSlots[SideWindowSlot].Changed = 0;
+            s.TargetCar->EvidenceSlots[EvidenceSideWindow].Changed = 0;
         break;
     case OutcomeWiringCleared:
     case OutcomeDashboardSplit:

@@ -273,16 +273,16 @@ void AcquireTargetCar(GActionState& s) {
     if (car == nullptr || car->GangOwned) return;
     car->GangOwned = 1;
     if (s.ActionCode != ActRace) {
-        for (int32_t slot = 8; slot <= 12; ++slot) {
+        for (int32_t slot = EvidenceMakeAndModel; slot <= EvidenceEngineNumber; ++slot) {
             car->EvidenceSlots[slot].Witnessed = 1;
             if (Chance(0.5)) car->EvidenceSlots[slot].Changed = 0;
         }
         if (!car->Security.KeyInIgnition) {
-            car->EvidenceSlots[2].Changed = 0;
-            if (!IsMotorbikeModel(car->Model)) car->EvidenceSlots[6].Changed = 0;
+            car->EvidenceSlots[EvidenceIgnitionGuard].Changed = 0;
+            if (!IsMotorbikeModel(car->Model)) car->EvidenceSlots[EvidenceDoorLock].Changed = 0;
         }
     }
-    car->EvidenceSlots[7].Changed = 0;
+    car->EvidenceSlots[EvidenceInsurance].Changed = 0;
 }
 
 void SpawnGuards(GActionState& s, bool announce) {

@@ -15,13 +15,6 @@
 
 namespace {
 
-// Crimes a loot counts.
-const int32_t CrimeTheftFromCar = 4;
-const int32_t CrimeWallet = 5;
-const int32_t CrimeBurglary = 6;
-const int32_t CrimeShopRobbery = 7;
-const int32_t CrimeBankRobbery = 8;
-
 void Refuse(GActionState& s, const AnsiString& line) {
     AddNarrative(s, line, NarrBlack);
     s.View->PlaySound(SndNextTurn, 0);
@@ -166,7 +159,7 @@ std::vector<GBagItem*> EligibleLoot(const GActionState& s, const GGameObject* so
     for (int32_t i = 0; i < source->ItemCount; ++i) {
         GBagItem* item = source->Items[i];
         if (item == nullptr || item->Info.Placeholder) continue;
-        if (person && item->Section != 0) continue;
+        if (person && item->Section != SectionBag) continue;
         if (cashOnly && item->Info.Category != CatCash) continue;
         items.push_back(item);
     }
@@ -181,7 +174,7 @@ GPerson* TakeLoot(GGroup* group, GGameObject* source, GBagItem* item) {
         const int32_t index = source->IndexOfItem(item);
         if (index < 0) return nullptr;
         AnsiString message;
-        if (person->MoveItem(0, source, index, message)) return person;
+        if (person->MoveItem(SectionBag, source, index, message)) return person;
     }
     return nullptr;
 }

@@ -46,6 +46,18 @@ void RemoveEnemyGroup(GActionState& s, int32_t panel);
 void RemoveOwnerGroup(GActionState& s);
 void ReportSuspect(GActionState& s, GGroup* group, GPerson* person, int32_t evidenceSlot, GCar* car,
                    int32_t featureSlot, float chance);
+// Crime kinds, 1 to CrimeKindCount - 1: what the gang's and each member's crime counters count.
+const int32_t CrimeCarStolen = 1;
+const int32_t CrimeCarjacked = 2;
+const int32_t CrimeCarTowed = 3;
+const int32_t CrimeTheftFromCar = 4;
+const int32_t CrimeWallet = 5;
+const int32_t CrimeBurglary = 6;
+const int32_t CrimeShopRobbery = 7;
+const int32_t CrimeBankRobbery = 8;
+const int32_t CrimeWoundLawman = 9; // a first wound, by the victim's side
+const int32_t CrimeWoundCivilian = 10;
+const int32_t CrimeWoundGangster = 11;
 void CountCrime(GActionState& s, GGroup* group, int32_t crimeKind);
 // The three choice lines get step code 0 and an empty label.
 void ClearChoices(GActionState& s);
