@@ -80,7 +80,7 @@ const int32_t SectionSpyCamera = 8;
 const int MaxItems = 32;
 const int FeatureSlotCount = 5;
 const int EvidenceSlotCount = 13;
-// A car's evidence slots: the damage a crime leaves, then what identifies the car, which the police can trace.
+// A car's evidence slots: the marks a crime leaves on it, then, from make and model on, what identifies it.
 const int32_t EvidenceSideWindow = 0;
 const int32_t EvidenceRearWindow = 1;
 const int32_t EvidenceIgnitionGuard = 2;

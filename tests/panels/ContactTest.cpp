@@ -11,6 +11,7 @@
 #include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
 #include "world/Game.h"
+#include "world/Items.h"
 #include "world/Sounds.h"
 #include "world/State.h"
 
@@ -108,7 +109,7 @@ TEST_F(ContactDialog, TheBookHiresOneMemberInTheSimplifiedModeAndRefusesTheSecon
     Cash = 5000;
     RandSeed(7);
     GContact* first = Seeker(5, "小马", 120, 0);
-    first->AddItem(1, 1);
+    first->AddItem(ItemPistolBeretta, 1);
     GContact* second = Seeker(6, "阿芳", 0, 15, false);
     TDriver driver;
     TfrmContacts book(nullptr);

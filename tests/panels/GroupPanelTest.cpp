@@ -9,6 +9,7 @@
 #include "support/Driver.h"
 #include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
+#include "world/Items.h"
 #include "world/Sounds.h"
 #include "world/State.h"
 
@@ -617,7 +618,7 @@ TEST_F(GroupPanelFrames, AnItemDraggedOntoAnotherMemberLandsInHisBag) {
     GGroup* crew = MakeGroup(GroupCrew);
     GPerson* owner = MakePerson(crew, 1);
     GPerson* mate = MakePerson(crew, 2);
-    GBagItem* knife = owner->AddItem(12, 1);
+    GBagItem* knife = owner->AddItem(ItemCombatDagger, 1);
     ASSERT_NE(knife, nullptr);
     ASSERT_EQ(knife->Section, 1);
     Show(crew, nullptr);
@@ -642,7 +643,7 @@ TEST_F(GroupPanelFrames, AGangCarTakesNoItemWhileTheActionScreenIsOpen) {
     GGroup* crew = MakeGroup(GroupCrew);
     GCar* car = MakeCar(crew, 1, 4, 0, true);
     GPerson* owner = MakePerson(crew, 1);
-    GBagItem* loot = owner->AddItem(115, 1);
+    GBagItem* loot = owner->AddItem(ItemJewels1, 1);
     ASSERT_NE(loot, nullptr);
     Show(crew, nullptr);
     items->SetObject(owner);

@@ -5,17 +5,12 @@
 #include "rules/Utilities.h"
 #include "support/Driver.h"
 #include "support/WorldFixture.h"
+#include "world/Items.h"
 #include "world/Sounds.h"
 
 namespace {
 
-// Item ids of the table used here.
-const uint32_t Knife = 12;     // hands, no skill needed
-const uint32_t Uzi = 27;       // hands, shooting 60 needed
-const uint32_t RepairKit = 11; // pocket
-const uint32_t Vest = 16;      // body
-const uint32_t Tracker = 49;   // tracker section of a car
-const uint32_t Jewels = 115;   // loot, bag only
+// Of the items used here, the machine pistol needs shooting 60; the others need no skill.
 
 int CountIn(const GGameObject* object, int section, bool placeholders) {
     int n = 0;
@@ -85,9 +80,9 @@ TEST_F(ItemsFrameRules, CaptionAndModeByObject) {
 
 TEST_F(ItemsFrameRules, SomeonesCarShowsOnlyTraceableItemsAndNoFreeCells) {
     GCar* car = MakeCar(MakeGroup(GroupCarPark), 1, 4, 0, false);
-    car->AddItem(Jewels, 1);
-    GBagItem* tracker = car->AddItem(Tracker, 1);
-    GBagItem* goods = car->AddItem(Jewels, 1);
+    car->AddItem(ItemJewels1, 1);
+    GBagItem* tracker = car->AddItem(ItemPocketTracker, 1);
+    GBagItem* goods = car->AddItem(ItemJewels1, 1);
     goods->Info.Category = 26;
     std::vector<GItemSlot> slots = PlaceItems(car, ItemsShowTraceable);
     ASSERT_EQ(slots.size(), 2u);
@@ -104,9 +99,9 @@ TEST_F(ItemsFrameRules, SomeonesCarShowsOnlyTraceableItemsAndNoFreeCells) {
 
 TEST_F(ItemsFrameRules, SlotsFollowListOrderUpToEachSectionsCapacity) {
     GPerson* person = MakePerson(MakeGroup(GroupCrew), 1);
-    GBagItem* a = person->AddItem(Jewels, 1);
-    GBagItem* b = person->AddItem(Jewels, 1);
-    GBagItem* c = person->AddItem(Jewels, 1);
+    GBagItem* a = person->AddItem(ItemJewels1, 1);
+    GBagItem* b = person->AddItem(ItemJewels1, 1);
+    GBagItem* c = person->AddItem(ItemJewels1, 1);
     person->ItemSections[0].Capacity = 2;
     std::vector<GItemSlot> slots = PlaceItems(person, ItemsShowAll);
     std::vector<GBagItem*> bag;
@@ -132,7 +127,7 @@ TEST_F(ItemsFrameRules, SlotsFollowListOrderUpToEachSectionsCapacity) {
 
 TEST_F(ItemsFrameRules, EachSectionMarksOnlyItsFirstSlotThatCanTakeTheItem) {
     GPerson* person = MakePerson(MakeGroup(GroupCrew), 1);
-    GBagItem* knife = person->AddItem(Knife, 1);
+    GBagItem* knife = person->AddItem(ItemCombatDagger, 1);
     ASSERT_EQ(knife->Section, 1);
     auto marks = [&](const GBagItem* selected) {
         std::vector<GItemSlot> slots = PlaceItems(person, ItemsShowAll);
@@ -197,9 +192,9 @@ protected:
 };
 
 TEST_F(ItemsFrameDrags, ItemsMoveBetweenBagHandsAndPocketWithPlaceholdersReturning) {
-    GBagItem* knife = person->AddItem(Knife, 1);
-    GBagItem* kit = person->AddItem(RepairKit, 1);
-    GBagItem* jewels = person->AddItem(Jewels, 1);
+    GBagItem* knife = person->AddItem(ItemCombatDagger, 1);
+    GBagItem* kit = person->AddItem(ItemCarToolKit1, 1);
+    GBagItem* jewels = person->AddItem(ItemJewels1, 1);
     ASSERT_EQ(knife->Section, 1);
     ASSERT_EQ(kit->Section, 3);
     ASSERT_EQ(jewels->Section, 0);
@@ -234,7 +229,7 @@ TEST_F(ItemsFrameDrags, ItemsMoveBetweenBagHandsAndPocketWithPlaceholdersReturni
 }
 
 TEST_F(ItemsFrameDrags, EquippingWithoutTheSkillIsRefusedAndTheItemStaysInTheBag) {
-    GBagItem* uzi = person->AddItem(Uzi, 1);
+    GBagItem* uzi = person->AddItem(ItemMachinePistol, 1);
     ASSERT_EQ(uzi->Section, 0); // no shooting skill: the bag, not the hands
     DragCell(0, 0, 1, 0);
     EXPECT_EQ(uzi->Section, 0);
@@ -248,7 +243,7 @@ TEST_F(ItemsFrameDrags, EquippingWithoutTheSkillIsRefusedAndTheItemStaysInTheBag
 }
 
 TEST_F(ItemsFrameDrags, RefusedTargetsTakeNoDrop) {
-    GBagItem* knife = person->AddItem(Knife, 1);
+    GBagItem* knife = person->AddItem(ItemCombatDagger, 1);
     const GCell hand = person->ItemSections[1].Cells[0];
     const GCell body = person->ItemSections[2].Cells[0];
     // The knife belongs in the hands, not on the body, nor back onto its own hand.
@@ -262,7 +257,7 @@ TEST_F(ItemsFrameDrags, RefusedTargetsTakeNoDrop) {
 }
 
 TEST_F(ItemsFrameDrags, ClicksSelectAndOnlyARealLeftPressStartsADrag) {
-    GBagItem* vest = person->AddItem(Vest, 1);
+    GBagItem* vest = person->AddItem(ItemVest, 1);
     ASSERT_EQ(vest->Section, 2);
     const GBagItem* hand = FirstPlaceholder(person, 1);
     const GCell handCell = person->ItemSections[1].Cells[0];

@@ -6,6 +6,7 @@
 #include "support/Pictures.h"
 #include "support/ScriptedRandom.h"
 #include "support/TradeWorld.h"
+#include "world/Items.h"
 #include "world/Setup.h"
 #include "world/State.h"
 
@@ -52,7 +53,7 @@ TEST_F(ObjectInfoFrame, TitleNamesWhatIsShownGroupFirst) {
     EXPECT_EQ(frame->GetTitle(), "车辆信息");
     frame->ShowObject(street, car);
     EXPECT_EQ(frame->GetTitle(), "地区信息");
-    frame->ShowItem(car, car->AddItem(1, 1));
+    frame->ShowItem(car, car->AddItem(ItemPistolBeretta, 1));
     EXPECT_EQ(frame->GetTitle(), "物品介绍");
     EXPECT_EQ(frame->Group, nullptr);
     frame->Clear();
@@ -143,7 +144,7 @@ TEST_F(ObjectInfoFrame, InfoButtonsOpenTheirSheets) {
         opened.push_back({sheet, skill});
     };
     GPerson* member = MakePerson(crew, 2);
-    member->Profession = 4;
+    member->Profession = ProfessionDriver;
     frame->ShowObject(nullptr, member);
     for (int n = 0; n < InfoButtonCount; ++n)
         if (frame->InfoButtons[n]->Visible) driver.Click(frame->InfoButtons[n]);
@@ -160,7 +161,7 @@ TEST_F(ObjectInfoFrame, Screenshots) {
     GPerson* member = MakePerson(crew, 3);
     member->Name = "阿飞";
     member->PictureStrip = "persons";
-    member->Profession = 4;
+    member->Profession = ProfessionDriver;
     member->Health = 72;
     for (int s = 0; s < SkillCount; ++s) member->Skills[s] = 15 + 12 * s;
     member->Leadership = 35;
@@ -198,7 +199,7 @@ TEST_F(ObjectInfoFrame, Screenshots) {
     frame->ShowObject(nullptr, lender);
     Shot("lender");
 
-    GBagItem* item = member->AddItem(1, 1);
+    GBagItem* item = member->AddItem(ItemPistolBeretta, 1);
     frame->ShowItem(member, item);
     Shot("item");
 

@@ -3,6 +3,7 @@
 
 #include "panels/ObjectinfoView.h"
 #include "support/TradeWorld.h"
+#include "world/Items.h"
 #include "world/State.h"
 
 namespace {
@@ -361,9 +362,9 @@ TEST_F(ObjectInfoView, PersonButtonsByRoleModeAndCall) {
 
 TEST_F(ObjectInfoView, ItemLinesOnlyWhereTheirStatsSayAnything) {
     GPerson* p = MakePerson(crew, 2);
-    GBagItem* item = p->AddItem(1, 1);
+    GBagItem* item = p->AddItem(ItemPistolBeretta, 1);
     item->Info.Category = 1;
-    item->Info.Skill = 2;
+    item->Info.Skill = SkillShooting;
     item->Info.Price = 100;
     item->Info.PreferredSection = 0;
     int32_t stats[][4] = {{3, 20, 15, 60}, {0, 0, 0, 100}, {0, 0, 0, 0}};

@@ -8,6 +8,7 @@
 #include "support/Pictures.h"
 #include "support/RecordingHost.h"
 #include "world/CityMap.h"
+#include "world/Items.h"
 #include "world/Persist.h"
 #include "world/State.h"
 
@@ -56,10 +57,10 @@ TEST(PanelsScreenshot, FourPanelsAndTheItemsFrameOverAGeneratedCrew) {
     car->GangOwned = 1;
     car->Condition = 70;
     garage->Update();
-    GBagItem* knife = hero->AddItem(12, 1);
-    hero->AddItem(16, 1);
-    hero->AddItem(115, 1);
-    hero->AddItem(116, 1);
+    GBagItem* knife = hero->AddItem(ItemCombatDagger, 1);
+    hero->AddItem(ItemVest, 1);
+    hero->AddItem(ItemJewels1, 1);
+    hero->AddItem(ItemJewels2, 1);
 
     TDriver driver;
     TForm form(nullptr);

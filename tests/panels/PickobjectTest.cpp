@@ -4,11 +4,10 @@
 #include "panels/Pickobject.h"
 #include "support/Driver.h"
 #include "support/WorldFixture.h"
+#include "world/Items.h"
 #include "world/Sounds.h"
 
 namespace {
-
-const uint32_t Jewels = 115;
 
 class PickDialog : public WorldTest {
 protected:
@@ -37,7 +36,7 @@ protected:
 TEST_F(PickDialog, AFullBagKeepsTheReceiverDialogOpenUntilAnotherMemberIsChosen) {
     GPerson* full = MakePerson(crew, 1);
     full->Name = "阿健";
-    for (int i = 0; i < 9; ++i) ASSERT_NE(full->AddItem(Jewels, 1), nullptr);
+    for (int i = 0; i < 9; ++i) ASSERT_NE(full->AddItem(ItemJewels1, 1), nullptr);
     GPerson* roomy = MakePerson(crew, 2);
     TfrmPickObject dialog(nullptr);
     int step = 0;

@@ -62,7 +62,7 @@ TEST_F(Sheets, HeroSheetHasDifficultyModeAndCheatButNoPayLines) {
     GPerson* hero = MakePerson(crew, 1);
     hero->Hero = 1;
     hero->Name = "老周";
-    hero->Profession = 2;
+    hero->Profession = ProfessionGunman;
     hero->Arrests = 2;
     hero->CrimeCounters[1] = 3;
     hero->CrimeCounters[8] = 1;
@@ -73,7 +73,8 @@ TEST_F(Sheets, HeroSheetHasDifficultyModeAndCheatButNoPayLines) {
     ASSERT_NE(months, 0u);
     TSheetText s = PersonSheet(*hero);
     EXPECT_EQ(s.Caption, "个人信息");
-    EXPECT_EQ(s.Text, hero->GetTitle() + "\n\n游戏主角，为了还债而\"拼搏\"。\n\n职业: " + GetProfessionName(2) +
+    EXPECT_EQ(s.Text, hero->GetTitle() +
+                          "\n\n游戏主角，为了还债而\"拼搏\"。\n\n职业: " + GetProfessionName(ProfessionGunman) +
                           "\n被捕次数: 两次\n下次就得蹲监狱了。\n\n盗取车辆数: 3\n打劫银行次数: 1\n预计判刑期限: " +
                           IntToStr(months) + " 个月\n\n游戏难度: " + GetDifficultyName(2) +
                           "\n游戏模式: 简略\n作弊模式: 开启\n");

@@ -36,7 +36,7 @@ protected:
         hero = MakePerson(MakeGroup(GroupCrew), 1);
         hero->Name = "Ostrel";
         hero->Hero = 1;
-        hero->Profession = 2;
+        hero->Profession = ProfessionGunman;
         Difficulty = 2, Cash = 1234567, GameDay = 87, GameId = 5, CheatUsed = false;
         QuitRequested = NoAutosave = false;
     }
@@ -126,8 +126,9 @@ TEST_F(GameOverTest, EndingPrecedencePictureAndSound) {
 }
 
 TEST_F(GameOverTest, SummaryNamesTheCareer) {
-    EXPECT_EQ(MakeGameOverSummary("完"), "完\n\n姓名: Ostrel\n职业: " + GetProfessionName(2) + "\n游戏难度: " +
-                                             GetDifficultyName(2) + "\n现金: $1,234,567\n游戏天数: 87\n");
+    EXPECT_EQ(MakeGameOverSummary("完"), "完\n\n姓名: Ostrel\n职业: " + GetProfessionName(ProfessionGunman) +
+                                             "\n游戏难度: " + GetDifficultyName(2) +
+                                             "\n现金: $1,234,567\n游戏天数: 87\n");
     hero->Profession = 0;
     CheatUsed = true;
     Cash = -50;

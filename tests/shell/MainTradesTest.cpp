@@ -26,9 +26,6 @@
 
 namespace {
 
-const uint32_t Hammer = 44; // $15 in the item table
-const uint32_t Crowbar = 43;
-
 // The middle of a group's pin in the map picture.
 TPoint PinCentre(const GGroup* g) { return Point(16 * g->PinX + 19, 16 * g->PinY + 19); }
 
@@ -159,8 +156,8 @@ struct TradeCity {
         car->Condition = 100;
         shop = Pinned(MakeGroup(GroupBlackShop, 1), 3, 3);
         store = AddServPlace(shop, ServStore, 1);
-        store->AddItem(Hammer, 1);
-        store->AddItem(Crowbar, 1);
+        store->AddItem(ItemPointedHammer, 1);
+        store->AddItem(ItemShotgunMossberg, 1);
         dealer = AddServPlace(shop, ServDealer, 1);
         sharks = Pinned(MakeGroup(GroupLoanShark, 1), 12, 12);
         lender = AddServPlace(sharks, ServLender, 1);
@@ -232,7 +229,7 @@ protected:
         return nullptr;
     }
 
-    GBagItem* heroCrowbar = nullptr;
+    GBagItem* heroShotgun = nullptr;
 
     // A fresh city with every frame showing it and nothing selected.
     void NewCity() {
@@ -241,7 +238,7 @@ protected:
         delete city;
         ClearTestWorld();
         city = new TradeCity;
-        heroCrowbar = city->hero->AddItem(Crowbar, 1);
+        heroShotgun = city->hero->AddItem(ItemShotgunMossberg, 1);
         main->RefreshPanels(false, true, true, true);
         main->UpdateStatus();
         sayYes = true;
@@ -330,22 +327,22 @@ TEST_F(TradesOnScreen, AfterEveryTradeTheScreenShowsTheWorldAsItNowIs) {
         std::function<void()> act;
         std::function<void(int32_t cashBefore)> changed;
     } cases[] = {
-        {"buy a hammer for the member", [this] { Buy(Hammer, city->member); },
+        {"buy a hammer for the member", [this] { Buy(ItemPointedHammer, city->member); },
          [this](int32_t before) {
              EXPECT_LT(Cash, before) << "the cash paid";
-             EXPECT_EQ(StoreItem(Hammer), nullptr);
+             EXPECT_EQ(StoreItem(ItemPointedHammer), nullptr);
              EXPECT_EQ(main->ObjectInfo->Item, nullptr) << "the frame no longer offers the bought hammer";
              EXPECT_EQ(main->fItems->SelectedItem, nullptr);
          }},
-        {"sell the hero's crowbar",
+        {"sell the hero's shotgun",
          [this] {
-             ShowItemOf(city->hero, heroCrowbar);
+             ShowItemOf(city->hero, heroShotgun);
              ASSERT_EQ(main->ObjectInfo->Btn3->Tag, 2) << "the frame offers the sale";
              ClickButton(main->ObjectInfo->Btn3);
          },
          [this](int32_t before) {
              EXPECT_GT(Cash, before) << "the cash received";
-             EXPECT_FALSE(HoldsItem(city->hero, heroCrowbar));
+             EXPECT_FALSE(HoldsItem(city->hero, heroShotgun));
              EXPECT_EQ(main->ObjectInfo->Item, nullptr);
          }},
         {"sell the car to the dealer",
@@ -420,25 +417,25 @@ TEST_F(TradesOnScreen, AfterEveryTradeTheScreenShowsTheWorldAsItNowIs) {
              EXPECT_FALSE(InWorld(city->member));
              EXPECT_EQ(ComputeDailyCosts(), 0);
          }},
-        {"throw away the hero's crowbar",
+        {"throw away the hero's shotgun",
          [this] {
-             ShowItemOf(city->hero, heroCrowbar);
+             ShowItemOf(city->hero, heroShotgun);
              ClickButton(main->ObjectInfo->btnDelete);
          },
          [this](int32_t) {
-             EXPECT_FALSE(HoldsItem(city->hero, heroCrowbar));
+             EXPECT_FALSE(HoldsItem(city->hero, heroShotgun));
              EXPECT_EQ(main->ObjectInfo->Item, nullptr);
          }},
-        {"drop the hero's crowbar on the member",
+        {"drop the hero's shotgun on the member",
          [this] {
-             ShowItemOf(city->hero, heroCrowbar);
-             TPoint from = SlotCentre(city->hero, heroCrowbar);
+             ShowItemOf(city->hero, heroShotgun);
+             TPoint from = SlotCentre(city->hero, heroShotgun);
              TPoint to = IconCentre(main->frameGroup1, city->member);
              driver.Advance(1000);
              driver.Drag(main->fItems->Img, from.x, from.y, main->frameGroup1->Img, to.x, to.y);
          },
          [this](int32_t) {
-             EXPECT_TRUE(HoldsItem(city->member, heroCrowbar));
+             EXPECT_TRUE(HoldsItem(city->member, heroShotgun));
              EXPECT_EQ(main->fItems->Object, city->member) << "the items frame follows the receiver";
          }},
         {"drop the member into the hideout",
@@ -484,9 +481,9 @@ TEST_F(TradesOnScreen, AnItemUsedUpInAnActionIsLetGoByTheMainWindowBehindTheScre
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NewCity();
-        ShowItemOf(city->hero, heroCrowbar);
-        ASSERT_TRUE(c.useUp(city->hero, heroCrowbar));
-        EXPECT_FALSE(HoldsItem(city->hero, heroCrowbar));
+        ShowItemOf(city->hero, heroShotgun);
+        ASSERT_TRUE(c.useUp(city->hero, heroShotgun));
+        EXPECT_FALSE(HoldsItem(city->hero, heroShotgun));
         main->UpdateStatus(); // as the end of the action does
         ExpectScreenIsTheWorld(main);
     }
@@ -516,9 +513,9 @@ TEST_F(TradesOnScreen, TheStatusBehindTheGameOverWindowShowsTheCashItsSummaryCou
 // A member quits for an unpaid wage in the rest after he was given a bought item: his items are freed with
 // him, and the end of the day's refresh must find no frame still showing the item.
 TEST_F(TradesOnScreen, AMemberWhoQuitsAfterAPurchaseTakesTheBoughtItemFromEveryFrame) {
-    Buy(Hammer, city->member);
+    Buy(ItemPointedHammer, city->member);
     ASSERT_GE(city->member->ItemCount, 1);
-    ASSERT_EQ(StoreItem(Hammer), nullptr) << "the hammer left the store";
+    ASSERT_EQ(StoreItem(ItemPointedHammer), nullptr) << "the hammer left the store";
     // The wage cannot be paid: the member's chance of quitting (one in five) comes up.
     Cash = 50;
     const int32_t persons = PersonCount;

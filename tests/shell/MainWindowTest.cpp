@@ -15,6 +15,7 @@
 #include "support/WorldFixture.h"
 #include "world/EventLog.h"
 #include "world/Game.h"
+#include "world/Items.h"
 #include "world/Objects.h"
 
 namespace {
@@ -172,7 +173,7 @@ TEST_F(RunningMainWindow, DeletingAnObjectOnViewLetsEveryFrameGoOfIt) {
 }
 
 TEST_F(RunningMainWindow, RemovingTheShownItemRefreshesTheFrames) {
-    GBagItem* item = city->hero->AddItem(1, 1);
+    GBagItem* item = city->hero->AddItem(ItemPistolBeretta, 1);
     ASSERT_NE(item, nullptr);
     main->ObjectInfo->ShowItem(city->hero, item);
     int32_t before = city->hero->ItemCount;
@@ -425,10 +426,10 @@ TEST_F(RunningMainWindow, ATypedWordChangesTheGameAndMarksItAsCheated) {
     driver.Type("ignite");
     EXPECT_FALSE(CheatUsed) << "the car word needs a car on show";
 
-    int32_t skill = city->hero->GetSkill(2);
+    int32_t skill = city->hero->GetSkill(SkillShooting);
     driver.Type("adeptb");
     EXPECT_TRUE(CheatUsed);
-    EXPECT_EQ(city->hero->GetSkill(2), std::min(100, skill + 20));
+    EXPECT_EQ(city->hero->GetSkill(SkillShooting), std::min(100, skill + 20));
 }
 
 TEST_F(RunningMainWindow, LeaderAndDriverAreAppointedFromTheObjectFrame) {

@@ -156,7 +156,7 @@ TEST_F(DayCycleTest, HospitalSchoolAndMechanicSequences) {
     patient->Health = 60;
     GPerson* pupil = MakePerson(school, 3);
     pupil->Name = "Tamsin";
-    pupil->Skills[1] = 0;
+    pupil->Skills[SkillShooting - 1] = 0;
     GCar* car = MakeCar(mechanic, 1);
     car->Name = "Nano";
     car->Condition = 0;
@@ -170,7 +170,7 @@ TEST_F(DayCycleTest, HospitalSchoolAndMechanicSequences) {
         if (day < 5) {
             EXPECT_EQ(patient->Health, health[day]) << "day " << day + 1;
         }
-        EXPECT_EQ(pupil->GetSkill(2), skill[day]) << "day " << day + 1;
+        EXPECT_EQ(pupil->GetSkill(SkillShooting), skill[day]) << "day " << day + 1;
         EXPECT_EQ(car->Condition, condition[day]) << "day " << day + 1;
         EXPECT_EQ(Logged("Pell现在感觉基本康复了"), day >= 3) << "day " << day + 1;
         EXPECT_EQ(Logged("Tamsin习得全部的入门技巧"), day >= 6) << "day " << day + 1;

@@ -68,7 +68,7 @@ TEST(ItemTable, IdsWithoutAnEntryGiveTheDefaultRecord) {
         EXPECT_EQ(info.Placeholder, 0) << id;
         EXPECT_EQ(info.Reserved, 0) << id;
     }
-    GetItemInfo(1, nullptr); // nothing to fill: nothing happens
+    GetItemInfo(ItemPistolBeretta, nullptr); // nothing to fill: nothing happens
 }
 
 TEST(ItemTable, EveryEntryIsNamedAndOnlyTheEightSlotsArePlaceholders) {
@@ -114,11 +114,11 @@ TEST(ItemTable, TrackerTextNamesItsThirtyDays) {
 }
 
 TEST(ItemNames, DisplayNamesOfLootAndPhotos) {
-    EXPECT_EQ(GetItemDisplayName(147, ""), "照片");
-    EXPECT_EQ(GetItemDisplayName(147, "Big Mike"), "照片——Big Mike的尸体");
-    EXPECT_EQ(GetItemDisplayName(161, "Roadster"), "照片——Roadster");
-    EXPECT_EQ(GetItemDisplayName(162, ""), "照片");
-    EXPECT_EQ(GetItemDisplayName(1, "ignored"), "贝瑞塔92FS");
+    EXPECT_EQ(GetItemDisplayName(ItemPhotoOfBody, ""), "照片");
+    EXPECT_EQ(GetItemDisplayName(ItemPhotoOfBody, "Big Mike"), "照片——Big Mike的尸体");
+    EXPECT_EQ(GetItemDisplayName(ItemPhotoOfCar, "Roadster"), "照片——Roadster");
+    EXPECT_EQ(GetItemDisplayName(ItemPhotoOfBike, ""), "照片");
+    EXPECT_EQ(GetItemDisplayName(ItemPistolBeretta, "ignored"), "贝瑞塔92FS");
     struct Case {
         uint32_t id;
         int32_t names; // the item's names to draw from

@@ -13,17 +13,8 @@
 
 namespace {
 
-// Item ids used below, from the item table.
-const uint32_t Beretta = 1;      // firearm, hands, no skill needed
-const uint32_t Walther = 2;      // firearm, hands
-const uint32_t Remington = 4;    // firearm, hands, needs shooting 40
-const uint32_t Navigator = 5;    // GPS navigator, GPS unit
-const uint32_t RadioScanner = 7; // police radio scanner
-const uint32_t Vest = 16;        // body
-const uint32_t NightVision = 33; // stealth +10 in the pocket, needs stealth 70
-const uint32_t Jammer = 40;      // GPS jammer
-const uint32_t Tracker = 49;     // GPS tracker
-const uint32_t Jewels = 115;     // loot, bag
+// Of the items used below, the Remington needs shooting 40 and the advanced night vision, stealth +10 in the
+// pocket, needs stealth 70; the others need no skill.
 
 int CountInSection(const GGameObject& o, int section, bool placeholders) {
     int n = 0;
@@ -109,9 +100,9 @@ TEST(ObjectTitle, PlacesAndPersonsByKind) {
     EXPECT_EQ(nobody.GetTitle(), "Ann");
     GPerson hero;
     hero.Name = "Ann";
-    hero.Profession = 5;
-    hero.Skills[4] = 45;
-    AnsiString level = GetSkillLevelName(45), profession = GetProfessionName(5);
+    hero.Profession = ProfessionLocksmith;
+    hero.Skills[SkillLockPicking - 1] = 45;
+    AnsiString level = GetSkillLevelName(45), profession = GetProfessionName(ProfessionLocksmith);
     EXPECT_EQ(hero.GetTitle(), "Ann, " + level + " " + profession);
 }
 
@@ -185,7 +176,7 @@ TEST_F(Items, SectionsByObjectKindWithTheirPlaceholders) {
 }
 
 TEST_F(Items, AddedItemTakesItsSlotFromThePlaceholderAndRemovalGivesItBack) {
-    GBagItem* gun = ann->AddItem(Beretta, 1);
+    GBagItem* gun = ann->AddItem(ItemPistolBeretta, 1);
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(gun->Section, 1);
     EXPECT_EQ(ann->ItemSections[1].Used, 1);
@@ -205,35 +196,35 @@ TEST_F(Items, AddedItemTakesItsSlotFromThePlaceholderAndRemovalGivesItBack) {
 
 TEST_F(Items, AddRefusesScannersInTheSimplifiedModeAndAFullList) {
     AdvancedMode = false;
-    EXPECT_EQ(ann->AddItem(RadioScanner, 1), nullptr);
+    EXPECT_EQ(ann->AddItem(ItemScannerBC60, 1), nullptr);
     AdvancedMode = true;
-    EXPECT_NE(ann->AddItem(RadioScanner, 1), nullptr);
+    EXPECT_NE(ann->AddItem(ItemScannerBC60, 1), nullptr);
 
     GServPlace store;
     store.SetupItemSections();
-    for (int i = 0; i < 15; ++i) ASSERT_NE(store.AddItem(Jewels, 1), nullptr);
-    EXPECT_EQ(store.AddItem(Jewels, 1), nullptr) << "a full bag";
+    for (int i = 0; i < 15; ++i) ASSERT_NE(store.AddItem(ItemJewels1, 1), nullptr);
+    EXPECT_EQ(store.AddItem(ItemJewels1, 1), nullptr) << "a full bag";
     int real = 0;
-    while (ann->AddItem(Jewels, 1) != nullptr) ++real;
+    while (ann->AddItem(ItemJewels1, 1) != nullptr) ++real;
     EXPECT_EQ(real, 9) << "loot goes only into the bag";
 }
 
 TEST_F(Items, WeaponBeyondTheSkillGoesToTheBagAndCannotBeEquippedFromIt) {
     ann->Name = "Ann";
-    ann->Skills[1] = 10;
-    GBagItem* shotgun = ann->AddItem(Remington, 1);
+    ann->Skills[SkillShooting - 1] = 10;
+    GBagItem* shotgun = ann->AddItem(ItemShotgunRemington, 1);
     ASSERT_NE(shotgun, nullptr);
     EXPECT_EQ(shotgun->Section, 0);
 
     AnsiString message;
     EXPECT_FALSE(ann->MoveItem(1, ann, ann->IndexOfItem(shotgun), message));
-    EXPECT_EQ(message, "Ann只具备了10点" + GetSkillName(2) + "技能。" + shotgun->GetName() +
+    EXPECT_EQ(message, "Ann只具备了10点" + GetSkillName(SkillShooting) + "技能。" + shotgun->GetName() +
                            "此工具需要相关技能达到40点才能使用。");
     EXPECT_EQ(shotgun->Section, 0);
 
     // Straight from another person onto her hands it lands in her bag without a word.
-    bob->Skills[1] = 90;
-    GBagItem* other = bob->AddItem(Remington, 1);
+    bob->Skills[SkillShooting - 1] = 90;
+    GBagItem* other = bob->AddItem(ItemShotgunRemington, 1);
     ASSERT_EQ(other->Section, 1);
     message.clear();
     ASSERT_TRUE(ann->MoveItem(1, bob, bob->IndexOfItem(other), message));
@@ -244,10 +235,10 @@ TEST_F(Items, WeaponBeyondTheSkillGoesToTheBagAndCannotBeEquippedFromIt) {
 }
 
 TEST_F(Items, SecondItemOfAnEquippedCategory) {
-    ann->AddItem(Beretta, 1);
-    GBagItem* spare = ann->AddItem(Walther, 1);
+    ann->AddItem(ItemPistolBeretta, 1);
+    GBagItem* spare = ann->AddItem(ItemPistolWalther, 1);
     ASSERT_EQ(spare->Section, 1) << "two hands";
-    GBagItem* third = bob->AddItem(Walther, 1);
+    GBagItem* third = bob->AddItem(ItemPistolWalther, 1);
     // Put a second one into Ann's bag first.
     AnsiString message;
     ASSERT_TRUE(ann->MoveItem(0, bob, bob->IndexOfItem(third), message));
@@ -257,7 +248,7 @@ TEST_F(Items, SecondItemOfAnEquippedCategory) {
     GBagItem* held = ann->FindItemByCategory(1, true);
     EXPECT_EQ(message, "无法同时装备" + third->GetName() + " 及 " + held->GetName() + "，两者同属一类，多备无用。");
 
-    GBagItem* fromBob = bob->AddItem(Walther, 1);
+    GBagItem* fromBob = bob->AddItem(ItemPistolWalther, 1);
     ASSERT_TRUE(ann->MoveItem(1, bob, bob->IndexOfItem(fromBob), message));
     EXPECT_EQ(fromBob->Section, 0);
 }
@@ -270,12 +261,12 @@ TEST_F(Items, MoveRefusals) {
     EXPECT_FALSE(ann->MoveItem(0, bob, bob->ItemCount, message)) << "a position past the end";
 
     // Exactly 32 items: not even a move between her own sections.
-    GBagItem* vest = ann->AddItem(Vest, 1);
+    GBagItem* vest = ann->AddItem(ItemVest, 1);
     ASSERT_NE(vest, nullptr);
     while (ann->ItemCount < MaxItems) {
         GBagItem* extra = new GBagItem;
-        extra->ItemId = Jewels;
-        GetItemInfo(Jewels, &extra->Info);
+        extra->ItemId = ItemJewels1;
+        GetItemInfo(ItemJewels1, &extra->Info);
         extra->Section = 0;
         ann->Items[ann->ItemCount++] = extra;
     }
@@ -285,8 +276,8 @@ TEST_F(Items, MoveRefusals) {
 
 TEST_F(Items, FullBagRefusesWithTheOwnersName) {
     bob->Name = "Bob";
-    for (int i = 0; i < 9; ++i) ASSERT_NE(bob->AddItem(Jewels, 1), nullptr);
-    GBagItem* jewel = ann->AddItem(Jewels, 1);
+    for (int i = 0; i < 9; ++i) ASSERT_NE(bob->AddItem(ItemJewels1, 1), nullptr);
+    GBagItem* jewel = ann->AddItem(ItemJewels1, 1);
     AnsiString message;
     EXPECT_FALSE(bob->MoveItem(0, ann, ann->IndexOfItem(jewel), message));
     EXPECT_EQ(message, "暂时无法存放" + jewel->GetName() + "，Bob的背囊已满。");
@@ -295,7 +286,7 @@ TEST_F(Items, FullBagRefusesWithTheOwnersName) {
 TEST_F(Items, TrackersAndJammersOnCars) {
     GCar* car = MakeCar(crew, 1);
     AnsiString message;
-    GBagItem* tracker = ann->AddItem(Tracker, 1);
+    GBagItem* tracker = ann->AddItem(ItemPocketTracker, 1);
     ASSERT_NE(tracker, nullptr);
     EXPECT_FALSE(car->MoveItem(5, ann, ann->IndexOfItem(tracker), message));
     EXPECT_EQ(message, "已不再需要装备" + tracker->GetName() + "了。");
@@ -303,19 +294,19 @@ TEST_F(Items, TrackersAndJammersOnCars) {
     ActionScreenOpen = true;
     ASSERT_TRUE(car->MoveItem(5, ann, ann->IndexOfItem(tracker), message)) << message;
     EXPECT_EQ(tracker->Section, 5);
-    GBagItem* jammer = ann->AddItem(Jammer, 1);
+    GBagItem* jammer = ann->AddItem(ItemGpsJammer, 1);
     EXPECT_FALSE(car->MoveItem(6, ann, ann->IndexOfItem(jammer), message));
     EXPECT_EQ(message, "这台" + jammer->GetName() + "暂时无法安装。");
 
     GCar* other = MakeCar(crew, 2);
     ASSERT_TRUE(other->MoveItem(6, ann, ann->IndexOfItem(jammer), message)) << message;
-    GBagItem* navigator = ann->AddItem(Navigator, 1);
+    GBagItem* navigator = ann->AddItem(ItemNavigatorC330, 1);
     EXPECT_FALSE(other->MoveItem(4, ann, ann->IndexOfItem(navigator), message));
     EXPECT_EQ(message, "这台" + navigator->GetName() + "会同GPS干扰器发生冲突，暂时无法安装。");
 }
 
 TEST_F(Items, DragAndDropTests) {
-    GBagItem* gun = ann->AddItem(Beretta, 1);
+    GBagItem* gun = ann->AddItem(ItemPistolBeretta, 1);
     GBagItem* hand = ann->Items[IndexOfId(*ann, GetSectionPlaceholderItem(1))];
     EXPECT_TRUE(ann->CanReleaseItem(gun));
     EXPECT_FALSE(ann->CanReleaseItem(hand)) << "placeholders are never dragged";
@@ -323,7 +314,7 @@ TEST_F(Items, DragAndDropTests) {
 
     GGroup* street = MakeGroup(7);
     GPerson* cop = MakePerson(street, 3, 5);
-    GBagItem* copGun = cop->AddItem(Beretta, 1);
+    GBagItem* copGun = cop->AddItem(ItemPistolBeretta, 1);
     EXPECT_FALSE(cop->CanReleaseItem(copGun));
     EXPECT_FALSE(cop->CanTakeItem(0, ann, gun));
 
@@ -365,19 +356,19 @@ TEST_F(PersonRules, HealthClampsAndTheGroupCountsAtOnce) {
 TEST_F(PersonRules, EffectiveSkillCountsProfessionAndEquippedItemsUpTo100) {
     GGroup* crew = MakeGroup(2);
     GPerson* p = MakePerson(crew, 1);
-    p->Profession = 3;
-    p->Skills[2] = 75;
-    EXPECT_EQ(p->GetEffectiveSkill(3), 90);
-    GBagItem* goggles = p->AddItem(NightVision, 1);
+    p->Profession = ProfessionThief;
+    p->Skills[SkillStealth - 1] = 75;
+    EXPECT_EQ(p->GetEffectiveSkill(SkillStealth), 90);
+    GBagItem* goggles = p->AddItem(ItemAdvancedNightVision, 1);
     ASSERT_EQ(goggles->Section, 3);
-    EXPECT_EQ(p->GetEffectiveSkill(3), 100) << "75 + 15 + 10";
-    p->Skills[2] = 90;
-    EXPECT_EQ(p->GetEffectiveSkill(3), 100) << "never above 100";
+    EXPECT_EQ(p->GetEffectiveSkill(SkillStealth), 100) << "75 + 15 + 10";
+    p->Skills[SkillStealth - 1] = 90;
+    EXPECT_EQ(p->GetEffectiveSkill(SkillStealth), 100) << "never above 100";
 
     AnsiString message;
     ASSERT_TRUE(p->MoveItem(0, p, p->IndexOfItem(goggles), message));
-    p->Skills[2] = 70;
-    EXPECT_EQ(p->GetEffectiveSkill(3), 85) << "goggles in the bag give nothing";
+    p->Skills[SkillStealth - 1] = 70;
+    EXPECT_EQ(p->GetEffectiveSkill(SkillStealth), 85) << "goggles in the bag give nothing";
     p->Profession = 0;
     EXPECT_EQ(p->GetEffectiveSkill(0), 0) << "no profession is no skill";
 }
@@ -385,27 +376,27 @@ TEST_F(PersonRules, EffectiveSkillCountsProfessionAndEquippedItemsUpTo100) {
 TEST_F(PersonRules, ItemIfUsableSkipsALackingSkillAndAHeldCategory) {
     GGroup* crew = MakeGroup(2);
     GPerson* p = MakePerson(crew, 1);
-    p->GiveItemIfUsable(Remington);
-    EXPECT_EQ(IndexOfId(*p, Remington), -1);
-    p->AddItem(Jewels, 1);
-    GBagItem* gun = p->AddItem(Beretta, 1);
+    p->GiveItemIfUsable(ItemShotgunRemington);
+    EXPECT_EQ(IndexOfId(*p, ItemShotgunRemington), -1);
+    p->AddItem(ItemJewels1, 1);
+    GBagItem* gun = p->AddItem(ItemPistolBeretta, 1);
     AnsiString message;
     ASSERT_TRUE(p->MoveItem(0, p, p->IndexOfItem(gun), message));
-    p->GiveItemIfUsable(Walther);
-    EXPECT_EQ(IndexOfId(*p, Walther), -1) << "a firearm already in the bag";
-    p->GiveItemIfUsable(Vest);
-    EXPECT_NE(IndexOfId(*p, Vest), -1);
+    p->GiveItemIfUsable(ItemPistolWalther);
+    EXPECT_EQ(IndexOfId(*p, ItemPistolWalther), -1) << "a firearm already in the bag";
+    p->GiveItemIfUsable(ItemVest);
+    EXPECT_NE(IndexOfId(*p, ItemVest), -1);
 }
 
 TEST_F(PersonRules, StartingWeaponsSkipACategoryAlreadyHeld) {
     GGroup* crew = MakeGroup(2);
     GPerson* p = MakePerson(crew, 1);
-    p->Profession = 2;
-    p->Skills[1] = 50;
+    p->Profession = ProfessionGunman;
+    p->Skills[SkillShooting - 1] = 50;
     ScriptedRandom draws({{"which firearm", 2, 1}, {"which close-combat weapon", 5, 0}}); // 28 of 3 or 28; 12
     p->GiveStartingItems();
     EXPECT_NE(IndexOfId(*p, 28), -1);
-    EXPECT_EQ(IndexOfId(*p, Walther), -1) << "a second firearm is not given";
+    EXPECT_EQ(IndexOfId(*p, ItemPistolWalther), -1) << "a second firearm is not given";
     ASSERT_NE(IndexOfId(*p, 12), -1);
     EXPECT_EQ(p->Items[IndexOfId(*p, 12)]->Section, 1);
     EXPECT_EQ(p->ItemSections[1].Used, 2);
@@ -413,7 +404,7 @@ TEST_F(PersonRules, StartingWeaponsSkipACategoryAlreadyHeld) {
 
 TEST(Person, SkillsRollAroundTheBudgetWithTheProfessionAhead) {
     GPerson p;
-    p.Profession = 2;
+    p.Profession = ProfessionGunman;
     ScriptedRandom draws(Repeat("a skill's share", 200, 0, 2) + TDraws{{"a skill's share", 200, 100}} +
                          Repeat("a skill's share", 200, 0, 3));
     p.RollSkills(100);
@@ -424,11 +415,11 @@ TEST(Person, SkillsRollAroundTheBudgetWithTheProfessionAhead) {
 
 TEST(Person, ChangeSkillClampsAndIgnoresSkillZero) {
     GPerson p;
-    p.Skills[0] = 95;
-    p.ChangeSkill(1, 10);
-    EXPECT_EQ(p.Skills[0], 100);
-    p.ChangeSkill(1, -150);
-    EXPECT_EQ(p.Skills[0], 0);
+    p.Skills[SkillActing - 1] = 95;
+    p.ChangeSkill(SkillActing, 10);
+    EXPECT_EQ(p.Skills[SkillActing - 1], 100);
+    p.ChangeSkill(SkillActing, -150);
+    EXPECT_EQ(p.Skills[SkillActing - 1], 0);
     p.ChangeSkill(0, 5);
     p.ChangeSkill(7, 5);
     EXPECT_EQ(p.GetSkill(0), 0);
@@ -462,9 +453,9 @@ TEST(Person, NarrativeWords) {
 TEST(Person, SkillsFiveAndSixOnlyForTheCrew) {
     GPerson crew, cop;
     cop.Template.PersonType = 5;
-    EXPECT_TRUE(crew.CanHaveSkill(5));
-    EXPECT_FALSE(cop.CanHaveSkill(6));
-    EXPECT_TRUE(cop.CanHaveSkill(4));
+    EXPECT_TRUE(crew.CanHaveSkill(SkillLockPicking));
+    EXPECT_FALSE(cop.CanHaveSkill(SkillElectronics));
+    EXPECT_TRUE(cop.CanHaveSkill(SkillDriving));
 }
 
 TEST(SafetyIndex, TrueValueAndShownRange) {
@@ -529,7 +520,7 @@ TEST(CarRules, SpeedRatingMoveSpeedAndTuning) {
     EXPECT_EQ(slow.GetSpeedRating(), 26 + 9 + 0);
 
     GPerson driver;
-    driver.Skills[3] = 80;
+    driver.Skills[SkillDriving - 1] = 80;
     int32_t carPart, driverPart;
     EXPECT_EQ(GetMoveSpeed(&car, &driver, &carPart, &driverPart), 16 + 6);
     EXPECT_EQ(GetMoveSpeed(nullptr, &driver, &carPart, &driverPart), 8);
@@ -679,7 +670,7 @@ TEST_F(Groups_, LeaderAndDriverChoice) {
             GPerson* p = MakePerson(nullptr, id++);
             p->GroupId = crew->Id;
             p->Leadership = m.leadership;
-            p->Skills[3] = m.driving;
+            p->Skills[SkillDriving - 1] = m.driving;
             p->Health = m.health;
         }
         crew->Update();
@@ -787,8 +778,8 @@ TEST_F(Groups_, LeaderBonusAndItemCarrier) {
     crew->Update();
     EXPECT_EQ(crew->GetLeaderBonus(), 0);
 
-    a->AddItem(Beretta, 1);
-    b->AddItem(Walther, 1);
+    a->AddItem(ItemPistolBeretta, 1);
+    b->AddItem(ItemPistolWalther, 1);
     a->SetHealth(1);
     int32_t index = -1;
     GPerson* carrier = nullptr;
@@ -1052,7 +1043,7 @@ TEST_F(Lists, QuestMatchingLooksAtTheShownObject) {
     EXPECT_EQ(object, nullptr);
     EXPECT_FALSE(FindQuestTarget(order, true, 0, &object, &item));
 
-    GBagItem* loot = wanted->AddItem(Jewels, 1);
+    GBagItem* loot = wanted->AddItem(ItemJewels1, 1);
     loot->Name = "Ring";
     EXPECT_TRUE(FindQuestTarget(theft, false, 3, &object, &item));
     EXPECT_EQ(object, wanted);
@@ -1073,7 +1064,7 @@ TEST_F(Lists, TrackerQuestPrefersTheCarThatCarriesATracker) {
     EXPECT_TRUE(FindQuestTarget(quest, false, 0, &object, &item));
     EXPECT_EQ(object, first);
     EXPECT_EQ(item, nullptr);
-    GBagItem* tracker = second->AddItem(Tracker, 1);
+    GBagItem* tracker = second->AddItem(ItemPocketTracker, 1);
     ASSERT_EQ(tracker->Section, 5);
     EXPECT_TRUE(FindQuestTarget(quest, false, 0, &object, &item));
     EXPECT_EQ(object, second);

@@ -77,43 +77,45 @@ TEST_F(Rules, PracticeNeededForAPointGrowsWithTheSkill) {
         int32_t skill, practices;
     } cases[] = {{0, 1}, {10, 2}, {50, 2}, {80, 5}, {90, 9}, {99, 27}};
     for (const Case& c : cases) {
-        hero->Skills[1] = c.skill;
-        hero->SkillProgress[1] = 0;
+        hero->Skills[SkillShooting - 1] = c.skill;
+        hero->SkillProgress[SkillShooting - 1] = 0;
         AnsiString text;
         for (int i = 1; i < c.practices; ++i) {
-            EXPECT_TRUE(GPerson::PracticeSkill(hero, 2, text));
-            EXPECT_EQ(text, " (使用 " + GetSkillName(2) + ")") << c.skill;
+            EXPECT_TRUE(GPerson::PracticeSkill(hero, SkillShooting, text));
+            EXPECT_EQ(text, " (使用 " + GetSkillName(SkillShooting) + ")") << c.skill;
         }
-        EXPECT_EQ(hero->Skills[1], c.skill) << c.skill;
-        EXPECT_TRUE(GPerson::PracticeSkill(hero, 2, text));
-        EXPECT_EQ(hero->Skills[1], c.skill + 1) << c.skill;
-        EXPECT_EQ(text, " (使用 " + GetSkillName(2) + ") (获得了 1 点" + GetSkillName(2) + ")") << c.skill;
-        EXPECT_EQ(hero->SkillProgress[1], 0.0f) << c.skill;
+        EXPECT_EQ(hero->Skills[SkillShooting - 1], c.skill) << c.skill;
+        EXPECT_TRUE(GPerson::PracticeSkill(hero, SkillShooting, text));
+        EXPECT_EQ(hero->Skills[SkillShooting - 1], c.skill + 1) << c.skill;
+        EXPECT_EQ(text, " (使用 " + GetSkillName(SkillShooting) + ") (获得了 1 点" + GetSkillName(SkillShooting) + ")")
+            << c.skill;
+        EXPECT_EQ(hero->SkillProgress[SkillShooting - 1], 0.0f) << c.skill;
     }
 }
 
 TEST_F(Rules, PracticeEdgesAndRefusals) {
     AnsiString text = "old";
-    hero->Skills[0] = 100;
-    for (int i = 0; i < 36; ++i) EXPECT_TRUE(GPerson::PracticeSkill(hero, 1, text));
-    EXPECT_EQ(hero->SkillProgress[0], 36.0f);
-    EXPECT_TRUE(GPerson::PracticeSkill(hero, 1, text)); // 0.0277 x 37 reaches a point a full skill cannot take
-    EXPECT_EQ(hero->Skills[0], 100);
-    EXPECT_EQ(text, " (使用 " + GetSkillName(1) + ")");
-    EXPECT_EQ(hero->SkillProgress[0], 0.0f) << "a full skill drops its progress";
+    hero->Skills[SkillActing - 1] = 100;
+    for (int i = 0; i < 36; ++i) EXPECT_TRUE(GPerson::PracticeSkill(hero, SkillActing, text));
+    EXPECT_EQ(hero->SkillProgress[SkillActing - 1], 36.0f);
+    EXPECT_TRUE(
+        GPerson::PracticeSkill(hero, SkillActing, text)); // 0.0277 x 37 reaches a point a full skill cannot take
+    EXPECT_EQ(hero->Skills[SkillActing - 1], 100);
+    EXPECT_EQ(text, " (使用 " + GetSkillName(SkillActing) + ")");
+    EXPECT_EQ(hero->SkillProgress[SkillActing - 1], 0.0f) << "a full skill drops its progress";
 
     HideSkillUsage = true;
-    hero->Skills[2] = 50;
-    EXPECT_FALSE(GPerson::PracticeSkill(hero, 3, text));
+    hero->Skills[SkillStealth - 1] = 50;
+    EXPECT_FALSE(GPerson::PracticeSkill(hero, SkillStealth, text));
     EXPECT_EQ(text, "");
-    EXPECT_TRUE(GPerson::PracticeSkill(hero, 3, text));
-    EXPECT_EQ(text, " (获得了 1 点" + GetSkillName(3) + ")");
+    EXPECT_TRUE(GPerson::PracticeSkill(hero, SkillStealth, text));
+    EXPECT_EQ(text, " (获得了 1 点" + GetSkillName(SkillStealth) + ")");
 
     GPerson* guard = MakePerson(crew, 3, 4);
     for (int32_t skill : {0, 7, -1}) EXPECT_FALSE(GPerson::PracticeSkill(hero, skill, text)) << skill;
-    EXPECT_FALSE(GPerson::PracticeSkill(guard, 1, text));
-    EXPECT_EQ(guard->SkillProgress[0], 0.0f);
-    EXPECT_FALSE(GPerson::PracticeSkill(nullptr, 1, text));
+    EXPECT_FALSE(GPerson::PracticeSkill(guard, SkillActing, text));
+    EXPECT_EQ(guard->SkillProgress[SkillActing - 1], 0.0f);
+    EXPECT_FALSE(GPerson::PracticeSkill(nullptr, SkillActing, text));
 }
 
 TEST_F(Rules, RespectMovesByRoomLeftAndStopsAtItsEnds) {

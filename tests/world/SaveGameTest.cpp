@@ -59,7 +59,7 @@ void FillPerson(GPerson& p, uint32_t group, int seed) {
     p.Hero = seed == 0;
     p.Caught = 1;
     p.Arrests = 2;
-    p.Profession = 4;
+    p.Profession = ProfessionDriver;
     p.Health = 77;
     p.Wage = -12;
     p.Share = 15;
@@ -169,7 +169,7 @@ void MakeFullWorld() {
     quest->TargetName = "目标";
     quest->ItemName = "画";
     quest->MinCondition = 60;
-    quest->Skill = 5;
+    quest->Skill = SkillLockPicking;
     quest->SkillLevel = 40;
     Quests[QuestCount++] = quest;
 
@@ -404,7 +404,7 @@ TEST_F(GameFile, WorldWithEveryRecordKindRoundTripsToIdenticalBytes) {
     EXPECT_EQ(std::string(EventLog[1].Text), std::string(511, 'x'));
     ASSERT_EQ(PersonCount, 2);
     EXPECT_EQ(Persons[0]->Name, "英雄");
-    EXPECT_EQ(Persons[1]->Skills[5], 51);
+    EXPECT_EQ(Persons[1]->Skills[SkillElectronics - 1], 51);
     ASSERT_EQ(ContactCount, 1);
     EXPECT_EQ(Contacts[0]->Jailed, 1);
     EXPECT_EQ(Contacts[0]->DisguisedToday, 1);
@@ -683,7 +683,7 @@ TEST_F(GameFile, ValuesBeyondWhatTheGameCanCountWithAreRefused) {
         {"goodwill of 100", [] { Groups[21]->Goodwill = 100; }, true},
         {"world level 1e30", [] { WorldLevel = 1e30f; }, false},
         {"Respect progress -1e12", [] { RespectProgress = -1e12f; }, false},
-        {"skill progress 3e9", [] { Persons[1]->SkillProgress[2] = 3e9f; }, false},
+        {"skill progress 3e9", [] { Persons[1]->SkillProgress[SkillStealth - 1] = 3e9f; }, false},
         {"leadership progress at its bound", [] { Persons[1]->LeadershipProgress = 1e9f; }, true},
         {"a daily rate of 150%", [] { Debts[0]->DailyRate = 1.5; }, false},
         {"a daily rate below 0", [] { Debts[0]->DailyRate = -0.01; }, false},
@@ -699,7 +699,7 @@ TEST_F(GameFile, ValuesBeyondWhatTheGameCanCountWithAreRefused) {
         {"a wage of $1,000,000,000", [] { Persons[1]->Wage = 1'000'000'000; }, false},
         {"a wage of $999,999,999", [] { Persons[1]->Wage = 999'999'999; }, true},
         {"health 101", [] { Persons[0]->Health = 101; }, false},
-        {"a contact's skill of -1", [] { Contacts[0]->Skills[3] = -1; }, false},
+        {"a contact's skill of -1", [] { Contacts[0]->Skills[SkillDriving - 1] = -1; }, false},
         {"a share of 101", [] { Persons[1]->Share = 101; }, false},
         {"leadership -101", [] { Persons[1]->Leadership = -101; }, false},
         {"a hire day past the last day", [] { Contacts[0]->HireDay = 10'000'000; }, false},
@@ -761,8 +761,8 @@ TEST_F(GameFile, WhatTheGameHoldsOutOfRangeIsSavedAsTheLoaderTakesItBack) {
         {"pin at -1", [] { Groups[21]->PinY = -1; }, [] { return Groups[21]->PinY == 0; }},
         {"goodwill not a number", [] { Groups[0]->Goodwill = std::nan(""); }, [] { return Groups[0]->Goodwill == 0; }},
         {"goodwill below 0", [] { Groups[0]->Goodwill = -7.5; }, [] { return Groups[0]->Goodwill == 0; }},
-        {"skill progress past its bound", [] { Persons[1]->SkillProgress[0] = 1e20f; },
-         [] { return Persons[1]->SkillProgress[0] == float(MaxProgress); }},
+        {"skill progress past its bound", [] { Persons[1]->SkillProgress[SkillActing - 1] = 1e20f; },
+         [] { return Persons[1]->SkillProgress[SkillActing - 1] == float(MaxProgress); }},
         {"a wage past the money bound", [] { Persons[1]->Wage = INT32_MAX; },
          [] { return Persons[1]->Wage == MaxMoney; }},
         {"section capacity 99", [] { Cars[0]->ItemSections[2].Capacity = 99; },

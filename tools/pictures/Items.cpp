@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "tools/pictures/Pictures.h"
+#include "world/Items.h"
 
 namespace {
 
@@ -202,88 +203,88 @@ void BikeShape(Painter& p, double y, Rgb c) {
 void DrawItem(Painter& p, int id) {
     Ground(p);
     switch (id) {
-    case 1: Pistol(p, Gun, Rgb{70, 50, 40}); break;
-    case 2: Pistol(p, Rgb{70, 74, 78}, Rgb{40, 40, 40}); break;
-    case 3: Pistol(p, Rgb{196, 200, 206}, Rgb{40, 40, 40}); break;
-    case 4: Long(p, Wood, Gun, 84, false, true); break;
-    case 5: Gps(p, Rgb{60, 60, 66}); break;
-    case 6: Gps(p, Rgb{30, 30, 34}); break;
-    case 7: Gadget(p, Rgb{40, 44, 40}, 1, true); break;
-    case 8: Gadget(p, Rgb{70, 70, 80}, 1, true); break;
-    case 9: Gadget(p, Rgb{120, 40, 30}, 2, false); break;
-    case 10: Gadget(p, Rgb{30, 40, 80}, 2, true); break;
-    case 11:
-    case 56: Toolbox(p, Rgb{196, 40, 30}, 34); break;
-    case 12: Blade(p, 46, Gun); break;
-    case 13: Blade(p, 30, Wood); break;
-    case 14:
+    case ItemPistolBeretta: Pistol(p, Gun, Rgb{70, 50, 40}); break;
+    case ItemPistolWalther: Pistol(p, Rgb{70, 74, 78}, Rgb{40, 40, 40}); break;
+    case ItemPistolMagnum: Pistol(p, Rgb{196, 200, 206}, Rgb{40, 40, 40}); break;
+    case ItemShotgunRemington: Long(p, Wood, Gun, 84, false, true); break;
+    case ItemNavigatorC330: Gps(p, Rgb{60, 60, 66}); break;
+    case ItemNavigatorGo910: Gps(p, Rgb{30, 30, 34}); break;
+    case ItemScannerBC60: Gadget(p, Rgb{40, 44, 40}, 1, true); break;
+    case ItemScannerICR3: Gadget(p, Rgb{70, 70, 80}, 1, true); break;
+    case ItemElectronicLockOpener: Gadget(p, Rgb{120, 40, 30}, 2, false); break;
+    case ItemAdvancedCodeGrabber: Gadget(p, Rgb{30, 40, 80}, 2, true); break;
+    case ItemCarToolKit1:
+    case ItemCarToolKit2: Toolbox(p, Rgb{196, 40, 30}, 34); break;
+    case ItemCombatDagger: Blade(p, 46, Gun); break;
+    case ItemShortKnife: Blade(p, 30, Wood); break;
+    case ItemSteelBaton:
         p.Line(18, 82, 82, 18, 8, Gun);
         p.Line(18, 82, 36, 64, 11, Rgb{30, 30, 30});
         break;
-    case 15:
+    case ItemKnuckleDuster:
         p.BoxO(18, 38, 82, 62, 10, Steel, Ink, 2.5);
         for (int i = 0; i < 4; ++i) p.Ring(28 + 15 * i, 50, 5.5, 2.5, Ink);
         break;
-    case 16: Vest(p, Rgb{70, 80, 60}, false); break;
-    case 17: Vest(p, Rgb{40, 44, 50}, true); break;
-    case 18:
-    case 19:
+    case ItemVest: Vest(p, Rgb{70, 80, 60}, false); break;
+    case ItemHeavyVest: Vest(p, Rgb{40, 44, 50}, true); break;
+    case ItemSimpleCodeGrabber1:
+    case ItemSimpleCodeGrabber2:
         p.BoxO(36, 30, 64, 78, 10, id == 18 ? Rgb{40, 40, 44} : Rgb{60, 60, 90}, Ink, 2.5);
         p.Disc(50, 46, 6, Rgb{200, 40, 40});
         p.Disc(50, 62, 5, Rgb{180, 180, 180});
         p.Ring(50, 20, 8, 3, Steel);
         break;
-    case 20:
+    case ItemPickGun:
         p.PolyO({20, 40, 70, 40, 70, 52, 44, 52, 40, 78, 26, 78, 30, 52, 20, 52}, Rgb{60, 60, 70}, Ink, 2.5);
         p.Line(70, 46, 92, 46, 2, Steel);
         break;
-    case 21:
+    case ItemLockPickSet:
         p.BoxO(14, 30, 86, 76, 6, Rgb{90, 50, 30}, Ink, 2.5);
         for (int i = 0; i < 5; ++i) p.Line(24 + 12 * i, 38, 28 + 12 * i, 70, 2.5, Steel);
         break;
-    case 22:
+    case ItemFireAxe:
         p.Line(24, 86, 70, 20, 6, Wood);
         p.PolyO({58, 14, 86, 22, 82, 40, 66, 34}, Rgb{200, 30, 30}, Ink, 2);
         break;
-    case 23:
+    case ItemMasterKeys:
         p.Ring(40, 40, 16, 4, Steel);
         for (int i = 0; i < 4; ++i) p.Line(40 + 10 * i, 54, 34 + 14 * i, 86, 4, Rgb{200, 170, 80});
         break;
-    case 24:
+    case ItemUltimatePickSet:
         p.PolyLine({20, 84, 70, 28, 78, 20, 86, 24}, 7, Rgb{60, 60, 70});
         p.PolyLine({20, 84, 14, 78}, 7, Rgb{60, 60, 70});
         break;
-    case 25:
+    case ItemDoorWedge:
         p.BoxO(20, 48, 64, 66, 8, Rgb{40, 40, 44}, Ink, 2);
         p.Line(64, 57, 78, 57, 2.5, Ink);
         p.DiscO(84, 57, 8, Rgb{40, 40, 44}, Ink, 2);
         break;
-    case 26: p.PolyLine({30, 90, 56, 12, 66, 14, 62, 24}, 5, Steel); break;
-    case 27:
+    case ItemSlimJim: p.PolyLine({30, 90, 56, 12, 66, 14, 62, 24}, 5, Steel); break;
+    case ItemMachinePistol:
         Long(p, Gun, Gun, 54, false, false);
         p.BoxO(44, 56, 52, 84, 1, Gun, Ink, 2);
         break;
-    case 28: Pistol(p, Rgb{30, 30, 32}, Rgb{30, 30, 32}); break;
-    case 29:
-    case 31:
+    case ItemPistolGlock: Pistol(p, Rgb{30, 30, 32}, Rgb{30, 30, 32}); break;
+    case ItemStunGun:
+    case ItemTaser:
         p.PolyO({22, 34, 72, 34, 72, 50, 46, 50, 40, 80, 26, 80, 30, 50, 22, 50}, Rgb{230, 190, 30}, Ink, 2.5);
         p.Line(72, 38, 86, 38, 2, Steel);
         p.Line(72, 46, 86, 46, 2, Steel);
         if (id == 29) p.PolyLine({86, 34, 92, 42, 86, 50}, 2, Rgb{90, 160, 255});
         break;
-    case 30:
+    case ItemStunBaton:
         p.Line(16, 84, 80, 20, 9, Rgb{30, 30, 34});
         p.Line(76, 24, 88, 12, 4, Steel);
         p.PolyLine({86, 8, 94, 16}, 2, Rgb{90, 160, 255});
         break;
-    case 32:
+    case ItemWrench:
         p.Line(26, 74, 66, 34, 9, Steel);
         p.DiscO(72, 28, 14, Steel, Ink, 2);
         p.Disc(78, 22, 7, Rgb{236, 220, 186});
         p.DiscO(22, 78, 9, Steel, Ink, 2);
         break;
-    case 33:
-    case 39:
+    case ItemAdvancedNightVision:
+    case ItemNightVision:
         p.BoxO(16, 36, 84, 66, 8, id == 33 ? Rgb{40, 60, 40} : Rgb{60, 64, 60}, Ink, 2.5);
         p.DiscO(34, 51, 11, Rgb{30, 30, 30}, Ink, 2);
         p.DiscO(66, 51, 11, Rgb{30, 30, 30}, Ink, 2);
@@ -291,88 +292,88 @@ void DrawItem(Painter& p, int id) {
         p.Disc(66, 51, 6, Rgb{80, 230, 90});
         if (id == 33) p.Line(50, 36, 50, 20, 4, Ink);
         break;
-    case 34:
-    case 35:
+    case ItemWireCutter:
+    case ItemStrippingWireCutter:
         p.Line(30, 86, 52, 46, 7, id == 34 ? Rgb{200, 40, 30} : Rgb{40, 90, 200});
         p.Line(70, 86, 48, 46, 7, id == 34 ? Rgb{200, 40, 30} : Rgb{40, 90, 200});
         p.PolyO({44, 50, 38, 16, 50, 12, 52, 46}, Steel, Ink, 2);
         p.PolyO({56, 50, 62, 16, 50, 12, 48, 46}, Steel, Ink, 2);
         break;
-    case 36:
+    case ItemNunchaku:
         p.BoxO(16, 20, 30, 58, 4, Rgb{40, 30, 20}, Ink, 2);
         p.BoxO(62, 46, 90, 60, 4, Rgb{40, 30, 20}, Ink, 2);
         p.PolyLine({23, 58, 40, 70, 62, 53}, 2, Steel);
         break;
-    case 37:
+    case ItemKeyholeLight:
         p.BoxO(20, 44, 70, 58, 4, Rgb{40, 40, 44}, Ink, 2);
         p.PolyO({70, 40, 82, 36, 82, 66, 70, 62}, Steel, Ink, 2);
         p.Poly({82, 42, 96, 34, 96, 68, 82, 60}, Rgb{255, 250, 180});
         break;
-    case 38:
-    case 53:
+    case ItemDigitalMultimeter:
+    case ItemPocketMultimeter:
         p.BoxO(28, 16, 72, 86, 6, id == 38 ? Rgb{230, 190, 30} : Rgb{200, 80, 30}, Ink, 2.5);
         p.BoxO(34, 22, 66, 40, 2, Rgb{170, 200, 160}, Ink, 1.5);
         p.DiscO(50, 60, 10, Rgb{50, 50, 50}, Ink, 1.5);
         p.Line(50, 60, 56, 53, 2, Rgb{230, 230, 230});
         break;
-    case 40: Jammer(p, 2); break;
-    case 41: Jammer(p, 4); break;
-    case 42: Long(p, Gun, Gun, 70, false, false); break;
-    case 43: Long(p, Gun, Gun, 82, false, true); break;
-    case 44:
+    case ItemGpsJammer: Jammer(p, 2); break;
+    case ItemGpsGsmJammer: Jammer(p, 4); break;
+    case ItemCarbine: Long(p, Gun, Gun, 70, false, false); break;
+    case ItemShotgunMossberg: Long(p, Gun, Gun, 82, false, true); break;
+    case ItemPointedHammer:
         p.Line(40, 88, 52, 30, 7, Wood);
         p.PolyO({26, 22, 80, 26, 80, 36, 26, 38}, Steel, Ink, 2);
         p.Poly({80, 26, 92, 31, 80, 36}, Steel);
         break;
-    case 45: Long(p, Rgb{80, 90, 60}, Gun, 88, true, false); break;
-    case 46: Long(p, Gun, Gun, 86, true, false); break;
-    case 47: Camera(p, Rgb{40, 40, 44}, true); break;
-    case 48: Camera(p, Rgb{220, 220, 214}, true); break;
-    case 49: Tracker(p, false); break;
-    case 50: Tracker(p, true); break;
-    case 51: Bottle(p, Rgb{40, 100, 210}, 16); break;
-    case 52: Bottle(p, Rgb{30, 70, 150}, 14); break;
-    case 54: Toolbox(p, Rgb{230, 150, 30}, 26); break;
-    case 55: Toolbox(p, Rgb{40, 80, 160}, 36); break;
-    case 57:
+    case ItemSniperRifleAR50: Long(p, Rgb{80, 90, 60}, Gun, 88, true, false); break;
+    case ItemSniperRiflePSG1: Long(p, Gun, Gun, 86, true, false); break;
+    case ItemInstantCameraOneStep: Camera(p, Rgb{40, 40, 44}, true); break;
+    case ItemInstantCameraOneJob: Camera(p, Rgb{220, 220, 214}, true); break;
+    case ItemPocketTracker: Tracker(p, false); break;
+    case ItemSlimTracker: Tracker(p, true); break;
+    case ItemNewNitrous: Bottle(p, Rgb{40, 100, 210}, 16); break;
+    case ItemNitrous: Bottle(p, Rgb{30, 70, 150}, 14); break;
+    case ItemElectricianKitBasic: Toolbox(p, Rgb{230, 150, 30}, 26); break;
+    case ItemElectricianKitDeluxe: Toolbox(p, Rgb{40, 80, 160}, 36); break;
+    case ItemCuttingTorch:
         p.BoxO(14, 30, 34, 86, 8, Rgb{40, 120, 60}, Ink, 2);
         p.BoxO(38, 30, 58, 86, 8, Rgb{200, 60, 40}, Ink, 2);
         p.PolyLine({24, 30, 40, 16, 70, 20, 86, 40}, 2.5, Ink);
         p.Poly({86, 40, 96, 50, 84, 48}, Rgb{90, 160, 255});
         break;
-    case 58:
+    case ItemKeyholeScope:
         p.BoxO(14, 44, 80, 56, 5, Gun, Ink, 2);
         p.DiscO(84, 50, 8, Steel, Ink, 2);
         p.Line(14, 50, 6, 50, 3, Ink);
         break;
-    case 59:
+    case ItemLiquidNitrogen:
         p.BoxO(32, 30, 66, 88, 10, Rgb{220, 226, 236}, Ink, 2.5);
         p.BoxO(42, 18, 56, 30, 2, Gun, Ink, 2);
         p.Line(56, 22, 74, 18, 3, Ink);
         for (int i = 0; i < 5; ++i) p.Line(78, 18, 92, 8 + 5 * i, 1.5, Rgb{170, 210, 255});
         break;
-    case 60: Spycam(p, true); break;
-    case 61: Spycam(p, false); break;
-    case 62:
+    case ItemHighFrequencySpyCamera: Spycam(p, true); break;
+    case ItemMiniSpyCamera: Spycam(p, false); break;
+    case ItemGlassCutter:
         p.Ring(50, 58, 26, 2.5, Rgb{120, 150, 170});
         p.Line(50, 58, 74, 44, 3, Steel);
         p.Line(50, 58, 50, 14, 5, Gun);
         p.Disc(74, 44, 3, Rgb{230, 230, 240});
         break;
-    case 101: Bills(p, 3, 6); break;
-    case 102: Bills(p, 2, 3); break;
-    case 103: Bills(p, 1, 2); break;
-    case 104: Wallet(p, Rgb{180, 40, 70}, true); break;
-    case 105: Wallet(p, Rgb{70, 44, 26}, false); break;
-    case 106:
-    case 107:
-    case 110:
+    case ItemPileOfDollars: Bills(p, 3, 6); break;
+    case ItemBundleOfDollars: Bills(p, 2, 3); break;
+    case ItemWadOfDollars: Bills(p, 1, 2); break;
+    case ItemPurse: Wallet(p, Rgb{180, 40, 70}, true); break;
+    case ItemWallet: Wallet(p, Rgb{70, 44, 26}, false); break;
+    case ItemLadiesBillfold1:
+    case ItemLadiesBillfold2:
+    case ItemLadiesBillfold3:
         Wallet(p, id == 106 ? Rgb{200, 80, 140} : id == 107 ? Rgb{220, 200, 160} : Rgb{150, 30, 40}, false);
         break;
-    case 108:
-    case 109:
-    case 113:
-    case 114:
+    case ItemMensBillfold1:
+    case ItemMensBillfold2:
+    case ItemMensBillfold3:
+    case ItemMensBillfold4:
         Wallet(p,
                id == 108   ? Rgb{40, 30, 24}
                : id == 109 ? Rgb{100, 60, 30}
@@ -380,45 +381,45 @@ void DrawItem(Painter& p, int id) {
                            : Rgb{80, 50, 40},
                false);
         break;
-    case 111:
+    case ItemLeatherBackpack:
         p.BoxO(24, 26, 76, 88, 12, Rgb{120, 70, 36}, Ink, 2.5);
         p.BoxO(32, 50, 68, 72, 6, Rgb{100, 58, 30}, Ink, 2);
         p.BoxLine(38, 14, 62, 30, 6, 4, Ink);
         break;
-    case 112:
+    case ItemBag:
         p.BoxO(14, 40, 86, 84, 8, Rgb{50, 60, 90}, Ink, 2.5);
         p.EllipseLine(50, 40, 24, 16, 4, Ink);
         break;
-    case 115:
+    case ItemJewels1:
         p.EllipseLine(50, 40, 28, 24, 3, Gold);
         p.DiscO(50, 66, 9, Rgb{60, 160, 220}, Ink, 1.5);
         break;
-    case 116:
+    case ItemJewels2:
         p.Ring(50, 60, 18, 6, Gold);
         p.DiscO(50, 38, 10, Rgb{220, 60, 90}, Ink, 1.5);
         p.Disc(47, 35, 3, Rgb{255, 220, 230});
         break;
-    case 117:
-    case 118:
-    case 124:
+    case ItemCarDvdPlayer:
+    case ItemCarRadio:
+    case ItemVideoRecorder:
         p.BoxO(10, 38, 90, 66, 3, Rgb{40, 40, 44}, Ink, 2.5);
         p.BoxO(20, 44, 54, 56, 1, id == 118 ? Rgb{90, 200, 120} : Rgb{20, 20, 20}, Ink, 1);
         p.DiscO(72, 52, 7, Steel, Ink, 1.5);
         break;
-    case 119: Phone(p, false); break;
-    case 120: Phone(p, true); break;
-    case 121:
+    case ItemBarPhone: Phone(p, false); break;
+    case ItemFlipPhone: Phone(p, true); break;
+    case ItemCamcorder:
         p.BoxO(18, 36, 72, 72, 6, Rgb{50, 50, 56}, Ink, 2.5);
         p.PolyO({72, 44, 90, 36, 90, 72, 72, 64}, Rgb{30, 30, 34}, Ink, 2);
         p.BoxO(22, 24, 44, 36, 2, Rgb{60, 60, 66}, Ink, 1.5);
         p.Disc(30, 46, 3, Rgb{230, 40, 40});
         break;
-    case 122:
+    case ItemLaptop:
         p.PolyO({22, 20, 78, 20, 78, 62, 22, 62}, Rgb{50, 52, 60}, Ink, 2.5);
         p.Rect(27, 25, 73, 57, Rgb{90, 150, 210});
         p.PolyO({14, 64, 86, 64, 92, 76, 8, 76}, Rgb{160, 164, 170}, Ink, 2);
         break;
-    case 123:
+    case ItemTelevision:
         p.BoxO(12, 20, 88, 78, 6, Rgb{70, 60, 50}, Ink, 2.5);
         p.BoxO(18, 26, 72, 72, 8, Rgb{110, 150, 170}, Ink, 2);
         p.Disc(80, 36, 3, Steel);
@@ -426,14 +427,14 @@ void DrawItem(Painter& p, int id) {
         p.Line(36, 20, 26, 6, 2, Ink);
         p.Line(56, 20, 66, 6, 2, Ink);
         break;
-    case 126: Case(p, Rgb{30, 30, 32}, false); break;
-    case 127: Case(p, Wood, false); break;
-    case 128:
+    case ItemBriefcase: Case(p, Rgb{30, 30, 32}, false); break;
+    case ItemWoodenCase: Case(p, Wood, false); break;
+    case ItemFolder:
         p.BoxO(20, 16, 80, 88, 3, Rgb{30, 30, 34}, Ink, 2.5);
         p.Rect(20, 40, 80, 44, Rgb{200, 30, 30});
         break;
-    case 129: Case(p, Rgb{170, 176, 184}, true); break;
-    case 132:
+    case ItemMetalCase: Case(p, Rgb{170, 176, 184}, true); break;
+    case ItemGoldBars:
         // Three bars 42 units long, 22 apart: from 8 to 94, clear of the cell's edges.
         for (int i = 0; i < 3; ++i) {
             double x = 8 + 22 * i, y = i == 1 ? 40 : 60;
@@ -441,17 +442,17 @@ void DrawItem(Painter& p, int id) {
             p.Line(x + 10, y + 4, x + 30, y + 4, 2, Rgb{255, 236, 140});
         }
         break;
-    case 133:
+    case ItemLighter:
         p.BoxO(34, 40, 66, 86, 4, Steel, Ink, 2.5);
         p.BoxO(34, 26, 66, 42, 3, Rgb{180, 184, 190}, Ink, 2);
         p.Ellipse(50, 18, 6, 10, Rgb{255, 170, 40});
         p.Ellipse(50, 21, 3, 5, Rgb{255, 240, 150});
         break;
-    case 134:
+    case ItemCushion:
         p.BoxO(14, 30, 86, 78, 18, Rgb{240, 150, 180}, Ink, 2.5);
         p.Disc(50, 54, 6, Rgb{200, 80, 120});
         break;
-    case 135:
+    case ItemDog:
         p.EllipseO(46, 58, 26, 16, Rgb{180, 130, 70}, Ink, 2.5);
         p.DiscO(72, 40, 13, Rgb{180, 130, 70}, Ink, 2.5);
         p.EllipseO(78, 32, 5, 9, Rgb{120, 80, 40}, Ink, 1.5);
@@ -460,48 +461,48 @@ void DrawItem(Painter& p, int id) {
         for (int x : {28, 40, 54, 64}) p.Line(x, 70, x, 86, 5, Rgb{160, 110, 60});
         p.Line(20, 54, 8, 44, 4, Rgb{180, 130, 70});
         break;
-    case 136:
+    case ItemShoppingBag:
         p.PolyO({22, 34, 78, 34, 84, 88, 16, 88}, Rgb{230, 220, 190}, Ink, 2.5);
         p.EllipseLine(50, 34, 14, 12, 3, Ink);
         p.Rect(30, 52, 70, 60, Rgb{200, 40, 40});
         break;
-    case 137: Case(p, Rgb{90, 60, 110}, false); break;
-    case 138:
+    case ItemSuitcase: Case(p, Rgb{90, 60, 110}, false); break;
+    case ItemHands:
         Placeholder(p, [](Painter& q) {
             q.PolyLine({30, 80, 30, 40, 38, 40, 38, 62, 40, 26, 48, 26, 48,
                         60, 52, 24, 60, 24, 60, 60, 64, 30, 72, 30, 70, 80},
                        3, Ghost, true);
         });
         break;
-    case 139:
+    case ItemNoArmour:
         Placeholder(p, [](Painter& q) {
             q.PolyLine({28, 16, 40, 16, 50, 28, 60, 16, 72, 16, 82, 34, 78, 86, 22, 86, 18, 34}, 3, Ghost, true);
         });
         break;
-    case 140:
+    case ItemPocket:
         Placeholder(p, [](Painter& q) {
             q.PolyLine({22, 24, 78, 24, 78, 62, 50, 84, 22, 62}, 3, Ghost, true);
             q.Line(22, 36, 78, 36, 2, Ghost);
         });
         break;
-    case 141:
+    case ItemCd:
         p.DiscO(50, 50, 36, Rgb{210, 214, 224}, Ink, 2.5);
         p.Ring(50, 50, 26, 6, Rgb{200, 170, 230});
         p.Ring(50, 50, 18, 4, Rgb{170, 230, 220});
         p.DiscO(50, 50, 8, Rgb{236, 220, 186}, Ink, 1.5);
         break;
-    case 142:
+    case ItemSculpture:
         p.BoxO(30, 74, 70, 88, 1, Rgb{200, 196, 186}, Ink, 2);
         p.PolyO({36, 74, 34, 56, 42, 50, 58, 50, 66, 56, 64, 74}, Rgb{226, 222, 212}, Ink, 2);
         p.DiscO(50, 34, 14, Rgb{226, 222, 212}, Ink, 2);
         break;
-    case 143:
+    case ItemFigurine:
         p.BoxO(36, 80, 64, 88, 1, Wood, Ink, 2);
         p.PolyO({44, 80, 40, 50, 50, 40, 60, 50, 56, 80}, Rgb{60, 150, 120}, Ink, 2);
         p.DiscO(50, 30, 9, Rgb{60, 150, 120}, Ink, 2);
         break;
-    case 144:
-    case 145:
+    case ItemClassicPainting:
+    case ItemOilPainting:
         p.BoxO(12, 18, 88, 82, 1, Gold, Rgb{120, 80, 10}, 2.5);
         p.Rect(20, 26, 80, 74, id == 144 ? Rgb{140, 180, 210} : Rgb{60, 40, 30});
         if (id == 144) {
@@ -512,58 +513,58 @@ void DrawItem(Painter& p, int id) {
             p.Disc(50, 46, 11, Rgb{220, 180, 140});
         }
         break;
-    case 146:
+    case ItemCopperJug:
         p.EllipseO(50, 60, 30, 22, Rgb{190, 110, 60}, Ink, 2.5);
         p.Rect(22, 42, 78, 48, Rgb{160, 86, 44});
         p.Line(78, 44, 92, 28, 4, Wood);
         break;
-    case 147:
+    case ItemPhotoOfBody:
         Photo(p, [](Painter& q) {
             q.PolyLine({36, 60, 44, 40, 50, 32, 56, 40, 66, 60}, 2, Rgb{250, 250, 250});
             q.Ring(50, 28, 5, 2, Rgb{250, 250, 250});
         });
         break;
-    case 148: Card(p, Rgb{200, 60, 30}, Rgb{40, 40, 40}); break;
-    case 149: Card(p, Rgb{60, 110, 170}, Rgb{40, 40, 40}); break;
-    case 150: Card(p, Rgb{30, 50, 130}, Gold); break;
-    case 151: Card(p, Rgb{80, 150, 140}, Rgb{40, 40, 40}); break;
-    case 152: Card(p, Rgb{40, 70, 160}, Rgb{230, 230, 230}); break;
-    case 153: Card(p, Rgb{220, 224, 230}, Rgb{40, 60, 130}); break;
-    case 154: Card(p, Rgb{60, 140, 70}, Rgb{200, 40, 40}); break;
-    case 155: Card(p, Rgb{230, 120, 30}, Rgb{40, 40, 40}); break;
-    case 156:
+    case ItemMasterCard1: Card(p, Rgb{200, 60, 30}, Rgb{40, 40, 40}); break;
+    case ItemUnionPayCard: Card(p, Rgb{60, 110, 170}, Rgb{40, 40, 40}); break;
+    case ItemVisaCard1: Card(p, Rgb{30, 50, 130}, Gold); break;
+    case ItemAmexCard: Card(p, Rgb{80, 150, 140}, Rgb{40, 40, 40}); break;
+    case ItemVisaCard2: Card(p, Rgb{40, 70, 160}, Rgb{230, 230, 230}); break;
+    case ItemDinersCard: Card(p, Rgb{220, 224, 230}, Rgb{40, 60, 130}); break;
+    case ItemJcbCard: Card(p, Rgb{60, 140, 70}, Rgb{200, 40, 40}); break;
+    case ItemMasterCard2: Card(p, Rgb{230, 120, 30}, Rgb{40, 40, 40}); break;
+    case ItemNavigatorSlot:
         Placeholder(p, [](Painter& q) {
             q.BoxLine(18, 28, 82, 72, 6, 3, Ghost);
             q.BoxLine(26, 34, 74, 64, 2, 2, Ghost);
         });
         break;
-    case 157:
+    case ItemTrackerSlot:
         Placeholder(p, [](Painter& q) {
             q.Ring(50, 50, 22, 3, Ghost);
             q.Ring(50, 50, 8, 3, Ghost);
         });
         break;
-    case 158:
+    case ItemJammerSlot:
         Placeholder(p, [](Painter& q) {
             q.BoxLine(24, 46, 76, 78, 4, 3, Ghost);
             q.Line(34, 46, 30, 18, 3, Ghost);
             q.Line(66, 46, 70, 18, 3, Ghost);
         });
         break;
-    case 159:
+    case ItemNitrousSlot:
         Placeholder(p, [](Painter& q) {
             q.BoxLine(36, 24, 64, 86, 10, 3, Ghost);
             q.BoxLine(44, 12, 56, 24, 2, 3, Ghost);
         });
         break;
-    case 160:
+    case ItemSpyCameraSlot:
         Placeholder(p, [](Painter& q) {
             q.BoxLine(30, 40, 70, 72, 4, 3, Ghost);
             q.Ring(50, 56, 10, 3, Ghost);
         });
         break;
-    case 161: Photo(p, [](Painter& q) { CarShape(q, 46, Rgb{180, 40, 40}); }); break;
-    case 162: Photo(p, [](Painter& q) { BikeShape(q, 46, Rgb{40, 80, 170}); }); break;
+    case ItemPhotoOfCar: Photo(p, [](Painter& q) { CarShape(q, 46, Rgb{180, 40, 40}); }); break;
+    case ItemPhotoOfBike: Photo(p, [](Painter& q) { BikeShape(q, 46, Rgb{40, 80, 170}); }); break;
     default: break;
     }
 }

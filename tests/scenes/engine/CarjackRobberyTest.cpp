@@ -28,15 +28,6 @@ namespace {
 const int32_t Never = 10000; // a Chance draw that fails for every chance below 1
 const int32_t Surely = 0;    // a Chance draw that succeeds for every chance above 0
 
-const uint32_t Firearm = 1;
-const uint8_t DriverType = 2; // the car owner sits at the wheel
-const uint8_t ClerkType = 3;
-const int32_t CrimeCarjacked = 2;
-const int32_t CrimeShopRobbery = 7;
-const int32_t CrimeBankRobbery = 8;
-const uint32_t Money = 101;
-const uint32_t Jewels = 115;
-
 bool Contains(const AnsiString& text, const AnsiString& part) { return text.find(part) != AnsiString::npos; }
 
 bool Holds(const GGameObject* owner, uint32_t itemId) {
@@ -79,7 +70,7 @@ public:
     void SetUp() override {
         WorldTest::SetUp();
         RandSeed(29);
-        Templates({DriverType, ClerkType});
+        Templates({PersonCarOwner, PersonClerk});
         CurrentCity = 1;
         GameDay = 10;
         QuitRequested = NoAutosave = ActionScreenOpen = false;
@@ -93,7 +84,7 @@ public:
         hero = MakePerson(crew, 1);
         hero->Hero = 1;
         for (int32_t& skill : hero->Skills) skill = 100;
-        gun = hero->AddItem(Firearm, 1);
+        gun = hero->AddItem(ItemPistolBeretta, 1);
         EXPECT_TRUE(gun != nullptr && gun->Section == gun->Info.PreferredSection);
         crew->Update();
     }
@@ -212,7 +203,7 @@ TEST_F(CarjackRobberyTest, EachThreatSoundsTheAlarmAtItsOwnChance) {
     RecordingScreen screen;
     GActionState& s = screen.State;
     GGroup* victims = MakeGroup(GroupTarget);
-    s.Victim = MakePerson(victims, 60, DriverType);
+    s.Victim = MakePerson(victims, 60, PersonCarOwner);
     s.Victim->Template.Male = 1;
     s.StepTool = gun;
     for (const Case& c : cases) {
@@ -237,8 +228,8 @@ TEST_F(CarjackRobberyTest, EachThreatSoundsTheAlarmAtItsOwnChance) {
 
 TEST_F(CarjackRobberyTest, AGunGetsTheDriverOutAndTheCarDrivesIntoTheCrew) {
     GCar* car = StreetCar();
-    car->AddItem(Money, 200);
-    car->AddItem(Jewels, 1);
+    car->AddItem(ItemPileOfDollars, 200);
+    car->AddItem(ItemJewels1, 1);
     const int32_t cash = Cash;
     Perform(ActCarjack, car, [&](GActionState& s, RecordingActionView& view) {
         ASSERT_NE(s.Victim, nullptr);
@@ -256,7 +247,7 @@ TEST_F(CarjackRobberyTest, AGunGetsTheDriverOutAndTheCarDrivesIntoTheCrew) {
                      DriveAway},
                     {1, std::nullopt, 10, "目标车", NarrGreen, {}},
                 });
-        EXPECT_TRUE(Contains(view.AllText(), "突然抽出" + GetItemName(Firearm) + "，请他离开自己的车"));
+        EXPECT_TRUE(Contains(view.AllText(), "突然抽出" + GetItemName(ItemPistolBeretta) + "，请他离开自己的车"));
         EXPECT_FALSE(s.FightStarted);
         EXPECT_TRUE(car->GangOwned);
         EXPECT_EQ(s.OutcomePoints, 10);
@@ -268,7 +259,7 @@ TEST_F(CarjackRobberyTest, AGunGetsTheDriverOutAndTheCarDrivesIntoTheCrew) {
     EXPECT_TRUE(Logged("你的人成功抢来了一辆目标车，在"));
     EXPECT_EQ(actions.Raises, (std::vector<std::pair<int32_t, int32_t>>{{1, 12}}));
     EXPECT_EQ(Cash, cash + 200) << "the cash left in the car";
-    EXPECT_TRUE(Holds(car, Jewels)) << "the rest rides with the car";
+    EXPECT_TRUE(Holds(car, ItemJewels1)) << "the rest rides with the car";
 }
 
 TEST_F(CarjackRobberyTest, WarningsAnAlarmAndForceStillEndInTheDriveAway) {
@@ -309,7 +300,7 @@ TEST_F(CarjackRobberyTest, WarningsAnAlarmAndForceStillEndInTheDriveAway) {
 }
 
 TEST_F(CarjackRobberyTest, AGunTriggersTheAlarmAndAWomanIsAskedPolitely) {
-    Templates({DriverType}, false);
+    Templates({PersonCarOwner}, false);
     GCar* car = StreetCar();
     Perform(ActCarjack, car, [&](GActionState& s, RecordingActionView& view) {
         ASSERT_NE(s.Victim, nullptr);
@@ -331,7 +322,7 @@ TEST_F(CarjackRobberyTest, AGunTriggersTheAlarmAndAWomanIsAskedPolitely) {
                      DriveAway},
                 });
         EXPECT_TRUE(s.FightStarted) << "the alarm from a gun starts the fight";
-        EXPECT_TRUE(Contains(view.AllText(), "将" + GetItemName(Firearm) + "指着她的脑袋，命令她立即下车"));
+        EXPECT_TRUE(Contains(view.AllText(), "将" + GetItemName(ItemPistolBeretta) + "指着她的脑袋，命令她立即下车"));
         EXPECT_TRUE(Contains(view.AllText(), "从女子手中拿走了遥控钥匙，把她拉出了"));
         EXPECT_TRUE(Contains(view.AllText(), "请她下车"));
     });
@@ -346,13 +337,13 @@ TEST_F(CarjackRobberyTest, ASubmittedDriverNeverSoundsTheAlarmAndNoGunStopsTheTh
         Play(s, view, {1, {{Wording(2)}}, 5, "", NarrBlack, Persuade}, "walk up");
         // Without a firearm the engine stops the threat with the tool it asks for; nothing is drawn.
         for (int32_t k = hero->ItemCount - 1; k >= 0; --k) {
-            if (hero->Items[k]->ItemId == Firearm) hero->RemoveItem(k);
+            if (hero->Items[k]->ItemId == ItemPistolBeretta) hero->RemoveItem(k);
         }
         Play(s, view,
              {2,
               {{}},
               5,
-              ("你的人口袋里没有对应的工具，如 " + GetItemName(Firearm) + ".\n").c_str(),
+              ("你的人口袋里没有对应的工具，如 " + GetItemName(ItemPistolBeretta) + ".\n").c_str(),
               NarrBlack,
               Persuade},
              "no gun");
@@ -364,7 +355,7 @@ TEST_F(CarjackRobberyTest, ASubmittedDriverNeverSoundsTheAlarmAndNoGunStopsTheTh
 
 TEST_F(CarjackRobberyTest, ACarWithoutItsDriverIsNeverOfferedForTheDriveAway) {
     // No car owner can be spawned: the carjacking finds an empty car and the crew can only leave.
-    Templates({ClerkType});
+    Templates({PersonClerk});
     GCar* car = StreetCar();
     Perform(ActCarjack, car, [&](GActionState& s, RecordingActionView& view) {
         EXPECT_EQ(s.Victim, nullptr);
@@ -380,7 +371,7 @@ TEST_F(CarjackRobberyTest, ACarWithoutItsDriverIsNeverOfferedForTheDriveAway) {
     s.ActionCode = ActCarjack;
     s.CrewGroup = crew;
     GGroup* victims = MakeGroup(GroupTarget);
-    GPerson* driver = MakePerson(victims, 60, DriverType);
+    GPerson* driver = MakePerson(victims, 60, PersonCarOwner);
     victims->Update();
     for (uint32_t outcome : {2401u, 2402u, 2403u, 2406u, 2407u, 2408u, 2409u}) {
         s.Victim = nullptr;
@@ -397,9 +388,9 @@ TEST_F(CarjackRobberyTest, ACarWithoutItsDriverIsNeverOfferedForTheDriveAway) {
 
 TEST_F(CarjackRobberyTest, AGunInTheBankOpensTheCountersAndTheVaultForTheLoot) {
     GMiscPlace* bank = StreetPlace(MiscBank);
-    bank->AddItem(Money, 1000);
-    bank->AddItem(Money + 1, 500);
-    bank->AddItem(Jewels, 1);
+    bank->AddItem(ItemPileOfDollars, 1000);
+    bank->AddItem(ItemBundleOfDollars, 500);
+    bank->AddItem(ItemJewels1, 1);
     const int32_t places = MiscPlaceCount;
     const int32_t cash = Cash;
     Perform(ActBankRobbery, bank, [&](GActionState& s, RecordingActionView& view) {
@@ -417,7 +408,7 @@ TEST_F(CarjackRobberyTest, AGunInTheBankOpensTheCountersAndTheVaultForTheLoot) {
                      Counter},
                     counter,
                 });
-        EXPECT_TRUE(Contains(view.AllText(), "迅速拔出" + GetItemName(Firearm) + "后喊道："));
+        EXPECT_TRUE(Contains(view.AllText(), "迅速拔出" + GetItemName(ItemPistolBeretta) + "后喊道："));
         EXPECT_TRUE(s.FightStarted) << "threatened staff bring guards and police into the fight";
         // The loot takes one bundle of cash a turn and sends the crew to the next counter, then, with the
         // counters empty, into the vault, whose boxes open one by one.
@@ -434,7 +425,7 @@ TEST_F(CarjackRobberyTest, AGunInTheBankOpensTheCountersAndTheVaultForTheLoot) {
         Loot(s, {1609, "打开新的保管箱"});
     });
     EXPECT_EQ(Cash, cash + 1500) << "the counters' cash is the gang's";
-    EXPECT_TRUE(Holds(hero, Jewels)) << "the box's jewels";
+    EXPECT_TRUE(Holds(hero, ItemJewels1)) << "the box's jewels";
     EXPECT_EQ(hero->CrimeCounters[CrimeBankRobbery], 1u);
     EXPECT_EQ(MiscPlaceCount, places - 1) << "a robbed bank is used up";
     EXPECT_EQ(actions.Raises, (std::vector<std::pair<int32_t, int32_t>>{{1, 60}}));
@@ -471,7 +462,7 @@ TEST_F(CarjackRobberyTest, TheTellersAlarmIsSilencedBeforeTheCounter) {
 
 TEST_F(CarjackRobberyTest, ABombThreatRaisesTheShopsAlarmAndAGunDoesNot) {
     GMiscPlace* shop = StreetPlace(MiscShop);
-    shop->AddItem(Money, 300);
+    shop->AddItem(ItemPileOfDollars, 300);
     const int32_t places = MiscPlaceCount;
     const int32_t cash = Cash;
     Perform(ActShopRobbery, shop, [&](GActionState& s, RecordingActionView& view) {
@@ -511,7 +502,7 @@ TEST_F(CarjackRobberyTest, ABombThreatRaisesTheShopsAlarmAndAGunDoesNot) {
 }
 
 TEST_F(CarjackRobberyTest, WithoutStaffOnTheSceneTheThreatsAreSkipped) {
-    Templates({DriverType});
+    Templates({PersonCarOwner});
     for (int32_t code : {ActBankRobbery, ActShopRobbery}) {
         SCOPED_TRACE(code);
         GMiscPlace* place = StreetPlace(code == ActBankRobbery ? MiscBank : MiscShop);
@@ -532,7 +523,7 @@ TEST_F(CarjackRobberyTest, WithoutStaffOnTheSceneTheThreatsAreSkipped) {
 TEST_F(CarjackRobberyTest, RobberyTurnsRaiseTheAlarmUntilTheGuardsCome) {
     // Played with the OK button, the enemies answering: each robbery step adds its 10 to the alarm, and the
     // turn that takes it to the top brings the guards or the police, three groups for a bank, two for a shop.
-    Templates({ClerkType, 4, 5, 6});
+    Templates({PersonClerk, 4, 5, 6});
     Cities[0].PoliceReadiness = 80;
     struct Case {
         int32_t Code;

@@ -24,7 +24,6 @@
 
 namespace {
 
-const uint8_t PasserBy = 1, Police = 5, Gangster = 7, Boss = 8, Racer = 9;
 // Scripted draws: a text pick or a chance that comes true take 0; a chance that fails takes the top value.
 const int32_t Pick = 0, Yes = 0, No = 10000;
 
@@ -41,11 +40,6 @@ TDraw BlowWound() { return {"the blow's wound", 7, Pick}; }
 // The draws of a loot: the search's wording, then a slip of the crew and its line.
 TDraw SearchWording(int32_t wordings = 2) { return {"the search's wording", wordings, Pick}; }
 TDraw Slips(int32_t draw) { return {"the crew slips", ChanceRange, draw}; }
-
-const uint32_t Pistol = 1, Knife = 12, Vest = 16, Navigator = 5, Jammer = 40, Camera = 47, Tracker = 49, Nitrous = 52,
-               SpyCamera = 60;
-const uint8_t CatFirearm = 1, CatArmour = 4, CatNitrous = 14, CatValuables = 25;
-const uint32_t Money = 101, Wallet = 108, Jewels = 115, Card = 148;
 
 bool Contains(const AnsiString& text, const AnsiString& part) { return text.find(part) != AnsiString::npos; }
 
@@ -178,8 +172,8 @@ class AnAttackOutOfReachWritesItsLineAndNothingElse
 TEST_P(AnAttackOutOfReachWritesItsLineAndNothingElse, EachCase) {
     const AnAttackOutOfReachWritesItsLineAndNothingElseCase& c = GetParam();
     SCOPED_TRACE(c.name);
-    Give(hero, Knife);
-    GPerson* cop = Enemy(0, Police, c.distance);
+    Give(hero, ItemCombatDagger);
+    GPerson* cop = Enemy(0, PersonPolice, c.distance);
     GCar* mine = c.cars ? CrewCar() : nullptr;
     GCar* theirs = c.cars ? MakeCar(s.EnemyGroups[0], 3) : nullptr;
     {
@@ -206,36 +200,42 @@ struct AHitsDamageLiesInItsBoundsAndAWorkingVestHalvesItCase {
 };
 const AHitsDamageLiesInItsBoundsAndAWorkingVestHalvesItCase AHitsDamageLiesInItsBoundsAndAWorkingVestHalvesItCases[] = {
     {"a pistol's lowest roll",
-     Pistol,
+     ItemPistolBeretta,
      20,
      false,
      {ShotWording(), Hits(Yes), Damage(0), Already(), ShotWound()},
      86,
      46},
     {"a pistol's highest roll",
-     Pistol,
+     ItemPistolBeretta,
      20,
      false,
      {ShotWording(), Hits(Yes), Damage(14), Already(), ShotWound()},
      72,
      46},
     {"a vest that works halves 27 to 13",
-     Pistol,
+     ItemPistolBeretta,
      20,
      true,
      {ShotWording(), Hits(Yes), Damage(13), VestWorks(Yes), {"the vest's line", 3, Pick}},
      87,
      47},
     {"a vest that fails lets all 27 through",
-     Pistol,
+     ItemPistolBeretta,
      20,
      true,
      {ShotWording(), Hits(Yes), Damage(13), VestWorks(No), Already(), ShotWound()},
      73,
      46},
-    {"a missed shot", Pistol, 20, false, {ShotWording(), Hits(No)}, 100, 50},
-    {"a knife at close range", Knife, 5, false, {Hits(Yes), Already(), BlowWound(), Damage(3)}, 83, 55},
-    {"a vest is no help against a knife", Knife, 5, true, {Hits(Yes), Already(), BlowWound(), Damage(3)}, 83, 55},
+    {"a missed shot", ItemPistolBeretta, 20, false, {ShotWording(), Hits(No)}, 100, 50},
+    {"a knife at close range", ItemCombatDagger, 5, false, {Hits(Yes), Already(), BlowWound(), Damage(3)}, 83, 55},
+    {"a vest is no help against a knife",
+     ItemCombatDagger,
+     5,
+     true,
+     {Hits(Yes), Already(), BlowWound(), Damage(3)},
+     83,
+     55},
 };
 class AHitsDamageLiesInItsBoundsAndAWorkingVestHalvesIt
     : public CombatTest,
@@ -245,8 +245,8 @@ TEST_P(AHitsDamageLiesInItsBoundsAndAWorkingVestHalvesIt, EachCase) {
     const AHitsDamageLiesInItsBoundsAndAWorkingVestHalvesItCase& c = GetParam();
     SCOPED_TRACE(c.name);
     Give(hero, c.weapon);
-    GPerson* cop = Enemy(0, Police, c.distance);
-    if (c.vest) Give(cop, Vest);
+    GPerson* cop = Enemy(0, PersonPolice, c.distance);
+    if (c.vest) Give(cop, ItemVest);
     {
         ScriptedRandom draws(c.draws);
         Attack(cop, c.distance);
@@ -267,9 +267,9 @@ struct AFallenVictimIsKnockedOutOrKilledAndTheBossAlwaysDiesCase {
 };
 const AFallenVictimIsKnockedOutOrKilledAndTheBossAlwaysDiesCase
     AFallenVictimIsKnockedOutOrKilledAndTheBossAlwaysDiesCases[] = {
-        {"an officer knocked out", Police, Yes, 1, "那个cop正已昏迷不醒。\n"},
-        {"an officer killed", Police, No, 0, "那个cop正倒下。\n"},
-        {"the boss knocked out dies all the same", Boss, Yes, 0, "Cop正倒下。\n"},
+        {"an officer knocked out", PersonPolice, Yes, 1, "那个cop正已昏迷不醒。\n"},
+        {"an officer killed", PersonPolice, No, 0, "那个cop正倒下。\n"},
+        {"the boss knocked out dies all the same", PersonGangBoss, Yes, 0, "Cop正倒下。\n"},
 };
 class AFallenVictimIsKnockedOutOrKilledAndTheBossAlwaysDies
     : public CombatTest,
@@ -278,10 +278,10 @@ class AFallenVictimIsKnockedOutOrKilledAndTheBossAlwaysDies
 TEST_P(AFallenVictimIsKnockedOutOrKilledAndTheBossAlwaysDies, EachCase) {
     const AFallenVictimIsKnockedOutOrKilledAndTheBossAlwaysDiesCase& c = GetParam();
     SCOPED_TRACE(c.name);
-    Give(hero, Pistol);
+    Give(hero, ItemPistolBeretta);
     GPerson* victim = Enemy(0, c.type, 20);
     victim->Health = 10;
-    if (c.type == Boss) s.GangBoss = victim;
+    if (c.type == PersonGangBoss) s.GangBoss = victim;
     {
         ScriptedRandom draws({ShotWording(),
                               Hits(Yes),
@@ -295,8 +295,8 @@ TEST_P(AFallenVictimIsKnockedOutOrKilledAndTheBossAlwaysDies, EachCase) {
     EXPECT_EQ(view.Lines.back().Text, c.line);
     EXPECT_EQ(view.Lines.back().Colour, NarrGreen);
     EXPECT_EQ(view.Sounds.back(), 57);
-    EXPECT_EQ(s.TurnActionTable[TurnPhoto].Preferred, c.type == Boss ? 1 : 0);
-    EXPECT_EQ(s.OutcomePoints, c.type == Boss ? 20 : 0);
+    EXPECT_EQ(s.TurnActionTable[TurnPhoto].Preferred, c.type == PersonGangBoss ? 1 : 0);
+    EXPECT_EQ(s.OutcomePoints, c.type == PersonGangBoss ? 20 : 0);
 }
 INSTANTIATE_TEST_SUITE_P(CombatTest, AFallenVictimIsKnockedOutOrKilledAndTheBossAlwaysDies,
                          ::testing::ValuesIn(AFallenVictimIsKnockedOutOrKilledAndTheBossAlwaysDiesCases), TCaseName());
@@ -307,9 +307,9 @@ struct WoundingAVictimCountsOneCrimeOfItsKindCase {
     int32_t crime;
 };
 const WoundingAVictimCountsOneCrimeOfItsKindCase WoundingAVictimCountsOneCrimeOfItsKindCases[] = {
-    {"an officer", Police, 9},
-    {"a passer-by", PasserBy, 10},
-    {"a gangster", Gangster, 11},
+    {"an officer", PersonPolice, 9},
+    {"a passer-by", PersonPasserBy, 10},
+    {"a gangster", PersonGangster, 11},
 };
 class WoundingAVictimCountsOneCrimeOfItsKind
     : public CombatTest,
@@ -318,7 +318,7 @@ class WoundingAVictimCountsOneCrimeOfItsKind
 TEST_P(WoundingAVictimCountsOneCrimeOfItsKind, EachCase) {
     const WoundingAVictimCountsOneCrimeOfItsKindCase& c = GetParam();
     SCOPED_TRACE(c.name);
-    Give(hero, Pistol);
+    Give(hero, ItemPistolBeretta);
     GPerson* victim = Enemy(0, c.type, 20);
     for (int shot = 0; shot < 2; ++shot) {
         ScriptedRandom draws({ShotWording(), Hits(Yes), Damage(0), Already(), ShotWound()});
@@ -332,8 +332,8 @@ INSTANTIATE_TEST_SUITE_P(CombatTest, WoundingAVictimCountsOneCrimeOfItsKind,
                          ::testing::ValuesIn(WoundingAVictimCountsOneCrimeOfItsKindCases), TCaseName());
 
 TEST_F(CombatTest, AShotAtACarMarksItAndLowersItsCondition) {
-    Give(hero, Pistol);
-    GPerson* cop = Enemy(0, Police, 20);
+    Give(hero, ItemPistolBeretta);
+    GPerson* cop = Enemy(0, PersonPolice, 20);
     GCar* car = MakeCar(s.EnemyGroups[0], 3);
     car->Name = "Squad car";
     car->Condition = 50;
@@ -356,8 +356,8 @@ TEST_F(CombatTest, AShotAtACarMarksItAndLowersItsCondition) {
 }
 
 TEST_F(CombatTest, AnEnemyGroupsAttackHurtsTheCrewAndCountsNoCrime) {
-    GPerson* cop = Enemy(0, Police, 5);
-    Give(cop, Knife);
+    GPerson* cop = Enemy(0, PersonPolice, 5);
+    Give(cop, ItemCombatDagger);
     {
         ScriptedRandom draws({{"the crew's member hit", 1, 0}, Hits(Yes), Already(), BlowWound(), Damage(0)});
         DoAttack(s, s.EnemyGroups[0], TurnAttack, crew);
@@ -385,9 +385,9 @@ TEST_P(NitrousFiresOncePerActionAndMayWreckTheCar, EachCase) {
     const NitrousFiresOncePerActionAndMayWreckTheCarCase& c = GetParam();
     SCOPED_TRACE(c.name);
     GCar* car = CrewCar();
-    GBagItem* nitrous = Give(car, Nitrous);
+    GBagItem* nitrous = Give(car, ItemNitrous);
     ASSERT_EQ(nitrous->Section, nitrous->Info.PreferredSection);
-    Enemy(0, Racer, 0, "Rival");
+    Enemy(0, PersonRacer, 0, "Rival");
     s.ActionCode = ActRace;
     s.RaceLaps = 6;
     s.StraightLapA = 2;
@@ -438,8 +438,8 @@ TEST_P(AGpsUnitShakesOffThePursuersOfAnEscape, EachCase) {
     const AGpsUnitShakesOffThePursuersOfAnEscapeCase& c = GetParam();
     SCOPED_TRACE(c.name);
     GCar* car = CrewCar();
-    Give(car, Navigator);
-    Enemy(0, Police, 20);
+    Give(car, ItemNavigatorC330);
+    Enemy(0, PersonPolice, 20);
     const int32_t speed = GetMoveSpeed(car, crew->FindMember(crew->Derived.DriverId));
     int32_t increment = 5;
     {
@@ -463,8 +463,8 @@ INSTANTIATE_TEST_SUITE_P(CombatTest, AGpsUnitShakesOffThePursuersOfAnEscape,
 TEST_F(CombatTest, LootEmptiesACar) {
     // A car theft: everything in the car, and one theft from a car counted.
     GCar* car = TargetCar();
-    Give(car, Money, 300);
-    Give(car, Jewels);
+    Give(car, ItemPileOfDollars, 300);
+    Give(car, ItemJewels1);
     {
         ScriptedRandom draws({SearchWording(), Already(), Already(), Slips(No)}); // a word for each find
         DoTurnAction(s, crew, TurnLoot, nullptr);
@@ -478,11 +478,11 @@ TEST_F(CombatTest, LootEmptiesACar) {
 // A pickpocketing: the victim's bag only; his gun and vest stay on him.
 TEST_F(CombatTest, LootLeavesWhatAVictimWears) {
     s.ActionCode = ActPickpocket;
-    GPerson* victim = Enemy(0, PasserBy, 5, "Mark");
+    GPerson* victim = Enemy(0, PersonPasserBy, 5, "Mark");
     s.Victim = victim;
-    Give(victim, Wallet, 80);
-    Give(victim, Pistol);
-    Give(victim, Vest);
+    Give(victim, ItemMensBillfold1, 80);
+    Give(victim, ItemPistolBeretta);
+    Give(victim, ItemVest);
     int32_t increment = 5;
     {
         ScriptedRandom draws({SearchWording(), Already(), Slips(Yes), {"the slip's line", 4, Pick}});
@@ -500,10 +500,10 @@ TEST_F(CombatTest, LootLeavesWhatAVictimWears) {
 
 TEST_F(CombatTest, LootLooksAtEachItemOnce) {
     // A full bag: each item is refused once, and the walk ends.
-    for (int i = 0; i < 9; ++i) Give(hero, Jewels);
+    for (int i = 0; i < 9; ++i) Give(hero, ItemJewels1);
     GCar* car = TargetCar();
-    Give(car, Money, 300);
-    Give(car, Jewels);
+    Give(car, ItemPileOfDollars, 300);
+    Give(car, ItemJewels1);
     {
         ScriptedRandom draws({SearchWording(), Slips(No)});
         DoTurnAction(s, crew, TurnLoot, nullptr);
@@ -517,10 +517,10 @@ TEST_F(CombatTest, LootLooksAtEachItemOnce) {
 // Two worthless cards destroyed as they are taken neither hide nor repeat the wallet after them.
 TEST_F(CombatTest, LootGoesOnPastWorthlessCardsItDestroys) {
     s.ActionCode = ActPickpocket;
-    s.Victim = Enemy(0, PasserBy, 5, "Mark");
-    Give(s.Victim, Card, 100);
-    Give(s.Victim, Card + 1, 200);
-    Give(s.Victim, Wallet, 80);
+    s.Victim = Enemy(0, PersonPasserBy, 5, "Mark");
+    Give(s.Victim, ItemMasterCard1, 100);
+    Give(s.Victim, ItemMasterCard1 + 1, 200);
+    Give(s.Victim, ItemMensBillfold1, 80);
     {
         // each find's word and, for a card, the PIN
         ScriptedRandom draws({SearchWording(),
@@ -540,9 +540,9 @@ TEST_F(CombatTest, LootGoesOnPastWorthlessCardsItDestroys) {
 TEST_F(CombatTest, ABankGivesOneItemATurnFromTheCountersThenTheVault) {
     s.ActionCode = ActBankRobbery;
     GMiscPlace* bank = Place(MiscBank);
-    Give(bank, Jewels);
-    Give(bank, Money, 1000);
-    Give(bank, Money + 1, 500);
+    Give(bank, ItemJewels1);
+    Give(bank, ItemPileOfDollars, 1000);
+    Give(bank, ItemPileOfDollars + 1, 500);
     struct Turn {
         int32_t takes; // items taken this turn
         uint32_t next; // the choice line offered next, 0 for leaving
@@ -573,8 +573,8 @@ TEST_F(CombatTest, ABankGivesOneItemATurnFromTheCountersThenTheVault) {
 TEST_F(CombatTest, AShopGivesItsTillsCashThenTheCrewLeaves) {
     s.ActionCode = ActShopRobbery;
     GMiscPlace* shop = Place(MiscShop);
-    Give(shop, Money, 400);
-    Give(shop, Jewels);
+    Give(shop, ItemPileOfDollars, 400);
+    Give(shop, ItemJewels1);
     {
         ScriptedRandom draws({SearchWording(), Already()});
         DoTurnAction(s, crew, TurnLoot, nullptr);
@@ -620,10 +620,10 @@ TEST_P(APickpocketedCardIsKeptOnlyWithItsPin, EachCase) {
     const APickpocketedCardIsKeptOnlyWithItsPinCase& c = GetParam();
     SCOPED_TRACE(c.name);
     s.ActionCode = ActPickpocket;
-    s.Victim = Enemy(0, PasserBy, 5, "Mark");
-    Give(s.Victim, Card, 700);
+    s.Victim = Enemy(0, PersonPasserBy, 5, "Mark");
+    Give(s.Victim, ItemMasterCard1, 700);
     GMiscPlace* atm = Place(MiscAtm);
-    if (c.spyCamera) Give(atm, SpyCamera);
+    if (c.spyCamera) Give(atm, ItemHighFrequencySpyCamera);
     {
         ScriptedRandom script(TDraws{SearchWording(), Already()} + c.pin + TDraws{Slips(No)});
         DoTurnAction(s, crew, TurnLoot, nullptr);
@@ -639,11 +639,11 @@ TEST_F(CombatTest, CashOutUsesUpEveryCardTheCrewHolds) {
     GPerson* mate = MakePerson(crew, 2);
     mate->Name = "Mate";
     crew->Update();
-    Give(hero, Card, 100);
-    Give(hero, Card + 1, 200);
-    Give(hero, Jewels);
-    Give(hero, Card + 2, 300);
-    Give(mate, Card + 3, 400);
+    Give(hero, ItemMasterCard1, 100);
+    Give(hero, ItemMasterCard1 + 1, 200);
+    Give(hero, ItemJewels1);
+    Give(hero, ItemMasterCard1 + 2, 300);
+    Give(mate, ItemMasterCard1 + 3, 400);
     s.ActionCode = ActPickpocket;
     {
         ScriptedRandom draws(Repeat("the word for already", 2, Pick, 4) + TDraws{Slips(No)}); // one per card
@@ -678,9 +678,9 @@ struct TheTrackerNeedsNoWitnessesTheJammerDoesNotCase {
     bool fitted;
 };
 const TheTrackerNeedsNoWitnessesTheJammerDoesNotCase TheTrackerNeedsNoWitnessesTheJammerDoesNotCases[] = {
-    {"a tracker fitted unseen", Tracker, false, true},
-    {"a tracker in front of a passer-by", Tracker, true, false},
-    {"a jammer in front of a passer-by", Jammer, true, true},
+    {"a tracker fitted unseen", ItemPocketTracker, false, true},
+    {"a tracker in front of a passer-by", ItemPocketTracker, true, false},
+    {"a jammer in front of a passer-by", ItemGpsJammer, true, true},
 };
 class TheTrackerNeedsNoWitnessesTheJammerDoesNot
     : public CombatTest,
@@ -691,19 +691,19 @@ TEST_P(TheTrackerNeedsNoWitnessesTheJammerDoesNot, EachCase) {
     SCOPED_TRACE(c.name);
     GCar* car = TargetCar();
     Give(hero, c.device);
-    if (c.witness) Enemy(0, PasserBy, 30, "Nosy");
+    if (c.witness) Enemy(0, PersonPasserBy, 30, "Nosy");
     {
         ScriptedRandom none({});
-        DoTurnAction(s, crew, c.device == Tracker ? TurnFitTracker : TurnFitJammer, nullptr);
+        DoTurnAction(s, crew, c.device == ItemPocketTracker ? TurnFitTracker : TurnFitJammer, nullptr);
     }
-    const uint8_t category = c.device == Tracker ? CatGpsTracker : CatGpsJammer;
+    const uint8_t category = c.device == ItemPocketTracker ? CatGpsTracker : CatGpsJammer;
     EXPECT_EQ(car->FindItemByCategory(category, true) != nullptr, c.fitted);
     EXPECT_EQ(Held(hero, category), c.fitted ? 0 : 1);
-    EXPECT_EQ(view.Sounds.back(), !c.fitted ? SndNextTurn : c.device == Tracker ? 77 : 78);
+    EXPECT_EQ(view.Sounds.back(), !c.fitted ? SndNextTurn : c.device == ItemPocketTracker ? 77 : 78);
     if (!c.fitted) {
         EXPECT_EQ(view.Lines.back().Text, "有人正盯着你看，现在无法暗中下手！\n");
     }
-    EXPECT_EQ(c.device == Tracker ? s.TrackerInstaller : s.JammerInstaller, c.fitted ? hero : nullptr);
+    EXPECT_EQ(c.device == ItemPocketTracker ? s.TrackerInstaller : s.JammerInstaller, c.fitted ? hero : nullptr);
 }
 INSTANTIATE_TEST_SUITE_P(CombatTest, TheTrackerNeedsNoWitnessesTheJammerDoesNot,
                          ::testing::ValuesIn(TheTrackerNeedsNoWitnessesTheJammerDoesNotCases), TCaseName());
@@ -727,7 +727,7 @@ TEST_P(APhotoNeedsTheCameraInHand, EachCase) {
     SCOPED_TRACE(c.name);
     TargetCar();
     if (c.camera) {
-        GBagItem* camera = Give(hero, Camera);
+        GBagItem* camera = Give(hero, ItemInstantCameraOneStep);
         AnsiString message;
         if (!c.inHand) {
             ASSERT_TRUE(hero->MoveItem(0, hero, hero->IndexOfItem(camera), message));
@@ -745,8 +745,8 @@ INSTANTIATE_TEST_SUITE_P(CombatTest, APhotoNeedsTheCameraInHand, ::testing::Valu
                          TCaseName());
 
 TEST_F(CombatTest, ADeadBossIsPhotographedUnderHisName) {
-    Give(hero, Camera);
-    GPerson* boss = Enemy(0, Boss, 5, "Big Tony");
+    Give(hero, ItemInstantCameraOneStep);
+    GPerson* boss = Enemy(0, PersonGangBoss, 5, "Big Tony");
     boss->SetHealth(0);
     s.GangBoss = boss;
     {
@@ -790,8 +790,8 @@ TEST_P(LeaderLinesByKindAndSide, EachCase) {
     crew->ChosenLeaderId = hero->ObjectId;
     crew->Update();
     if (c.enemy != nullptr) {
-        Enemy(0, Gangster, 10, "Sid");
-        Enemy(0, Gangster, 10, "Tony")->Leadership = 40;
+        Enemy(0, PersonGangster, 10, "Sid");
+        Enemy(0, PersonGangster, 10, "Tony")->Leadership = 40;
         group = s.EnemyGroups[0];
         group->Name = c.enemy;
     }
@@ -810,7 +810,7 @@ INSTANTIATE_TEST_SUITE_P(CombatTest, LeaderLinesByKindAndSide, ::testing::Values
 TEST_F(CombatTest, OkParksTheCrewsCarBeforeActingOnTheTargetAndFetchesItToLeave) {
     GCar* car = CrewCar();
     s.CrewCar = car;
-    Enemy(0, Police, 90); // the police far off keep the action going
+    Enemy(0, PersonPolice, 90); // the police far off keep the action going
     s.TurnAction = TurnTarget;
     btnOkClick(s);
     EXPECT_EQ(car->GroupId, s.HiddenCarsGroup->Id);
@@ -892,7 +892,7 @@ public:
         car->Name = "Target car";
         car->Security.GpsTracker = 1;
         street->Update();
-        GBagItem* jammer = Give(hero, Jammer);
+        GBagItem* jammer = Give(hero, ItemGpsJammer);
         jammer->Info.Stats[3] = jammerEffect;
         actions->Play = [&](GActionState& scene, RecordingActionView& screenView) {
             DoTurnAction(scene, scene.CrewGroup, TurnFitJammer, nullptr);

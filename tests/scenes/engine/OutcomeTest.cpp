@@ -494,7 +494,7 @@ TEST_F(ActionTest, AFightWonRemovesTheOpponentAndSurvivingItOnlyLogs) {
 
 TEST_F(ActionTest, ATargetLeftBehindStaysOnlyWithATrackerOrASpyCamera) {
     GCar* tracked = StreetCar();
-    ASSERT_NE(tracked->AddItem(49, 1), nullptr);
+    ASSERT_NE(tracked->AddItem(ItemPocketTracker, 1), nullptr);
     ASSERT_NE(tracked->FindItemByCategory(CatGpsTracker, true), nullptr) << "the tracker lies where it works";
     tracked->StayDays = 3;
     Perform(ActStealParked, tracked);
@@ -507,7 +507,7 @@ TEST_F(ActionTest, ATargetLeftBehindStaysOnlyWithATrackerOrASpyCamera) {
     EXPECT_EQ(CarCount, 1) << "a car not taken and not tracked leaves the world";
 
     GMiscPlace* atm = StreetPlace(MiscAtm);
-    ASSERT_NE(atm->AddItem(60, 1), nullptr);
+    ASSERT_NE(atm->AddItem(ItemHighFrequencySpyCamera, 1), nullptr);
     ASSERT_NE(atm->FindItemByCategory(CatSpyCamera, true), nullptr);
     atm->StayDays = 50;
     Perform(ActPickpocket, atm);
@@ -577,7 +577,7 @@ TEST_F(ActionTest, TheJammerGoesBackToWhoFittedIt) {
     GCar* target = StreetCar();
     actions->Play = [&](GActionState& s, RecordingActionView&) {
         target->GangOwned = 1;
-        target->AddItem(40, 1);
+        target->AddItem(ItemGpsJammer, 1);
         s.JammerInstaller = fitter;
     };
     Perform(ActStealParked, target);
@@ -678,7 +678,7 @@ TEST_F(ActionTest, LootWalksTheListItDeletesFrom) {
 }
 
 TEST_F(ActionTest, QuestLootWantedByAQuestIsKept) {
-    GBagItem* item = hero->AddItem(126, 1);
+    GBagItem* item = hero->AddItem(ItemBriefcase, 1);
     ASSERT_NE(item, nullptr);
     GQuest* quest = AddQuest(QuestTheft);
     quest->ItemName = item->GetName();

@@ -89,7 +89,7 @@ public:
         hero = Specialist(1, {LockPicks, GlassCutter});
         hero->Hero = 1;
         mate = Specialist(2, {CodeGrabber, WireCutters});
-        mate->Skills[2] = 50; // the hero is the stealthier
+        mate->Skills[SkillStealth - 1] = 50; // the hero is the stealthier
         crew->Update();
         car = MakeCar(street, 50, 4, 0, false);
         car->Name = "目标车";

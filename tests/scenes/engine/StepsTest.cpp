@@ -30,9 +30,6 @@ struct Line {
     const char* Label;
 };
 
-// The skill of the lock steps.
-const int32_t SkillLockPicking = 5;
-
 // A crew of three specialists, every skill at its best, each with two tools in the tool section (it holds
 // two): the hero picks locks (lock pick set 24, door wedge 25), a mate does the wiring (electrician's kit 55,
 // code grabber 19), another breaks things (axe 22, wrench 32).
@@ -339,7 +336,7 @@ TEST_F(StepsTest, AMissingToolStopsTheStepAndKeepsTheTurnsIncrement) {
     EXPECT_EQ(ActOnce(), 5);
     ASSERT_EQ(view.Lines.size(), 2u);
     EXPECT_TRUE(Contains(view.Lines[0].Text, "撬开门锁"));
-    EXPECT_EQ(view.Lines[1].Text, "你的人口袋里没有对应的工具，如 " + GetItemName(24) + ".\n");
+    EXPECT_EQ(view.Lines[1].Text, "你的人口袋里没有对应的工具，如 " + GetItemName(ItemUltimatePickSet) + ".\n");
     EXPECT_EQ(view.Sounds, std::vector<int32_t>{SndConfirm});
     ExpectLines({{1004, "撬开车门"}}, "unchanged");
 }
@@ -370,7 +367,7 @@ TEST_F(StepsTest, CraftChecksShowTheTruncatedPercent) {
 
 TEST_F(StepsTest, PersuasionBringsRefusalsWarningsAttacksOrSubmission) {
     s.Victim = MakePerson(street, 2, 1);
-    for (int32_t i = 0; i < PersonCount; ++i) Persons[i]->Skills[0] = 0; // acting at 10 in a hundred
+    for (int32_t i = 0; i < PersonCount; ++i) Persons[i]->Skills[SkillActing - 1] = 0; // acting at 10 in a hundred
     auto persuade = [&](uint32_t step, const TDraws& draws) {
         SetChoice(s, 1, step, "令其出门");
         view.Lines.clear();

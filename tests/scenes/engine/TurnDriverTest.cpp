@@ -201,8 +201,8 @@ TEST_P(ClosingLinesAndPointsByActionCode, EachCase) {
         s.TargetCar->Name = "Target";
     }
     if (c.trackerFitted) {
-        GBagItem* tracker = s.TargetCar->AddItem(49, 1);
-        GetItemInfo(49, &tracker->Info);
+        GBagItem* tracker = s.TargetCar->AddItem(ItemPocketTracker, 1);
+        GetItemInfo(ItemPocketTracker, &tracker->Info);
         tracker->Info.Category = CatGpsTracker;
         tracker->Section = tracker->Info.PreferredSection;
         s.TrackerInstaller = hero;
@@ -582,7 +582,7 @@ TEST_F(TurnTest, TheCrewsItemsUnlockTheirTurnActions) {
         SCOPED_TRACE(row.item);
         for (int32_t i = hero->ItemCount - 1; i >= 0; --i) hero->RemoveItem(i);
         if (row.item != 0) {
-            GBagItem* item = hero->AddItem(1, 1);
+            GBagItem* item = hero->AddItem(ItemPistolBeretta, 1);
             ASSERT_NE(item, nullptr);
             item->Info.Category = static_cast<uint8_t>(row.item);
             item->Section = 0; // anywhere on the person counts
@@ -712,8 +712,8 @@ TEST_F(TurnTest, TheNearestAndTheFarthestGroups) {
 
 TEST_F(TurnTest, ChooseCrewForStepTakesTheBestChanceAndTool) {
     GPerson* mate = MakePerson(crew, 2);
-    hero->Skills[4] = 50;
-    mate->Skills[4] = 50;
+    hero->Skills[SkillLockPicking - 1] = 50;
+    mate->Skills[SkillLockPicking - 1] = 50;
     crew->Update();
     auto giveTool = [](GPerson* person, uint32_t id, int32_t effect) {
         GBagItem* item = person->AddItem(id, 1);
@@ -723,30 +723,30 @@ TEST_F(TurnTest, ChooseCrewForStepTakesTheBestChanceAndTool) {
         return item;
     };
 
-    hero->Skills[2] = 30;
-    mate->Skills[2] = 30;
+    hero->Skills[SkillStealth - 1] = 30;
+    mate->Skills[SkillStealth - 1] = 30;
     EXPECT_EQ(ChooseCrewForStep(s, crew, 1950), mate) << "a tie goes to the later person";
     EXPECT_EQ(s.StepSkill, 3);
     EXPECT_FLOAT_EQ(s.StepChance, static_cast<float>(SkillToChance(30)));
     EXPECT_EQ(s.StepTool, nullptr);
     EXPECT_EQ(s.StepToolCount, 0);
-    hero->Skills[2] = 31;
+    hero->Skills[SkillStealth - 1] = 31;
     EXPECT_EQ(ChooseCrewForStep(s, crew, 1950), hero);
     EXPECT_EQ(ChooseCrewForStep(s, crew, 1003), nullptr) << "nobody carries a door wedge or reed hook";
     EXPECT_EQ(s.StepToolCount, 2);
     EXPECT_EQ(s.StepSkill, 0);
 
-    hero->Skills[4] = 40;
-    GBagItem* pick = giveTool(hero, 24, 80);
+    hero->Skills[SkillLockPicking - 1] = 40;
+    GBagItem* pick = giveTool(hero, ItemUltimatePickSet, 80);
     EXPECT_EQ(ChooseCrewForStep(s, crew, 1004), hero) << "a tool beats a better hand without one";
     EXPECT_EQ(s.StepTool, pick);
     EXPECT_FLOAT_EQ(s.StepChance, static_cast<float>(SkillToChance(40))) << "the chance, not the score";
-    GBagItem* gun = giveTool(mate, 20, 80);
+    GBagItem* gun = giveTool(mate, ItemPickGun, 80);
     const auto heroScore = 80 * SkillToChance(40), mateScore = 80 * SkillToChance(50);
     ASSERT_GT(mateScore, heroScore);
     EXPECT_EQ(ChooseCrewForStep(s, crew, 1004), mate);
     EXPECT_EQ(s.StepTool, gun);
-    GBagItem* held = giveTool(hero, 21, 80);
+    GBagItem* held = giveTool(hero, ItemLockPickSet, 80);
     held->Section = held->Info.PreferredSection == 0 ? 1 : 0;
     EXPECT_EQ(ChooseCrewForStep(s, crew, 1004), mate) << "a tool out of its place counts nothing";
 
@@ -919,7 +919,7 @@ TEST_F(TurnTest, AWitnessReportIsRecordedAtOnceOnlyInTheSimplifiedModeOrWithASca
         AdvancedMode = c.advanced;
         for (int32_t i = hero->ItemCount - 1; i >= 0; --i) hero->RemoveItem(i);
         if (c.scanner) {
-            GBagItem* scanner = hero->AddItem(1, 1);
+            GBagItem* scanner = hero->AddItem(ItemPistolBeretta, 1);
             scanner->Info.Category = CatPoliceScanner;
             scanner->Section = scanner->Info.PreferredSection;
             scanner->Name = "Scanner";
