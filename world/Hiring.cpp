@@ -27,7 +27,7 @@ GPerson* HireContact(GContact* c) {
         if (c->Items[k] != nullptr && !c->Items[k]->Info.Placeholder)
             p->AddItem(c->Items[k]->ItemId, c->Items[k]->Count);
     crew->Update();
-    AddEvent(p->GetTitle() + RandomOf2("，已成为同伴!\n", "，加入了我方团伙。\n"), 0x808080, false);
+    AddEvent(p->GetTitle() + RandomOf2("，已成为同伴!\n", "，加入了我方团伙。\n"), LogGrey, false);
     return p;
 }
 
@@ -46,12 +46,12 @@ void ReceiveContactCalls(int32_t days) {
     for (int32_t day = 0; day < days; ++day) {
         if (!Chance(0.05)) continue;
         uint32_t row = 0;
-        if (!PickPersonTemplate(0, row)) continue;
+        if (!PickPersonTemplate(PersonCrew, row)) continue;
         bool known = FindPerson(row) != nullptr;
         for (int32_t i = 0; i < ContactCount && !known; ++i)
             known = Contacts[i] != nullptr && Contacts[i]->ObjectId == row;
         if (known) continue;
-        const uint8_t profession = static_cast<uint8_t>(Random(6) + 1);
+        const uint8_t profession = static_cast<uint8_t>(Random(SkillCount) + 1);
         GContact* c = AddContact(row, profession);
         if (c == nullptr) return;
         c->Leadership = Random(51) - 25;

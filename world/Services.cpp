@@ -8,8 +8,6 @@
 
 namespace {
 
-const uint32_t Navy = 0x800000;
-
 const GServiceSlotNames TuningRows[TuningSlotCount] = {
     {"尾翼：在高速行进时形成下行气流，提高车辆抓地力。正统赛车的必备配置。", "安装", "安装尾翼"},
     {"前避震阻流板：在高速行进时减少车底部气流，提高车辆抓地力。还可以使得你的爱车外形更为张扬。", "安装",
@@ -201,13 +199,13 @@ bool ApplyService(uint8_t kind, GGameObject* object, const GGameObject* place, i
     const AnsiString money = FormatMoney(p), purchase = " (" + ServicePurchase(kind, slot) + ").\n";
     if (kind == ServiceTuning) {
         AsCar(object)->TunedToday = 1;
-        AddEvent("你花费了" + money + "来改良你的爱车" + object->GetName() + purchase, Navy, false);
+        AddEvent("你花费了" + money + "来改良你的爱车" + object->GetName() + purchase, LogNavy, false);
     } else if (kind == ServiceCarDisguise) {
         AsCar(object)->DisguisedToday = 1;
-        AddEvent("你花费了" + money + "来易容改装你的爱车" + object->GetName() + purchase, Navy, false);
+        AddEvent("你花费了" + money + "来易容改装你的爱车" + object->GetName() + purchase, LogNavy, false);
     } else {
         AsPerson(object)->DisguisedToday = 1;
-        AddEvent("你最近支付了" + money + "个人造型费，接受造型的是" + object->GetName() + purchase, Navy, false);
+        AddEvent("你最近支付了" + money + "个人造型费，接受造型的是" + object->GetName() + purchase, LogNavy, false);
     }
     return true;
 }

@@ -18,9 +18,6 @@
 
 namespace {
 
-const uint32_t Black = 0;
-const uint32_t Navy = 8388608;
-
 const int32_t LoanDays = 60;
 
 int32_t Ask(const AnsiString& text, int32_t flags) { return Host().ShowMsgBox(text, GameCaption, flags); }
@@ -57,7 +54,7 @@ int32_t QuestIndex(const GQuest* quest) {
     return -1;
 }
 
-bool IsCrewMember(const GPerson* person) { return person != nullptr && person->Template.PersonType == 0; }
+bool IsCrewMember(const GPerson* person) { return person != nullptr && person->Template.PersonType == PersonCrew; }
 
 // An item the gang may sell or throw away: not a placeholder, in a gang car or with a crew member.
 bool IsGangItem(const GGameObject* owner, const GBagItem* item) {
@@ -80,7 +77,7 @@ struct CashWatch {
 void PayReward(GObjectInfoOutcome& o, const GQuest* quest, const GServPlace* giver, GGroup* giverGroup) {
     int32_t reward = quest->Reward;
     AnsiString line = giver->GetTitle() + "给了你" + FormatMoney(reward) + "作为任务酬金（任务已完成）。";
-    Log(o, ShareIncome(reward, line), Navy);
+    Log(o, ShareIncome(reward, line), LogNavy);
     o.Sounds.push_back(SndSuccess);
     giverGroup->AddGoodwill(reward);
     DeleteQuest(QuestIndex(quest));
@@ -239,7 +236,7 @@ GObjectInfoOutcome PayPlace(GGameObject* placeObject, GPaymentState& paid, const
                     continue;
                 g->Hidden = 0;
                 paid.AllContactsKnown = false;
-                Log(o, "你的线人向你透露，" + g->GetName() + "正在" + GetCityName(CurrentCity) + ".\n", Black);
+                Log(o, "你的线人向你透露，" + g->GetName() + "正在" + GetCityName(CurrentCity) + ".\n", LogBlack);
                 break;
             }
         } else {
@@ -318,13 +315,13 @@ GObjectInfoOutcome BuyItemFromStore(GGameObject* owner, GBagItem* item, const TP
     AnsiString message;
     // The cash is checked again: nothing may leave the store unpaid for.
     if (index < 0 || price > Cash) return o;
-    if (!receiver->MoveItem(0, store, index, message)) {
-        Log(o, message + "\n", Black);
+    if (!receiver->MoveItem(SectionBag, store, index, message)) {
+        Log(o, message + "\n", LogBlack);
         return o;
     }
     Cash -= price;
     storeGroup->AddGoodwill(price);
-    Log(o, "你购买了" + name + ",花费" + FormatMoney(price) + ".\n", Navy);
+    Log(o, "你购买了" + name + ",花费" + FormatMoney(price) + ".\n", LogNavy);
     o.ItemBought = true;
     o.Done = true;
     o.Sounds.push_back(SndPayShop);
@@ -356,7 +353,7 @@ GObjectInfoOutcome SellItemToStore(GGameObject* owner, GBagItem* item, const TRe
     if (!remove(owner, item, -1)) return o;
     ++o.ObjectsRemoved;
     buyerGroup->AddGoodwill(price);
-    Log(o, ShareIncome(price, line), Navy);
+    Log(o, ShareIncome(price, line), LogNavy);
     o.Sounds.push_back(SndCash);
     o.Done = true;
     return cash.Finish(o);
@@ -389,7 +386,7 @@ GObjectInfoOutcome SellCarToDealer(GGameObject* object) {
     if (!Host().DeleteObject(car, -1)) return o;
     ++o.ObjectsRemoved;
     buyerGroup->AddGoodwill(total);
-    Log(o, ShareIncome(total, line), Navy);
+    Log(o, ShareIncome(total, line), LogNavy);
     o.Sounds.push_back(SndCash);
     o.Done = true;
     return cash.Finish(o);
@@ -552,7 +549,7 @@ GObjectInfoOutcome HandOverForQuest(GGameObject* object, GBagItem* item, const T
         DeleteQuest(QuestIndex(quest));
         o.Sounds.push_back(SndSuccess);
     }
-    Log(o, ShareIncome(total, line), Navy);
+    Log(o, ShareIncome(total, line), LogNavy);
     giverGroup->AddGoodwill(total);
     o.StatusUpdate = true;
     o.Done = true;

@@ -8,6 +8,7 @@
 #include "support/WorldFixture.h"
 #include "world/Game.h"
 #include "world/Hiring.h"
+#include "world/Items.h"
 #include "world/Persist.h"
 #include "world/State.h"
 
@@ -120,9 +121,9 @@ TEST_F(ContactsBook, ContactRowsByStateAndHiringCopiesItemsOnlyWhenTheMemberIsMa
     GContact* seeker = AddContact(5, 2);
     seeker->Name = "小马";
     seeker->Wage = 120;
-    seeker->Skills[1] = 44;
+    seeker->Skills[SkillShooting - 1] = 44;
     seeker->SetupItemSections();
-    seeker->AddItem(1, 1);
+    seeker->AddItem(ItemPistolBeretta, 1);
     GContact* dead = AddContact(6, 3);
     dead->Dead = 1;
     TContactsPage page = BuildContactsPage(PageContacts, 2);
@@ -138,7 +139,7 @@ TEST_F(ContactsBook, ContactRowsByStateAndHiringCopiesItemsOnlyWhenTheMemberIsMa
     EXPECT_EQ(seeker->Hired, 1);
     EXPECT_EQ(member->Name, "小马");
     EXPECT_EQ(member->Wage, 120);
-    EXPECT_EQ(member->Skills[1], 44);
+    EXPECT_EQ(member->Skills[SkillShooting - 1], 44);
     ASSERT_GT(seeker->ItemCount, 0);
     const int32_t kept = seeker->ItemCount;
     for (int32_t k = 0; k < seeker->ItemCount; ++k) {

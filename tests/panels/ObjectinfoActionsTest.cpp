@@ -2,6 +2,7 @@
 
 #include "panels/ObjectinfoActions.h"
 #include "support/TradeWorld.h"
+#include "world/Items.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ TEST_F(ObjectInfoActions, TheSmallButtonsActOnWhatIsShown) {
     MakeHero();
     GPerson* member = MakePerson(crew, 2);
     GCar* car = MakeNamedCar(crew, "破车", true);
-    GBagItem* knife = car->AddItem(1, 1);
+    GBagItem* knife = car->AddItem(ItemPistolBeretta, 1);
     int removals = 0;
     TRemoveItem remove = [&](GGameObject* owner, GBagItem* item, int32_t) {
         ++removals;

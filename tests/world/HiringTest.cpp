@@ -34,7 +34,7 @@ protected:
 
 TEST_F(Hiring, CallTermsComeFromTheSkillAndTwoDraws) {
     GContact* c = AddContact(5, 2);
-    c->Skills[1] = 50;
+    c->Skills[SkillShooting - 1] = 50;
     struct Case {
         const char* name;
         int32_t skill;
@@ -49,7 +49,7 @@ TEST_F(Hiring, CallTermsComeFromTheSkillAndTwoDraws) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        c->Skills[1] = k.skill;
+        c->Skills[SkillShooting - 1] = k.skill;
         c->Wage = c->Share = -1;
         ScriptedRandom draws(
             {{"the terms' spread", 400, k.draws[0]}, {"a share instead of a wage", ChanceRange, k.draws[1]}});

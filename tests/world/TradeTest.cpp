@@ -3,6 +3,7 @@
 #include "support/ScriptedRandom.h"
 #include "support/TradeWorld.h"
 #include "world/EventLog.h"
+#include "world/Items.h"
 #include "world/Trade.h"
 
 namespace {
@@ -264,7 +265,7 @@ TEST_F(Trade, BuyingFromAStore) {
     GGroup* shop = MakeGroup(GroupBlackShop);
     shop->Goodwill = 40;
     GServPlace* store = MakeServPlace(shop, ServStore, 1, "店主");
-    GBagItem* ware = store->AddItem(1, 1);
+    GBagItem* ware = store->AddItem(ItemPistolBeretta, 1);
     ware->Info.Price = 1000;
     int32_t price = ware->GetBuyPrice(40);
     EXPECT_LT(price, ware->GetBuyPrice(0));
@@ -288,12 +289,12 @@ TEST_F(Trade, BuyingFromAStore) {
         host.MsgBoxes.clear();
         while (DebtCount > 0) DeleteDebt(0);
         if (ware == nullptr || store->IndexOfItem(ware) < 0) {
-            ware = store->AddItem(1, 1);
+            ware = store->AddItem(ItemPistolBeretta, 1);
             ware->Info.Price = 1000;
         }
         while (buyer->ItemCount > 0) buyer->RemoveItem(0);
         if (c.full)
-            for (int k = 0; k < MaxItems && buyer->AddItem(101, 1) != nullptr; ++k) {
+            for (int k = 0; k < MaxItems && buyer->AddItem(ItemPileOfDollars, 1) != nullptr; ++k) {
             }
         if (c.overdue) MakeDebt(lender, 100, -30);
         Cash = c.cash;
@@ -337,7 +338,7 @@ TEST_F(Trade, SellingItemsAndCars) {
     GServPlace* dealer = MakeServPlace(shop, ServDealer, 1, "车贩");
     (void)store;
     GPerson* member = MakePerson(crew, 2);
-    GBagItem* loot = member->AddItem(1, 1);
+    GBagItem* loot = member->AddItem(ItemPistolBeretta, 1);
     loot->Info.Price = 1000;
     int32_t price = loot->GetSellPrice(100);
     Cash = 0;
@@ -352,7 +353,7 @@ TEST_F(Trade, SellingItemsAndCars) {
     EXPECT_EQ(member->IndexOfItem(loot), -1);
 
     // Worthless: refused before the question.
-    GBagItem* junk = member->AddItem(1, 1);
+    GBagItem* junk = member->AddItem(ItemPistolBeretta, 1);
     junk->Info.Price = 0;
     host.MsgBoxes.clear();
     EXPECT_FALSE(SellItemToStore(member, junk, Remover()).Done);
@@ -360,7 +361,7 @@ TEST_F(Trade, SellingItemsAndCars) {
     EXPECT_EQ(host.MsgBoxes[0].Text, "这种破玩意儿还有谁要啊？不如趁早扔了吧。");
 
     // A bag that does not let go is not paid for.
-    GBagItem* stuck = member->AddItem(1, 1);
+    GBagItem* stuck = member->AddItem(ItemPistolBeretta, 1);
     stuck->Info.Price = 1000;
     Cash = 0;
     EXPECT_FALSE(SellItemToStore(member, stuck, [](GGameObject*, GBagItem*, int32_t) { return false; }).Done);
@@ -368,7 +369,7 @@ TEST_F(Trade, SellingItemsAndCars) {
 
     GGroup* garage = MakeGroup(GroupGarage);
     GCar* car = MakeNamedCar(garage, "跑车", true);
-    GBagItem* trunk = car->AddItem(1, 1);
+    GBagItem* trunk = car->AddItem(ItemPistolBeretta, 1);
     trunk->Info.Price = 1000;
     int32_t total = car->GetPrice(100) + trunk->GetSellPrice(100);
     host.MsgBoxes.clear();
@@ -400,7 +401,7 @@ TEST_F(Trade, NobodyFiresTheHeroAndNothingThrowsAwayAPlaceholder) {
     GBagItem* placeholder = hero->AddItem(GetSectionPlaceholderItem(1), 1);
     EXPECT_FALSE(ThrowAwayItem(hero, placeholder, Remover()).Done);
     EXPECT_EQ(removals, 0);
-    GBagItem* knife = hero->AddItem(1, 1);
+    GBagItem* knife = hero->AddItem(ItemPistolBeretta, 1);
     host.Answer = IDNO;
     EXPECT_FALSE(ThrowAwayItem(hero, knife, Remover()).Done);
     EXPECT_EQ(removals, 0);
@@ -480,7 +481,7 @@ TEST_F(QuestTrade, HandOverRefusedFromAnotherCityOrWhenTheItemStays) {
     quest->ItemName = "名画";
     GGroup* away = MakeGroup(GroupCrew, 2);
     GPerson* carrier = MakePerson(away, 9);
-    GBagItem* painting = carrier->AddItem(1, 1);
+    GBagItem* painting = carrier->AddItem(ItemPistolBeretta, 1);
     painting->Name = "名画";
     host.Answer = IDYES;
     Cash = 0;
@@ -558,7 +559,7 @@ TEST_F(QuestTrade, TheftTalkNamesWhereTheItemIsAndAsksForWhatTheGangHoldsElsewhe
     GGroup* street = MakeGroup(GroupDowntown, 2);
     street->Name = "闹市";
     GCar* holder = MakeNamedCar(street, "运钞车", false);
-    holder->AddItem(1, 1)->Name = "名画";
+    holder->AddItem(ItemPistolBeretta, 1)->Name = "名画";
     {
         ScriptedRandom draws({{"the hint's closing", 5, 4}});
         TalkToQuestGiver(0, false, Remover());
@@ -575,18 +576,18 @@ TEST_F(QuestTrade, TheftTalkNamesWhereTheItemIsAndAsksForWhatTheGangHoldsElsewhe
 
 TEST_F(QuestTrade, SkillJobPaysOnlyInTheGiversCity) {
     GQuest* quest = MakeQuest(QuestSkillJob, giver, 4000);
-    quest->Skill = 4;
+    quest->Skill = SkillDriving;
     quest->SkillLevel = 30;
     GPerson* hero = Persons[0];
-    hero->Skills[3] = 10;
+    hero->Skills[SkillDriving - 1] = 10;
     Cash = 0;
     {
         ScriptedRandom draws({{"the opening of the skill's reply", 3, 1}});
         TalkToQuestGiver(0, false, Remover());
         EXPECT_EQ(host.MsgBoxes.back().Text,
-                  "教父，黑手党头目说道：\n\n你的技能还不够格，现在只有10点" + GetSkillName(4) + ".");
+                  "教父，黑手党头目说道：\n\n你的技能还不够格，现在只有10点" + GetSkillName(SkillDriving) + ".");
     }
-    hero->Skills[3] = 35;
+    hero->Skills[SkillDriving - 1] = 35;
     GGroup* away = MakeGroup(GroupCrew, 3);
     hero->GroupId = away->Id;
     TalkToQuestGiver(0, false, Remover());
@@ -605,7 +606,7 @@ TEST_F(QuestTrade, TrackerFoundOnTheTargetPaysAndTheCarGoesToTheGiver) {
     GQuest* quest = MakeQuest(QuestTracker, giver, 2500);
     quest->TargetName = "目标车";
     GCar* target = MakeNamedCar(MakeGroup(GroupMainRoad, 3), "目标车", false);
-    ASSERT_NE(target->AddItem(49, 1), nullptr);
+    ASSERT_NE(target->AddItem(ItemPocketTracker, 1), nullptr);
     Cash = 0;
     GObjectInfoOutcome o = TalkToQuestGiver(0, true, Remover());
     EXPECT_TRUE(o.Done);
