@@ -20,28 +20,17 @@ namespace {
 const char SimplifiedRefusal[] = "由于游戏初始时选择了简略模式，当前的团伙成员人数已达上限。";
 const char AdvancedRefusal[] = "凭你的声望，目前人手够多了。规模扩充后再来找我吧！";
 
-class ContactDialog : public WorldTest {
+class ContactDialog : public CityWorldTest {
 protected:
-    bool advanced = AdvancedMode;
-    int32_t respect = Respect, cash = Cash, city = CurrentCity;
-    GCityInfo cities[CityCount];
     GGroup* crew = nullptr;
     GPerson* hero = nullptr;
     void SetUp() override {
-        WorldTest::SetUp();
-        std::copy(Cities, Cities + CityCount, cities);
-        for (int32_t c = 1; c <= CityCount; ++c) SetupCity(c);
-        CurrentCity = 1;
+        CityWorldTest::SetUp();
         crew = MakeGroup(GroupCrew, 1);
         Cities[0].CrewGroupId = crew->Id;
         hero = MakePerson(crew, 1);
         hero->Hero = 1;
         hero->Name = "老大";
-    }
-    void TearDown() override {
-        AdvancedMode = advanced, Respect = respect, Cash = cash, CurrentCity = city;
-        std::copy(cities, cities + CityCount, Cities);
-        WorldTest::TearDown();
     }
     GContact* Seeker(uint32_t id, const char* name, int32_t wage, int32_t share, bool male = true) {
         GContact* c = AddContact(id, 2);

@@ -14,21 +14,8 @@
 
 namespace {
 
-class ContactsBook : public WorldTest {
+class ContactsBook : public CityWorldTest {
 protected:
-    int32_t city = CurrentCity;
-    GCityInfo cities[CityCount];
-    void SetUp() override {
-        WorldTest::SetUp();
-        std::copy(Cities, Cities + CityCount, cities);
-        for (int32_t c = 1; c <= CityCount; ++c) SetupCity(c);
-        CurrentCity = 1;
-    }
-    void TearDown() override {
-        CurrentCity = city;
-        std::copy(cities, cities + CityCount, Cities);
-        WorldTest::TearDown();
-    }
     GDebt* DebtTo(GServPlace* lender, int32_t amount, int32_t days) {
         GDebt* d = AddDebt();
         d->LenderPlaceType = lender->PlaceType;

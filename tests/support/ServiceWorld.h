@@ -12,20 +12,15 @@
 #include "world/Objects.h"
 #include "world/State.h"
 
-class ServiceWorld : public WorldTest {
+class ServiceWorld : public CityWorldTest {
 protected:
-    bool advanced = AdvancedMode;
-    int32_t cash = Cash, city = CurrentCity, day = GameDay, respect = Respect;
-    GCityInfo cities[CityCount];
     GGroup* crew = nullptr;
     GGroup* workshop = nullptr;
     GCar* car = nullptr;
     GPerson* member = nullptr;
     GServPlace* mechanic = nullptr;
     void SetUp() override {
-        WorldTest::SetUp();
-        std::copy(Cities, Cities + CityCount, cities);
-        for (int32_t c = 1; c <= CityCount; ++c) SetupCity(c);
+        CityWorldTest::SetUp();
         Build();
     }
     // A crew with a member and a car in city 1 beside a repair shop; 10000 in cash on day 30.
@@ -47,11 +42,6 @@ protected:
         workshop->GoodwillScale = 1000;
         mechanic = AddServPlace(workshop, ServRepairShop, 1);
         mechanic->Name = "老王修车铺";
-    }
-    void TearDown() override {
-        AdvancedMode = advanced, Cash = cash, CurrentCity = city, GameDay = day, Respect = respect;
-        std::copy(cities, cities + CityCount, Cities);
-        WorldTest::TearDown();
     }
     static GTraceSlot Trace(bool trackable, bool witnessed, bool changed, bool onRecord, bool ofChange,
                             int32_t price = 200) {

@@ -11,24 +11,13 @@
 #include "world/Objects.h"
 #include "world/State.h"
 
-class TradeWorld : public WorldTest {
+class TradeWorld : public CityWorldTest {
 public:
     GGroup* crew = nullptr;
-    int32_t savedCash = 0, savedCity = 0, savedRespect = 0;
-    bool savedAdvanced = false, savedActionScreen = false;
-    GCityInfo savedCities[CityCount];
 
     void SetUp() override {
-        WorldTest::SetUp();
-        savedCash = Cash;
-        savedCity = CurrentCity;
-        savedRespect = Respect;
-        savedAdvanced = AdvancedMode;
-        savedActionScreen = ActionScreenOpen;
-        for (int c = 0; c < CityCount; ++c) savedCities[c] = Cities[c];
-        for (int c = 1; c <= CityCount; ++c) SetupCity(c);
+        CityWorldTest::SetUp();
         Cash = 100000;
-        CurrentCity = 1;
         Respect = 0;
         AdvancedMode = true;
         ActionScreenOpen = false;
@@ -37,15 +26,6 @@ public:
         Cities[0].CrewGroupId = crew->Id;
         Cities[0].PoliceReadiness = 50;
         Cities[0].MinPoliceReadiness = 20;
-    }
-    void TearDown() override {
-        WorldTest::TearDown();
-        Cash = savedCash;
-        CurrentCity = savedCity;
-        Respect = savedRespect;
-        AdvancedMode = savedAdvanced;
-        ActionScreenOpen = savedActionScreen;
-        for (int c = 0; c < CityCount; ++c) Cities[c] = savedCities[c];
     }
 
     GServPlace* MakeServPlace(GGroup* group, uint8_t type, uint32_t objectId = 1, const char* name = "某人") {

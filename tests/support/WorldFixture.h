@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RecordingHost.h"
 #include "world/EventLog.h"
+#include "world/Game.h"
 #include "world/Objects.h"
+#include "world/State.h"
 
 // Deletes every object of every world list and empties the events log.
 void ClearTestWorld();
@@ -29,4 +33,27 @@ protected:
         ClearTestWorld();
         SetHost(nullptr);
     }
+};
+
+// A world test over every city set up, starting in city 1. The city table and the game state the tests change
+// (cash, city, day, Respect, the mode, the action screen flag) are put back afterwards.
+class CityWorldTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        std::copy(Cities, Cities + CityCount, savedCities);
+        for (int32_t c = 1; c <= CityCount; ++c) SetupCity(c);
+        CurrentCity = 1;
+    }
+    void TearDown() override {
+        Cash = savedCash, CurrentCity = savedCity, GameDay = savedDay, Respect = savedRespect;
+        AdvancedMode = savedAdvanced, ActionScreenOpen = savedActionScreen;
+        std::copy(savedCities, savedCities + CityCount, Cities);
+        WorldTest::TearDown();
+    }
+
+private:
+    int32_t savedCash = Cash, savedCity = CurrentCity, savedDay = GameDay, savedRespect = Respect;
+    bool savedAdvanced = AdvancedMode, savedActionScreen = ActionScreenOpen;
+    GCityInfo savedCities[CityCount];
 };

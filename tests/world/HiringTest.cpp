@@ -15,21 +15,8 @@
 
 namespace {
 
-class Hiring : public WorldTest {
+class Hiring : public CityWorldTest {
 protected:
-    int32_t city = CurrentCity;
-    GCityInfo cities[CityCount];
-    void SetUp() override {
-        WorldTest::SetUp();
-        std::copy(Cities, Cities + CityCount, cities);
-        for (int32_t c = 1; c <= CityCount; ++c) SetupCity(c);
-        CurrentCity = 1;
-    }
-    void TearDown() override {
-        CurrentCity = city;
-        std::copy(cities, cities + CityCount, Cities);
-        WorldTest::TearDown();
-    }
 };
 
 TEST_F(Hiring, CallTermsComeFromTheSkillAndTwoDraws) {
