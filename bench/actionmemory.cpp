@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/ProgramFolder.h"
+#include "bench/GameStart.h"
 #include "foundation/Msgbox.h"
 #include "platform/Backend.h"
 #include "rules/Utilities.h"
@@ -67,16 +67,7 @@ bool Answer() {
 }
 
 void StartGame(const std::string& folder) {
-    auto backend = std::make_unique<THeadlessBackend>();
-    backend->OnWait = Answer;
-    Application->SetBackend(std::move(backend));
-    TMainWindowSetup setup;
-    setup.ProgramFolder = folder;
-    setup.SeedFromClock = false;
-    setup.Seed = 2024;
-    setup.OpenSoundDevice = false;
-    Window = new TfrmMain(Application, setup);
-    Window->StartSession();
+    Window = StartMainWindow(folder, Answer);
     Window->Show();
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/ProgramFolder.h"
+#include "bench/GameStart.h"
 #include "panels/Group.h"
 #include "platform/Backend.h"
 #include "rules/Utilities.h"
@@ -28,9 +28,8 @@ namespace {
 TfrmMain* Window = nullptr;
 
 void StartGame(const std::string& folder) {
-    auto backend = std::make_unique<THeadlessBackend>();
     // The welcome chooses a new game and the new-game dialog starts it with its defaults.
-    backend->OnWait = [] {
+    Window = StartMainWindow(folder, [] {
         TForm* top = Application->TopModal();
         if (auto* w = dynamic_cast<TfrmWelcome*>(top))
             w->btnNewClick(w);
@@ -39,15 +38,7 @@ void StartGame(const std::string& folder) {
         else
             return false;
         return true;
-    };
-    Application->SetBackend(std::move(backend));
-    TMainWindowSetup setup;
-    setup.ProgramFolder = folder;
-    setup.SeedFromClock = false;
-    setup.Seed = 2024;
-    setup.OpenSoundDevice = false;
-    Window = new TfrmMain(Application, setup);
-    Window->StartSession();
+    });
 
     GGroup* crew = FindGroup(Cities[CurrentCity - 1].CrewGroupId);
     for (uint32_t row = 2; row <= 4 && crew; ++row) AddPerson(crew, row, static_cast<uint8_t>(row), false);

@@ -7,7 +7,7 @@
 
 #include "foundation/FormTable.h"
 #include "rules/Utilities.h"
-#include "support/TempFolder.h"
+#include "support/SkinFolder.h"
 
 namespace {
 
@@ -50,28 +50,7 @@ const TControlRow<S> SampleControls[] = {
     {&S::cbMute, "cbMute", 10, 100, 60, 17, {}, nullptr, &S::MuteClick, "静音", &FormText},
 };
 
-class FormTable : public testing::Test {
-protected:
-    void SetUp() override {
-        saved = AppFolder;
-        AppFolder = folder.Path;
-        std::system(("mkdir -p '" + folder.Path + "Images'").c_str());
-    }
-    void TearDown() override { AppFolder = saved; }
-
-    // A picture whose every pixel tells where it lies: red x, green y, blue `tag`.
-    void WriteCoded(const std::string& file, int w, int h, int tag) {
-        TBitmap b;
-        b.SetSize(w, h);
-        b.SetPixelFormat(pf24bit);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) b.Canvas()->SetPixels(x, y, RGB(x, y, tag));
-        ASSERT_TRUE(b.SaveToFile(folder.Path + file));
-    }
-
-    TempFolder folder;
-    AnsiString saved;
-};
+using FormTable = SkinFolderTest;
 
 TEST_F(FormTable, TheWalkMakesEveryRowInTableOrderAsTheWindowsChildrenAndFillsInTheMembers) {
     TSampleForm form;

@@ -7,33 +7,11 @@
 #include "platform/Controls.h"
 #include "rules/Utilities.h"
 #include "support/ScriptedRandom.h"
-#include "support/TempFolder.h"
+#include "support/SkinFolder.h"
 
 namespace {
 
-// A program folder of its own with an Images and a UserData folder.
-class SkinFolder : public testing::Test {
-protected:
-    void SetUp() override {
-        saved = AppFolder;
-        AppFolder = folder.Path;
-        std::system(("mkdir -p '" + folder.Path + "Images' '" + folder.Path + "UserData'").c_str());
-    }
-    void TearDown() override { AppFolder = saved; }
-
-    // Writes a 24-bit picture whose every pixel tells where it lies: red x, green y, blue `tag`.
-    void WriteCoded(const std::string& file, int w, int h, int tag) {
-        TBitmap b;
-        b.SetSize(w, h);
-        b.SetPixelFormat(pf24bit);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) b.Canvas()->SetPixels(x, y, RGB(x, y, tag));
-        ASSERT_TRUE(b.SaveToFile(folder.Path + file));
-    }
-
-    TempFolder folder;
-    AnsiString saved;
-};
+using SkinFolder = SkinFolderTest;
 
 TEST_F(SkinFolder, LoadedPicturesBecomeThirtyTwoBit) {
     WriteCoded("Images/pic.bmp", 4, 3, 1);

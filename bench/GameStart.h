@@ -1,12 +1,17 @@
 // The benchmarks that start the whole game give it a program folder of its own beside the game's pictures,
-// and settings of their own, so a run leaves no trace in the player's files.
+// and settings of their own, so a run leaves no trace in the player's files, and start it headless.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "platform/Application.h"
+#include "platform/Backend.h"
 #include "platform/core/System.h"
+#include "shell/Main.h"
 
 // A fresh folder under /tmp ending in '/', with the built game's data folders linked in, an empty Save
 // folder and a settings folder XDG_CONFIG_HOME now points at; "" when no folder could be made.
@@ -24,4 +29,20 @@ inline std::string MakeProgramFolder() {
     fs::create_directory(folder + "config");
     setenv("XDG_CONFIG_HOME", (folder + "config").c_str(), 1);
     return folder;
+}
+
+// The main window on the headless back end, over the folder, with the fixed seed the figures are measured
+// with; `answer` answers each modal window as the loop waits (true when it did something).
+inline TfrmMain* StartMainWindow(const std::string& folder, std::function<bool()> answer) {
+    auto backend = std::make_unique<THeadlessBackend>();
+    backend->OnWait = std::move(answer);
+    Application->SetBackend(std::move(backend));
+    TMainWindowSetup setup;
+    setup.ProgramFolder = folder;
+    setup.SeedFromClock = false;
+    setup.Seed = 2024;
+    setup.OpenSoundDevice = false;
+    auto* window = new TfrmMain(Application, setup);
+    window->StartSession();
+    return window;
 }
