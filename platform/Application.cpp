@@ -252,7 +252,12 @@ void TApplication::HideForm(TForm* f) {
         buttons = 0;
         if (backend) backend->CaptureMouse(false);
     }
-    if (Screen->ActiveForm == f) Screen->ActiveForm = TopModal() ? TopModal() : MainForm;
+    if (Screen->ActiveForm == f) {
+        Screen->ActiveForm = TopModal() ? TopModal() : MainForm;
+        // The window that had the keys has gone from the screen: its owner takes them back.
+        TForm* owner = Screen->ActiveForm;
+        if (wasVisible && backend && owner && owner != f && owner->windowShown) backend->RaiseWindow(owner);
+    }
     if (wasVisible && f->OnHide) f->OnHide(f);
 }
 
@@ -380,7 +385,9 @@ int TApplication::NextWakeIn() const {
         if (in < 0) in = 0;
         if (best < 0 || in < best) best = in;
     }
-    if (hintControl && !tooltipShown && tooltipForm) {
+    // A hint waits for the buttons to be let go (UpdateHint): while one is held it is nothing to wake up for,
+    // and reporting it due would make every wait return at once.
+    if (hintControl && !tooltipShown && tooltipForm && !buttons) {
         long in = static_cast<int32_t>(hintSince + HintPause - now);
         if (in < 0) in = 0;
         if (best < 0 || in < best) best = in;

@@ -84,6 +84,9 @@ public:
             return false;
         }
         SDL_StartTextInput();
+        // Each X event comes first as it is: SDL places a button where its last motion left the pointer, which
+        // in a window drag is a place of the window it has since left.
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         // SDL has taken SIGTERM by now; a hang-up that no one asked to ignore (nohup) goes the same way.
         struct sigaction old {};
         if (sigaction(SIGHUP, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) {
@@ -159,7 +162,11 @@ public:
 
     void RaiseWindow(TForm* f) override {
         auto it = windows.find(f);
-        if (it != windows.end() && it->second.window) SDL_RaiseWindow(it->second.window);
+        if (lost || it == windows.end() || !it->second.window) return;
+        SDL_RaiseWindow(it->second.window);
+        // Without a window manager nobody hands the keyboard on: the focus went with a closed box's window, and
+        // the keys would reach no window at all.
+        if (it->second.shown) SDL_SetWindowInputFocus(it->second.window);
     }
 
     void SetModalFor(TForm* f, TForm* parent) override {
@@ -190,36 +197,26 @@ public:
     }
 
     bool WaitEvent(TBackendEvent& ev, int timeoutMs) override {
-        if (ReportLoss(ev)) return true;
-        SDL_Event e;
+        // What the display has sent already is read first, however little time is left: a wait with nothing
+        // to wait for must still see the release of a held button.
+        if (PollEvent(ev)) return true;
         if (captured) {
             // While a button is held the pointer is watched as well: SDL passes on no motion that leaves the
             // pointer where it was in its window, and in a window drag the window has just followed it there.
             const int step = 10;
-            for (int waited = 0; timeoutMs < 0 || waited < timeoutMs; waited += step) {
+            SDL_Event e;
+            for (int waited = 0;;) {
+                if (PointerMovedWhileHeld(ev)) return true;
+                if (timeoutMs >= 0 && waited >= timeoutMs) return false;
                 int slice = timeoutMs < 0 ? step : std::min(step, timeoutMs - waited);
-                if (WaitInSdl(e, slice)) {
-                    if (ReportLoss(ev)) return true;
-                    if (Translate(e, ev)) return true;
-                    continue;
-                }
+                waited += slice;
+                bool got = WaitInSdl(e, slice);
                 if (ReportLoss(ev)) return true;
-                if (!captured) break;
-                TPoint p = CursorPos();
-                if (p.x != pointer.x || p.y != pointer.y) {
-                    pointer = p;
-                    polledSinceMotion = true;
-                    ev = TBackendEvent();
-                    ev.kind = TBackendEvent::MouseMove;
-                    ev.form = Application->CaptureForm();
-                    ev.x = p.x, ev.y = p.y;
-                    ev.shift = Shift(SDL_GetModState());
-                    return true;
-                }
+                if (got && Translate(e, ev)) return true;
             }
-            if (captured) return false;
         }
-        bool got = WaitInSdl(e, timeoutMs < 0 ? LongestWaitMs : timeoutMs);
+        SDL_Event e;
+        bool got = timeoutMs != 0 && WaitInSdl(e, timeoutMs < 0 ? LongestWaitMs : timeoutMs);
         if (ReportLoss(ev)) return true;
         return got && Translate(e, ev);
     }
@@ -328,6 +325,29 @@ private:
     bool captured = false;          // a button is held on one of the windows
     TPoint pointer;                 // where the last mouse event put the pointer, on the screen
     bool polledSinceMotion = false; // the pointer was found moved with no motion from SDL
+    struct {
+        bool known = false; // an X button event came and its SDL event is still to come
+        bool pressed = false;
+        int button = 0; // X's number
+        TPoint at;      // on the screen
+    } xButton;
+
+    // X's number of an SDL button: the same, but for the side buttons after the wheel's four.
+    static int X11Button(Uint8 b) { return b == SDL_BUTTON_X1 ? 8 : b == SDL_BUTTON_X2 ? 9 : b; }
+
+    // A held button's pointer found somewhere else than the last event put it: a move of the captured form.
+    bool PointerMovedWhileHeld(TBackendEvent& ev) {
+        TPoint p = CursorPos();
+        if (p.x == pointer.x && p.y == pointer.y) return false;
+        pointer = p;
+        polledSinceMotion = true;
+        ev = TBackendEvent();
+        ev.kind = TBackendEvent::MouseMove;
+        ev.form = Application->CaptureForm();
+        ev.x = p.x, ev.y = p.y;
+        ev.shift = Shift(SDL_GetModState());
+        return true;
+    }
 
     static void OnDisplayLost(_XDisplay*, void* data) {
         auto* self = static_cast<TSdlBackend*>(data);
@@ -413,9 +433,15 @@ private:
             ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? TBackendEvent::MouseDown : TBackendEvent::MouseUp;
             ev.form = FormOf(e.button.windowID);
             TPoint p = ScreenPoint(ev.form, e.button.x, e.button.y);
-            // SDL places a button where its last motion left the pointer; after motions it swallowed (see
-            // WaitEvent) only the desktop knows where the pointer is.
-            if (polledSinceMotion) p = CursorPos();
+            bool pressed = e.type == SDL_MOUSEBUTTONDOWN;
+            if (xButton.known && xButton.pressed == pressed && xButton.button == X11Button(e.button.button))
+                // The press or release where the X event put it.
+                p = xButton.at;
+            else if (polledSinceMotion)
+                // SDL places a button where its last motion left the pointer; after motions it swallowed (see
+                // WaitEvent) only the desktop knows where the pointer is.
+                p = CursorPos();
+            xButton.known = false;
             polledSinceMotion = false;
             ev.x = p.x, ev.y = p.y;
             pointer = p;
@@ -465,6 +491,14 @@ private:
                 return false;
             default: return false;
             }
+        case SDL_SYSWMEVENT: {
+            int x = 0, y = 0;
+            if (ButtonEventAt(e.syswm.msg, xButton.pressed, xButton.button, x, y)) {
+                xButton.known = true;
+                xButton.at = Point(x, y);
+            }
+            return false;
+        }
         case SDL_QUIT: ev.kind = TBackendEvent::Quit; return true;
         default: return false;
         }

@@ -3,13 +3,35 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <algorithm>
 #include <cstdio>
+#include <mutex>
+#include <vector>
 
 namespace {
 
 // Called first when the connection breaks; Xlib's default one would print its own line and end the process.
 int OnIoError(Display*) {
     std::fprintf(stderr, "The connection to the display is broken.\n");
+    return 0;
+}
+
+// A request the display refused: most often one on a window that is gone (another client destroyed it, or
+// SDL still spoke of a window it had just destroyed). Xlib's default handler ends the process; the game goes
+// on, and says so once for each window or other resource, so a window painted on after it went adds no flood.
+std::mutex ReportedLock;
+std::vector<unsigned long> Reported;
+
+int OnProtocolError(Display* display, XErrorEvent* e) {
+    {
+        std::lock_guard<std::mutex> hold(ReportedLock);
+        if (std::find(Reported.begin(), Reported.end(), e->resourceid) != Reported.end()) return 0;
+        Reported.push_back(e->resourceid);
+    }
+    char text[160] = "";
+    XGetErrorText(display, e->error_code, text, sizeof(text));
+    std::fprintf(stderr, "The display refused a request (%s, request %d.%d, resource 0x%lx); the game goes on.\n", text,
+                 e->request_code, e->minor_code, e->resourceid);
     return 0;
 }
 
@@ -21,6 +43,9 @@ _XDisplay* WatchDisplayConnection(SDL_Window* window, TDisplayLost lost, void* d
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
     XSetIOErrorHandler(OnIoError);
+    // For every connection of the process, SDL's own second one (it wakes its wait through it) included;
+    // set after SDL's, which would hand the error on to Xlib's default.
+    XSetErrorHandler(OnProtocolError);
     // In place of Xlib's exit().
     XSetIOErrorExitHandler(info.info.x11.display, lost, data);
     return info.info.x11.display;
@@ -33,4 +58,19 @@ _XDisplay* WatchDisplayConnection(SDL_Window* window, TDisplayLost lost, void* d
 void UnwatchDisplayConnection(_XDisplay* display) {
     // A null handler puts back Xlib's own, which ends the process.
     if (display) XSetIOErrorExitHandler(display, nullptr, nullptr);
+}
+
+bool ButtonEventAt(const SDL_SysWMmsg* msg, bool& pressed, int& button, int& x, int& y) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!msg || msg->subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& e = msg->msg.x11.event;
+    if (e.type != ButtonPress && e.type != ButtonRelease) return false;
+    pressed = e.type == ButtonPress;
+    button = static_cast<int>(e.xbutton.button);
+    x = e.xbutton.x_root, y = e.xbutton.y_root;
+    return true;
+#else
+    (void)msg, (void)pressed, (void)button, (void)x, (void)y;
+    return false;
+#endif
 }

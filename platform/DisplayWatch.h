@@ -1,9 +1,11 @@
 // Notice of a lost display connection (the X server ended, a remote session dropped). Xlib's own answer to a
 // broken connection is to end the process on the spot, so the running game would be lost unsaved; here the
-// loss is reported instead and the program ends through its own close.
+// loss is reported instead and the program ends through its own close. A refused request (one on a window
+// already gone) is reported on the standard error and survived. And the few facts of an X event SDL leaves out.
 #pragma once
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 struct _XDisplay; // Xlib's Display
 
 // Called with the watcher's data on the thread that used the connection; when it returns, the call into
@@ -15,3 +17,7 @@ using TDisplayLost = void (*)(_XDisplay* display, void* data);
 _XDisplay* WatchDisplayConnection(SDL_Window* window, TDisplayLost lost, void* data);
 // Gives the display back to Xlib's own handling, before the watcher's data goes.
 void UnwatchDisplayConnection(_XDisplay* display);
+
+// The button and screen position of an X button press or release, from SDL's copy of the X event; false for
+// any other message.
+bool ButtonEventAt(const SDL_SysWMmsg* msg, bool& pressed, int& button, int& x, int& y);

@@ -298,9 +298,10 @@ int ShowSystemMessageBox(const AnsiString& text, const AnsiString& caption, unsi
     }
     int abandoned = Application->AbandonedModals;
     box->ShowModal();
-    // The program is ending, or no one can answer (windows kept unseen): the text still reaches the person
-    // running the program.
-    if (box->answer == 0 && (Application->Terminated || Application->AbandonedModals != abandoned))
+    // The program is ending (a quit request closes the box as soon as it opens), or no one can answer (windows
+    // kept unseen): the text still reaches the person running the program.
+    if (box->answer == 0 &&
+        (Application->Terminated || Application->QuitPending() || Application->AbandonedModals != abandoned))
         std::fprintf(stderr, "%s: %s\n", GbkToUtf8(caption).c_str(), GbkToUtf8(text).c_str());
     // Closed without a button (the window's close, the end of the program): as Esc would answer.
     return box->answer != 0 ? box->answer : layout.escapeAnswer;

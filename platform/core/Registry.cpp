@@ -88,8 +88,10 @@ struct TRegistry::LoadedKey {
 uint64_t TRegistry::fileReads = 0;
 
 std::map<std::string, TRegistry::LoadedKey>& TRegistry::Loaded() {
-    static std::map<std::string, LoadedKey> loaded;
-    return loaded;
+    // Never destroyed: the windows still open when the program ends through exit() write their settings after
+    // the exit handlers have run, and a cache destroyed by then would be read freed.
+    static auto* loaded = new std::map<std::string, LoadedKey>();
+    return *loaded;
 }
 
 // One line of "type TAB name TAB value"; false when it cannot be read.

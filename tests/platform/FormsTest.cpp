@@ -1,11 +1,14 @@
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/core/Charset.h"
+#include "platform/core/Registry.h"
 #include "support/Driver.h"
 
 namespace {
@@ -430,6 +433,43 @@ TEST(Forms, HintFollowsTheMouseAndTheTooltipWaits) {
     EXPECT_EQ(Application->Hint(), "另一张");
     d.Click(s.img);
     EXPECT_EQ(Application->TooltipForm(), nullptr) << "a press hides the tooltip";
+}
+
+TEST(Forms, AHintWaitsForAHeldButtonWithoutMakingTheLoopWakeAtOnce) {
+    TDriver d;
+    SampleForm s;
+    d.MoveTo(s.btnGo, 5, 5);
+    d.Press(s.btnGo, 5, 5);
+    d.Advance(Application->HintPause + 10);
+    EXPECT_EQ(Application->TooltipForm(), nullptr) << "no hint while a button is held";
+    EXPECT_NE(Application->NextWakeIn(), 0) << "a hint that cannot show is no wake-up due now";
+    d.Release(s.btnGo, 5, 5);
+    d.Advance(10);
+    EXPECT_EQ(Application->TooltipForm(), s.form) << "let go, the hint shows";
+}
+
+// A program that ends through exit() with a window still open (Xlib's answer to an error did so): the window
+// goes, and writes its settings, while the settings store is still whole.
+TEST(Forms, AWindowStillOpenAtExitWritesItsSettingsIntoAWholeStore) {
+    EXPECT_EXIT(
+        {
+            struct TRemembering : TForm {
+                TRemembering() : TForm(Application) {}
+                ~TRemembering() override {
+                    TRegistry reg;
+                    if (reg.OpenKey("Software\\Kestrane\\ExitTest", true)) reg.WriteInteger("FormLeft", 7);
+                }
+            };
+            Application->SetBackend(std::make_unique<THeadlessBackend>());
+            // Read once, so the store keeps the key: it is made after the application object.
+            for (int i = 0; i < 2; ++i) {
+                TRegistry reg;
+                reg.OpenKey("Software\\Kestrane\\ExitTest", true);
+            }
+            new TRemembering();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Forms, InputArrivingWhileAHandlerPumpsIsDroppedButTimersAndPaintingGoOn) {

@@ -70,6 +70,22 @@ TEST(SdlWindow, SkinnedBorderlessFormTakesAClickAndIsCaptured) {
         Application->DispatchPending();
         EXPECT_EQ(clicks, 1);
 
+        // A release already there while the button is held is read even by a wait of no time at all (one with
+        // a wake-up due now).
+        PushButton(id, SDL_MOUSEBUTTONDOWN, 150, 163);
+        Application->DispatchPending();
+        ASSERT_EQ(Application->CaptureForm(), &form);
+        PushButton(id, SDL_MOUSEBUTTONUP, 150, 163);
+        bool released = false;
+        for (int round = 0; round < 100 && !released; ++round) {
+            TBackendEvent ev;
+            if (!backend->WaitEvent(ev, 0)) continue;
+            released = ev.kind == TBackendEvent::MouseUp;
+            Application->Dispatch(ev);
+        }
+        EXPECT_TRUE(released);
+        EXPECT_EQ(Application->CaptureForm(), nullptr) << "the release ends the press";
+
         form.SetBounds(200, 150, 300, 200);
         Application->Idle();
         int x = 0, y = 0;

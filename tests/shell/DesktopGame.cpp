@@ -96,7 +96,7 @@ TGameRun::~TGameRun() {
     }
 }
 
-bool TGameRun::Start(const std::string& on) {
+bool TGameRun::Start(const std::string& on, bool silentSound) {
     display = on;
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -108,8 +108,7 @@ bool TGameRun::Start(const std::string& on) {
     }
     env.push_back("DISPLAY=" + display);
     env.push_back("XDG_CONFIG_HOME=" + Settings.Path);
-    // A silent sound device, so no machine's lack of one changes what the game shows.
-    env.push_back("SDL_AUDIODRIVER=dummy");
+    if (silentSound) env.push_back("SDL_AUDIODRIVER=dummy");
 #ifdef KESTRANE_SDL_LEAKS
     env.push_back(std::string("LSAN_OPTIONS=suppressions=") + KESTRANE_SDL_LEAKS);
 #endif
@@ -187,6 +186,20 @@ bool TGameRun::WaitForWindow(int w, int h, TWindowPlace& place, int timeoutMs) c
                 return true;
             }
         }
+        SleepMs(100);
+    }
+    return false;
+}
+
+bool TGameRun::WaitForNoWindow(int w, int h, int timeoutMs) const {
+    for (int waited = 0; waited < timeoutMs && pid > 0; waited += 100) {
+        bool found = false;
+        std::istringstream ids(Xdo("search --all --onlyvisible --pid " + std::to_string(pid) + " ''"));
+        for (unsigned long id; !found && ids >> id;) {
+            TWindowPlace p;
+            found = PlaceOf(id, p) && p.w == w && p.h == h;
+        }
+        if (!found) return true;
         SleepMs(100);
     }
     return false;

@@ -13,6 +13,9 @@
 // Apart from the game's headers, whose names Xlib's would clash with.
 std::vector<unsigned> GrabScreen(const std::string& display, int x, int y, int w, int h);
 
+// Destroys a window as any other client of the display may; false when the display cannot be opened.
+bool DestroyWindowOnDisplay(const std::string& display, unsigned long window);
+
 // True when the program can be found on the PATH.
 bool HaveProgram(const char* name);
 
@@ -49,8 +52,10 @@ public:
     TGameRun(const TGameRun&) = delete;
     TGameRun& operator=(const TGameRun&) = delete;
 
-    // Starts the game on the display; false when it could not be started.
-    bool Start(const std::string& display);
+    // Starts the game on the display; false when it could not be started. `silentSound`: a silent sound
+    // device, so no machine's lack of one changes what the game shows.
+    bool Start(const std::string& display, bool silentSound = true);
+    const std::string& Display() const { return display; }
     // Waits for the game to end; false when it had not ended in time (it is killed then).
     bool WaitForExit(int timeoutMs);
     // The status waitpid gave.
@@ -63,6 +68,8 @@ public:
     std::string Xdo(const std::string& arguments) const;
     // The shown window of the game of that size; false when none came in time.
     bool WaitForWindow(int w, int h, TWindowPlace& place, int timeoutMs = 60000) const;
+    // Waits until the game shows no window of that size; false when one was still there in time.
+    bool WaitForNoWindow(int w, int h, int timeoutMs = 60000) const;
     // Where the window is now, as the X server has it.
     bool PlaceOf(unsigned long id, TWindowPlace& place) const;
     // A left click at a screen point, the pointer moved there first.

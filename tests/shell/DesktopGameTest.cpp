@@ -1,17 +1,22 @@
 // The built game on a real X display of the test's own, started from another folder as a player starts it:
-// its pictures, the caption drag under a real pointer, the end of a session (a hang-up, a quit request over
-// an open box, the end of the X server) and a missing display. Skipped, with a message, where Xvfb or
+// its pictures, the caption drag under a real pointer, a button held past the hint's pause, a window another
+// client destroys, the keyboard after a box closes without a window manager, the end of a session (a hang-up, a
+// quit request over an open box, the end of the X server, also over a system box; a failed autosave) and a
+// missing display. Skipped, with a message, where Xvfb or
 // xdotool is missing. KESTRANE_GAME names another executable to run instead of the one built beside.
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "DesktopGame.h"
 #include "ShellFixture.h"
+#include "support/FileHelpers.h"
 #include "world/Objects.h"
+#include "world/State.h"
 
 namespace {
 
@@ -166,6 +171,90 @@ TEST_F(DesktopGameTest, TheEndOfTheXServerEndsTheGameCleanlyWithAnAutosaveThatLo
     display.Stop();
     ExpectCleanEnd();
     ExpectAutosaveLoads();
+}
+
+TEST_F(DesktopGameTest, AButtonHeldPastTheHintPauseIsReadWhenLetGoAndASignalStillEndsTheGame) {
+    TWindowPlace main;
+    ASSERT_TRUE(game.StartNewGame(main)) << game.StandardError();
+    // The wait button, held three times the hint's pause: the release rests a day.
+    game.Xdo("mousemove " + std::to_string(main.x + 534 + 17) + " " + std::to_string(main.y + 438 + 13) +
+             " sleep 0.3 mousedown 1 sleep 1.5 mouseup 1 sleep 0.5");
+    // Pressed and held again, a signal that comes meanwhile ends the game as ever.
+    game.Xdo("mousedown 1 sleep 1.5");
+    kill(game.Pid(), SIGTERM);
+    ExpectCleanEnd();
+    game.Xdo("mouseup 1");
+    ExpectAutosaveLoads();
+    EXPECT_EQ(GameDay, 2) << "the release was read, and rested the day";
+}
+
+TEST_F(DesktopGameTest, AWindowAnotherClientDestroysIsReportedOnceAndTheGamePlaysOn) {
+    TWindowPlace main, box;
+    ASSERT_TRUE(game.StartNewGame(main)) << game.StandardError();
+    game.Xdo("key F7");
+    ASSERT_TRUE(game.WaitForWindow(440, 330, box)) << "the save box\n" << game.StandardError();
+    ASSERT_TRUE(DestroyWindowOnDisplay(game.Display(), box.id));
+    // The game paints on, and a quit request closes the box it can no longer show, then the main window.
+    usleep(1500 * 1000);
+    kill(game.Pid(), SIGTERM);
+    ExpectCleanEnd();
+    ExpectAutosaveLoads();
+    char id[32];
+    snprintf(id, sizeof(id), "0x%lx", box.id);
+    const std::string err = game.StandardError();
+    size_t told = 0;
+    for (size_t at = err.find(id); at != std::string::npos; at = err.find(id, at + 1)) ++told;
+    EXPECT_EQ(told, 1u) << err;
+}
+
+TEST_F(DesktopGameTest, WithoutAWindowManagerTheKeysReachTheMainWindowAgainAfterABoxCloses) {
+    TWindowPlace main, box, newGame;
+    ASSERT_TRUE(game.StartNewGame(main)) << game.StandardError();
+    game.Xdo("key F7");
+    ASSERT_TRUE(game.WaitForWindow(440, 330, box)) << "the save box\n" << game.StandardError();
+    game.Xdo("key Escape");
+    ASSERT_TRUE(game.WaitForNoWindow(440, 330)) << "Esc closes the save box";
+    game.Xdo("key F5");
+    EXPECT_TRUE(game.WaitForWindow(323, 513, newGame, 20000)) << "F5 opens the new-game dialog";
+    kill(game.Pid(), SIGTERM);
+    ExpectCleanEnd();
+}
+
+TEST_F(DesktopGameTest, TheEndOfTheXServerOverASystemBoxStillWritesTheAutosave) {
+    TWindowPlace main, box;
+    ASSERT_TRUE(game.StartNewGame(main)) << game.StandardError();
+    game.Xdo("key F7");
+    ASSERT_TRUE(game.WaitForWindow(440, 330, box)) << "the save box\n" << game.StandardError();
+    // A name in a folder that cannot be made: the save fails, and says so in a system box.
+    game.Xdo("type --delay 30 " + game.Work.Path + "none/none/x.sav");
+    game.Xdo("key Return");
+    ASSERT_TRUE(game.WaitForNoWindow(440, 330)) << game.StandardError();
+    // The system box: the one shown window that is neither the main window nor the save box.
+    bool boxShown = false;
+    for (int tries = 0; tries < 100 && !boxShown; ++tries) {
+        std::istringstream ids(game.Xdo("search --all --onlyvisible --pid " + std::to_string(game.Pid()) + " ''"));
+        for (unsigned long id; ids >> id;) boxShown = boxShown || id != main.id;
+        if (!boxShown) usleep(100 * 1000);
+    }
+    ASSERT_TRUE(boxShown) << game.StandardError();
+    display.Stop();
+    ExpectCleanEnd();
+    ExpectAutosaveLoads();
+}
+
+TEST_F(DesktopGameTest, AnAutosaveThatFailsAtTheEndSaysWhyAndKeepsTheOldOne) {
+    TWindowPlace main;
+    ASSERT_TRUE(game.StartNewGame(main)) << game.StandardError();
+    // The Save folder cannot take the new autosave (its temporary file's place is taken by a folder, which
+    // stops root too); an older autosave is there.
+    const std::vector<uint8_t> old(64, 'o');
+    WriteFileBytes(game.Autosave(), old);
+    std::filesystem::create_directory(game.Autosave() + ".tmp");
+    kill(game.Pid(), SIGTERM);
+    ExpectCleanEnd();
+    EXPECT_EQ(ReadFileBytes(game.Autosave()), old);
+    const std::string err = game.StandardError();
+    EXPECT_NE(err.find("autosave.sav"), std::string::npos) << "the standard error names the file\n" << err;
 }
 
 TEST(DesktopGame, WithoutADisplayTheGameSaysSoAndEndsWithAFailure) {

@@ -1,4 +1,5 @@
-// Reads an X display's screen for the real-display tests; Xlib's names stay in this file.
+// Reads an X display's screen, and destroys a window as another client may, for the real-display tests; Xlib's
+// names stay in this file.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <string>
@@ -18,4 +19,14 @@ std::vector<unsigned> GrabScreen(const std::string& display, int x, int y, int w
     }
     XCloseDisplay(d);
     return pixels;
+}
+
+bool DestroyWindowOnDisplay(const std::string& display, unsigned long window) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return false;
+    XDestroyWindow(d, window);
+    // Done once the server has answered.
+    XSync(d, False);
+    XCloseDisplay(d);
+    return true;
 }
