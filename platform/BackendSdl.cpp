@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <poll.h>
 
 #include "platform/Backend.h"
 #include "platform/DisplayWatch.h"
@@ -367,10 +368,25 @@ private:
     static constexpr int LongestWaitMs = 1000;
 
     bool WaitInSdl(SDL_Event& e, int timeoutMs) {
-        inSdlWait = true;
-        bool got = SDL_WaitEventTimeout(&e, timeoutMs) != 0;
-        inSdlWait = false;
-        return got;
+        // SDL's own wait is ended from another thread (its audio's, say) by an event sent to the newest window
+        // over a second connection; a window destroyed meanwhile makes the display refuse it. On X the loop
+        // waits on the display's connection itself, and SDL only reads what has come.
+        const int fd = DisplayConnectionNumber(display);
+        if (fd < 0) {
+            inSdlWait = true;
+            bool got = SDL_WaitEventTimeout(&e, timeoutMs) != 0;
+            inSdlWait = false;
+            return got;
+        }
+        const Uint32 start = SDL_GetTicks();
+        for (;;) {
+            if (SDL_PollEvent(&e)) return true;
+            if (lost) return false;
+            const int left = timeoutMs - static_cast<int>(SDL_GetTicks() - start);
+            if (left <= 0) return false;
+            pollfd ready{fd, POLLIN, 0};
+            poll(&ready, 1, left);
+        }
     }
 
     bool ReportLoss(TBackendEvent& ev) {

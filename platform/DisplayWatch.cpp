@@ -74,3 +74,5 @@ bool ButtonEventAt(const SDL_SysWMmsg* msg, bool& pressed, int& button, int& x, 
     return false;
 #endif
 }
+
+int DisplayConnectionNumber(_XDisplay* display) { return display ? ConnectionNumber(display) : -1; }

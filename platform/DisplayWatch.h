@@ -21,3 +21,6 @@ void UnwatchDisplayConnection(_XDisplay* display);
 // The button and screen position of an X button press or release, from SDL's copy of the X event; false for
 // any other message.
 bool ButtonEventAt(const SDL_SysWMmsg* msg, bool& pressed, int& button, int& x, int& y);
+
+// The file descriptor of the display's connection, to wait on; -1 for none.
+int DisplayConnectionNumber(_XDisplay* display);

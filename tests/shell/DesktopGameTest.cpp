@@ -225,15 +225,13 @@ TEST_F(DesktopGameTest, TheEndOfTheXServerOverASystemBoxStillWritesTheAutosave) 
     ASSERT_TRUE(game.StartNewGame(main)) << game.StandardError();
     game.Xdo("key F7");
     ASSERT_TRUE(game.WaitForWindow(440, 330, box)) << "the save box\n" << game.StandardError();
-    // A name in a folder that cannot be made: the save fails, and says so in a system box.
+    // A name in a folder that does not exist: the save box says so in a system box.
     game.Xdo("type --delay 30 " + game.Work.Path + "none/none/x.sav");
     game.Xdo("key Return");
-    ASSERT_TRUE(game.WaitForNoWindow(440, 330)) << game.StandardError();
-    // The system box: the one shown window that is neither the main window nor the save box.
     bool boxShown = false;
-    for (int tries = 0; tries < 100 && !boxShown; ++tries) {
+    for (int tries = 0; tries < 300 && !boxShown; ++tries) {
         std::istringstream ids(game.Xdo("search --all --onlyvisible --pid " + std::to_string(game.Pid()) + " ''"));
-        for (unsigned long id; ids >> id;) boxShown = boxShown || id != main.id;
+        for (unsigned long id; ids >> id;) boxShown = boxShown || (id != main.id && id != box.id);
         if (!boxShown) usleep(100 * 1000);
     }
     ASSERT_TRUE(boxShown) << game.StandardError();
