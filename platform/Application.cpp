@@ -275,7 +275,11 @@ void TApplication::Run() {
     if (MainForm && !MainForm->Visible) MainForm->Show();
     while (!Terminated && MainForm) {
         HandleMessage();
-        if (backend && backend->Stalled()) break;
+        if (!backend || !backend->Stalled()) continue;
+        // A quit that closed a box on a lost display still has the main form to close, whose close writes the
+        // autosave; a refusal ends the run.
+        if (quitPending && quitAsked != MainForm && AcceptsInput(MainForm)) continue;
+        break;
     }
 }
 
