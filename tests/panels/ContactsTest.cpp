@@ -1,9 +1,12 @@
+#include <cstring>
 #include <gtest/gtest.h>
 
+#include "foundation/Skin.h"
 #include "panels/Contacts.h"
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "shell/DialogShots.h"
+#include "support/PaintedRows.h"
 #include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
 #include "world/Game.h"
@@ -165,6 +168,102 @@ TEST_F(ContactsBook, HighScorePageNamesTheRunningGameInNavy) {
     EXPECT_EQ(page.IntroText, "大盗排行榜 - " + GetDifficultyName(3) + "难度：");
     GameId = game;
     std::copy(&saved[0][0], &saved[0][0] + HighScoreTables * HighScoresPerTable, &HighScores[0][0]);
+}
+
+// The book with its skin in reach, to tell what its painting put over the skin.
+struct BookOverItsSkin : TfrmContacts {
+    using TfrmContacts::TfrmContacts;
+    using TSkinnedForm::Background;
+};
+
+// What the book paints where, read off its captures: the rules above and between the rows and the two column
+// lines, each row's framed icon and its texts in their colours, the difficulty tabs of the high scores with the
+// chosen one lit.
+TEST_F(ContactsBook, PaintsRulesRowsAndTabsWhereTheBookGivesThem) {
+    const TColor Line = 0x3D6392;
+    GGroup* group = MakeGroup(GroupLoanShark, 1);
+    GServPlace* lender = AddServPlace(group, ServLender, 1);
+    lender->ObjectId = 1;
+    lender->Name = "放贷的老黑";
+    for (int32_t d : {-1, 0, 1, 2, 9, 3}) DebtTo(lender, 2500, d)->Reason = "赌债";
+    TDriver driver;
+    BookOverItsSkin book(nullptr);
+    TBitmap shot;
+    driver.OnModal = [&](TForm* modal) {
+        ASSERT_TRUE(driver.Capture(modal, shot));
+        driver.Key(VK_ESCAPE);
+    };
+    book.ShowDebts();
+    ASSERT_EQ(book.LinkLabels[0]->Top, 80);
+    // Debts rows are 54 high: the first at y 80, the fifth and last of the page at y 296.
+    const PaintedRow debts[] = {
+        SomeIn("the caption, white, from (6, 5)", 6, 5, 80, 14, clWhite),
+        SomeIn("the intro, black, from (8, 38)", 8, 38, 300, 16, clBlack),
+        SomeIn("the first header, bold black, from (8, 59)", 8, 59, 80, 16, clBlack),
+        SomeIn("the second header from (458, 59)", 458, 59, 80, 16, clBlack),
+        SomeIn("the third header from (550, 59)", 550, 59, 80, 16, clBlack),
+        RunAcross("the rule above the table at y0 - 4, from x 4", 4, 76, 632, Line),
+        AsBelow("the rule ends 4 pixels from the right", 636, 76),
+        AsBelow("the rule starts at x 4", 3, 76),
+        RunDown("the first column line from y0 - 10", 452, 70, 12, Line),
+        RunDown("the second column line from y0 - 10", 544, 70, 12, Line),
+        AsBelow("the column line starts at y0 - 10", 452, 69),
+        RunAcross("row 1's icon frame, top", 8, 80, 32, Line),
+        RunDown("row 1's icon frame, left", 8, 80, 32, Line),
+        RunDown("row 1's icon frame, right", 39, 80, 32, Line),
+        RunAcross("row 1's icon frame, bottom", 8, 111, 32, Line),
+        SomeIn("row 1's text, black, from (44, 80)", 44, 80, 402, 16, clBlack),
+        SomeIn("row 1's overdue state in maroon at (458, 81)", 458, 81, 84, 16, clMaroon),
+        SomeIn("row 1's amount, black, at (550, 81)", 550, 81, 84, 16, clBlack),
+        RunAcross("row 1's rule at y + 50", 4, 130, 632, Line),
+        RunDown("row 1's column line from y + 2 to the next row", 452, 82, 54, Line),
+        SomeIn("row 2, due today, in maroon", 458, 135, 84, 16, clMaroon),
+        NoneIn("row 3, due tomorrow, is not maroon", 458, 189, 84, 16, clMaroon),
+        RunAcross("row 5's rule at y + 50", 4, 346, 632, Line),
+        RunDown("row 5's column line reaches y + 56", 544, 298, 54, Line),
+        AsBelow("and stops there", 544, 352),
+        AsBelowIn("no sixth row on this page", 44, 352, 402, 30),
+    };
+    ExpectPaintedRows("the debts page", shot, debts, book.Background());
+
+    GHighScore saved[HighScoreTables][HighScoresPerTable];
+    std::copy(&HighScores[0][0], &HighScores[0][0] + HighScoreTables * HighScoresPerTable, &saved[0][0]);
+    const int32_t difficulty = Difficulty;
+    for (auto& r : HighScores[1]) r = GHighScore{};
+    HighScores[1][0].Used = 1;
+    HighScores[1][0].Cash = 90000;
+    HighScores[1][0].GameId = GameId;
+    std::strcpy(HighScores[1][0].Name, "老周");
+    Difficulty = 2;
+    book.ShowHighScores();
+    Difficulty = difficulty;
+    std::copy(&saved[0][0], &saved[0][0] + HighScoreTables * HighScoresPerTable, &HighScores[0][0]);
+    TBitmap mask;
+    LoadImage(&mask, "sellabel_a");
+    ASSERT_FALSE(mask.Empty());
+    // The chosen tab (the second, at x 139) is lit through the mask at 229 over its field.
+    auto lit = [&](int x, int y) {
+        const int m = static_cast<int>((mask.Canvas()->Pixels(x - 140, y - 388) >> 16) & 0xFF);
+        return BlendedColour(0xC4F6FF, 0x84B9DA, m * 229 / 255);
+    };
+    const PaintedRow scores[] = {
+        RunAcross("the first tab's edge, top", 12, 387, 126, Line),
+        RunDown("the first tab's edge, left", 12, 387, 24, Line),
+        RunDown("the first tab's edge, right", 137, 387, 24, Line),
+        RunAcross("the first tab's edge, bottom", 12, 410, 126, Line),
+        PixelIs("the first tab's field", 14, 389, 0x84B9DA),
+        SomeIn("the first tab's name in black", 12, 387, 126, 24, clBlack),
+        NoneIn("the first tab's name is not maroon", 12, 387, 126, 24, clMaroon),
+        RunAcross("the chosen tab's edge, top", 139, 387, 126, Line),
+        PixelIs("the chosen tab lit through the mask, left", 141, 398, lit(141, 398)),
+        PixelIs("the chosen tab lit through the mask, middle", 160, 390, lit(160, 390)),
+        SomeIn("the chosen tab's name in maroon", 139, 387, 126, 24, clMaroon),
+        RunDown("the fourth tab's edge, right", 518, 387, 24, Line),
+        AsBelow("nothing right of the fourth tab", 519, 398),
+        SomeIn("the running game's record in navy from (44, 80)", 44, 80, 402, 16, clNavy),
+        RunAcross("the record's rule at y + 36", 4, 116, 632, Line),
+    };
+    ExpectPaintedRows("the high scores", shot, scores, book.Background());
 }
 
 TEST_F(ContactsBook, Screenshots) {

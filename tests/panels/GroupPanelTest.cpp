@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Drag.h"
+#include "foundation/Skin.h"
 #include "panels/Group.h"
 #include "panels/GroupRules.h"
 #include "panels/Items.h"
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "support/Driver.h"
+#include "support/PaintedRows.h"
 #include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
 #include "world/Items.h"
@@ -451,6 +453,74 @@ protected:
         driver.Drag(left->Img, from.x, from.y, right->Img, x, y);
     }
 };
+
+// What a panel paints where, read off its capture: its border, each icon's frame and bar (green for the part
+// left, dark for a person, the field's colour for a car, an end line), the veils of the unconscious and the dead,
+// the empty cells darkened over the background with their frames.
+TEST_F(GroupPanelFrames, PaintsBarsVeilsAndEmptyCellsWhereThePanelGivesThem) {
+    const TColor Border = 0x3D6392, Green = 0x00C31C, Dark = 0x10191F;
+    GGroup* hideout = MakeGroup(GroupHideout);
+    hideout->Level = 6;
+    MakePerson(hideout, 1)->Health = 50;
+    MakePerson(hideout, 2)->Health = 1;
+    MakePerson(hideout, 3)->Health = 0;
+    hideout->Update();
+    GGroup* garage = MakeGroup(GroupGarage);
+    garage->Level = 1;
+    MakeCar(garage, 1)->Condition = 70;
+    garage->Update();
+    ASSERT_EQ(hideout->Derived.Capacity, 6);
+    const GCell layout[] = {{3, 3}, {37, 3}, {71, 3}, {3, 37}, {37, 37}, {71, 37}};
+    for (int n = 0; n < 6; ++n) {
+        ASSERT_EQ(hideout->Derived.Cells[n].X, layout[n].X);
+        ASSERT_EQ(hideout->Derived.Cells[n].Y, layout[n].Y);
+    }
+    Show(hideout, garage);
+    TBitmap shot;
+    ASSERT_TRUE(driver.Capture(form, shot));
+    TBitmap people, cars;
+    CutOut(shot, left->Left, left->Top, GroupPanelWidth, GroupPanelHeight, people);
+    CutOut(shot, right->Left, right->Top, GroupPanelWidth, GroupPanelHeight, cars);
+    TBitmap house;
+    LoadImage(&house, "group_house");
+    ASSERT_EQ(house.Width(), GroupPanelWidth);
+    house.SetPixelFormat(pf32bit);
+
+    const PaintedRow hideoutRows[] = {
+        RunAcross("the border's top edge", 0, 0, 106, Border),
+        RunDown("the border's left edge", 0, 0, 72, Border),
+        RunDown("the border's right edge", 105, 0, 72, Border),
+        RunAcross("the border's bottom edge", 0, 71, 106, Border),
+        AsBelow("the background between the cells", 35, 20),
+        RunAcross("cell 0's frame, top", 3, 3, 32, Border),
+        RunDown("cell 0's frame, left", 3, 3, 32, Border),
+        RunDown("cell 0's frame, right", 34, 3, 32, Border),
+        RunAcross("cell 0's frame, bottom", 3, 34, 32, Border),
+        RunAcross("health 50: the bar's top edge at y + 27", 3, 30, 32, Border),
+        RunAcross("health 50: green, 16 pixels less the end line", 4, 31, 14, Green),
+        PixelIs("health 50: the end line at x + 15", 18, 31, Border),
+        RunAcross("health 50: a person's bar is dark after it", 19, 31, 15, Dark),
+        RunAcross("health 50: the bar's bottom edge at y + 30", 3, 33, 32, Border),
+        PixelIs("unconscious: the dark bar under the red veil", 50, 31, BlendedColour(0x0000FF, Dark, 63)),
+        PixelIs("unconscious: the bar's edge under the veil", 50, 30, BlendedColour(0x0000FF, Border, 63)),
+        PixelIs("unconscious: the frame over the veil", 50, 34, Border),
+        PixelIs("dead: the dark bar under the maroon veil", 80, 31, BlendedColour(0x000080, Dark, 102)),
+        BlendOver("empty cell 3: black at 38 over the background", 18, 52, clBlack, 38),
+        BlendOver("empty cell 3: the darkening starts at x + 1", 4, 38, clBlack, 38),
+        RunAcross("empty cell 3's frame, top", 3, 37, 32, Border),
+        RunDown("empty cell 5's frame, right", 102, 37, 32, Border),
+        BlendOver("empty cell 5: the darkening ends at x + 30", 101, 67, clBlack, 38),
+    };
+    ExpectPaintedRows("a hideout of three", people, hideoutRows, &house);
+
+    const PaintedRow garageRows[] = {
+        RunAcross("condition 70: green, 22 pixels less the end line", 4, 31, 20, Green),
+        PixelIs("condition 70: the end line at x + 21", 24, 31, Border),
+        RunAcross("condition 70: a car's bar has the field's colour after it", 25, 31, 9, 0x84B9DA),
+        RunDown("the car's frame, right", 34, 3, 32, Border),
+    };
+    ExpectPaintedRows("a garage with a car", cars, garageRows);
+}
 
 TEST_F(GroupPanelFrames, ACrewMemberDraggedIntoTheHideoutMoves) {
     GGroup* crew = MakeGroup(GroupCrew);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "foundation/Skin.h"
 #include "panels/Items.h"
 #include "panels/ItemsRules.h"
 #include "rules/Utilities.h"
 #include "support/Driver.h"
+#include "support/PaintedRows.h"
 #include "support/WorldFixture.h"
 #include "world/Items.h"
 #include "world/Sounds.h"
@@ -190,6 +192,43 @@ protected:
         driver.Drag(frame->Img, a.X + 16, a.Y + 16, frame->Img, b.X + 16, b.Y + 16);
     }
 };
+
+// What the frame paints where, read off its capture: its border, each slot's frame, the free cells of the bag
+// darkened over the background, the drag mark reaching two pixels beyond the chosen item's slot.
+TEST_F(ItemsFrameDrags, PaintsSlotsFreeCellsAndMarksWhereTheFrameGivesThem) {
+    const TColor Border = 0x3D6392, Mark = 0x000E40;
+    GBagItem* jewels = person->AddItem(ItemJewels1, 1);
+    ASSERT_EQ(jewels->Section, SectionBag);
+    frame->SelectedItem = jewels;
+    frame->Draw();
+    TBitmap shot;
+    ASSERT_TRUE(driver.Capture(form, shot));
+    TBitmap items;
+    CutOut(shot, frame->Left, frame->Top, ItemsFrameWidth, ItemsFrameHeight, items);
+    TBitmap ground;
+    LoadImage(&ground, "items_bgcar");
+    ground.SetPixelFormat(pf32bit);
+    // The bag: the jewels, then a free cell that takes them (marked for the drop), then plain free cells.
+    const GItemSection& bag = person->ItemSections[SectionBag];
+    ASSERT_GE(bag.Capacity, 3);
+    const GCell k = bag.Cells[0], plain = bag.Cells[2];
+    const PaintedRow rows[] = {
+        RunAcross("the border's top edge", 0, 0, 198, Border),
+        RunDown("the border's left edge", 0, 0, 110, Border),
+        RunDown("the border's right edge", 197, 0, 110, Border),
+        RunAcross("the border's bottom edge", 0, 109, 198, Border),
+        RunAcross("a free cell's frame, top", plain.X, plain.Y, 32, Border),
+        RunDown("a free cell's frame, left", plain.X, plain.Y, 32, Border),
+        RunDown("a free cell's frame, right", plain.X + 31, plain.Y, 32, Border),
+        RunAcross("a free cell's frame, bottom", plain.X, plain.Y + 31, 32, Border),
+        BlendOver("a free cell: black at 38 over the background", plain.X + 15, plain.Y + 15, clBlack, 38),
+        BlendOver("a free cell: the darkening starts at x + 1", plain.X + 1, plain.Y + 1, clBlack, 38),
+        AsBelow("outside the cells the background shows", plain.X - 1, plain.Y + 15),
+        BlendOver("the drag mark's corner, two pixels beyond the slot", k.X - 2, k.Y - 2, Mark, 127),
+        BlendOver("the drag mark's far corner", k.X + 33, k.Y + 33, Mark, 127),
+    };
+    ExpectPaintedRows("a member's bag with the jewels chosen", items, rows, &ground);
+}
 
 TEST_F(ItemsFrameDrags, ItemsMoveBetweenBagHandsAndPocketWithPlaceholdersReturning) {
     GBagItem* knife = person->AddItem(ItemCombatDagger, 1);

@@ -2,7 +2,9 @@
 
 #include "panels/Group.h"
 #include "panels/Pickobject.h"
+#include "shell/DialogShots.h"
 #include "support/Driver.h"
+#include "support/PaintedRows.h"
 #include "support/WorldFixture.h"
 #include "world/Items.h"
 #include "world/Sounds.h"
@@ -32,6 +34,64 @@ protected:
         driver.Click(dialog.framePickGroup->Img, cell.X + 16, cell.Y + 16);
     }
 };
+
+// The dialog with its skin in reach, to tell what its painting put over the skin.
+struct PickOverItsSkin : TfrmPickObject {
+    using TfrmPickObject::TfrmPickObject;
+    using TSkinnedForm::Background;
+};
+
+// What the dialog paints where, read off its capture: the skin without a caption strip, the giver's and the
+// offer's framed pictures, the three titles in their brown, the prompt ending at y 180, the panel at (97, 188) with
+// what cannot be picked greyed.
+TEST_F(PickDialog, PaintsPicturesTitlesPromptAndPanelWhereTheDialogGivesThem) {
+    const TColor Border = 0x3D6392, Title = 0x021E48;
+    MakePerson(crew, 1)->Name = "阿健";
+    GPerson* chosen = MakePerson(crew, 2);
+    chosen->Name = "阿飞";
+    shop->PictureStrip = "stores";
+    TBitmap offer;
+    offer.SetSize(100, 100);
+    offer.Canvas()->Brush.Color = clWhite;
+    offer.Canvas()->FillRect(Rect(0, 0, 100, 100));
+    PickOverItsSkin dialog(nullptr);
+    TBitmap shot;
+    driver.OnModal = [&](TForm* modal) {
+        ASSERT_TRUE(driver.Capture(modal, shot));
+        SaveDialogShot(driver, modal, "pick-service");
+        driver.Key(VK_ESCAPE);
+    };
+    dialog.PickObjectFor("易容", "为此人改换形象？", true, "新发型", &offer, shop, chosen, crew);
+    ASSERT_EQ(shot.Width(), 300);
+    const int px = dialog.framePickGroup->Left, py = dialog.framePickGroup->Top;
+    const GCell first = crew->Derived.Cells[0];
+    const PaintedRow rows[] = {
+        RunAcross("the skin's frame, top", 0, 0, 300, clBlack),
+        RunDown("the skin's frame, right", 299, 0, 314, clBlack),
+        RunAcross("the skin's frame, bottom", 0, 313, 300, clBlack),
+        AsBelowIn("no caption strip", 106, 1, 2, 30),
+        RunAcross("the giver's frame, top", 5, 5, 100, Border),
+        RunDown("the giver's frame, left", 5, 5, 100, Border),
+        RunDown("the giver's frame, right", 104, 5, 100, Border),
+        RunAcross("the giver's frame, bottom", 5, 104, 100, Border),
+        RunAcross("the offer's frame, top", 109, 5, 100, Border),
+        RunDown("the offer's frame, right", 208, 5, 100, Border),
+        RunAcross("the offer's frame, bottom", 109, 104, 100, Border),
+        PixelIs("the offer's picture inside its frame", 150, 50, clWhite),
+        AsBelow("nothing right of the offer's frame", 209, 50),
+        SomeIn("the giver's title under its picture at (7, 107)", 7, 107, 98, 14, Title),
+        SomeIn("the offer's name at (111, 107)", 111, 107, 98, 14, Title),
+        SomeIn("the chosen member's title under the panel", px + 2, py + GroupPanelHeight + 2, 150, 14, Title),
+        SomeIn("the prompt, black, ending at y 180", 12, 150, 278, 30, clBlack),
+        AsBelowIn("nothing under the prompt down to the panel", 12, 180, 278, 8),
+        AsBelowIn("nothing left of the prompt", 1, 150, 11, 30),
+        RunAcross("the panel's border, top", px, py, GroupPanelWidth, Border),
+        RunDown("the panel's border, right", px + GroupPanelWidth - 1, py, GroupPanelHeight, Border),
+        PixelIs("the member who may not be picked, greyed over his frame", px + first.X, py + first.Y,
+                BlendedColour(0x808080, Border, 178)),
+    };
+    ExpectPaintedRows("a service offered to one member", shot, rows, dialog.Background());
+}
 
 TEST_F(PickDialog, AFullBagKeepsTheReceiverDialogOpenUntilAnotherMemberIsChosen) {
     GPerson* full = MakePerson(crew, 1);

@@ -5,6 +5,7 @@
 #include "panels/Sheets.h"
 #include "rules/Utilities.h"
 #include "shell/DialogShots.h"
+#include "support/PaintedRows.h"
 #include "support/RecordingSound.h"
 #include "support/WorldFixture.h"
 #include "world/CityMap.h"
@@ -172,6 +173,51 @@ TEST_F(Sheets, FormPlaysThePageSoundShowsAndClosesOnEsc) {
     EXPECT_EQ(sheet.ShowPersonInfo(nullptr), mrCancel);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(sound.Played, (std::vector<int>{SndOpenPage, SndConfirm}));
+}
+
+// The sheet with its skin in reach, to tell what its painting put over the skin.
+struct SheetOverItsSkin : TfrmDebts {
+    using TfrmDebts::TfrmDebts;
+    using TSkinnedForm::Background;
+};
+
+// What the sheet paints where, read off its capture: the black frame and caption lines of its skin, the white
+// caption at (6, 5), the text in black from (16, 32) within its 320 pixels, the glyph of its button.
+TEST_F(Sheets, PaintsItsCaptionTextAndButtonWhereTheSheetGivesThem) {
+    GGroup* crew = MakeGroup(GroupCrew, 3);
+    GPerson* member = MakePerson(crew, 2);
+    member->Name = "阿飞";
+    member->Wage = 120;
+    member->HireDay = 18;
+    member->CrimeCounters[1] = 2;
+    TDriver driver;
+    SheetOverItsSkin sheet(nullptr);
+    TBitmap shot;
+    driver.OnModal = [&](TForm* modal) {
+        ASSERT_TRUE(driver.Capture(modal, shot));
+        driver.Key(VK_ESCAPE);
+    };
+    sheet.ShowPersonInfo(member);
+    ASSERT_EQ(shot.Width(), 345);
+    const TBitmap* glyph = sheet.btnOk->Glyph();
+    ASSERT_FALSE(glyph->Empty());
+    const PaintedRow rows[] = {
+        RunAcross("the skin's frame, top", 0, 0, 345, clBlack),
+        RunDown("the skin's frame, left", 0, 0, 435, clBlack),
+        RunDown("the skin's frame, right", 344, 0, 435, clBlack),
+        RunAcross("the skin's frame, bottom", 0, 434, 345, clBlack),
+        RunAcross("the line over the caption strip", 0, 1, 345, clBlack),
+        RunAcross("the line under the caption strip", 0, 21, 345, clBlack),
+        SomeIn("the caption, white, from (6, 5)", 6, 5, 80, 14, clWhite),
+        AsBelowIn("nothing left of the caption", 1, 2, 5, 19),
+        SomeIn("the text, black, from (16, 32)", 16, 32, 320, 16, clBlack),
+        AsBelowIn("nothing above the text", 1, 22, 343, 10),
+        AsBelowIn("nothing left of the text", 1, 22, 15, 380),
+        AsBelowIn("nothing right of the text's 320 pixels", 336, 22, 8, 380),
+        PixelIs("btnOk's glyph from (243, 407)", 243, 407, glyph->Canvas()->Pixels(0, 0)),
+        PixelIs("btnOk's glyph ends at (340, 430)", 340, 430, glyph->Canvas()->Pixels(97, 23)),
+    };
+    ExpectPaintedRows("a crew member's sheet", shot, rows, sheet.Background());
 }
 
 TEST_F(Sheets, Screenshots) {
