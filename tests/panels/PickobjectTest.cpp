@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/ObjectPictures.h"
 #include "panels/Group.h"
 #include "panels/Pickobject.h"
 #include "shell/DialogShots.h"
@@ -46,10 +47,17 @@ struct PickOverItsSkin : TfrmPickObject {
 // what cannot be picked greyed.
 TEST_F(PickDialog, PaintsPicturesTitlesPromptAndPanelWhereTheDialogGivesThem) {
     const TColor Border = 0x3D6392, Title = 0x021E48;
-    MakePerson(crew, 1)->Name = "阿健";
+    GPerson* other = MakePerson(crew, 1);
+    other->Name = "阿健";
     GPerson* chosen = MakePerson(crew, 2);
     chosen->Name = "阿飞";
+    other->PictureStrip = chosen->PictureStrip = "persons";
     shop->PictureStrip = "stores";
+    shop->ObjectId = 2;
+    TBitmap stores;
+    int32_t f = 0;
+    DrawPicture(shop, false, &stores, f);
+    ASSERT_FALSE(stores.Empty());
     TBitmap offer;
     offer.SetSize(100, 100);
     offer.Canvas()->Brush.Color = clWhite;
@@ -73,6 +81,7 @@ TEST_F(PickDialog, PaintsPicturesTitlesPromptAndPanelWhereTheDialogGivesThem) {
         RunAcross("the giver's frame, top", 5, 5, 100, Border),
         RunDown("the giver's frame, left", 5, 5, 100, Border),
         RunDown("the giver's frame, right", 104, 5, 100, Border),
+        PixelIs("the giver's picture inside its frame", 50, 50, stores.Canvas()->Pixels(100 * f + 45, 45)),
         RunAcross("the giver's frame, bottom", 5, 104, 100, Border),
         RunAcross("the offer's frame, top", 109, 5, 100, Border),
         RunDown("the offer's frame, right", 208, 5, 100, Border),
