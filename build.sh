@@ -124,8 +124,20 @@ shuffled_runs() {
     return $failed
 }
 
+# The game needs a display to show its windows. Without one, say so before the build (minutes of it) rather than
+# after, with the line that plays on a virtual display instead.
+need_display() {
+    [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] && return 0
+    echo "There is no display here (DISPLAY and WAYLAND_DISPLAY are unset), so the game cannot show its windows."
+    echo "To play on a virtual display instead, run:"
+    echo "xvfb-run -a -s \"-screen 0 1024x768x24\" bash build.sh play"
+    command -v xvfb-run > /dev/null 2>&1 || echo "(xvfb-run comes with the packages xvfb and xauth: sudo apt-get install xvfb xauth)"
+    exit 1
+}
+
 case "${1:-}" in
 play)
+    need_display
     need_packages
     cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRANE_TESTS=OFF -DKESTRANE_BENCH=OFF
     cmake --build build/release -j "$jobs"
