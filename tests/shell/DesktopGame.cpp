@@ -84,8 +84,10 @@ TGameRun::TGameRun(const std::string& exe) {
     std::error_code ec;
     fs::create_hard_link(source, executable, ec);
     if (ec) fs::copy_file(source, executable, ec);
-    for (const char* sub : {"Images", "Sounds", "Music", "Help", "UserData"})
+    for (const char* sub : {"Images", "Sounds", "Music", "Help"})
         fs::create_directory_symlink(built + sub, Program.Path + sub, ec);
+    // The user-data editor writes its folder: the run edits a copy of its own.
+    fs::copy(built + "UserData", Program.Path + "UserData", fs::copy_options::recursive, ec);
     fs::create_directory(Program.Path + "Save", ec);
 }
 
@@ -126,6 +128,11 @@ bool TGameRun::Start(const std::string& on, bool silentSound) {
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) pid = -1;
     return pid > 0;
+}
+
+bool TGameRun::Ended() {
+    if (pid > 0 && waitpid(pid, &Status, WNOHANG) == pid) pid = -1;
+    return pid <= 0;
 }
 
 bool TGameRun::WaitForExit(int timeoutMs) {

@@ -43,7 +43,8 @@ struct TWindowPlace {
 };
 
 // One run of the game, from a program folder of its own (the executable linked beside the game's pictures,
-// sounds, music, help and user data, and a Save folder of its own) in a working folder that holds nothing.
+// sounds, music and help, a copy of its user data and a Save folder of its own) in a working folder that holds
+// nothing. Started again, it runs from the same folders, with what the last run saved.
 class TGameRun {
 public:
     // `executable` empty: the game built beside the test program.
@@ -56,6 +57,8 @@ public:
     // device, so no machine's lack of one changes what the game shows.
     bool Start(const std::string& display, bool silentSound = true);
     const std::string& Display() const { return display; }
+    // True once the game has ended (Status then holds how), without waiting.
+    bool Ended();
     // Waits for the game to end; false when it had not ended in time (it is killed then).
     bool WaitForExit(int timeoutMs);
     // The status waitpid gave.

@@ -1,0 +1,728 @@
+// A random-input soak of the built game on a virtual display of its own: seeded clicks, presses held 0.2-2 s,
+// slow and fast drags, double clicks and keys, always inside the game's own windows, through new games,
+// Continue, rests, dialogs and actions. It fails on a sanitizer report on the game's standard error, an exit no
+// input asked for, or a hang, and prints the seed and the last inputs.
+//
+//   kestrane_soak [--seed N] [--minutes M] [--keep-going]
+//
+// The minutes default to KESTRANE_SOAK_MINUTES, or 3; KESTRANE_GAME names another executable to soak. Exit
+// status 0 when the game came through, 1 when it did not, 77 when Xvfb or xdotool is missing.
+//
+// Whether the game answers: every half second the soak sends one of the game's windows the ping a window
+// manager sends (_NET_WM_PING); SDL answers it whenever the game reads its X events, in any window and in every
+// modal loop, so an answer means the game's loop still turns. The 10 s without an answer that make a hang are
+// the game's own time, not the clock's, so that a loaded machine does not look like a hang: while the game's
+// main thread is runnable only the CPU time it was given counts; while it sleeps with the ping unread (a
+// deadlock), the time counts, at most a quarter second for each look the soak takes, so a soak or X server
+// held up by the load counts little. Five minutes without an answer are a hang whatever the load.
+//
+// The seed repeats the soak's choices, not the game's: the game seeds its own draws from the clock, and where
+// an input lands depends on how far the game has come when it arrives.
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "XWatch.h"
+#include "platform/core/System.h"
+#include "shell/DesktopGame.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const double HangSeconds = 10;      // of the game's own time without an answer
+const double HangWallSeconds = 300; // without an answer, whatever the load
+const double StartSeconds = 180;    // from the start to the first window, on a loaded machine
+const double EndSeconds = 120;      // from a quit request to the end of the process
+const double NoWindowSeconds = 90;  // answering pings with no window shown
+const int ShownInputs = 40;         // the last inputs printed with a failure
+
+const int ScreenW = 1024, ScreenH = 768;
+
+struct TOptions {
+    uint64_t Seed = 0;
+    double Minutes = 3;
+    bool KeepGoing = false;
+};
+
+struct TRect {
+    int x, y, w, h;
+    bool Holds(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+};
+
+// The windows the soak knows by their size, with the places it aims at and those it keeps off.
+enum TKind { KindWelcome, KindNewGame, KindMain, KindFileBox, KindOther };
+
+struct TKnownWindow {
+    int w, h;
+    TKind kind;
+    const char* name;
+};
+const TKnownWindow KnownWindows[] = {
+    {405, 239, KindWelcome, "welcome"},
+    {323, 513, KindNewGame, "new game"},
+    {682, 555, KindMain, "main window"},
+    {440, 330, KindFileBox, "file box"},
+    {758, 533, KindOther, "action screen"},
+    {640, 415, KindOther, "contacts book"},
+    {421, 189, KindOther, "message box"},
+    {300, 314, KindOther, "pick dialog"},
+    {420, 319, KindOther, "options"},
+    {469, 518, KindOther, "user-data editor"},
+    {692, 338, KindOther, "events history"},
+    {483, 321, KindOther, "location"},
+    {362, 0, KindOther, "contact"},
+    {447, 0, KindOther, "game over"},
+    {470, 0, KindOther, "about"},
+    {209, 0, KindOther, "arrest"},
+    {345, 435, KindOther, "information sheet"},
+};
+
+const TRect WelcomeNew = {228, 61, 100, 26}, WelcomeLoad = {228, 89, 100, 26}, WelcomeContinue = {228, 117, 100, 26},
+            WelcomeExit = {302, 209, 100, 26};
+const TRect NewGameStart = {64, 482, 100, 26};
+const TRect MainWait = {534, 438, 34, 26}, MainContacts = {537, 30, 26, 26}, MainMenu = {570, 25, 100, 26},
+            MainQuests = {509, 30, 26, 26}, MainClose = {661, 2, 18, 18}, MainMinimize = {629, 2, 18, 18};
+// The file list: a double click or Return there can walk out of the game's folders, and a save lands where
+// the box stands.
+const TRect FileList = {8, 26, 424, 200};
+const TRect FileOk = {256, 294, 84, 26}, FileCancel = {348, 294, 84, 26};
+
+// A minimised window would stay away for good without a window manager to bring it back.
+bool KeptOff(TKind kind, int x, int y) {
+    switch (kind) {
+    case KindWelcome: return WelcomeExit.Holds(x, y);
+    case KindMain: return MainClose.Holds(x, y) || MainMinimize.Holds(x, y);
+    case KindFileBox: return FileList.Holds(x, y);
+    default: return false;
+    }
+}
+
+const TKnownWindow* Known(const TWindowPlace& w) {
+    for (const TKnownWindow& k : KnownWindows)
+        if (k.w == w.w && (k.h == 0 || k.h == w.h)) return &k;
+    return nullptr;
+}
+
+std::string NameOf(const TWindowPlace& w) {
+    const TKnownWindow* k = Known(w);
+    std::string size = std::to_string(w.w) + "x" + std::to_string(w.h);
+    return k ? std::string(k->name) + " " + size : "window " + size;
+}
+
+TKind KindOf(const TWindowPlace& w) {
+    const TKnownWindow* k = Known(w);
+    return k ? k->kind : KindOther;
+}
+
+// The keys pressed at random; those that walk the file box's list are kept from it.
+const char* const AnyKeys[] = {"Escape", "Return", "space", "Tab", "BackSpace", "Up",   "Down", "Left",  "Right",
+                               "F1",     "F5",     "F6",    "F7",  "Delete",    "Home", "End",  "Prior", "Next"};
+const char* const TypingKeys[] = {"a", "e", "k", "q", "s", "x", "z", "1", "5", "9", "BackSpace"};
+
+// Keys that answer or close whatever box has the focus, which may be the question that ends the game.
+bool KeyMayQuit(const std::string& key) { return key == "Escape" || key == "Return" || key == "space"; }
+
+struct TInput {
+    double At;
+    int Session;
+    std::string Window;
+    std::string What;
+    // An input that may ask the game to end: a key that answers a box, anything on a window but the main one
+    // (a dialog's close, a question's Yes, the game-over window, a load that fails), the main window's close.
+    bool MayQuit;
+};
+
+// The main thread's scheduling state and the CPU time it was given, from /proc.
+struct TThreadSample {
+    char State = '?';
+    double Cpu = 0;
+};
+
+TThreadSample SampleMainThread(pid_t pid) {
+    TThreadSample s;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) return s;
+    size_t close = line.rfind(')');
+    if (close == std::string::npos) return s;
+    std::istringstream fields(line.substr(close + 1));
+    std::vector<std::string> f;
+    for (std::string v; fields >> v;) f.push_back(v);
+    if (f.size() < 13) return s;
+    s.State = f[0][0];
+    static const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    s.Cpu = (std::stod(f[11]) + std::stod(f[12])) / tick;
+    return s;
+}
+
+bool HasSanitizerReport(const std::string& err) {
+    return err.find("Sanitizer") != std::string::npos || err.find("runtime error") != std::string::npos;
+}
+
+std::string Tail(const std::string& text, size_t lines) {
+    size_t at = text.size();
+    while (lines-- > 0 && at > 0) {
+        const size_t nl = text.rfind('\n', at - 1);
+        if (nl == std::string::npos) return text;
+        at = nl;
+    }
+    return text.substr(at);
+}
+
+std::string Fixed(double v, int digits = 1) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.*f", digits, v);
+    return b;
+}
+
+class TSoak {
+public:
+    explicit TSoak(const TOptions& o) : options(o), random(o.Seed) {}
+
+    int Run();
+
+private:
+    // Inputs
+    double Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); }
+    int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); }
+    bool Chance(double p) { return Uniform(0, 1) < p; }
+    template <class T, size_t N> const T& Pick(const T (&items)[N]) { return items[Between(0, N - 1)]; }
+
+    bool PointIn(const TWindowPlace& w, int& x, int& y);
+    bool PointAt(const TWindowPlace& w, const TRect& r, int& x, int& y);
+    void Note(const TWindowPlace& w, const std::string& what, bool mayQuit);
+    void Xdo(const std::string& arguments);
+    bool OneInput();
+    bool Click(const TWindowPlace& w, int x, int y, const char* why);
+    bool Key(const TWindowPlace& w, const std::string& key);
+    bool RandomInput(const TWindowPlace& w);
+
+    // Watching
+    bool Wait(double seconds);
+    bool Watch();
+    void Probe(double now, const std::vector<TXWatch::TWindow>& all);
+    double Now() const { return std::chrono::duration<double>(Clock::now() - started).count(); }
+
+    // Sessions
+    bool StartSession();
+    void SessionEnded();
+    void EndSession(double patience = 0);
+    void Fail(const std::string& why);
+    void Release();
+
+    TOptions options;
+    std::mt19937_64 random;
+    Clock::time_point started = Clock::now();
+    TVirtualDisplay display;
+    TXWatch x;
+    std::unique_ptr<TGameRun> game;
+    TempFolder tools;
+
+    // The session
+    int session = 0;
+    double sessionStart = 0, lastShown = 0;
+    bool buttonDown = false;
+    std::vector<TWindowPlace> shown;
+    bool ended = false;
+
+    // The probe: `waiting` from the first ping without an answer until an answer, `probing` while the ping
+    // sent last can still be answered.
+    unsigned long serial = 0, firstSerial = 0, probeWindow = 0;
+    bool waiting = false, probing = false;
+    double probeSent = 0, probeCredit = 0, lastAnswer = 0, lastLook = 0;
+    TThreadSample lastSample;
+
+    // What happened
+    std::deque<TInput> recent;
+    long inputs = 0;
+    std::map<std::string, long> kinds, windows;
+    int failures = 0, expectedEnds = 0, newGames = 0, continues = 0, rests = 0;
+    double slowestAnswer = 0, mostCredit = 0;
+    std::map<std::string, int> errorLines;
+};
+
+// A point of the window that lies on the screen and off the places kept off; false when it has none.
+bool TSoak::PointIn(const TWindowPlace& w, int& px, int& py) {
+    const int left = std::max(w.x, 0), top = std::max(w.y, 0);
+    const int right = std::min(w.x + w.w, ScreenW), bottom = std::min(w.y + w.h, ScreenH);
+    if (right - left < 4 || bottom - top < 4) return false;
+    for (int tries = 0; tries < 20; ++tries) {
+        px = Between(left + 1, right - 2), py = Between(top + 1, bottom - 2);
+        if (!KeptOff(KindOf(w), px - w.x, py - w.y)) return true;
+    }
+    return false;
+}
+
+// A point inside a control of the window, when it is on the screen.
+bool TSoak::PointAt(const TWindowPlace& w, const TRect& r, int& px, int& py) {
+    px = w.x + r.x + Between(2, r.w - 3), py = w.y + r.y + Between(2, r.h - 3);
+    return px >= 0 && py >= 0 && px < ScreenW && py < ScreenH;
+}
+
+void TSoak::Note(const TWindowPlace& w, const std::string& what, bool mayQuit) {
+    const std::string name = NameOf(w);
+    recent.push_back({Now(), session, name, what, mayQuit || KindOf(w) != KindMain});
+    if (recent.size() > ShownInputs) recent.pop_front();
+    ++inputs;
+    ++windows[name];
+}
+
+void TSoak::Xdo(const std::string& arguments) { game->Xdo(arguments); }
+
+bool TSoak::Click(const TWindowPlace& w, int px, int py, const char* why) {
+    const std::string at = std::to_string(px) + " " + std::to_string(py);
+    Note(w, std::string("click ") + why + " at (" + std::to_string(px - w.x) + ", " + std::to_string(py - w.y) + ")",
+         false);
+    ++kinds["clicks"];
+    Xdo("mousemove " + at + " click 1");
+    return true;
+}
+
+bool TSoak::Key(const TWindowPlace& w, const std::string& key) {
+    int px, py;
+    if (!PointIn(w, px, py)) return true;
+    Note(w, "key " + key, KeyMayQuit(key));
+    ++kinds["keys"];
+    // Without a window manager the keyboard goes where the pointer is.
+    Xdo("mousemove " + std::to_string(px) + " " + std::to_string(py) + " key " + key);
+    return true;
+}
+
+void TSoak::Release() {
+    if (!buttonDown) return;
+    Xdo("mouseup 1");
+    buttonDown = false;
+}
+
+bool TSoak::RandomInput(const TWindowPlace& w) {
+    int px, py;
+    if (!PointIn(w, px, py)) return Wait(0.2);
+    const std::string at = std::to_string(px) + " " + std::to_string(py);
+    const std::string rel = "(" + std::to_string(px - w.x) + ", " + std::to_string(py - w.y) + ")";
+    const double roll = Uniform(0, 1);
+    if (roll < 0.38) {
+        Note(w, "click at " + rel, false);
+        ++kinds["clicks"];
+        Xdo("mousemove " + at + " click 1");
+    } else if (roll < 0.42) {
+        Note(w, "right click at " + rel, false);
+        ++kinds["right clicks"];
+        Xdo("mousemove " + at + " click 3");
+    } else if (roll < 0.52) {
+        Note(w, "double click at " + rel, false);
+        ++kinds["double clicks"];
+        Xdo("mousemove " + at + " click --repeat 2 --delay " + std::to_string(Between(40, 150)) + " 1");
+    } else if (roll < 0.64) {
+        const double hold = Uniform(0.2, 2.0);
+        Note(w, "press held " + Fixed(hold) + " s at " + rel, false);
+        ++kinds["held presses"];
+        Xdo("mousemove " + at + " mousedown 1");
+        buttonDown = true;
+        const bool going = Wait(hold);
+        Release();
+        return going;
+    } else if (roll < 0.82) {
+        int tx, ty;
+        if (!PointIn(w, tx, ty)) return true;
+        const bool slow = Chance(0.55);
+        const int steps = slow ? Between(8, 30) : Between(2, 6);
+        Note(w,
+             std::string(slow ? "slow" : "fast") + " drag in " + std::to_string(steps) + " steps from " + rel +
+                 " to (" + std::to_string(tx - w.x) + ", " + std::to_string(ty - w.y) + ")",
+             false);
+        ++kinds[slow ? "slow drags" : "fast drags"];
+        std::string moves;
+        Xdo("mousemove " + at + " mousedown 1");
+        buttonDown = true;
+        bool going = true;
+        for (int i = 1; i <= steps && going; ++i) {
+            const int mx = px + (tx - px) * i / steps, my = py + (ty - py) * i / steps;
+            const std::string to = "mousemove " + std::to_string(mx) + " " + std::to_string(my);
+            if (slow) {
+                Xdo(to);
+                going = Wait(Uniform(0.02, 0.12));
+            } else {
+                moves += to + " ";
+            }
+        }
+        if (!slow) {
+            Xdo(moves + "mouseup 1");
+            buttonDown = false;
+        }
+        Release();
+        return going;
+    } else {
+        if (KindOf(w) == KindFileBox) return Key(w, Pick(TypingKeys));
+        return Key(w, Chance(0.3) ? Pick(TypingKeys) : Pick(AnyKeys));
+    }
+    return true;
+}
+
+// One input into one of the game's windows, mostly the one on top, aimed now and then at what leads into the
+// game (a new game, Continue, a rest, the book, the menu) so that a run gets past the first dialogs; then a
+// pause, now and then a long one, in which hints and timers come.
+bool TSoak::OneInput() {
+    if (shown.empty()) return Wait(0.2);
+    const TWindowPlace w = Chance(0.85) || shown.size() == 1 ? shown.back() : shown[Between(0, shown.size() - 2)];
+    int px, py;
+    const double roll = Uniform(0, 1);
+    bool going = true;
+    switch (KindOf(w)) {
+    case KindWelcome:
+        if (roll < 0.4 && PointAt(w, WelcomeNew, px, py))
+            going = Click(w, px, py, "New"), ++newGames;
+        else if (roll < 0.6 && PointAt(w, WelcomeContinue, px, py))
+            going = Click(w, px, py, "Continue"), ++continues;
+        else if (roll < 0.67 && PointAt(w, WelcomeLoad, px, py))
+            going = Click(w, px, py, "Load");
+        else if (roll < 0.68 && PointAt(w, WelcomeExit, px, py))
+            going = Click(w, px, py, "Exit");
+        else
+            going = RandomInput(w);
+        break;
+    case KindNewGame:
+        if (roll < 0.35 && PointAt(w, NewGameStart, px, py))
+            going = Click(w, px, py, "Start");
+        else
+            going = RandomInput(w);
+        break;
+    case KindMain:
+        if (roll < 0.12 && PointAt(w, MainWait, px, py))
+            going = Click(w, px, py, "rest"), ++rests;
+        else if (roll < 0.14 && PointAt(w, MainContacts, px, py))
+            going = Click(w, px, py, "contacts");
+        else if (roll < 0.16 && PointAt(w, MainMenu, px, py))
+            going = Click(w, px, py, "menu");
+        else if (roll < 0.17 && PointAt(w, MainQuests, px, py))
+            going = Click(w, px, py, "quests");
+        else if (roll < 0.175 && PointAt(w, MainClose, px, py)) {
+            Note(w, "click close", true);
+            ++kinds["clicks"];
+            Xdo("mousemove " + std::to_string(px) + " " + std::to_string(py) + " click 1");
+        } else if (roll < 0.19)
+            going = Key(w, Chance(0.5) ? "F5" : Chance(0.5) ? "F6" : "F7");
+        else
+            going = RandomInput(w);
+        break;
+    case KindFileBox:
+        if (roll < 0.25 && PointAt(w, FileCancel, px, py))
+            going = Click(w, px, py, "Cancel");
+        else if (roll < 0.35 && PointAt(w, FileOk, px, py))
+            going = Click(w, px, py, "OK");
+        else
+            going = RandomInput(w);
+        break;
+    case KindOther:
+        if (roll < 0.1)
+            going = Key(w, "Escape");
+        else if (roll < 0.15)
+            going = Key(w, "Return");
+        else
+            going = RandomInput(w);
+        break;
+    }
+    if (!going) return false;
+    return Wait(Chance(0.08) ? Uniform(1, 3) : Uniform(0.03, 0.5));
+}
+
+// Waits, watching the game; false once the session is over (the game ended, or it hangs and was ended).
+bool TSoak::Wait(double seconds) {
+    const double until = Now() + seconds;
+    do {
+        if (!Watch()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (Now() < until);
+    return true;
+}
+
+bool TSoak::Watch() {
+    if (ended) return false;
+    if (game->Ended()) {
+        SessionEnded();
+        return false;
+    }
+    const double now = Now();
+    const std::vector<TXWatch::TWindow> all = x.Windows(game->Pid());
+    shown.clear();
+    for (const TXWatch::TWindow& w : all)
+        if (w.Shown) shown.push_back(w.Place);
+    if (!shown.empty()) lastShown = now;
+    for (unsigned long answered : x.Answers())
+        if (waiting && answered >= firstSerial) {
+            waiting = probing = false;
+            lastAnswer = now;
+            slowestAnswer = std::max(slowestAnswer, now - probeSent);
+            mostCredit = std::max(mostCredit, probeCredit);
+        }
+    // A window that went before it read the ping never answers it: the next ping goes to another, and the
+    // time without an answer runs on.
+    if (probing &&
+        std::none_of(all.begin(), all.end(), [&](const TXWatch::TWindow& w) { return w.Place.id == probeWindow; }))
+        probing = false;
+    Probe(now, all);
+    if (waiting && (probeCredit >= HangSeconds || now - probeSent >= HangWallSeconds)) {
+        const TThreadSample s = SampleMainThread(game->Pid());
+        Fail("the game stopped answering: no answer to a ping since " + Fixed(probeSent) + " s, for " +
+             Fixed(now - probeSent) + " s (" + Fixed(probeCredit) + " s of its own time; its main thread is in state " +
+             std::string(1, s.State) + " and has used " + Fixed(s.Cpu) + " s of CPU)");
+        EndSession(10);
+        return false;
+    }
+    // Nothing to put input into: still starting, or gone without ending.
+    const double limit = lastShown > 0 ? NoWindowSeconds : StartSeconds;
+    if (shown.empty() && now - std::max(lastShown, sessionStart) > limit) {
+        Fail("the game has shown no window for " + Fixed(limit, 0) + " s" + (lastShown > 0 ? "" : " after its start") +
+             " and has not ended");
+        EndSession(10);
+        return false;
+    }
+    return true;
+}
+
+// The ping: one at a time, the next half a second after an answer; while one waits, the game's own time
+// without an answer is counted (see the top of the file).
+void TSoak::Probe(double now, const std::vector<TXWatch::TWindow>& all) {
+    const TThreadSample s = SampleMainThread(game->Pid());
+    if (waiting) {
+        probeCredit += std::max(0.0, s.Cpu - lastSample.Cpu);
+        if (s.State == 'S' || s.State == 'D') probeCredit += std::min(now - lastLook, 0.25);
+    }
+    if (!probing && !all.empty() && (waiting || now - std::max(lastAnswer, sessionStart) >= 0.5)) {
+        const unsigned long target = shown.empty() ? all.back().Place.id : shown.back().id;
+        if (x.Ping(target, ++serial)) {
+            probing = true;
+            probeWindow = target;
+            if (!waiting) {
+                waiting = true;
+                firstSerial = serial;
+                probeSent = now;
+                probeCredit = 0;
+            }
+        }
+    }
+    lastSample = s;
+    lastLook = now;
+}
+
+bool TSoak::StartSession() {
+    ++session;
+    ended = false;
+    waiting = probing = false;
+    probeCredit = 0;
+    lastAnswer = 0;
+    lastShown = 0;
+    sessionStart = Now();
+    probeSent = sessionStart;
+    shown.clear();
+    if (!game->Start(display.Name)) {
+        Fail("the game could not be started");
+        return false;
+    }
+    lastSample = SampleMainThread(game->Pid());
+    lastLook = sessionStart;
+    return true;
+}
+
+// How the game ended: an end some input asked for, with status 0 and nothing from the sanitizers, is the
+// soak's own doing; anything else fails.
+void TSoak::SessionEnded() {
+    ended = true;
+    const int status = game->Status;
+    const std::string err = game->StandardError();
+    // The leak checker's list of the suppressions it used is no news.
+    std::istringstream lines(
+        err.substr(0, err.find("-----------------------------------------------------\nSuppressions used:")));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) ++errorLines[line.substr(0, 160)];
+    const double now = Now();
+    bool asked = false;
+    for (size_t i = 0; i < recent.size(); ++i) {
+        const TInput& in = recent[recent.size() - 1 - i];
+        if (in.Session != session || (i >= 5 && now - in.At > 20)) break;
+        asked = asked || in.MayQuit;
+    }
+    if (HasSanitizerReport(err))
+        Fail("the sanitizers reported on the game's standard error");
+    else if (WIFSIGNALED(status))
+        Fail("the game was ended by signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) +
+             ")");
+    else if (WEXITSTATUS(status) != 0)
+        Fail("the game ended with status " + std::to_string(WEXITSTATUS(status)));
+    else if (!asked)
+        Fail("the game ended with status 0 while no input of the last ones could have asked it to");
+    else
+        ++expectedEnds;
+}
+
+// Ends the running game as the end of a session does, and sees how it ends. After a failure the game has
+// `patience` seconds before it is killed, and what it does then is only noted.
+void TSoak::EndSession(double patience) {
+    Release();
+    const bool failed = patience > 0;
+    if (game->Ended()) {
+        if (!ended && !failed) SessionEnded();
+        ended = true;
+        return;
+    }
+    ended = true;
+    kill(game->Pid(), SIGTERM);
+    const double asked = Now();
+    while (!game->Ended()) {
+        if (Now() - asked > (failed ? patience : EndSeconds)) {
+            if (failed)
+                std::printf("(and it did not end within %.0f s of SIGTERM either: killed)\n", patience);
+            else
+                Fail("the game did not end within " + Fixed(EndSeconds, 0) + " s of SIGTERM");
+            kill(game->Pid(), SIGKILL);
+            game->WaitForExit(10000);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (failed) {
+        std::printf("(it ended %.1f s after SIGTERM, with status %d)\n", Now() - asked, game->Status);
+        return;
+    }
+    // A quit request is an input that asks for the end.
+    recent.push_back({Now(), session, "process", "SIGTERM", true});
+    SessionEnded();
+}
+
+void TSoak::Fail(const std::string& why) {
+    ++failures;
+    std::printf("\nSOAK FAILURE %d in session %d, %.1f s in: %s\n", failures, session, Now(), why.c_str());
+    if (game->Pid() > 0) {
+        if (HaveProgram("gdb")) {
+            std::printf("the game's main thread:\n");
+            std::fflush(stdout);
+            std::string cmd = "timeout 60 gdb -p " + std::to_string(game->Pid()) +
+                              " -batch -ex bt 2>/dev/null | grep -E '^#' | head -30";
+            if (std::system(cmd.c_str()) != 0) std::printf("(no backtrace)\n");
+        }
+        const std::string shot = GetExeFolder() + "../soak/failure-" + std::to_string(failures) + ".png";
+        std::error_code ec;
+        std::filesystem::create_directories(GetExeFolder() + "../soak", ec);
+        if (game->SavePng(shot, 0, 0, ScreenW, ScreenH)) std::printf("the screen: %s\n", shot.c_str());
+    }
+    std::printf("the last %zu inputs (seconds since the soak's start, session, window, input; * after the game's "
+                "last answer):\n",
+                recent.size());
+    for (const TInput& in : recent)
+        std::printf("  %8.1f%s %3d  %-28s %s%s\n", in.At, in.Session == session && in.At > lastAnswer ? "*" : " ",
+                    in.Session, in.Window.c_str(), in.What.c_str(), in.MayQuit ? "  [may ask to quit]" : "");
+    const std::string err = game->StandardError();
+    if (!err.empty()) std::printf("the game's standard error, its end:\n%s\n", Tail(err, 60).c_str());
+    std::printf("repeat the soak's choices with: build/test/game/kestrane_soak --seed %llu --minutes %g\n\n",
+                static_cast<unsigned long long>(options.Seed), options.Minutes);
+    std::fflush(stdout);
+}
+
+int TSoak::Run() {
+    if (!HaveProgram("Xvfb") || !HaveProgram("xdotool")) {
+        std::printf("Xvfb or xdotool is not installed (packages xvfb and xdotool): the soak is skipped.\n");
+        return 77;
+    }
+    std::printf("soak of the game on a virtual display for %g minutes with --seed %llu\n", options.Minutes,
+                static_cast<unsigned long long>(options.Seed));
+    std::fflush(stdout);
+    if (!display.Running() || !x.Open(display.Name)) {
+        std::printf("the virtual display did not start\n");
+        return 1;
+    }
+    // A link or the help page the game opens is noted, not shown in a browser.
+    const std::string opened = tools.Path + "opened.txt";
+    {
+        std::ofstream stub(tools.Path + "xdg-open");
+        stub << "#!/bin/sh\necho \"$*\" >> '" << opened << "'\n";
+    }
+    std::filesystem::permissions(tools.Path + "xdg-open", std::filesystem::perms::owner_all);
+    setenv("PATH", (tools.Path + ":" + getenv("PATH")).c_str(), 1);
+    const char* other = getenv("KESTRANE_GAME");
+    game = std::make_unique<TGameRun>(other ? other : "");
+
+    const double end = options.Minutes * 60;
+    while (Now() < end && (failures == 0 || options.KeepGoing)) {
+        if (!StartSession()) break;
+        while (Now() < end && OneInput()) {
+        }
+        if (!ended) EndSession();
+    }
+
+    std::printf("\nsoak: seed %llu, %.1f minutes, %d game starts, %ld inputs:",
+                static_cast<unsigned long long>(options.Seed), Now() / 60, session, inputs);
+    for (const auto& [kind, count] : kinds) std::printf(" %ld %s,", count, kind.c_str());
+    std::printf(" of which %d on New, %d on Continue, %d rests\n", newGames, continues, rests);
+    std::printf("inputs by window:");
+    for (const auto& [name, count] : windows) std::printf(" %s %ld,", name.c_str(), count);
+    std::printf("\nends asked for by an input or a quit request: %d; slowest answer to a ping: %.1f s (%.1f s of the "
+                "game's own time)\n",
+                expectedEnds, slowestAnswer, mostCredit);
+    std::ifstream links(opened);
+    int linkCount = 0;
+    for (std::string line; std::getline(links, line);) ++linkCount;
+    if (linkCount) std::printf("links and pages the game opened: %d\n", linkCount);
+    if (!errorLines.empty()) {
+        std::printf("what the game wrote on its standard error (lines, times):\n");
+        for (const auto& [line, count] : errorLines) std::printf("  %4d  %s\n", count, line.c_str());
+    }
+    std::printf("%s: %d failure%s\n", failures ? "FAILED" : "passed", failures, failures == 1 ? "" : "s");
+    if (failures)
+        std::printf("repeat the soak's choices with: build/test/game/kestrane_soak --seed %llu --minutes %g\n",
+                    static_cast<unsigned long long>(options.Seed), options.Minutes);
+    return failures ? 1 : 0;
+}
+
+bool ParseOptions(int argc, char** argv, TOptions& o) {
+    if (const char* minutes = getenv("KESTRANE_SOAK_MINUTES")) o.Minutes = std::atof(minutes);
+    o.Seed = std::random_device()() % 1000000 + 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--seed" && i + 1 < argc)
+            o.Seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--minutes" && i + 1 < argc)
+            o.Minutes = std::atof(argv[++i]);
+        else if (a == "--keep-going")
+            o.KeepGoing = true;
+        else
+            return false;
+    }
+    return o.Minutes > 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TOptions options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: kestrane_soak [--seed N] [--minutes M] [--keep-going]\n");
+        return 2;
+    }
+    // The soak's own stall (an X server that no longer answers it) ends it rather than the CI's limit.
+    static char stalled[160];
+    std::snprintf(stalled, sizeof stalled, "\nSOAK FAILURE: the soak itself stalled (seed %llu)\n",
+                  static_cast<unsigned long long>(options.Seed));
+    std::signal(SIGALRM, [](int) {
+        ssize_t ignored = write(1, stalled, strlen(stalled));
+        (void)ignored;
+        _exit(1);
+    });
+    alarm(static_cast<unsigned>(options.Minutes * 60 + 900));
+    TSoak soak(options);
+    return soak.Run();
+}
