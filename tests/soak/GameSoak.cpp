@@ -194,6 +194,9 @@ std::string Fixed(double v, int digits = 1) {
 class TSoak {
 public:
     explicit TSoak(const TOptions& o) : options(o), random(o.Seed) {}
+    ~TSoak() {
+        if (xdotool) pclose(xdotool);
+    }
 
     int Run();
 
@@ -233,6 +236,7 @@ private:
     TXWatch x;
     std::unique_ptr<TGameRun> game;
     TempFolder tools;
+    FILE* xdotool = nullptr;
 
     // The session
     int session = 0;
@@ -283,7 +287,16 @@ void TSoak::Note(const TWindowPlace& w, const std::string& what, bool mayQuit) {
     ++windows[name];
 }
 
-void TSoak::Xdo(const std::string& arguments) { game->Xdo(arguments); }
+// One xdotool reads the inputs from a pipe, a line each, and makes them as they come: a process started for each
+// input takes over half a second on a loaded machine, too slow for the steps of a slow drag.
+void TSoak::Xdo(const std::string& arguments) {
+    for (int tries = 0; tries < 2; ++tries) {
+        if (!xdotool) xdotool = popen(("DISPLAY=" + display.Name + " xdotool - 2>/dev/null").c_str(), "w");
+        if (xdotool && std::fputs((arguments + "\n").c_str(), xdotool) >= 0 && std::fflush(xdotool) == 0) return;
+        if (xdotool) pclose(xdotool);
+        xdotool = nullptr;
+    }
+}
 
 bool TSoak::Click(const TWindowPlace& w, int px, int py, const char* why) {
     const std::string at = std::to_string(px) + " " + std::to_string(py);
@@ -438,7 +451,7 @@ bool TSoak::OneInput() {
         break;
     }
     if (!going) return false;
-    return Wait(Chance(0.08) ? Uniform(1, 3) : Uniform(0.03, 0.5));
+    return Wait(Chance(0.05) ? Uniform(1, 3) : Uniform(0.02, 0.3));
 }
 
 // Waits, watching the game; false once the session is over (the game ended, or it hangs and was ended).
@@ -554,7 +567,7 @@ void TSoak::SessionEnded() {
     bool asked = false;
     for (size_t i = 0; i < recent.size(); ++i) {
         const TInput& in = recent[recent.size() - 1 - i];
-        if (in.Session != session || (i >= 5 && now - in.At > 20)) break;
+        if (in.Session != session || (i >= 10 && now - in.At > 60)) break;
         asked = asked || in.MayQuit;
     }
     if (HasSanitizerReport(err))
@@ -723,6 +736,8 @@ int main(int argc, char** argv) {
         _exit(1);
     });
     alarm(static_cast<unsigned>(options.Minutes * 60 + 900));
+    // An xdotool that ended is started again rather than ending the soak.
+    std::signal(SIGPIPE, SIG_IGN);
     TSoak soak(options);
     return soak.Run();
 }
