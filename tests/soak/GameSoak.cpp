@@ -50,7 +50,7 @@ const double HangWallSeconds = 300; // without an answer, whatever the load
 const double StartSeconds = 180;    // from the start to the first window, on a loaded machine
 const double EndSeconds = 120;      // from a quit request to the end of the process
 const double NoWindowSeconds = 90;  // answering pings with no window shown
-const int ShownInputs = 40;         // the last inputs printed with a failure
+const size_t KeptInputs = 400;      // the inputs kept to be printed with a failure
 
 const int ScreenW = 1024, ScreenH = 768;
 
@@ -282,7 +282,7 @@ bool TSoak::PointAt(const TWindowPlace& w, const TRect& r, int& px, int& py) {
 void TSoak::Note(const TWindowPlace& w, const std::string& what, bool mayQuit) {
     const std::string name = NameOf(w);
     recent.push_back({Now(), session, name, what, mayQuit || KindOf(w) != KindMain});
-    if (recent.size() > ShownInputs) recent.pop_front();
+    if (recent.size() > KeptInputs) recent.pop_front();
     ++inputs;
     ++windows[name];
 }
@@ -633,12 +633,26 @@ void TSoak::Fail(const std::string& why) {
         std::filesystem::create_directories(GetExeFolder() + "../soak", ec);
         if (game->SavePng(shot, 0, 0, ScreenW, ScreenH)) std::printf("the screen: %s\n", shot.c_str());
     }
-    std::printf("the last %zu inputs (seconds since the soak's start, session, window, input; * after the game's "
-                "last answer):\n",
-                recent.size());
-    for (const TInput& in : recent)
+    // Those around the game's last answer, where a hang began, and the last ones.
+    size_t first = recent.size();
+    for (size_t i = 0; i < recent.size(); ++i)
+        if (recent[i].Session == session && recent[i].At > lastAnswer) {
+            first = i;
+            break;
+        }
+    const size_t from =
+        first == recent.size() ? (recent.size() > 40 ? recent.size() - 40 : 0) : (first > 10 ? first - 10 : 0);
+    std::printf("the inputs (seconds since the soak's start, session, window, input; * after the game's last "
+                "answer):\n");
+    for (size_t i = from; i < recent.size(); ++i) {
+        if (i == from + 30 && recent.size() - i > 10) {
+            std::printf("  ... %zu more ...\n", recent.size() - 10 - i);
+            i = recent.size() - 10;
+        }
+        const TInput& in = recent[i];
         std::printf("  %8.1f%s %3d  %-28s %s%s\n", in.At, in.Session == session && in.At > lastAnswer ? "*" : " ",
                     in.Session, in.Window.c_str(), in.What.c_str(), in.MayQuit ? "  [may ask to quit]" : "");
+    }
     const std::string err = game->StandardError();
     if (!err.empty()) std::printf("the game's standard error, its end:\n%s\n", Tail(err, 60).c_str());
     std::printf("repeat the soak's choices with: build/test/game/kestrane_soak --seed %llu --minutes %g\n\n",
