@@ -1,5 +1,6 @@
 #include "foundation/Skin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -236,12 +237,29 @@ void SetupButton4(TSpeedButton* button, int index, const AnsiString& hint) {
     SetupButtonFromSheet(Sheets[3], button, index, hint);
 }
 
+TPoint PlaceOnScreen(int left, int top, int w, int h, int screenW, int screenH) {
+    auto onto = [](int at, int size, int screen) {
+        if (screen <= 0) return at;
+        if (size > screen) return 0;
+        return std::clamp(at, 0, screen - size);
+    };
+    return Point(onto(left, w, screenW), onto(top, h, screenH));
+}
+
+void KeepOnScreen(TControl* window) {
+    if (window == nullptr || Screen == nullptr) return;
+    TPoint p =
+        PlaceOnScreen(window->Left, window->Top, window->Width, window->Height, Screen->Width(), Screen->Height());
+    if (p.x != window->Left || p.y != window->Top) window->SetBounds(p.x, p.y, window->Width, window->Height);
+}
+
 void CenterOnMainForm(TControl* control) {
     TForm* main = Application ? Application->MainForm : nullptr;
     if (control == nullptr || main == nullptr || static_cast<TControl*>(main) == control) return;
     int left = main->Left + (main->Width - control->Width) / 2;
     int top = main->Top + (main->Height - control->Height) / 2;
     control->SetBounds(left, top, control->Width, control->Height);
+    KeepOnScreen(control);
 }
 
 void WindowDragMouseDown(TForm* form, bool leftButton, int x, int y) {

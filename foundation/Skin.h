@@ -37,7 +37,14 @@ void SetupButton(TSpeedButton* button, int index, const AnsiString& hint);
 void SetupButton2(TSpeedButton* button, int index, const AnsiString& hint);
 void SetupButton3(TSpeedButton* button, int index, const AnsiString& hint);
 void SetupButton4(TSpeedButton* button, int index, const AnsiString& hint);
-// Centres the control over the main window.
+// Where a window of w x h asked to stand at (left, top) is put on a screen of screenW x screenH: along a side
+// where it fits it is moved onto the screen no more than needed, so a place that fits stands; along a side
+// where it does not, it starts at the screen's edge, so its caption strip shows. A screen of no size (none
+// known) moves nothing.
+TPoint PlaceOnScreen(int left, int top, int w, int h, int screenW, int screenH);
+// Moves the window by PlaceOnScreen on the screen it is shown on.
+void KeepOnScreen(TControl* window);
+// Centres the control over the main window, kept on the screen.
 void CenterOnMainForm(TControl* control);
 
 // The drag of a window by its caption strip, shared by every draggable window: while it runs, the point of the

@@ -85,6 +85,7 @@ public:
     void EnterActionScreen(GActionState*) override {
         TForm* window = main.MainWindow();
         frmHijack->SetBounds(window->Left, window->Top, frmHijack->Width, frmHijack->Height);
+        KeepOnScreen(frmHijack);
         // The panels take the sides that were filled in; the scene set-up shows them anew.
         frmHijack->UpdateGroups(true, false);
         RefreshScreen(frmHijack->State);
@@ -101,6 +102,7 @@ public:
     void ShowMainWindow(GActionState*) override {
         TForm* window = main.MainWindow();
         window->SetBounds(frmHijack->Left, frmHijack->Top, window->Width, window->Height);
+        KeepOnScreen(window);
         window->Show();
     }
     void RaisePoliceReadiness(int32_t city, int32_t n) override { main.RaisePoliceReadiness(city, n); }

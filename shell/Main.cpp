@@ -47,7 +47,6 @@ namespace {
 const TColor FrameColour = 4023186;
 const TColor WindowColour = 8698330;
 const TColor TextColour = 138824;
-const int CaptionStripHeight = 21;
 
 const char Edition[] = " Ostrel汉化版";
 
@@ -92,13 +91,14 @@ TMenuItem* AddItem(TPopupMenu* menu, const char* name, const char* caption, TSho
     return menu->Add(name, caption, key);
 }
 
-// The window's place from the stored settings: a value of 0 or below keeps the designed place, and a stored
-// place is brought back so that the whole caption strip lies on the desktop.
-TPoint RestoredPlace(int32_t left, int32_t top, int width, int screenW, int screenH) {
+// The window's place from the stored settings: a value of 0 or below keeps the designed place. Either place
+// stands where the whole window fits on the screen, and is moved onto it no more than needed where it does not
+// (a small screen, a place stored on a larger desktop).
+TPoint RestoredPlace(int32_t left, int32_t top, int width, int height, int screenW, int screenH) {
     TPoint p = Point(MainDesignedLeft, MainDesignedTop);
-    if (left > 0) p.x = std::min<int32_t>(left, std::max(0, screenW - width));
-    if (top > 0) p.y = std::min<int32_t>(top, std::max(0, screenH - CaptionStripHeight));
-    return p;
+    if (left > 0) p.x = left;
+    if (top > 0) p.y = top;
+    return PlaceOnScreen(p.x, p.y, width, height, screenW, screenH);
 }
 
 // A whole opaque picture onto another of the same size, row by row; false when the sizes differ.
@@ -190,15 +190,6 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TSkinned
     ObjectInfo = new TfObjectInfo(this);
     ObjectInfo->Name = "ObjectInfo";
     ObjectInfo->SetBounds(5, 39, ObjectInfo->Width, ObjectInfo->Height);
-    frmContacts = new TfrmContacts(this);
-    frmContacts->OnTalkToQuest = [this](int32_t quest) { ObjectInfo->TalkToQuestPlace(quest, false); };
-    // New contacts phone in once after each rest, for all of its days.
-    ReceiveContactCallsHook = [](int32_t days) {
-        if (frmContacts) ReceiveContactCalls(days);
-    };
-    GameOverShowHighScores = [] {
-        if (frmContacts) frmContacts->ShowHighScores();
-    };
     fItems = new TfItems(this);
     fItems->Name = "fItems";
     fItems->SetBounds(5, 352, ItemsFrameWidth, ItemsFrameHeight);
@@ -277,11 +268,21 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TSkinned
     UserDataLoaded = LoadUserData(GetUserDataFileName());
     LoadHighScores(GetScoresFileName());
 
-    // 6. to 8. The sound player; the contacts book and the other dialogs are made when needed.
+    // 6. to 8. The sound player; the one contacts book, made after the seeding since its skin is a random cut;
+    // the other dialogs are made when needed.
     if (setup.OpenSoundDevice)
         SoundManager = new GSoundManager(tmrSound, this);
     else
         SoundManager = new GSoundManager(tmrSound, std::unique_ptr<TSoundDevice>());
+    frmContacts = new TfrmContacts(this);
+    frmContacts->OnTalkToQuest = [this](int32_t quest) { ObjectInfo->TalkToQuestPlace(quest, false); };
+    // New contacts phone in once after each rest, for all of its days.
+    ReceiveContactCallsHook = [](int32_t days) {
+        if (frmContacts) ReceiveContactCalls(days);
+    };
+    GameOverShowHighScores = [] {
+        if (frmContacts) frmContacts->ShowHighScores();
+    };
     frmWelcome = nullptr;
     frmStartNew = nullptr;
     frmGameOver = nullptr;
@@ -293,8 +294,8 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TSkinned
     SkinControls(this, MainControls);
 
     // 10. The settings.
-    TPoint place =
-        RestoredPlace(ReadRegInteger("FormLeft"), ReadRegInteger("FormTop"), Width, Screen->Width(), Screen->Height());
+    TPoint place = RestoredPlace(ReadRegInteger("FormLeft"), ReadRegInteger("FormTop"), Width, Height, Screen->Width(),
+                                 Screen->Height());
     SetBounds(place.x, place.y, Width, Height);
     MuteSound = ReadRegInteger("MuteSound") != 0;
     MuteMusic = ReadRegInteger("MuteMusic") != 0;

@@ -240,7 +240,31 @@ TEST(PaintButtonGlyph, TwoImageGlyphsShowTheDisabledSquare) {
     EXPECT_EQ(target.Canvas()->Pixels(11, 6), clWhite);
 }
 
-TEST(CenterOnMainForm, CentresAndGoesNegativeForWiderDialogs) {
+// A window that fits the screen is moved onto it no more than needed; a side too long for the screen starts
+// at its edge; no screen known, no move.
+TEST(PlaceOnScreen, APlaceThatFitsStandsAndAnyOtherMovesOntoTheScreenNoMoreThanNeeded) {
+    struct Case {
+        const char* name;
+        int left, top, w, h, screenW, screenH;
+        int x, y;
+    } cases[] = {
+        {"fits where it is", 57, 102, 682, 555, 1024, 768, 57, 102},
+        {"the main window on a 1024 x 576 screen", 57, 102, 682, 555, 1024, 576, 57, 21},
+        {"exactly the screen", 0, 0, 800, 600, 800, 600, 0, 0},
+        {"far off to the right and below", 5000, 4000, 682, 555, 1024, 768, 342, 213},
+        {"off to the left and above", -300, -40, 400, 300, 1024, 768, 0, 0},
+        {"wider and taller than the screen", 100, 50, 758, 533, 640, 480, 0, 0},
+        {"too tall only", 500, 50, 300, 700, 1024, 576, 500, 0},
+        {"no screen known", -50, 9000, 400, 300, 0, 0, -50, 9000},
+    };
+    for (const Case& c : cases) {
+        TPoint p = PlaceOnScreen(c.left, c.top, c.w, c.h, c.screenW, c.screenH);
+        EXPECT_EQ(p.x, c.x) << c.name;
+        EXPECT_EQ(p.y, c.y) << c.name;
+    }
+}
+
+TEST(CenterOnMainForm, CentresOverTheMainWindowAndKeepsAWiderDialogOnTheScreen) {
     TForm main(nullptr);
     main.SetBounds(100, 50, 400, 300);
     TForm* saved = Application->MainForm;
@@ -255,7 +279,7 @@ TEST(CenterOnMainForm, CentresAndGoesNegativeForWiderDialogs) {
     EXPECT_EQ(dialog.Left, 50);
     dialog.SetBounds(0, 0, 700, 100);
     CenterOnMainForm(&dialog);
-    EXPECT_EQ(dialog.Left, -50);
+    EXPECT_EQ(dialog.Left, 0) << "centred it would start at -50, off the screen";
     Application->MainForm = saved;
 }
 

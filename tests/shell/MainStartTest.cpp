@@ -136,6 +136,34 @@ TEST_F(MainWindowTest, MakingTheWindowOpensNoDialogAndTheSessionStartsWithTheWel
     CloseAndDelete();
 }
 
+// The contacts book's skin is a random cut of its texture: made after the seeding, a start of a given seed
+// shows the same cut whatever the generator held before, and another seed shows another cut.
+TEST_F(MainWindowTest, TheContactsBookIsCutAfterTheSeeding) {
+    auto bookAfter = [this](uint64_t before, uint64_t seed, TBitmap& shot) {
+        RandSeed(before);
+        TMainWindowSetup setup = Setup();
+        setup.Seed = seed;
+        main = new TfrmMain(Application, setup);
+        ASSERT_NE(frmContacts, nullptr);
+        ASSERT_TRUE(driver.Capture(frmContacts, shot));
+        delete main;
+        main = nullptr;
+    };
+    TBitmap first, second, other;
+    bookAfter(1, 4242, first);
+    bookAfter(2, 4242, second);
+    bookAfter(1, 977, other);
+    auto same = [](const TBitmap& a, const TBitmap& b) {
+        if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x)
+                if (a.Canvas()->Pixels(x, y) != b.Canvas()->Pixels(x, y)) return false;
+        return true;
+    };
+    EXPECT_TRUE(same(first, second)) << "the cut follows the seed, not what was drawn before it";
+    EXPECT_FALSE(same(first, other)) << "another seed cuts elsewhere";
+}
+
 TEST_F(MainWindowTest, StartedFromAnotherFolderTheFramesAndTheContactsBookFindTheirPictures) {
     // As the game starts: no program folder known yet, and a working folder that holds none of the game's.
     TempFolder elsewhere;
@@ -293,19 +321,26 @@ TEST_F(MainWindowTest, StartsAreCountedAndTheFirstStartSetsBothVolumes) {
     }
 }
 
-TEST_F(MainWindowTest, TheStoredPlaceIsUsedOnlyWhenPositiveAndKeepsTheCaptionStripOnTheDesktop) {
+TEST_F(MainWindowTest, TheStoredPlaceIsUsedOnlyWhenPositiveAndTheWholeWindowLiesOnTheScreen) {
     struct Case {
         const char* name;
         int32_t left, top;
+        int screenW, screenH;
         int expectLeft, expectTop;
     } cases[] = {
-        {"missing", 0, 0, 57, 102},
-        {"negative", -40, -3, 57, 102},
-        {"on the desktop", 300, 200, 300, 200},
-        {"off the desktop", 5000, 4000, 1024 - 682, 768 - 21},
+        {"missing", 0, 0, 1024, 768, 57, 102},
+        {"negative", -40, -3, 1024, 768, 57, 102},
+        {"on the desktop", 300, 200, 1024, 768, 300, 200},
+        {"off the desktop", 5000, 4000, 1024, 768, 1024 - 682, 768 - 555},
+        {"the designed place on a 1024 x 576 screen", 0, 0, 1024, 576, 57, 576 - 555},
+        {"a stored place below a 1024 x 576 screen", 100, 400, 1024, 576, 100, 576 - 555},
+        {"a stored place on a 1024 x 576 screen", 100, 10, 1024, 576, 100, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        driver.Backend->ScreenW = c.screenW;
+        driver.Backend->ScreenH = c.screenH;
+        systemBoxes.clear();
         WriteRegInteger("FormLeft", c.left);
         WriteRegInteger("FormTop", c.top);
         welcome = WelcomeAnswer::Exit;
