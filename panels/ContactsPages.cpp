@@ -16,11 +16,9 @@ bool Full(const TContactsPage& page) { return static_cast<int>(page.Rows.size())
 void DebtRows(TContactsPage& page) {
     page.IntroText = "你已付清了所有债务。";
     page.Headers[0] = "欠债原因", page.Headers[1] = "还债期", page.Headers[2] = "债款额";
-    bool anyDebt = false;
     for (int32_t i = 0; i < DebtCount && !Full(page); ++i) {
         const GDebt* debt = Debts[i];
         if (debt == nullptr) continue;
-        anyDebt = true;
         const GServPlace* lender = FindServPlace(debt->LenderPlaceType, debt->LenderId);
         if (lender == nullptr) continue;
         EntryDescr row;
@@ -37,9 +35,9 @@ void DebtRows(TContactsPage& page) {
         if (d > 1) row.State = IntToStr(d) + " 天";
         row.Price = FormatMoney(debt->Amount);
         page.Rows.push_back(row);
+        // Only a debt somebody can collect bars retirement, so only a shown one asks to be paid first.
+        page.IntroText = "要想安安静静退隐江湖，必须先偿清所有债务。";
     }
-    // A debt whose lender is gone is still owed: the page never says all is paid while one remains.
-    if (anyDebt) page.IntroText = "要想安安静静退隐江湖，必须先偿清所有债务。";
 }
 
 void QuestRows(TContactsPage& page) {

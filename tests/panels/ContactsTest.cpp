@@ -12,6 +12,7 @@
 #include "world/Game.h"
 #include "world/Hiring.h"
 #include "world/Items.h"
+#include "world/Objects.h"
 #include "world/Persist.h"
 #include "world/State.h"
 
@@ -67,7 +68,9 @@ TEST_F(ContactsBook, SixDebtsPageFiveAndOneAndALenderlessDebtIsStillOwed) {
     DebtTo(lender = AddServPlace(MakeGroup(GroupLoanShark, 1), ServLender, 2), 500, 3)->LenderId = 77;
     TContactsPage orphan = BuildContactsPage(PageDebts, 2);
     EXPECT_TRUE(orphan.Rows.empty());
-    EXPECT_EQ(orphan.IntroText, "要想安安静静退隐江湖，必须先偿清所有债务。");
+    // Nobody can collect it, so retiring is allowed and the page says as much.
+    EXPECT_FALSE(HasDebtToPay());
+    EXPECT_EQ(orphan.IntroText, "你已付清了所有债务。");
 }
 
 // The table ends at 80 rows; the contacts take their rows before any group the gang is welcome with.
