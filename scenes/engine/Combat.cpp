@@ -53,10 +53,12 @@ void Play(GActionState& s, int32_t sound, int32_t distance) {
 bool HasAble(const GGroup* group) { return group != nullptr && group->Derived.Able > 0; }
 
 void CarHit(GActionState& s, GPerson* attacker, GCar* car, int32_t distance) {
-    const AnsiString a = attacker->GetWord(1) + attacker->GetWord(7);
     const AnsiString name = car->GetName();
     const bool twoWheeler = IsMotorbikeModel(car->Model);
+    // The attacker's words come after the roll, and a crash names no attacker, so it draws none.
+    AnsiString a;
     if (Chance(0.4)) {
+        a = attacker->GetWord(1) + attacker->GetWord(7);
         car->EvidenceSlots[EvidenceBulletHoles].Changed = 0;
         if (twoWheeler) {
             AddNarrative(s, a + "正中" + name + ".", NarrBlack);
@@ -70,6 +72,7 @@ void CarHit(GActionState& s, GPerson* attacker, GCar* car, int32_t distance) {
         }
         Play(s, SndCarHit, distance);
     } else if (Chance(0.66)) {
+        a = attacker->GetWord(1) + attacker->GetWord(7);
         if (twoWheeler) {
             AddNarrative(s, a + "击中了" + name + ".", NarrBlack);
             Play(s, SndCarHit, distance);

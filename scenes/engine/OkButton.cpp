@@ -24,31 +24,26 @@ bool TrackerEvent(GActionState& s) {
     const AnsiString name = car->GetName();
     GBagItem* jammer = car->FindItemByCategory(CatGpsJammer, true);
     if (jammer != nullptr && Chance(jammer->Info.Stats[3] * 0.01)) {
-        AddNarrative(
-            s,
-            RandomOf4("只用了几分钟时间，你的人就搜遍了" + name + "并发现了一台正在运转的GPS，立即就让它下岗了。",
-                      "虽然费了个把钟头，但经过缜密细致的搜查，你的人从" + name +
-                          "之内找到1个隐藏的GPS跟踪器，然后把它扔了出去。",
-                      "在一个小时之内，你的人发现有个隐蔽的GPS跟踪器安放在" + name + "里，很快把它砸烂了。",
-                      "由于时间相当充裕，在找了一遍又一遍之后，" + name +
-                          "里隐藏的GPS跟踪器被无情地揪出，随即英勇就义了。") +
-                "这台" + jammer->GetName() +
-                RandomOf4("运转很正常。", "已开始工作。", "运作后,完全阻断了所有GPS信号。",
-                          "令得其他GPS设备全部工作失常。") +
-                "\n",
-            NarrGreen);
+        const AnsiString found = RandomOf4(
+            "只用了几分钟时间，你的人就搜遍了" + name + "并发现了一台正在运转的GPS，立即就让它下岗了。",
+            "虽然费了个把钟头，但经过缜密细致的搜查，你的人从" + name +
+                "之内找到1个隐藏的GPS跟踪器，然后把它扔了出去。",
+            "在一个小时之内，你的人发现有个隐蔽的GPS跟踪器安放在" + name + "里，很快把它砸烂了。",
+            "由于时间相当充裕，在找了一遍又一遍之后，" + name + "里隐藏的GPS跟踪器被无情地揪出，随即英勇就义了。");
+        const AnsiString works = RandomOf4("运转很正常。", "已开始工作。", "运作后,完全阻断了所有GPS信号。",
+                                           "令得其他GPS设备全部工作失常。");
+        AddNarrative(s, found + "这台" + jammer->GetName() + works + "\n", NarrGreen);
         return true;
     }
-    AddNarrative(s,
-                 RandomOf4("没过几个小时，坏消息就自己找上了门。", "一两个小时之后，后视镜中猛然闪现血红色的警灯。",
-                           "还没高兴多久，你就发现，此事到此还不算完。",
-                           "只乐了一小会儿，新发现让车里每一个人如坠冰窟。") +
-                     RandomOf4("警方通过GPS跟踪设备传回的数据，迅速定位并撒网，很快就发现了被偷的" + name + "!",
-                               "警察获得了被盗车辆中GPS跟踪仪所发出的信号，开始追捕这辆" + name + "!",
-                               "警方根据隐藏的GPS跟踪仪按图索骥，正在逼近被窃的" + name + "...你的人太大意了！",
-                               "车里有隐藏的GPS！ 附近的警察都已获悉失窃的" + name + "……他们来了！") +
-                     "\n",
-                 NarrBlack);
+    const AnsiString trouble =
+        RandomOf4("没过几个小时，坏消息就自己找上了门。", "一两个小时之后，后视镜中猛然闪现血红色的警灯。",
+                  "还没高兴多久，你就发现，此事到此还不算完。", "只乐了一小会儿，新发现让车里每一个人如坠冰窟。");
+    const AnsiString police =
+        RandomOf4("警方通过GPS跟踪设备传回的数据，迅速定位并撒网，很快就发现了被偷的" + name + "!",
+                  "警察获得了被盗车辆中GPS跟踪仪所发出的信号，开始追捕这辆" + name + "!",
+                  "警方根据隐藏的GPS跟踪仪按图索骥，正在逼近被窃的" + name + "...你的人太大意了！",
+                  "车里有隐藏的GPS！ 附近的警察都已获悉失窃的" + name + "……他们来了！");
+    AddNarrative(s, trouble + police + "\n", NarrBlack);
     if (jammer != nullptr) AddNarrative(s, "那台" + jammer->GetName() + "没发挥应有的效用...\n", NarrMaroon);
     s.LeaveTurns = 0;
     s.AlarmLevel = 100;

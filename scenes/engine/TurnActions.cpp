@@ -261,10 +261,11 @@ void StealthSlip(GActionState& s, int32_t* increment) {
     const GPerson* actor = s.StepActor;
     AnsiString line;
     if (s.ActionCode == ActBurglary) {
+        const AnsiString already = actor->GetWord(7);
         line = RandomOf4(actor->GetWord(1) + " 在寂暗的房间内不慎撞落了灯罩，发出骇人的声响。\n",
                          actor->GetWord(1) + "在穿过走廊时，不小心暴露了自己的身影。\n",
                          actor->GetWord(1) + "不小心碰开了房间的灯，暴露了自己的身影。\n",
-                         actor->GetWord(1) + actor->GetWord(7) + "被窗外路过的一个人看见了。\n");
+                         actor->GetWord(1) + already + "被窗外路过的一个人看见了。\n");
     } else {
         line = actor->GetWord(3) +
                RandomOf4("的举动差点暴露了自己。\n", "的举动很业余。\n", "的举动非常笨拙。\n", "的举动有些鲁莽。\n");
@@ -384,9 +385,9 @@ void CashOut(GActionState& s, GGroup* group, int32_t* increment) {
 
 void SearchPoliceDatabase(GActionState& s) {
     std::vector<AnsiString> findings;
-    const AnsiString text = RunPoliceInvestigation(RandomOf4("你使用了设于车内的警方电脑系统。", "你打开了车内的电脑。",
-                                                             "你登入了警方数据库。", "你浏览了警方数据库。"),
-                                                   findings, 1.0f);
+    const AnsiString opening = RandomOf4("你使用了设于车内的警方电脑系统。", "你打开了车内的电脑。",
+                                         "你登入了警方数据库。", "你浏览了警方数据库。");
+    const AnsiString text = RunPoliceInvestigation(opening, findings, 1.0f);
     AddNarrative(s, text, NarrBlack);
     for (const AnsiString& line : findings) AddNarrative(s, line, NarrNavy);
     s.View->PlaySound(SndButtons, 0);
@@ -406,18 +407,18 @@ void DoTurnAction(GActionState& s, GGroup* group, int32_t turnAction, int32_t* i
                          NarrBlack);
         }
         break;
-    case TurnSurrender:
-        AddNarrative(s,
-                     group->GetName() + RandomOf3("决定放弃...", "向警方举起了白旗...", "向警方投降...") +
-                         RandomOf3("“你有权保持沉默，你说的每一句话都将成为呈堂证供。”\n",
-                                   "“在接受警方询话时，你有权请律师到场共商。”\n",
-                                   "“如果你请不起律师，我们会为你指定一个。”\n"),
-                     NarrMaroon);
+    case TurnSurrender: {
+        const AnsiString gives = RandomOf3("决定放弃...", "向警方举起了白旗...", "向警方投降...");
+        const AnsiString rights =
+            RandomOf3("“你有权保持沉默，你说的每一句话都将成为呈堂证供。”\n",
+                      "“在接受警方询话时，你有权请律师到场共商。”\n", "“如果你请不起律师，我们会为你指定一个。”\n");
+        AddNarrative(s, group->GetName() + gives + rights, NarrMaroon);
         for (int32_t i = 0; i < PersonCount; ++i) {
             if (Persons[i]->GroupId == group->Id) Persons[i]->Caught = 1;
         }
         s.View->PlaySound(SndPoliceCar, 0);
         break;
+    }
     case TurnLoot: Loot(s, group, increment); break;
     case TurnCashOut: CashOut(s, group, increment); break;
     case TurnFitTracker:

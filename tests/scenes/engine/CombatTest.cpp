@@ -331,28 +331,56 @@ TEST_P(WoundingAVictimCountsOneCrimeOfItsKind, EachCase) {
 INSTANTIATE_TEST_SUITE_P(CombatTest, WoundingAVictimCountsOneCrimeOfItsKind,
                          ::testing::ValuesIn(WoundingAVictimCountsOneCrimeOfItsKindCases), TCaseName());
 
+// The roll for where the car is hit comes first; a hit names the attacker with its word for "already", a
+// crash names only the car and draws no such word.
 TEST_F(CombatTest, AShotAtACarMarksItAndLowersItsCondition) {
+    struct Case {
+        const char* name;
+        TDraws where;
+        int32_t slot;
+        int32_t sound;
+    } cases[] = {
+        {"bullet holes",
+         {{"the shot leaves bullet holes", ChanceRange, Yes}, Already(), {"the part hit", 6, Pick}},
+         EvidenceBulletHoles,
+         48},
+        {"a window broken",
+         {{"the shot leaves bullet holes", ChanceRange, No},
+          {"the shot breaks glass", ChanceRange, Yes},
+          Already(),
+          {"the glass hit", 6, Pick}},
+         EvidenceRearWindow,
+         49},
+        {"a crash",
+         {{"the shot leaves bullet holes", ChanceRange, No},
+          {"the shot breaks glass", ChanceRange, No},
+          {"the bumper rather than the fender", ChanceRange, Yes},
+          {"the crash", 6, Pick}},
+         EvidenceBumper,
+         0},
+    };
     Give(hero, ItemPistolBeretta);
     GPerson* cop = Enemy(0, PersonPolice, 20);
     GCar* car = MakeCar(s.EnemyGroups[0], 3);
     car->Name = "Squad car";
-    car->Condition = 50;
-    car->EvidenceSlots[5].Changed = 1;
-    {
-        ScriptedRandom draws({{"the shot is aimed at the car", ChanceRange, Yes},
-                              ShotWording(),
-                              Hits(Yes),
-                              Already(),
-                              {"the shot leaves bullet holes", ChanceRange, Yes},
-                              {"the part hit", 6, Pick},
-                              {"the condition lost", 7, 6}});
-        Attack(cop, 20, nullptr, car);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        car->Condition = 50;
+        for (auto& slot : car->EvidenceSlots) slot.Changed = 1;
+        view.Lines.clear();
+        view.Sounds.clear();
+        {
+            ScriptedRandom draws(TDraws{{"the shot is aimed at the car", ChanceRange, Yes}, ShotWording(), Hits(Yes)} +
+                                 c.where + TDraws{{"the condition lost", 7, 6}});
+            Attack(cop, 20, nullptr, car);
+        }
+        EXPECT_EQ(car->Condition, 44u);
+        for (int32_t slot = 0; slot < int32_t(std::size(car->EvidenceSlots)); ++slot)
+            EXPECT_EQ(car->EvidenceSlots[slot].Changed, slot == c.slot ? 0 : 1) << "slot " << slot;
+        EXPECT_EQ(cop->Health, 100);
+        EXPECT_FALSE(Contains(view.AllText(), "对着")) << "the shot was not aimed at the officer";
+        if (c.sound != 0) EXPECT_TRUE(Played(c.sound));
     }
-    EXPECT_EQ(car->Condition, 44u);
-    EXPECT_EQ(car->EvidenceSlots[5].Changed, 0);
-    EXPECT_EQ(cop->Health, 100);
-    EXPECT_FALSE(Contains(view.AllText(), "对着")) << "the shot was not aimed at the officer";
-    EXPECT_TRUE(Played(48));
 }
 
 TEST_F(CombatTest, AnEnemyGroupsAttackHurtsTheCrewAndCountsNoCrime) {
@@ -883,7 +911,9 @@ public:
     GGroup* street = nullptr;
     GCar* car = nullptr;
 
-    void Run(int32_t jammerEffect, const std::function<void(GActionState&, RecordingActionView&)>& afterFirstOk) {
+    // The first OK's draws start with `firstOk` when it is given; the generator draws the rest.
+    void Run(int32_t jammerEffect, const std::function<void(GActionState&, RecordingActionView&)>& afterFirstOk,
+             const TDraws& firstOk = {}) {
         GGroup* garage = MakeGroup(GroupGarage);
         Cities[0].GarageGroupId = garage->Id;
         GameDay = 10;
@@ -900,7 +930,12 @@ public:
             MoveToGroup(scene.CrewGroup, scene.TargetGroup, scene.TargetCar);
             scene.CrewMoved = 1;
             scene.Finished = 1;
-            btnOkClick(scene);
+            if (firstOk.empty()) {
+                btnOkClick(scene);
+            } else {
+                ScriptedRandom draws(firstOk, ScriptedRandom::ThenGenerator);
+                btnOkClick(scene);
+            }
             afterFirstOk(scene, screenView);
         };
         ActionScreenOpen = false;
@@ -949,6 +984,48 @@ TEST_F(TrackerTest, TheTrackerBringsThePoliceAndTheActionGoesOn) {
     EXPECT_EQ(closesAtTheEnd, 1);
     const AnsiString& text = actions->Kept->View.AllText();
     EXPECT_TRUE(Contains(text, "那台GPS干扰器没发挥应有的效用...\n"));
+}
+
+// Each line is told in the order its parts are drawn, whatever order a compiler evaluates an expression in.
+struct TheTrackersLinesAreDrawnInTheOrderTheyReadCase {
+    const char* name;
+    int32_t jammerEffect;
+    TDraws draws;
+    const char* line;
+};
+const TheTrackersLinesAreDrawnInTheOrderTheyReadCase TheTrackersLinesAreDrawnInTheOrderTheyReadCases[] = {
+    {"the jammer works",
+     100,
+     {{"the jammer works", ChanceRange, Yes}, {"how the tracker is found", 4, 1}, {"how the jammer runs", 4, 3}},
+     "虽然费了个把钟头，但经过缜密细致的搜查，你的人从Target car之内找到1个隐藏的GPS跟踪器，然后把它扔了出去。"
+     "这台GPS干扰器令得其他GPS设备全部工作失常。\n"},
+    {"the police come",
+     50,
+     {{"the jammer works", ChanceRange, No}, {"the bad news", 4, 0}, {"how the police know", 4, 3}},
+     "没过几个小时，坏消息就自己找上了门。车里有隐藏的GPS！ 附近的警察都已获悉失窃的Target car……他们来了！\n"},
+};
+class TheTrackersLinesAreDrawnInTheOrderTheyRead
+    : public TrackerTest,
+      public ::testing::WithParamInterface<TheTrackersLinesAreDrawnInTheOrderTheyReadCase> {};
+
+TEST_P(TheTrackersLinesAreDrawnInTheOrderTheyRead, EachCase) {
+    const TheTrackersLinesAreDrawnInTheOrderTheyReadCase& c = GetParam();
+    Run(
+        c.jammerEffect, [](GActionState&, RecordingActionView&) {}, c.draws);
+    EXPECT_TRUE(Contains(actions->Kept->View.AllText(), c.line)) << actions->Kept->View.AllText();
+}
+INSTANTIATE_TEST_SUITE_P(CombatTest, TheTrackersLinesAreDrawnInTheOrderTheyRead,
+                         ::testing::ValuesIn(TheTrackersLinesAreDrawnInTheOrderTheyReadCases), TCaseName());
+
+TEST_F(CombatTest, ASurrenderIsToldInTheOrderItIsDrawn) {
+    {
+        ScriptedRandom draws({{"how the crew gives up", 3, 0}, {"the rights read out", 3, 2}});
+        DoTurnAction(s, crew, TurnSurrender, nullptr);
+    }
+    ASSERT_EQ(view.Lines.size(), 1u);
+    EXPECT_EQ(view.Lines[0].Text, crew->GetName() + "决定放弃...“如果你请不起律师，我们会为你指定一个。”\n");
+    EXPECT_EQ(view.Lines[0].Colour, NarrMaroon);
+    EXPECT_TRUE(hero->Caught);
 }
 
 } // namespace
