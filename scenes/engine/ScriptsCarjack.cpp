@@ -18,20 +18,21 @@ bool IsMale(const GPerson* person) { return person->Template.Male != 0; }
 // The actor as the object of a sentence; the crew as a whole when nobody in particular acts.
 AnsiString ActorObject(const GActionState& s) { return s.StepActor != nullptr ? s.StepActor->GetWord(2) : "你"; }
 
-// The driver does as told and gets out: the seven ways it is told.
+// The driver does as told and gets out: the seven ways it is told. The lines that follow straight on from the
+// order leave the driver unnamed; the others name who gets out.
 AnsiString ObeysGun(const GActionState& s) {
     const AnsiString who = s.Victim->GetWord(1);
-    return who + RandomOf7("表现得非常顺从。", "像听话的羔羊一般，乖乖听从" + ActorObject(s) + "的指令。",
-                           "举起双手，一声不吭地下了车。", "脸色煞白，哆哆嗦嗦地爬出了车门。",
-                           "连连点头，乖乖交出了车钥匙。", "不敢轻举妄动，老老实实地下了车。",
-                           "盯着枪口，慢慢地离开了驾驶座。");
+    return RandomOf7(who + "表现得非常顺从。", "像听话的羔羊一般，乖乖听从" + ActorObject(s) + "的指令。",
+                     who + "举起双手，一声不吭地下了车。", who + "脸色煞白，哆哆嗦嗦地爬出了车门。",
+                     who + "连连点头，乖乖交出了车钥匙。", who + "不敢轻举妄动，老老实实地下了车。",
+                     who + "盯着枪口，慢慢地离开了驾驶座。");
 }
 
 AnsiString ObeysOrder(const GActionState& s) {
     const AnsiString who = s.Victim->GetWord(1);
-    return who + RandomOf7("乖乖服从了命令。", "没敢多问，就从车上下来了。", "犹豫了一下，还是下了车。",
-                           "把钥匙留在车上，悄悄地走开了。", "嘟囔了几句，不情愿地离开了驾驶座。",
-                           "吓得一句话也说不出来，赶紧下了车。", "二话没说，推开车门走了出去。");
+    return RandomOf7("乖乖服从了命令。", "没敢多问，就从车上下来了。", who + "犹豫了一下，还是下了车。",
+                     who + "把钥匙留在车上，悄悄地走开了。", who + "嘟囔了几句，不情愿地离开了驾驶座。",
+                     who + "吓得一句话也说不出来，赶紧下了车。", who + "二话没说，推开车门走了出去。");
 }
 
 } // namespace

@@ -331,6 +331,44 @@ TEST_F(CarjackRobberyTest, AGunTriggersTheAlarmAndAWomanIsAskedPolitely) {
     EXPECT_EQ(actions.Raises, (std::vector<std::pair<int32_t, int32_t>>{{1, 12}}));
 }
 
+// The obeying lines that go straight on from the order leave the driver unnamed; the others name the driver.
+TEST_F(CarjackRobberyTest, TheDriversObeyingLinesNameTheDriverOnlyWhereTheyDoNotFollowOnFromTheOrder) {
+    struct Case {
+        const char* name;
+        int32_t choiceLine; // 1 told to get out, 2 shown a gun
+        int32_t wordings, line;
+        const char* text;
+        bool named;
+    } cases[] = {
+        {"shown a gun, very obedient", 2, 4, 0, "表现得非常顺从。", true},
+        {"shown a gun, like a lamb", 2, 4, 1, "像听话的羔羊一般，乖乖听从你的指令。", false},
+        {"shown a gun, hands up", 2, 4, 2, "举起双手，一声不吭地下了车。", true},
+        {"told, obeys", 1, 4, 0, "乖乖服从了命令。", false},
+        {"told, asks nothing", 1, 4, 1, "没敢多问，就从车上下来了。", false},
+        {"told, hesitates", 1, 4, 2, "犹豫了一下，还是下了车。", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GCar* car = StreetCar();
+        Perform(ActCarjack, car, [&](GActionState& s, RecordingActionView& view) {
+            ASSERT_NE(s.Victim, nullptr);
+            Play(s, view, {1, {{Wording(2)}}, 5, "", NarrBlack, Persuade}, "walk up");
+            const AnsiString line = (c.named ? s.Victim->GetWord(1) : AnsiString()) + c.text;
+            Play(s, view,
+                 {c.choiceLine,
+                  {{Wording(c.wordings), RaisesAlarm(Never), Result(7, c.line), Resists(Never)}},
+                  c.choiceLine == 2 ? 15 : 10,
+                  line.c_str(),
+                  NarrGreen,
+                  DriveAway},
+                 "obeys");
+            bool exact = false;
+            for (const auto& l : view.Lines) exact = exact || l.Text == line;
+            EXPECT_TRUE(exact) << "no line that is exactly the obeying line";
+        });
+    }
+}
+
 TEST_F(CarjackRobberyTest, ASubmittedDriverNeverSoundsTheAlarmAndNoGunStopsTheThreat) {
     GCar* car = StreetCar();
     Perform(ActCarjack, car, [&](GActionState& s, RecordingActionView& view) {
