@@ -259,7 +259,8 @@ void TfrmLocation::HitTestPins(int x, int y) {
 }
 
 void TfrmLocation::FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (InCaptionStrip(Y)) {
+    // Only the left button drags; any other press in the strip is a press on the map like any other.
+    if (Button == mbLeft && InCaptionStrip(Y)) {
         TSkinnedForm::FormMouseDown(Sender, Button, Shift, X, Y);
         return;
     }

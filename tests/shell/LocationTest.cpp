@@ -4,6 +4,7 @@
 #include "DialogShots.h"
 #include "PlayAnswers.h"
 #include "ShellFixture.h"
+#include "foundation/Skin.h"
 #include "panels/Objectinfo.h"
 #include "shell/Gameover.h"
 #include "shell/Location.h"
@@ -101,6 +102,32 @@ TEST_F(LocationTest, SwitchingPicksOnlyCrewCitiesAndPassesNoDay) {
     EXPECT_EQ(GameDay, day);
     EXPECT_EQ(Cash, cash);
     EXPECT_FALSE(main->Busy);
+}
+
+// The caption strip drags for the left button only; a right press there is a press beside the pins: it
+// picks nothing, so the chosen city is let go.
+TEST_F(LocationTest, OnlyTheLeftButtonDragsByTheCaptionStripAndAnyOtherPressPicksAsElsewhere) {
+    Start();
+    TfrmLocation form(main);
+    form.SetMode(LocationSwitch, nullptr);
+    form.Show();
+    ClickCity(driver, &form, CurrentCity);
+    ASSERT_EQ(form.ChosenCity, CurrentCity);
+    ASSERT_TRUE(form.btnOk->Visible);
+
+    driver.Press(&form, 100, 10, mbRight);
+    EXPECT_FALSE(WindowDragging) << "a right press starts no drag";
+    EXPECT_EQ(form.ChosenCity, 0u);
+    EXPECT_FALSE(form.btnOk->Visible);
+    driver.Release(&form, 100, 10, mbRight);
+
+    ClickCity(driver, &form, CurrentCity);
+    driver.Press(&form, 100, 10, mbLeft);
+    EXPECT_TRUE(WindowDragging);
+    EXPECT_EQ(form.ChosenCity, CurrentCity) << "a drag picks nothing";
+    driver.Release(&form, 100, 10, mbLeft);
+    EXPECT_FALSE(WindowDragging);
+    form.Hide();
 }
 
 TEST_F(LocationTest, FlightWithoutEnoughCashKeepsTheDialogOpen) {
