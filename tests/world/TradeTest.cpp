@@ -350,7 +350,10 @@ TEST_F(Trade, SellingItemsAndCars) {
     EXPECT_TRUE(sold.Done);
     EXPECT_EQ(removals, 1);
     EXPECT_EQ(Cash, price);
-    EXPECT_EQ(member->IndexOfItem(loot), -1);
+    // The sold item is freed: ask the bag what it holds, not where the freed item was.
+    loot = nullptr;
+    for (int32_t k = 0; k < member->ItemCount; ++k)
+        EXPECT_NE(member->Items[k]->ItemId, ItemPistolBeretta) << "the pistol was sold";
 
     // Worthless: refused before the question.
     GBagItem* junk = member->AddItem(ItemPistolBeretta, 1);
