@@ -115,6 +115,7 @@ TEST_F(LocationTest, OnlyTheLeftButtonDragsByTheCaptionStripAndAnyOtherPressPick
     ASSERT_EQ(form.ChosenCity, CurrentCity);
     ASSERT_TRUE(form.btnOk->Visible);
 
+    driver.MoveTo(&form, 100, 10);
     driver.Press(&form, 100, 10, mbRight);
     EXPECT_FALSE(WindowDragging) << "a right press starts no drag";
     EXPECT_EQ(form.ChosenCity, 0u);
@@ -122,6 +123,7 @@ TEST_F(LocationTest, OnlyTheLeftButtonDragsByTheCaptionStripAndAnyOtherPressPick
     driver.Release(&form, 100, 10, mbRight);
 
     ClickCity(driver, &form, CurrentCity);
+    driver.MoveTo(&form, 100, 10);
     driver.Press(&form, 100, 10, mbLeft);
     EXPECT_TRUE(WindowDragging);
     EXPECT_EQ(form.ChosenCity, CurrentCity) << "a drag picks nothing";

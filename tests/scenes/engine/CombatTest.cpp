@@ -379,7 +379,9 @@ TEST_F(CombatTest, AShotAtACarMarksItAndLowersItsCondition) {
             EXPECT_EQ(car->EvidenceSlots[slot].Changed, slot == c.slot ? 0 : 1) << "slot " << slot;
         EXPECT_EQ(cop->Health, 100);
         EXPECT_FALSE(Contains(view.AllText(), "对着")) << "the shot was not aimed at the officer";
-        if (c.sound != 0) EXPECT_TRUE(Played(c.sound));
+        if (c.sound != 0) {
+            EXPECT_TRUE(Played(c.sound));
+        }
     }
 }
 
