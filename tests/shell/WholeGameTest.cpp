@@ -347,10 +347,22 @@ TEST_F(WholeGame, ANewGamePlayedFromItsFirstDayToTheHerosRetirement) {
     ASSERT_NO_FATAL_FAILURE(PlayEvent(ActAttacked));
 
     // A flight to a city with racers; the fare comes from the typed cash word when the gang is short.
+    // Best a city that shows a bank and a gang as well, so that no play abroad waits on the world.
+    auto shows = [](uint8_t kind, uint8_t placeType, uint32_t city) {
+        for (int32_t i = 0; i < GroupCount; ++i)
+            if (Groups[i]->City == city && !Groups[i]->Hidden && (kind == 0 || Groups[i]->Kind == kind)) {
+                if (placeType == 0) return true;
+                for (int32_t k = 0; k < MiscPlaceCount; ++k)
+                    if (MiscPlaces[k]->GroupId == Groups[i]->Id && MiscPlaces[k]->PlaceType == placeType) return true;
+            }
+        return false;
+    };
     travelCity = 0;
-    for (int32_t i = 0; i < GroupCount && !travelCity; ++i)
-        if (Groups[i]->Kind == GroupRacePlace && !Groups[i]->Hidden && Groups[i]->City != uint32_t(CurrentCity))
-            travelCity = int(Groups[i]->City);
+    for (int pass = 0; pass < 2 && !travelCity; ++pass)
+        for (uint32_t c = 1; c <= 7 && !travelCity; ++c)
+            if (c != uint32_t(CurrentCity) && shows(GroupRacePlace, 0, c) &&
+                (pass == 1 || (shows(0, MiscBank, c) && shows(0, MiscGang, c))))
+                travelCity = int(c);
     ASSERT_NE(travelCity, 0);
     GServPlace* airport = FindServPlaceInCity(ServAirport, static_cast<uint32_t>(CurrentCity));
     ASSERT_NE(airport, nullptr);
