@@ -184,7 +184,8 @@ void SetupSmallButton(TSpeedButton* button, const TButtonView& view) {
 } // namespace
 
 void TfObjectInfo::PaintView(const TObjectInfoView& view) {
-    TBitmap canvasBitmap;
+    // The frame's picture is drawn over whole each time, in the bitmap it already has.
+    TBitmap& canvasBitmap = *imgIcon->Picture->Bitmap();
     canvasBitmap.SetSize(imgIcon->Width, imgIcon->Height);
     TCanvas* canvas = canvasBitmap.Canvas();
     canvas->Brush.Style = bsSolid;
@@ -271,7 +272,6 @@ void TfObjectInfo::PaintView(const TObjectInfoView& view) {
     for (TSpeedButton* b : InfoButtons) PaintButtonGlyph(canvas, b);
     if (questPicture) canvas->Draw(imgQuest->Left, imgQuest->Top, imgQuest->Picture->Bitmap());
 
-    imgIcon->Picture->Assign(&canvasBitmap);
     imgIcon->Invalidate();
 }
 

@@ -104,11 +104,8 @@ void TSpeedButton::Paint(TCanvas* canvas, int x, int y) {
     int shift = sunk ? 1 : 0;
     if (gw > 0 && gh > 0) {
         int image = !enabled && n >= 2 ? 1 : 0;
-        TBitmap part;
-        part.SetSize(gw, gh);
-        part.Canvas()->CopyRect(Rect(0, 0, gw, gh), glyph->Canvas(), Bounds(image * gw, 0, gw, gh));
-        part.SetTransparent(true);
-        canvas->Draw(x + (Width - gw) / 2 + shift, y + (Height - gh) / 2 + shift, &part);
+        canvas->DrawCell(x + (Width - gw) / 2 + shift, y + (Height - gh) / 2 + shift, glyph.get(),
+                         Bounds(image * gw, 0, gw, gh));
     }
     if (!Caption.empty()) {
         canvas->Font = *Font;

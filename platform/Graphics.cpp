@@ -15,6 +15,9 @@ namespace {
 // Large enough for any picture the game shows, small enough that a wrong size cannot exhaust memory.
 constexpr int MaxSide = 16384;
 
+// A pixel a resize adds: white, with the fourth byte 0 as drawing leaves it.
+constexpr uint8_t NewPixel[4] = {0xFF, 0xFF, 0xFF, 0};
+
 TRect Normalized(TRect r) {
     if (r.Left > r.Right) std::swap(r.Left, r.Right);
     if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);
@@ -366,12 +369,23 @@ void TBitmap::SetSize(int w, int h) {
     w = std::clamp(w, 0, MaxSide);
     h = std::clamp(h, 0, MaxSide);
     if (w == width && h == height) return;
-    auto fresh = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(w) * h * 4, 0xFF);
-    for (size_t i = 3; i < fresh->size(); i += 4) (*fresh)[i] = 0;
-    int keepW = std::min(w, width), keepH = std::min(h, height);
-    for (int y = 0; keepW > 0 && y < keepH; ++y)
-        std::memcpy(&(*fresh)[static_cast<size_t>(y) * w * 4], &(*pixels)[static_cast<size_t>(y) * width * 4],
-                    static_cast<size_t>(keepW) * 4);
+    // Each byte of the new pixels is written once: the kept part of a row, then white up to its end.
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    std::vector<uint8_t> white(rowBytes);
+    for (size_t i = 0; i < rowBytes; i += 4) std::memcpy(&white[i], &NewPixel, 4);
+    auto fresh = std::make_shared<std::vector<uint8_t>>();
+    fresh->reserve(rowBytes * h);
+    const size_t keepBytes = static_cast<size_t>(std::min(w, width)) * 4;
+    const int keepH = keepBytes > 0 ? std::min(h, height) : 0;
+    for (int y = 0; y < h; ++y) {
+        size_t kept = 0;
+        if (y < keepH) {
+            const uint8_t* row = &(*pixels)[static_cast<size_t>(y) * width * 4];
+            fresh->insert(fresh->end(), row, row + keepBytes);
+            kept = keepBytes;
+        }
+        fresh->insert(fresh->end(), white.begin() + static_cast<std::ptrdiff_t>(kept), white.end());
+    }
     pixels = std::move(fresh);
     width = w;
     height = h;
@@ -477,7 +491,8 @@ void TBitmap::Assign(const TBitmap& other) {
     if (&other == this) return;
     width = other.width;
     height = other.height;
-    pixels = other.pixels ? std::make_shared<std::vector<uint8_t>>(*other.pixels) : nullptr;
+    // Shared until one of the two is drawn on, as SharePixels does.
+    pixels = other.pixels;
     format = other.format;
     transparent = other.transparent;
     fixedTransparentColor = other.fixedTransparentColor;
@@ -543,15 +558,33 @@ void TCanvas::LineTo(int x, int y) {
         i0 = std::max<int64_t>(i0, major0 - hi);
         i1 = std::min<int64_t>(i1, major0 - lo);
     }
+    if (i0 > i1) return;
+    // Step i lies round(i * minorLen / n) off the start across the line: the first step's quotient and
+    // remainder are worked out once (128 bits: a line between the ends of the integer range has products
+    // beyond 64), then carried on by addition, so each step costs no division.
+    const int64_t twoN = 2 * n, twoMinor = 2 * minorLen;
+    __int128 first = static_cast<__int128>(2) * i0 * minorLen + n;
+    int64_t step = static_cast<int64_t>(first / twoN), rest = static_cast<int64_t>(first % twoN);
+    uint8_t colour[4];
+    PutPixel(colour, Pen.Color);
+    const int64_t width = target->Width(), height = target->Height();
     for (int64_t i = i0; i <= i1; ++i) {
         int64_t major = major0 + i * majorStep;
-        // 128 bits: a line between the ends of the integer range has products beyond 64.
-        __int128 step = (static_cast<__int128>(2) * i * minorLen + n) / (static_cast<__int128>(2) * n);
-        int64_t minor = minor0 + static_cast<int64_t>(step) * minorStep;
+        int64_t minor = minor0 + step * minorStep;
+        rest += twoMinor;
+        if (rest >= twoN) {
+            rest -= twoN;
+            ++step;
+        }
         int64_t px = xMajor ? major : minor, py = xMajor ? minor : major;
-        if (px < -w || py < -w || px > target->Width() + w || py > target->Height() + w) continue;
+        if (px < -w || py < -w || px > width + w || py > height + w) continue;
         int cx = static_cast<int>(px) - before, cy = static_cast<int>(py) - before;
-        Fill(*target, Rect(cx, cy, cx + w, cy + w), Pen.Color);
+        if (w == 1) {
+            if (cx >= 0 && cy >= 0 && cx < width && cy < height)
+                std::memcpy(target->ScanLine(cy) + static_cast<size_t>(cx) * 4, colour, 4);
+        } else {
+            Fill(*target, Rect(cx, cy, cx + w, cy + w), Pen.Color);
+        }
     }
 }
 
@@ -585,6 +618,14 @@ void TCanvas::Draw(int x, int y, const TBitmap* source) {
     if (!source || source->Empty() || x >= target->Width() || y >= target->Height()) return;
     Blit(*target, Bounds(x, y, source->Width(), source->Height()), *source, Whole(*source), source->Transparent(),
          source->TransparentColor());
+}
+
+void TCanvas::DrawCell(int x, int y, const TBitmap* source, const TRect& cell) {
+    if (!source || IsEmpty(cell)) return;
+    const uint8_t* keyRow = source->ScanLine(cell.Bottom - 1);
+    if (!keyRow || cell.Left < 0 || cell.Left >= source->Width()) return;
+    Blit(*target, Bounds(x, y, cell.Width(), cell.Height()), *source, cell, true,
+         PixelColor(keyRow + static_cast<size_t>(cell.Left) * 4));
 }
 
 void TCanvas::StretchDraw(const TRect& dest, const TBitmap* source) {

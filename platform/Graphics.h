@@ -146,6 +146,9 @@ public:
     // Copies the whole source with its top left at (x, y), leaving out its transparent colour when the
     // source is transparent.
     void Draw(int x, int y, const TBitmap* source);
+    // Copies one cell of the source with its top left at (x, y), leaving out the colour of the cell's
+    // bottom-left pixel, as drawing the cell cut out into a transparent bitmap of its own would.
+    void DrawCell(int x, int y, const TBitmap* source, const TRect& cell);
     // Scales the whole source into the rectangle (nearest pixel), honouring its transparency likewise.
     void StretchDraw(const TRect& dest, const TBitmap* source);
     // Copies the source's rectangle onto this one, scaling when the sizes differ. Parts of the source
@@ -206,7 +209,7 @@ public:
     // file cannot be written. The game itself reads and writes only bitmaps.
     bool SaveToPngFile(const std::string& fileName) const;
 
-    // Copies size, pixels, format and transparency.
+    // Copies size, pixels, format and transparency; the pixels are shared as SharePixels shares them.
     void Assign(const TBitmap& other);
     // Takes the other's size, pixels and format as loading a file does (transparency stays), without copying
     // the pixels: both read the same memory until one of them is drawn on, which then takes a copy of its
@@ -220,7 +223,7 @@ private:
     bool transparent = false;
     bool fixedTransparentColor = false;
     TColor transparentColor = clNone;
-    // Shared with other bitmaps only through SharePixels; null while the bitmap has none.
+    // Shared with other bitmaps through SharePixels and Assign; null while the bitmap has none.
     std::shared_ptr<std::vector<uint8_t>> pixels;
     std::unique_ptr<TCanvas> canvas;
     // The pixels to write into, copied first while another bitmap shares them.

@@ -108,6 +108,31 @@ TEST(Canvas, RectangleFrameFillAndLinesKeepTheWindowsEdges) {
              c->LineTo(3, 0);
          },
          "#...|.#.#|..##|...#"},
+        {"a shallow line steps across at the rounded half", 8, 4,
+         [](TCanvas* c) {
+             c->MoveTo(0, 0);
+             c->LineTo(7, 3);
+         },
+         "##......|..##....|....##..|......#."},
+        {"a line from far off the bitmap keeps the steps it would have had inside", 6, 4,
+         [](TCanvas* c) {
+             c->MoveTo(-9, -3);
+             c->LineTo(7, 3);
+         },
+         "#.....|.##...|...###|......"},
+        {"a steep line drawn upwards and leftwards", 4, 7,
+         [](TCanvas* c) {
+             c->MoveTo(3, 6);
+             c->LineTo(0, -3);
+         },
+         ".#..|.#..|..#.|..#.|..#.|...#|...#"},
+        {"a wide pen covers a square at each step", 6, 5,
+         [](TCanvas* c) {
+             c->Pen.Width = 2;
+             c->MoveTo(0, 0);
+             c->LineTo(5, 4);
+         },
+         "##....|###...|.####.|..####|....##"},
         {"clear pen draws no line but moves the pen", 3, 2,
          [](TCanvas* c) {
              c->Pen.Style = psClear;
@@ -408,6 +433,17 @@ TEST(Bitmap, SharedPixelsAreCopiedByTheFirstBitmapDrawnOn) {
     EXPECT_EQ(b.Canvas()->Pixels(0, 0), clLime);
     b.SetSize(3, 3);
     EXPECT_EQ(Bytes(kept), original);
+
+    // A copy made by Assign shares the pixels in the same way, with the source's transparency.
+    TBitmap copy;
+    copy.Assign(a);
+    EXPECT_TRUE(copy.Transparent());
+    EXPECT_EQ(copy.TransparentColor(), clRed);
+    const std::vector<uint8_t> ofA = Bytes(a);
+    copy.Canvas()->SetPixels(5, 3, clBlack);
+    EXPECT_EQ(Bytes(a), ofA) << "drawing on a copy leaves its source alone";
+    a.Canvas()->SetPixels(4, 3, clBlack);
+    EXPECT_NE(copy.Canvas()->Pixels(4, 3), clBlack) << "and drawing on the source leaves the copy alone";
 
     // The kept picture drawn on itself leaves its sharers as they were.
     TBitmap c;
