@@ -86,6 +86,7 @@ struct TRegistry::LoadedKey {
 };
 
 uint64_t TRegistry::fileReads = 0;
+uint64_t TRegistry::fileWrites = 0;
 
 std::map<std::string, TRegistry::LoadedKey>& TRegistry::Loaded() {
     // Never destroyed: the windows still open when the program ends through exit() write their settings after
@@ -220,6 +221,8 @@ bool TRegistry::OpenKey(const AnsiString& key, bool canCreate) {
 
 uint64_t TRegistry::FileReads() { return fileReads; }
 
+uint64_t TRegistry::FileWrites() { return fileWrites; }
+
 void TRegistry::CloseKey() {
     open = false;
     values.clear();
@@ -244,8 +247,7 @@ void TRegistry::WriteString(const AnsiString& name, const AnsiString& value) {
     if (!open) throw ERegistryException("key not open");
     Value v;
     v.text = value;
-    values[name] = v;
-    Store();
+    Put(name, v);
 }
 
 void TRegistry::WriteInteger(const AnsiString& name, int32_t value) {
@@ -253,11 +255,22 @@ void TRegistry::WriteInteger(const AnsiString& name, int32_t value) {
     Value v;
     v.isInteger = true;
     v.integer = value;
+    Put(name, v);
+}
+
+void TRegistry::Put(const AnsiString& name, const Value& v) {
+    // A value written as it already stands leaves the file alone: a session writes back every setting it
+    // read, and most of them never change.
+    auto it = values.find(name);
+    if (it != values.end() && it->second.isInteger == v.isInteger &&
+        (v.isInteger ? it->second.integer == v.integer : it->second.text == v.text))
+        return;
     values[name] = v;
     Store();
 }
 
 void TRegistry::Store() {
+    ++fileWrites;
     std::string temp = file + ".tmp" + std::to_string(getpid());
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);

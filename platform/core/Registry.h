@@ -32,7 +32,8 @@ public:
     AnsiString ReadString(const AnsiString& name);
     // A missing value or a value of another type raises ERegistryException.
     int32_t ReadInteger(const AnsiString& name);
-    // Writes go to disk at once, through a temporary file renamed over the old one; a failure raises.
+    // A write that changes the value goes to disk at once, through a temporary file renamed over the old
+    // one; a failure raises. Writing the value the key already holds writes nothing.
     void WriteString(const AnsiString& name, const AnsiString& value);
     void WriteInteger(const AnsiString& name, int32_t value);
 
@@ -40,6 +41,8 @@ public:
     static std::string KeyFile(const AnsiString& key);
     // How many times a key file has been read from the disk since the program started.
     static uint64_t FileReads();
+    // How many times a key file has been written since the program started.
+    static uint64_t FileWrites();
     // The longest line a value needs (a long path, escaped); a longer line is skipped unread.
     static constexpr size_t MaxLineBytes = 16384;
 
@@ -50,12 +53,14 @@ private:
         AnsiString text;
     };
     struct LoadedKey;
+    void Put(const AnsiString& name, const Value& v);
     void Store();
     static bool ParseLine(const std::string& line, AnsiString& name, Value& v);
     static bool ReadKeyFile(const std::string& file, std::map<AnsiString, Value>& read);
     // The key files read so far, by file.
     static std::map<std::string, LoadedKey>& Loaded();
     static uint64_t fileReads;
+    static uint64_t fileWrites;
 
     bool open = false;
     std::string file;

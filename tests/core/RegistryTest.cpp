@@ -149,6 +149,49 @@ TEST_F(Registry, AKeyFileIsReadOnceAndAgainOnlyWhenAnotherProgramChangedIt) {
     EXPECT_EQ(TRegistry::FileReads() - before, 2u);
 }
 
+TEST_F(Registry, AValueWrittenAsItStandsLeavesTheFileAlone) {
+    const char key[] = "Software\\Test\\Unchanged\\1.0";
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(key, true));
+        reg.WriteInteger("Left", 40);
+        reg.WriteString("Name", "老王");
+    }
+    uint64_t before = TRegistry::FileWrites();
+    struct Case {
+        const char* what;
+        bool integer;
+        AnsiString name, text;
+        int32_t number;
+        uint64_t writes;
+    };
+    const Case cases[] = {
+        {"the same number", true, "Left", "", 40, 0},
+        {"the same text", false, "Name", "老王", 0, 0},
+        {"another number", true, "Left", "", 41, 1},
+        {"another text", false, "Name", "老李", 0, 1},
+        {"a text where a number stood", false, "Left", "41", 0, 1},
+        {"a new value", true, "Top", "", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint64_t start = TRegistry::FileWrites();
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(key, false));
+        if (c.integer)
+            reg.WriteInteger(c.name, c.number);
+        else
+            reg.WriteString(c.name, c.text);
+        EXPECT_EQ(TRegistry::FileWrites() - start, c.writes);
+    }
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(key, false));
+    EXPECT_EQ(reg.ReadString("Left"), "41");
+    EXPECT_EQ(reg.ReadString("Name"), "老李");
+    EXPECT_EQ(reg.ReadInteger("Top"), 0);
+    EXPECT_EQ(TRegistry::FileWrites() - before, 4u);
+}
+
 TEST_F(Registry, WritesLeaveNoTemporaryFiles) {
     const char key[] = "Software\\Test\\Temp\\1.0";
     TRegistry reg;

@@ -10,6 +10,7 @@
 #include "panels/Group.h"
 #include "panels/Objectinfo.h"
 #include "platform/core/Charset.h"
+#include "platform/core/Registry.h"
 #include "rules/Random.h"
 #include "shell/Map.h"
 #include "world/CityMap.h"
@@ -319,6 +320,22 @@ TEST_F(MainWindowTest, StartsAreCountedAndTheFirstStartSetsBothVolumes) {
         delete main;
         main = nullptr;
     }
+}
+
+TEST_F(MainWindowTest, ALaterSessionWritesTheSettingsFileOnlyForTheStartsCount) {
+    Start();
+    CloseAndDelete();
+    FreeWorld();
+    ClearWorld();
+    // The second session reads every setting back as the first left it and changes only the count of starts.
+    uint64_t before = TRegistry::FileWrites();
+    welcome = WelcomeAnswer::Continue;
+    Application->Terminated = false;
+    Start();
+    ASSERT_FALSE(Closed());
+    CloseAndDelete();
+    EXPECT_EQ(TRegistry::FileWrites() - before, 1u);
+    EXPECT_EQ(ReadRegInteger("StartsCount"), 2);
 }
 
 TEST_F(MainWindowTest, TheStoredPlaceIsUsedOnlyWhenPositiveAndTheWholeWindowLiesOnTheScreen) {
