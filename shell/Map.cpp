@@ -79,20 +79,24 @@ TfMap::~TfMap() {
 }
 
 void TfMap::DrawCity(TObject*) {
-    TBitmap map;
-    map.SetSize(MapFramePixels, MapFramePixels);
-    map.SetPixelFormat(pf32bit);
-    TCanvas* canvas = map.Canvas();
-    canvas->Brush.Color = FieldColour;
-    canvas->Brush.Style = bsSolid;
-    canvas->FillRect(Rect(0, 0, MapFramePixels, MapFramePixels));
-    {
+    if (cityBase.Empty() || cityBaseOf != CurrentCity) {
+        cityBase.SetSize(MapFramePixels, MapFramePixels);
+        cityBase.SetPixelFormat(pf32bit);
+        TCanvas* base = cityBase.Canvas();
+        base->Brush.Color = FieldColour;
+        base->Brush.Style = bsSolid;
+        base->FillRect(Rect(0, 0, MapFramePixels, MapFramePixels));
         TBitmap city;
         LoadNumberedImage(&city, "city", CurrentCity);
-        canvas->Draw(MapPictureInset, MapPictureInset, &city);
+        base->Draw(MapPictureInset, MapPictureInset, &city);
+        base->Brush.Color = FrameColour;
+        base->FrameRect(Rect(0, 0, MapFramePixels, MapFramePixels));
+        cityBaseOf = CurrentCity;
     }
-    canvas->Brush.Color = FrameColour;
-    canvas->FrameRect(Rect(0, 0, MapFramePixels, MapFramePixels));
+    // The map's own picture takes the base's pixels and copies them once, at the first pin drawn on it.
+    TBitmap& map = *imgMap->Picture->Bitmap();
+    map.SharePixels(cityBase);
+    TCanvas* canvas = map.Canvas();
 
     // One strip per group kind at most; most pins share a few.
     std::unique_ptr<TBitmap> strips[GroupKindCount + 1];
@@ -130,7 +134,6 @@ void TfMap::DrawCity(TObject*) {
             }
         }
     }
-    imgMap->Picture->Assign(&map);
     imgMap->Invalidate();
 }
 

@@ -54,4 +54,8 @@ public:
 private:
     TBitmap* selection;
     TBitmap* selectionMask;
+    // The field, the city's picture and the frame, drawn once for the city they show; each drawing of the map
+    // starts from them.
+    TBitmap cityBase;
+    int32_t cityBaseOf = 0;
 };
