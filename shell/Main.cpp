@@ -379,8 +379,6 @@ TfrmMain::~TfrmMain() {
     WriteRegInteger("Speedup", Speedup ? 1 : 0);
     delete SoundManager;
     SoundManager = nullptr;
-    delete paintBuffer;
-    paintBuffer = nullptr;
     // The frames let go of the world before it goes.
     for (TfGroup* panel : GroupPanels) panel->Reset();
     fItems->Reset();
@@ -707,13 +705,11 @@ void TfrmMain::UpdateStatus() {
 
 void TfrmMain::FormPaint(TObject*) {
     ++PaintCount;
-    if (paintBuffer == nullptr) paintBuffer = new TBitmap;
-    if (paintBuffer->Width() != Width || paintBuffer->Height() != Height) {
-        paintBuffer->SetSize(Width, Height);
-        paintBuffer->SetPixelFormat(pf32bit);
-    }
-    TCanvas* canvas = paintBuffer->Canvas();
-    CopyPixels(paintBuffer, Background());
+    // Composed straight into the window's surface: the background is the one whole copy a paint makes.
+    TCanvas* canvas = Canvas();
+    TBitmap* surface = Surface();
+    surface->SetPixelFormat(pf32bit);
+    CopyPixels(surface, Background());
 
     canvas->Brush.Style = bsSolid;
     canvas->Brush.Color = FrameColour;
@@ -762,7 +758,6 @@ void TfrmMain::FormPaint(TObject*) {
          {btnBorderMinimize, btnBorderRestore, btnBorderClose, btnWait, btnSwitch, btnPoliceReadinesses, btnMoreDebt,
           btnMoreExpenses, btnMenu, btnContacts, btnQuests, btnEventsHistory})
         PaintButtonGlyph(canvas, b);
-    if (!CopyPixels(Surface(), paintBuffer)) Canvas()->Draw(0, 0, paintBuffer);
 }
 
 void TfrmMain::AppHint(TObject*) { Invalidate(); }

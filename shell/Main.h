@@ -208,9 +208,6 @@ public:
     void Raid(int32_t city) override { fMapRaid(city); }
     void GangAttack(int32_t city, GMiscPlace* gang) override { fMapGangAttack(city, gang); }
     void LenderVisit(int32_t city, GServPlace* lender) override { fMapLenderVisit(city, lender); }
-
-private:
-    TBitmap* paintBuffer = nullptr; // the one off-screen picture of the whole window
 };
 
 extern TfrmMain* frmMain;
