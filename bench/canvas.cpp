@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bench/Spread.h"
 #include "platform/Graphics.h"
 
 namespace {
@@ -19,7 +20,7 @@ void FillClientArea(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 682 * 555);
 }
-BENCHMARK(FillClientArea);
+BENCHMARK(FillClientArea)->Apply(Spread);
 
 // The weighted blend of a picture into a 32-bit bitmap, pixel by pixel over ScanLine rows.
 void AlphaCopy32(benchmark::State& state) {
@@ -43,7 +44,7 @@ void AlphaCopy32(benchmark::State& state) {
         benchmark::DoNotOptimize(dst.ScanLine(100));
     }
 }
-BENCHMARK(AlphaCopy32);
+BENCHMARK(AlphaCopy32)->Apply(Spread);
 
 // A 32 x 32 map pin drawn with its colour key.
 void KeyedDraw32(benchmark::State& state) {
@@ -60,7 +61,7 @@ void KeyedDraw32(benchmark::State& state) {
         benchmark::DoNotOptimize(dst.ScanLine(100));
     }
 }
-BENCHMARK(KeyedDraw32);
+BENCHMARK(KeyedDraw32)->Apply(Spread);
 
 void TextOutChineseLine(benchmark::State& state) {
     TBitmap b;
@@ -75,7 +76,7 @@ void TextOutChineseLine(benchmark::State& state) {
         benchmark::DoNotOptimize(b.ScanLine(10));
     }
 }
-BENCHMARK(TextOutChineseLine);
+BENCHMARK(TextOutChineseLine)->Apply(Spread);
 
 void DrawTextParagraph(benchmark::State& state) {
     TBitmap b;
@@ -94,7 +95,8 @@ void DrawTextParagraph(benchmark::State& state) {
         benchmark::DoNotOptimize(DrawText(c, paragraph, r, DT_WORDBREAK));
     }
 }
-BENCHMARK(DrawTextParagraph);
+BENCHMARK(DrawTextParagraph)->Apply(Spread);
+BENCHMARK(FrameCopy)->Apply(Spread);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // it (the form, then every frame and control) and the form's own FormPaint alone, each in frame copies.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,14 +11,19 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread> // the clocks: <chrono> alone does not compile under the GBK charset
 #include <vector>
 
 #include "bench/GameStart.h"
+#include "bench/Spread.h"
+#include "foundation/Msgbox.h"
 #include "panels/Group.h"
 #include "platform/Backend.h"
 #include "rules/Utilities.h"
+#include "scenes/Hijack.h"
 #include "shell/Main.h"
 #include "shell/Newgame.h"
+#include "shell/Popup.h"
 #include "shell/Welcome.h"
 #include "world/Game.h"
 #include "world/Objects.h"
@@ -35,6 +41,19 @@ void StartGame(const std::string& folder) {
             w->btnNewClick(w);
         else if (auto* n = dynamic_cast<TfrmStartNew*>(top))
             n->btnStartClick(n);
+        else if (auto* popup = dynamic_cast<TfrmPopup*>(top)) {
+            // A lender's collector is paid when the cash allows, refused otherwise; then the popup is closed with
+            // OK, the one way it closes without asking to end the game.
+            if (popup->btnPay->Visible) popup->btnPayClick(popup);
+            if (popup->btnPay->Visible) popup->btnDontPayClick(popup);
+            if (!popup->btnPay->Visible) popup->btnOkClick(popup);
+        } else if (auto* h = dynamic_cast<TfrmHijack*>(top))
+            h->btnOkClick(h); // a raid or an attack on a long run of rests: played through with OK
+        else if (auto* box = dynamic_cast<TfrmMsgBox*>(top)) {
+            TSpeedButton* b = box->btnOk->Visible ? box->btnOk : box->btnNo;
+            if (b->OnClick) b->OnClick(b);
+        } else if (top != nullptr)
+            top->ModalResult = mrCancel;
         else
             return false;
         return true;
@@ -58,7 +77,7 @@ void WholeRepaint(benchmark::State& state) {
         benchmark::DoNotOptimize(Window->Surface()->ScanLine(0));
     }
 }
-BENCHMARK(WholeRepaint);
+BENCHMARK(WholeRepaint)->Apply(Spread);
 
 void MainWindowRepaint(benchmark::State& state) {
     for (auto _ : state) {
@@ -66,18 +85,9 @@ void MainWindowRepaint(benchmark::State& state) {
         benchmark::DoNotOptimize(Window->Surface()->ScanLine(0));
     }
 }
-BENCHMARK(MainWindowRepaint);
+BENCHMARK(MainWindowRepaint)->Apply(Spread);
 
-void FrameCopy(benchmark::State& state) {
-    const size_t bytes = size_t(682) * 555 * 4;
-    std::vector<uint8_t> from(bytes, 7), to(bytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(FrameCopy);
+BENCHMARK(FrameCopy)->Apply(Spread);
 
 // With --rests=N the program times nothing: it rests N days as the wait button does, painting the window
 // after each, and marks each rest on the standard error, so a trace of the run (strace -e trace=openat,write)
@@ -103,6 +113,72 @@ void Rest(int days) {
     }
 }
 
+// With --year the program rests 365 days as the wait button does, painting the window after each as the loop
+// does, and times every rest. A single rest on a shared machine is noisy, so the 10th and the 365th rest are
+// each given as the median of the nine rests around them (the 6th to the 14th, the 357th to the 365th) with
+// their min and max, beside a frame copy timed in the same run. It also counts how often a rest composes the
+// window.
+double Milliseconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+struct Spread {
+    double median, min, max;
+};
+
+Spread SpreadOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v.front(), v.back()};
+}
+
+double FrameCopyMs() {
+    const size_t bytes = size_t(682) * 555 * 4;
+    std::vector<uint8_t> from(bytes, 7), to(bytes);
+    std::vector<double> times;
+    for (int i = 0; i < 31; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+        times.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+    }
+    return SpreadOf(times).median;
+}
+
+void RestAYear() {
+    const int days = 365;
+    std::vector<double> cost;
+    int composes = 0;
+    for (int day = 1; day <= days; ++day) {
+        int before = Window->PaintCount;
+        auto start = std::chrono::steady_clock::now();
+        Window->btnWaitClick(Window);
+        Window->PaintSurface();
+        cost.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        composes += Window->PaintCount - before;
+    }
+    double copy = FrameCopyMs();
+    Spread tenth = SpreadOf({cost.begin() + 5, cost.begin() + 14});
+    Spread last = SpreadOf({cost.end() - 9, cost.end()});
+    std::printf("a frame copy (baseline): %.3f ms\n", copy);
+    std::printf("rest 10 (rests 6-14): %.2f ms median, %.2f-%.2f, %.1f frame copies\n", tenth.median, tenth.min,
+                tenth.max, tenth.median / copy);
+    std::printf("rest 365 (rests 357-365): %.2f ms median, %.2f-%.2f, %.1f frame copies\n", last.median, last.min,
+                last.max, last.median / copy);
+    std::printf("the 365th rest costs %.2f x the 10th (goal: within 1.2)\n", last.median / tenth.median);
+    std::printf("a rest composes the window %.2f times (%d in %d rests)\n", double(composes) / days, composes, days);
+}
+
+bool YearAsked(int& argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--year") == 0) {
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            return true;
+        }
+    return false;
+}
+
 // Keeps the time of each run beside printing it; with repetitions, the median of each.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -121,9 +197,12 @@ public:
 int main(int argc, char** argv) {
     std::string folder = MakeProgramFolder();
     const int rests = RestsAsked(argc, argv);
+    const bool year = YearAsked(argc, argv);
     StartGame(folder);
     RatioReporter reporter;
-    if (rests > 0) {
+    if (year) {
+        RestAYear();
+    } else if (rests > 0) {
         Rest(rests);
     } else {
         benchmark::Initialize(&argc, argv);
@@ -132,7 +211,7 @@ int main(int argc, char** argv) {
     double whole = reporter.NsPerIteration["WholeRepaint"], paint = reporter.NsPerIteration["MainWindowRepaint"];
     double copy = reporter.NsPerIteration["FrameCopy"];
     if (copy > 0) {
-        std::printf("a whole repaint costs %.1f frame copies (goal: within 10)\n", whole / copy);
+        std::printf("a whole repaint costs %.1f frame copies (medians; goal: within 8)\n", whole / copy);
         std::printf("FormPaint alone costs %.1f frame copies\n", paint / copy);
     }
     delete Window;

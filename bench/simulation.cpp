@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "bench/Spread.h"
+
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "world/CityMap.h"
@@ -53,7 +55,8 @@ void YearOfDays(benchmark::State& state) {
     FreeWorld();
     ClearWorld();
 }
-BENCHMARK(YearOfDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(YearOfDays)->Unit(benchmark::kMillisecond)->Apply(Spread);
+BENCHMARK(FrameCopy)->Apply(Spread);
 
 } // namespace
 

@@ -1,10 +1,12 @@
-// The start of the game on a real display beside a bare SDL window that shows one Chinese line: for each, the
-// time from the start of the process to its first window shown and painted, and the resident memory then.
+// The start of the game on a real display beside a bare SDL2 + SDL_ttf window that shows one Chinese line,
+// built here: for each, the time from the start of the process to its first window shown and painted, and the
+// resident memory then, with the game's ratios to the bare window.
 // Run on an X display (for example under xvfb-run) with xdotool installed:
 //   build/bench/game/bench_startup [runs]
 // The game runs from the folder beside this program with a settings folder of its own, once with the
 // window surface as it ships and once with SDL left to choose an accelerated one.
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -18,40 +20,38 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/Graphics.h"
 #include "platform/core/System.h"
 
 extern char** environ;
 
 namespace {
 
-const char ChineseLine[] = "欢迎来到Kestrane：一行中文";
+// UTF-16, so the line stays what it says whatever charset the narrow literals are compiled to.
+const char16_t ChineseLine[] = u"欢迎来到Kestrane：一行中文";
 
-// The baseline: one window of the welcome's size with one line of text drawn by the game's own text stack.
-int ShowBareWindow() {
+// The baseline, built here on SDL2 and SDL_ttf alone (none of the game's drawing): one window of the
+// welcome's size, framebuffer acceleration off as the game has it, with one line of text in the font file
+// the parent found.
+int ShowBareWindow(const char* fontFile) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) return 1;
     SDL_Window* w = SDL_CreateWindow("bare", 300, 260, 405, 239, SDL_WINDOW_BORDERLESS);
-    if (!w) return 1;
-    TBitmap picture;
-    picture.SetSize(405, 239);
-    picture.SetPixelFormat(pf32bit);
-    TCanvas* c = picture.Canvas();
-    c->Brush.Color = RGB(218, 185, 132);
-    c->FillRect(Rect(0, 0, 405, 239));
-    c->Font.Name = "Arial";
-    c->Font.SetHeight(-13);
-    c->TextOut(20, 100, ChineseLine);
+    TTF_Font* font = TTF_OpenFont(fontFile, 13);
+    if (!w || !font) return 1;
+    SDL_Surface* line =
+        TTF_RenderUNICODE_Blended(font, reinterpret_cast<const Uint16*>(ChineseLine), SDL_Color{0, 0, 0, 255});
     for (bool running = true; running;) {
         SDL_Surface* target = SDL_GetWindowSurface(w);
-        SDL_Surface* source =
-            SDL_CreateRGBSurfaceWithFormatFrom(picture.ScanLine(0), 405, 239, 32, 405 * 4, SDL_PIXELFORMAT_BGRA32);
-        SDL_BlitSurface(source, nullptr, target, nullptr);
-        SDL_FreeSurface(source);
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 218, 185, 132));
+        SDL_Rect at{20, 100, 0, 0};
+        if (line) SDL_BlitSurface(line, nullptr, target, &at);
         SDL_UpdateWindowSurface(w);
         SDL_Event e;
         if (SDL_WaitEvent(&e) && e.type == SDL_QUIT) running = false;
     }
+    SDL_FreeSurface(line);
+    TTF_CloseFont(font);
+    TTF_Quit();
     SDL_Quit();
     return 0;
 }
@@ -80,16 +80,16 @@ struct Measure {
 };
 
 // Starts the program and waits for its window of 405 x 239 to be shown with something other than black in it.
-Measure Time(const std::string& program, const std::vector<std::string>& extraEnv, const std::string& arg) {
+Measure Time(const std::string& program, const std::vector<std::string>& extraEnv, std::vector<std::string> args) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.push_back(*e);
     for (const std::string& v : extraEnv) env.push_back(v);
     std::vector<char*> envp;
     for (std::string& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);
-    std::string p = program, a = arg;
+    std::string p = program;
     std::vector<char*> argv{p.data()};
-    if (!a.empty()) argv.push_back(a.data());
+    for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -124,44 +124,59 @@ Measure Time(const std::string& program, const std::vector<std::string>& extraEn
     return m;
 }
 
-double Median(std::vector<double> v) {
+struct Spread {
+    double median = -1, min = -1, max = -1;
+};
+
+Spread SpreadOf(std::vector<double> v) {
     std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
+    if (v.empty()) return {};
+    return {v[v.size() / 2], v.front(), v.back()};
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "--bare") return ShowBareWindow();
+    if (argc > 2 && std::string(argv[1]) == "--bare") return ShowBareWindow(argv[2]);
     int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     std::string self = GetExeFolder() + "bench_startup";
     std::string game = GetExeFolder() + "kestrane";
+    std::string font = Output("fc-match -f '%{file}' 'WenQuanYi Zen Hei:lang=zh-cn'");
     char settings[] = "/tmp/kestrane-bench-XXXXXX";
     if (!mkdtemp(settings)) return 1;
     std::string config = std::string("XDG_CONFIG_HOME=") + settings;
     struct Row {
         const char* name;
-        std::string program, arg;
-        std::vector<std::string> env;
+        std::string program;
+        std::vector<std::string> args, env;
     } rows[] = {
-        {"bare SDL window, one Chinese line", self, "--bare", {}},
-        {"the game, window surface in memory", game, "", {config, "SDL_AUDIODRIVER=dummy"}},
+        {"bare SDL2 + SDL_ttf window, one line", self, {"--bare", font}, {}},
+        {"the game, window surface in memory", game, {}, {config, "SDL_AUDIODRIVER=dummy"}},
         {"the game, SDL's accelerated surface",
          game,
-         "",
+         {},
          {config, "SDL_AUDIODRIVER=dummy", "SDL_FRAMEBUFFER_ACCELERATION=1"}},
     };
-    std::printf("%-40s %14s %14s   (median of %d runs)\n", "start to the shown window", "time (ms)", "resident (MB)",
-                runs);
-    for (Row& r : rows) {
-        std::vector<double> ms, mb;
-        for (int i = 0; i < runs; ++i) {
-            Measure m = Time(r.program, r.env, r.arg);
-            ms.push_back(m.ms);
-            mb.push_back(m.kb / 1024.0);
+    std::printf("start to the shown window, median (min-max) of %d runs of each, taken in turn\n", runs);
+    std::vector<double> ms[3], mb[3];
+    // The rows take turns, so a change in the machine's load reaches all of them alike.
+    for (int i = 0; i < runs; ++i)
+        for (int r = 0; r < 3; ++r) {
+            Measure m = Time(rows[r].program, rows[r].env, rows[r].args);
+            ms[r].push_back(m.ms);
+            mb[r].push_back(m.kb / 1024.0);
         }
-        std::printf("%-40s %14.0f %14.1f\n", r.name, Median(ms), Median(mb));
+    Spread time[3], memory[3];
+    for (int r = 0; r < 3; ++r) {
+        time[r] = SpreadOf(ms[r]);
+        memory[r] = SpreadOf(mb[r]);
+        std::printf("%-40s %7.0f ms (%.0f-%.0f) %7.1f MB (%.1f-%.1f)\n", rows[r].name, time[r].median, time[r].min,
+                    time[r].max, memory[r].median, memory[r].min, memory[r].max);
     }
+    if (time[0].median > 0 && memory[0].median > 0)
+        std::printf("the game: %.2f x the bare window's start (goal: within 1.2), %.2f x its resident memory (goal: "
+                    "within 1.5)\n",
+                    time[1].median / time[0].median, memory[1].median / memory[0].median);
     std::system((std::string("rm -rf ") + settings).c_str());
     return 0;
 }
