@@ -13,7 +13,6 @@
 #include "panels/ObjectinfoView.h"
 #include "panels/Sheets.h"
 #include "rules/Random.h"
-#include "shell/Main.h"
 #include "world/CityMap.h"
 #include "world/Daycycle.h"
 #include "world/Objects.h"

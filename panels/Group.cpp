@@ -7,6 +7,7 @@
 #include "panels/GroupRules.h"
 #include "panels/Items.h"
 #include "rules/Utilities.h"
+#include "world/Crew.h"
 #include "world/Game.h"
 #include "world/Host.h"
 #include "world/Objects.h"
@@ -268,31 +269,23 @@ void TfGroup::ImgDragDrop(TObject*, TObject* Source, int X, int Y) {
         GGameObject* object = panel->SelectedObject;
         // The drop stands on its own: the world or the panels may have changed since the last drag-over.
         if (!AcceptsObjectDrop(Group, panel == this, object, HoverObject)) return;
-        AnsiString refusal = GetGroupRoomRefusal(Group, object);
-        if (refusal.empty()) refusal = GetKeeperRefusal(Group);
-        if (!refusal.empty()) {
-            Host().ShowMsgBox(refusal, GameCaption, MB_ICONWARNING);
-            return;
-        }
-        MoveToGroup(Group, panel->Group, object);
+        GObjectInfoOutcome moved = MoveObjectToGroup(Group, panel->Group, object);
+        if (!moved.Done) return;
         if (OnMoved) OnMoved(Group, object);
         SelectedObject = object;
         SelectedGroup = nullptr;
         if (OnSelect) OnSelect(this);
-        Host().PlaySound(SndConfirm, 0);
+        for (int32_t sound : moved.Sounds) Host().PlaySound(sound, 0);
     } else if (auto* items = dynamic_cast<TfItems*>(drag->SourceFrame)) {
         GGameObject* owner = items->Object;
         GBagItem* item = items->SelectedItem;
         if (item == nullptr || !AcceptsItemDrop(Group, owner, HoverObject)) return;
         GGameObject* target = HoverObject;
-        AnsiString message;
-        if (target->MoveItem(SectionBag, owner, owner->IndexOfItem(item), message)) {
-            SelectedObject = target;
-            SelectedGroup = nullptr;
-            if (OnSelect) OnSelect(this);
-            Host().PlaySound(SndDrop, 0);
-        } else {
-            Host().ShowMsgBox(message, GameCaption, MB_ICONWARNING);
-        }
+        GObjectInfoOutcome handed = HandItemTo(target, owner, item);
+        if (!handed.Done) return;
+        SelectedObject = target;
+        SelectedGroup = nullptr;
+        if (OnSelect) OnSelect(this);
+        for (int32_t sound : handed.Sounds) Host().PlaySound(sound, 0);
     }
 }

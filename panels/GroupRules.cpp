@@ -1,6 +1,7 @@
 #include "panels/GroupRules.h"
 
 #include "rules/Utilities.h"
+#include "world/Crew.h"
 #include "world/Objects.h"
 #include "world/State.h"
 
@@ -114,45 +115,6 @@ bool AcceptsItemDrop(const GGroup* target, const GGameObject* owner, const GGame
     if (underPoint == owner) return false;
     if (IsCrewMember(underPoint)) return true;
     return !ActionScreenOpen && IsGangCar(underPoint);
-}
-
-bool CanAddToGroup(const GGroup* group, const GGameObject* object) {
-    if (group == nullptr || object == nullptr) return false;
-    return group->CanAdd(AsCar(object), AsPerson(object) != nullptr ? 1 : 0);
-}
-
-AnsiString GetGroupRoomRefusal(const GGroup* group, const GGameObject* object) {
-    if (group == nullptr || object == nullptr || CanAddToGroup(group, object)) return AnsiString();
-    const bool car = AsCar(object) != nullptr;
-    const bool person = AsPerson(object) != nullptr;
-    switch (group->Kind) {
-    case GroupCrew:
-        if (group->GetCar() != nullptr) {
-            if (car) return "一个团伙无法同时使用两辆车。";
-            if (person) return "暂时无法添加成员。团伙所用车辆的座位已满。";
-        }
-        return "团伙成员数超过了车辆最大乘员数！";
-    case GroupGarage:
-        if (car) return "嗨朋友，你需要一个新车库！";
-        if (person) return "你想让人睡车库里？创意不错，人家不许。";
-        break;
-    case GroupHideout:
-        if (car) return "此处不准停车！";
-        if (person) return "要想多张床，就得多间房。";
-        break;
-    default: break;
-    }
-    return "此项举措无法实行。";
-}
-
-AnsiString GetKeeperRefusal(const GGroup* group) {
-    if (group == nullptr || group->PriceBase < 1 || !HasOverdueLoanInCity(static_cast<uint32_t>(CurrentCity)))
-        return AnsiString();
-    return "那" + group->GetTitle() + "说道：\n\n" +
-           RandomOf6("我现在无法信任你。地下钱庄的事，我也听说了。", "让我怎么信得过你？向人借钱不还的家伙，扑街去吧！",
-                     "钱庄老板说你这家伙，人品很差。", "先把钱还清，再来叙交情。",
-                     "听说因为债款的事儿，你把钱庄老板给惹毛了。在此事搞定之前，我不认你这个朋友。",
-                     "还清债款之前别让我再看到你，否则见一回就鄙视乃一回。");
 }
 
 bool ShowsMoveDropMark(const GGroup* group, uint8_t pickMode, const GGameObject* activeObject,

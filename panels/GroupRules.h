@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/System.h"
+#include "world/Crew.h"
 
 class GBagItem;
 class GGameObject;
@@ -39,14 +40,6 @@ bool AcceptsObjectDrop(const GGroup* target, bool fromThisPanel, const GGameObje
 // An item from an items frame let go over another object of a group that is not an enemy group: any crew
 // member, or a gang car while no action screen is open.
 bool AcceptsItemDrop(const GGroup* target, const GGameObject* owner, const GGameObject* underPoint);
-
-// GGroup::CanAdd for a dragged person or car.
-bool CanAddToGroup(const GGroup* group, const GGameObject* object);
-// The refusal by the group's kind when the group has no room for the object; "" when it has.
-AnsiString GetGroupRoomRefusal(const GGroup* group, const GGameObject* object);
-// A garage, hideout, hospital, school or mechanic whose keeper will not deal while a loan in the current
-// city is overdue: the keeper's words (one of six, drawn at random); "" when he deals.
-AnsiString GetKeeperRefusal(const GGroup* group);
 
 // The move drop mark on the panel's first room cell while the host's active object could be dropped here.
 bool ShowsMoveDropMark(const GGroup* group, uint8_t pickMode, const GGameObject* activeObject,

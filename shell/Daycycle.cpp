@@ -28,9 +28,7 @@ void TfrmMain::NextDay(int32_t days) {
     const TCursor previous = Screen->Cursor;
     Screen->Cursor = crHourGlass;
     Application->ProcessMessages();
-    for (int32_t d = 0; d < days; ++d) RunGameDay();
-    if (ReceiveContactCallsHook) ReceiveContactCallsHook(days);
-    fMap->AdvanceDays(days);
+    ::RestDays(*fMap, days);
     ShowTodayEvents();
     UpdateStatus();
     Screen->Cursor = previous;

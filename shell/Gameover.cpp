@@ -4,12 +4,7 @@
 #include "foundation/FormTable.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
-#include "rules/Utilities.h"
-#include "world/Game.h"
-#include "world/HighScores.h"
-#include "world/Objects.h"
 #include "world/Sounds.h"
-#include "world/State.h"
 
 TfrmGameOver* frmGameOver = nullptr;
 std::function<void()> GameOverShowHighScores;
@@ -52,39 +47,6 @@ void PlaySound(int32_t number) {
 }
 
 } // namespace
-
-GGameEnding ChooseGameEnding(const GPerson* hero, bool retired, int32_t destination) {
-    GGameEnding e;
-    bool arrested = hero != nullptr && hero->Arrests >= ArrestsToEndTheGame;
-    bool dead = hero != nullptr && hero->IsDead();
-    if (retired) {
-        e.Ended = e.Retired = true;
-        e.Text = "恭喜！ 你的生涯纪录已经登上了Kestrane高手排行榜。";
-        e.Picture = destination == 2 ? 6 : 3;
-        e.Sound = SndWin;
-    } else if (arrested) {
-        e.Ended = true;
-        e.Text = "你最终难脱囹圄，罪名与巨债将伴你余生。游戏至此结束了...";
-        e.Picture = 2;
-        e.Sound = SndPrison;
-    } else if (dead) {
-        e.Ended = true;
-        e.Text = "你因重伤失血过多，最终不治身亡。你失败了...";
-        e.Picture = RandomIntOf2(4, 5);
-    }
-    return e;
-}
-
-AnsiString MakeGameOverSummary(const AnsiString& ending) {
-    AnsiString s = ending + "\n\n" + "姓名: " + GetHeroName() + "\n";
-    const GPerson* hero = PersonCount > 0 ? Persons[0] : nullptr;
-    if (hero != nullptr && hero->Profession != 0) s += "职业: " + GetProfessionName(hero->Profession) + "\n";
-    s += "游戏难度: " + GetDifficultyName(Difficulty) + "\n";
-    s += "现金: " + FormatMoney(Cash) + "\n";
-    s += "游戏天数: " + IntToStr(GameDay) + "\n";
-    if (CheatUsed) s += "作弊模式: 打开\n";
-    return s;
-}
 
 TfrmGameOver::TfrmGameOver(TComponent* AOwner) : TForm(AOwner) {
     frmGameOver = this;
@@ -137,16 +99,11 @@ void TfrmGameOver::FormKeyPress(TObject* Sender, char& Key) {
 }
 
 void ShowGameOver(TComponent* owner, bool retired, int32_t destination) {
-    const GPerson* hero = PersonCount > 0 ? Persons[0] : nullptr;
-    GGameEnding ending = ChooseGameEnding(hero, retired, destination);
+    GGameEnding ending = EndGame(retired, destination);
     if (!ending.Ended) return;
     ModalDialog<TfrmGameOver> form(owner);
     if (ending.Sound != 0) PlaySound(ending.Sound);
-    if (ending.Retired) AddHighScore();
     if (!ending.Retired) form->btnHighScores->Hide();
     form->ShowSummary(ending.Text, ending.Picture);
     form->ShowModal();
-    form.Free();
-    NoAutosave = true;
-    QuitRequested = true;
 }

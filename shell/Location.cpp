@@ -7,7 +7,6 @@
 #include "foundation/Sound.h"
 #include "panels/Objectinfo.h"
 #include "platform/core/System.h"
-#include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "shell/Main.h"
 #include "world/EventLog.h"
@@ -31,19 +30,6 @@ const TColor FrameColour = 4023186;
 const TColor ChosenNameColour = 598916;
 const int PinSize = 16;
 
-// Each pair once, the upper triangle of the table; the lookup mirrors it.
-const int32_t DistancePairs[TravelCities][TravelCities] = {{0, 3827, 698, 6819, 6438, 7051, 3505},
-                                                           {0, 0, 4023, 3097, 4007, 4797, 2065},
-                                                           {0, 0, 0, 7102, 7060, 7743, 4198},
-                                                           {0, 0, 0, 0, 3112, 3901, 3829},
-                                                           {0, 0, 0, 0, 0, 808, 2926},
-                                                           {0, 0, 0, 0, 0, 0, 3684},
-                                                           {0, 0, 0, 0, 0, 0, 0}};
-
-bool ValidCity(int32_t c) { return c >= 1 && c <= TravelCities; }
-
-GGroup* CrewGroupOf(int32_t city) { return ValidCity(city) ? FindGroup(Cities[city - 1].CrewGroupId) : nullptr; }
-
 void Play(int32_t number) {
     if (SoundManager) SoundManager->Play(static_cast<uint8_t>(number), 0);
 }
@@ -54,36 +40,9 @@ void PauseNarration() {
     if (SoundManager) SoundManager->Pause(DepartureWait);
 }
 
-const char NoRoomText[] =
-    "如果你将这些人全部带到目标城市与当地同伙会合，那么总人数会超过作案团伙人数的规定上限；请减少团伙"
-    "成员数，或在目标城市租用更多藏身住所。";
-
 void Warn(const AnsiString& text) { ShowMsgBox(text, GameCaption, MB_ICONWARNING); }
 
-// Every gang person of the group, then (for a drive) every car, moves to the other group.
-void MoveGang(GGroup* to, GGroup* from, bool cars) {
-    for (int32_t i = 0; i < PersonCount; ++i)
-        if (Persons[i]->GroupId == from->Id) MoveToGroup(to, from, Persons[i]);
-    if (cars)
-        for (int32_t i = 0; i < CarCount; ++i)
-            if (Cars[i]->GroupId == from->Id) MoveToGroup(to, from, Cars[i]);
-    from->Update();
-    to->Update();
-}
-
 } // namespace
-
-int32_t GetCityDistance(int32_t a, int32_t b) {
-    if (!ValidCity(a) || !ValidCity(b)) return 0;
-    int32_t d = DistancePairs[a - 1][b - 1];
-    return d != 0 ? d : DistancePairs[b - 1][a - 1];
-}
-
-int32_t FarePerTraveller(int32_t distance) {
-    return static_cast<int32_t>(static_cast<double>(distance) / 30 + 100) / 10 * 10;
-}
-
-int32_t DriveDays(int32_t distance) { return distance / 2400 + 1; }
 
 AnsiString GetCityCrewText(int32_t city) {
     if (city == 0) return "";
@@ -138,19 +97,11 @@ TfrmLocation::TfrmLocation(TComponent* AOwner) : TSkinnedForm(AOwner, true) {
     SkinControls(this, LocationControls);
     Cursor = crMain;
     CenterOnMainForm(this);
-    for (int a = 1; a <= TravelCities; ++a)
-        for (int b = 1; b <= TravelCities; ++b) Distances[a - 1][b - 1] = DistancePairs[a - 1][b - 1];
     frmLocation = this;
 }
 
 TfrmLocation::~TfrmLocation() {
     if (frmLocation == this) frmLocation = nullptr;
-}
-
-int32_t TfrmLocation::GetDistance(int32_t a, int32_t b) const {
-    if (!ValidCity(a) || !ValidCity(b)) return 0;
-    int32_t d = Distances[a - 1][b - 1];
-    return d != 0 ? d : Distances[b - 1][a - 1];
 }
 
 void TfrmLocation::SetMode(uint8_t mode, GGroup* group) {
@@ -190,17 +141,16 @@ void TfrmLocation::SetMode(uint8_t mode, GGroup* group) {
 }
 
 void TfrmLocation::ComputeTripCost() {
-    Cost = 0;
-    Days = 1;
-    int32_t d = GetDistance(CurrentCity, static_cast<int32_t>(ChosenCity));
+    GTripPrice price;
+    const int32_t to = static_cast<int32_t>(ChosenCity);
     switch (Mode) {
-    case LocationFly:
-        if (Group != nullptr) Cost = Group->Derived.Members * FarePerTraveller(d);
-        break;
-    case LocationDrive: Days = DriveDays(d); break;
-    case LocationRetire: Cost = RetirementPrice; break;
+    case LocationFly: price = PriceFlight(Group, to); break;
+    case LocationDrive: price = PriceDrive(to); break;
+    case LocationRetire: price.Cost = RetirementPrice; break;
     default: break;
     }
+    Cost = price.Cost;
+    Days = price.Days;
 }
 
 void TfrmLocation::UpdateInfo() {
@@ -295,8 +245,8 @@ void TfrmLocation::btnOkClick(TObject*) {
     }
     btnOk->Hide();
     btnCancel->Hide();
-    // A flight's fare is taken by the caller once nothing can refuse the trip any more; a retirement pays here.
-    if (Mode != LocationFly) Cash -= Cost;
+    // A trip's fare is taken by the world once nothing can refuse the trip any more; a retirement pays here.
+    if (Mode == LocationRetire) Cash -= Cost;
     switch (Mode) {
     case LocationFly:
     case LocationRetire:
@@ -389,45 +339,14 @@ void TfrmLocation::PaintOver(TBitmap& picture) {
 // The main window's travel operations.
 
 void TfrmMain::FlyToCity() {
-    GGroup* crew = CrewGroupOf(CurrentCity);
-    if (crew == nullptr) return;
-    crew->Update();
-    if (crew->Derived.Members == 0) {
-        Warn("究竟是哪位成员要登机？请先把此人指派到作案团伙之中。按住鼠标左键，将此人的图标拖曳到作案团伙的位置后"
-             "再放开左键便可。");
-        return;
-    }
-    if (crew->GetCar() != nullptr) {
-        Warn("想把车停在起落跑道上？显然你还不够资格。恕本机场不提供长期泊车服务，请将车寄存在自家车库，谢谢。");
-        return;
-    }
-    if (Busy) return;
+    GGroup* crew = CheckFlight();
+    if (crew == nullptr || Busy) return;
     Busy = true;
     Play(SndAirport);
     ModalDialog<TfrmLocation> dialog(this);
     dialog->SetMode(LocationFly, crew);
     dialog->ShowModal();
-    if (!dialog->Cancelled) {
-        int32_t to = static_cast<int32_t>(dialog->ChosenCity);
-        GGroup* destination = CrewGroupOf(to);
-        if (Chance(crew->GetExposureChance())) {
-            AnsiString text = "人刚到机场，就落入警方的视线！(地点: " + GetCityName(CurrentCity) + ")\n";
-            AddEvent(text, LogBlack, false);
-            Cash -= dialog->Cost; // the tickets were bought before the police stepped in
-            ShowMsgBox(text, GameCaption, MB_ICONINFORMATION);
-            PerformAction(ActPoliceCheck, crew, true, nullptr);
-        } else if (destination == nullptr || !destination->CanAdd(nullptr, crew->Derived.Members)) {
-            Warn(NoRoomText); // nobody boards, nothing is paid
-        } else {
-            Cash -= dialog->Cost;
-            MoveGang(destination, crew, false);
-            CurrentCity = to;
-            RefreshPanels(false, true, true, true);
-            NextDay(dialog->Days);
-            AddEvent("一行人经长途跋涉之后抵达 " + GetCityName(CurrentCity) + ".\n", LogGrey, false);
-            UpdateStatus();
-        }
-    }
+    if (!dialog->Cancelled) ShowTrip(::Fly(crew, static_cast<int32_t>(dialog->ChosenCity)));
     if (SoundManager) SoundManager->Stop(static_cast<uint8_t>(SndAirport));
     dialog.Free();
     Busy = false;
@@ -435,48 +354,20 @@ void TfrmMain::FlyToCity() {
 
 void TfrmMain::DriveToCity() {
     GCar* car = AsCar(ObjectInfo->Object);
-    GGroup* crew = CrewGroupOf(CurrentCity);
-    if (car == nullptr || crew == nullptr) return;
-    crew->Update();
-    if (car->GroupId != crew->Id) {
-        Warn("寄存在车库的车辆无法直接驶出城外。请先将其指派到作案团伙之中。");
-        return;
-    }
-    if (crew->Derived.Members == 0) {
-        Warn("可惜你的车尚未进化到不靠人驾驶就能上路的水平。");
-        return;
-    }
-    if (Busy) return;
+    GGroup* crew = CheckDrive(car);
+    if (crew == nullptr || Busy) return;
     Busy = true;
     ModalDialog<TfrmLocation> dialog(this);
     dialog->SetMode(LocationDrive, crew);
     dialog->ShowModal();
-    if (!dialog->Cancelled) {
-        int32_t to = static_cast<int32_t>(dialog->ChosenCity);
-        GGroup* destination = CrewGroupOf(to);
-        if (Chance(crew->GetExposureChance())) {
-            AnsiString text = "我们在过关时被警方发现了！(地点: " + GetCityName(CurrentCity) + ")\n";
-            AddEvent(text, LogBlack, false);
-            ShowMsgBox(text, GameCaption, MB_ICONINFORMATION);
-            PerformAction(ActPoliceCheck, crew, true, nullptr);
-        } else if (destination != nullptr && destination->GetCar() != nullptr) {
-            Warn("一个作案团伙最多只能支配一辆车。在目标城市的团伙已经有一辆了，所以要么把目标城市中团伙的车存回车库，"
-                 "要么这次坐飞机过去。");
-        } else if (destination == nullptr || !destination->CanAdd(car, crew->Derived.Members)) {
-            Warn(NoRoomText);
-        } else {
-            MoveGang(destination, crew, true);
-            uint32_t wear = static_cast<uint32_t>(Random(7));
-            car->Condition = car->Condition > wear ? car->Condition - wear : 0;
-            CurrentCity = to;
-            RefreshPanels(false, true, true, true);
-            NextDay(dialog->Days);
-            AddEvent("驾车平安抵达 " + GetCityName(CurrentCity) + "(车:" + car->Name + ")\n", LogGrey, false);
-            UpdateStatus();
-        }
-    }
+    if (!dialog->Cancelled) ShowTrip(::Drive(crew, car, static_cast<int32_t>(dialog->ChosenCity)));
     dialog.Free();
     Busy = false;
+}
+
+void TfrmMain::ShowTrip(const GObjectInfoOutcome& o) {
+    if (o.Ask == GObjectInfoOutcome::PerformAction) PerformAction(o.Action, o.Crew, true, o.Target);
+    if (o.StatusUpdate) UpdateStatus();
 }
 
 void TfrmMain::btnSwitchClick(TObject*) {

@@ -1,19 +1,18 @@
 // The travel dialog: a map with pins on which the player picks a city to fly or drive to, the city the main
-// window shows, or a destination abroad to retire to; it prices the trip, takes the fare and narrates the
-// departure. The prices, days, distances and which pins can be picked are plain rules beside the form.
+// window shows, or a destination abroad to retire to; it shows the trip's price (world/Travel.h), takes the
+// price of a retirement and narrates the departure. Which pins can be picked is a plain rule beside the form.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/SkinnedForm.h"
 #include "platform/Controls.h"
+#include "world/Travel.h"
 
 class GGroup;
 
 enum TLocationMode : uint8_t { LocationFly = 1, LocationDrive = 2, LocationSwitch = 3, LocationRetire = 4 };
 
-const int32_t RetirementPrice = 2000;
-const int32_t TravelCities = 7;
 const int32_t RetireDestinations = 4;
 const int32_t MapTop = 20; // the map and its pins are drawn this much lower than their points say
 
@@ -26,13 +25,6 @@ extern const GPoint CityLabels[TravelCities];
 extern const GPoint DestinationPins[RetireDestinations];
 extern const GPoint DestinationLabels[RetireDestinations];
 
-// The road distance between two cities 1 to 7, the same both ways, 0 from a city to itself and for any city
-// outside 1 to 7.
-int32_t GetCityDistance(int32_t a, int32_t b);
-// The air fare of one traveller for that distance, in whole tens.
-int32_t FarePerTraveller(int32_t distance);
-// The game days a drive of that distance takes: one for every 2400 started, at least one.
-int32_t DriveDays(int32_t distance);
 // What the gang has in the city: its persons and its own cars; empty for city 0.
 AnsiString GetCityCrewText(int32_t city);
 // A pin that cannot be picked in that mode: no city, the city the gang stands in (fly and drive), a city
@@ -50,7 +42,6 @@ public:
 
     AnsiString StatusText;
     AnsiString CrewText;
-    int32_t Distances[TravelCities][TravelCities] = {};
     uint8_t HoveredCity = 0;
     uint8_t HoveredDestination = 0;
     uint8_t Mode = 0;
@@ -66,7 +57,6 @@ public:
     void ComputeTripCost();
     void HitTestPins(int x, int y);
     bool IsPinDisabled(int32_t city) const { return ::IsPinDisabled(Mode, city); }
-    int32_t GetDistance(int32_t a, int32_t b) const;
 
     void btnOkClick(TObject* Sender);
     void btnCancelClick(TObject* Sender);

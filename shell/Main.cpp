@@ -31,6 +31,9 @@
 #include "shell/Popup.h"
 #include "shell/Userdata.h"
 #include "shell/Welcome.h"
+#include "world/Career.h"
+#include "world/Cheats.h"
+#include "world/Crew.h"
 #include "world/Daycycle.h"
 #include "world/EventLog.h"
 #include "world/Game.h"
@@ -49,13 +52,6 @@ const TColor WindowColour = 8698330;
 const TColor TextColour = 138824;
 
 const char Edition[] = " Ostrel汉化版";
-
-// The typed words, letter by letter. Each is matched against the end of the last typed characters.
-const char CashWord[] = {'l', 'u', 'c', 'r', 'e'};
-const char RespectWord[] = {'r', 'e', 'n', 'o', 'w', 'n'};
-const char CarWord[] = {'i', 'g', 'n', 'i', 't', 'e'};
-const char SkillStem[] = {'a', 'd', 'e', 'p', 't'};
-const char SkillLetters[SkillCount] = {'a', 'b', 'c', 'd', 'e', 'f'};
 
 // The window's own controls, in the order they are made: the buttons first, then the status texts, which are
 // never shown as controls but give FormPaint their places and colours.
@@ -112,52 +108,10 @@ bool CopyPixels(TBitmap* to, const TBitmap* from) {
 
 } // namespace
 
-// Wages and fees near the largest amounts a file holds add up past 32 bits: the sums are wide and the status shows
-// them held to the largest amount.
-int32_t ComputeDailyCosts() {
-    int64_t total = 0;
-    for (int32_t i = 0; i < PersonCount; ++i) {
-        const GPerson* p = Persons[i];
-        if (!p->Hero && p->Template.PersonType == PersonCrew && p->Wage >= 1) total += p->Wage;
-    }
-    for (int32_t g = 0; g < GroupCount; ++g) {
-        int32_t price = Groups[g]->GetServicePrice();
-        if (price <= 0) continue;
-        for (int32_t i = 0; i < PersonCount; ++i)
-            if (Persons[i]->GroupId == Groups[g]->Id) total += price;
-        for (int32_t i = 0; i < CarCount; ++i)
-            if (Cars[i]->GroupId == Groups[g]->Id) total += price;
-    }
-    return SaturatedInt32(total);
-}
-
-int32_t ComputeTotalDebt() {
-    int64_t total = 0;
-    for (int32_t i = 0; i < DebtCount; ++i) total += Debts[i]->Amount;
-    return SaturatedInt32(total);
-}
-
 AnsiString FormatEventLine(uint32_t day, const char* text) {
     char prefix[24];
     std::snprintf(prefix, sizeof(prefix), "[%.3d] ", static_cast<int>(day));
     return AnsiString(prefix) + (text ? text : "");
-}
-
-GCheatWord MatchCheatWord(const int8_t* typed) {
-    auto endsWith = [typed](const char* word, int n) {
-        for (int i = 0; i < n; ++i)
-            if (typed[TypedKeyCount - n + i] != word[i]) return false;
-        return true;
-    };
-    if (endsWith(CashWord, sizeof(CashWord))) return {CheatCash, 0};
-    if (endsWith(RespectWord, sizeof(RespectWord))) return {CheatRespect, 0};
-    if (endsWith(CarWord, sizeof(CarWord))) return {CheatCar, 0};
-    for (int s = 0; s < SkillCount; ++s) {
-        bool stem = true;
-        for (int i = 0; i < 5; ++i) stem = stem && typed[i] == SkillStem[i];
-        if (stem && typed[5] == SkillLetters[s]) return {CheatSkill, s + 1};
-    }
-    return {CheatNone, 0};
 }
 
 TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TSkinnedForm(AOwner, true) {
@@ -165,7 +119,28 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TSkinned
     // they are made, and a name without it would be looked up in whatever folder the game was started from.
     AppFolder = setup.ProgramFolder.empty() ? GetExeFolder() : setup.ProgramFolder;
 
-    // 1. The form and its components.
+    MakeComponents();
+    ResetRunFlags();
+    SeedRandom(setup);
+    LoadUserFiles();
+    MakeSoundPlayer(setup);
+    MakeBackground();
+    // The buttons' glyphs, the sheets' and their own pictures, from the program folder now known.
+    SkinControls(this, MainControls);
+
+    ReadSettings();
+    ConnectFrames();
+    LoadCursors();
+
+    // The silence loop runs from here to the end.
+    PlaySound(SndSilence, 0);
+    Cursor = crMain;
+    FormCreate(this);
+    Application->ProcessMessages();
+}
+
+// The form, its controls, frames, menu, dialogs and timer, and its own handlers.
+void TfrmMain::MakeComponents() {
     Name = "frmMain";
     BorderStyle = bsNone;
     SetBounds(MainDesignedLeft, MainDesignedTop, MainClientWidth, MainClientHeight);
@@ -186,6 +161,7 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TSkinned
         *panels[i] = new TfGroup(this);
         (*panels[i])->Name = panelNames[i];
         (*panels[i])->SetBounds(571, 76 + 96 * i, GroupPanelWidth, GroupPanelHeight);
+        GroupPanels[i] = *panels[i];
     }
     ObjectInfo = new TfObjectInfo(this);
     ObjectInfo->Name = "ObjectInfo";
@@ -239,8 +215,12 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TSkinned
     PopupScores->OnClick = [this](TObject* s) { PopupScoresClick(s); };
     PopupExit->OnClick = [this](TObject* s) { PopupExitClick(s); };
     OnOpenLink = [](const AnsiString& target) { ShellOpen(target); };
+    rlEvents->SetBounds(rlEvents->Left, rlEvents->Top, rlEvents->Width, ClientHeight() - 490);
+}
 
-    // 2. The run flags and the window's own state.
+// The run flags and the window's own state; from here on the world's messages, sounds and refreshes come to
+// this window.
+void TfrmMain::ResetRunFlags() {
     QuitRequested = false;
     NoAutosave = false;
     ActionScreenOpen = false;
@@ -254,22 +234,27 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TSkinned
     Busy = false;
     std::fill(std::begin(TypedKeys), std::end(TypedKeys), 0);
     EnemyCount = 0;
-    // From here on the world's messages, sounds and refreshes come to this window.
     SetHost(this);
+}
 
-    // 3. (the program folder, set above) and 4. The one seeding of the random generator.
+// The one seeding of the random generator.
+void TfrmMain::SeedRandom(const TMainWindowSetup& setup) {
     if (setup.SeedFromClock)
         Randomize();
     else
         RandSeed(setup.Seed);
+}
 
-    // 5. The world lists empty, the user data and the high scores read.
+// The world lists empty, the user data and the high scores read.
+void TfrmMain::LoadUserFiles() {
     ClearWorld();
     UserDataLoaded = LoadUserData(GetUserDataFileName());
     LoadHighScores(GetScoresFileName());
+}
 
-    // 6. to 8. The sound player; the one contacts book, made after the seeding since its skin is a random cut;
-    // the other dialogs are made when needed.
+// The sound player; the one contacts book, made after the seeding since its skin is a random cut; the other
+// dialogs are made when needed.
+void TfrmMain::MakeSoundPlayer(const TMainWindowSetup& setup) {
     if (setup.OpenSoundDevice)
         SoundManager = new GSoundManager(tmrSound, this);
     else
@@ -287,13 +272,10 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TSkinned
     frmStartNew = nullptr;
     frmGameOver = nullptr;
     frmOptions = nullptr;
+}
 
-    // 9. The skin.
-    MakeBackground();
-    // The buttons' glyphs, the sheets' and their own pictures, from the program folder now known.
-    SkinControls(this, MainControls);
-
-    // 10. The settings.
+// The stored place, sound and game settings, and the folder the game runs from for other programs to find.
+void TfrmMain::ReadSettings() {
     TPoint place = RestoredPlace(ReadRegInteger("FormLeft"), ReadRegInteger("FormTop"), Width, Height, Screen->Width(),
                                  Screen->Height());
     SetBounds(place.x, place.y, Width, Height);
@@ -303,17 +285,13 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TSkinned
     MusicVolume = ReadRegInteger("MusicVolume");
     HideSkillUsage = ReadRegInteger("HideSkillUsage") != 0;
     Speedup = ReadRegInteger("Speedup") != 0;
-
-    // 11. and 12.
-    rlEvents->SetBounds(rlEvents->Left, rlEvents->Top, rlEvents->Width, ClientHeight() - 490);
     WriteRegString("InstallPath", AppFolder.empty() ? AppFolder : AppFolder.substr(0, AppFolder.size() - 1));
+}
 
-    // 13. The frames report here.
+// The frames and the application report here.
+void TfrmMain::ConnectFrames() {
     Application->OnHint = [this](TObject* s) { AppHint(s); };
     fMap->OnGroupSelected = [this](TObject* s) { fMapGroupSelected(s); };
-    fMap->OnRaid = [this](int32_t city) { fMapRaid(city); };
-    fMap->OnGangAttack = [this](int32_t city, GMiscPlace* gang) { fMapGangAttack(city, gang); };
-    fMap->OnLenderVisit = [this](int32_t city, GServPlace* lender) { fMapLenderVisit(city, lender); };
     fItems->OnChange = [this](TObject* s) { ItemsSelect(s); };
     ObjectInfo->btnSetLeader->OnClick = [this](TObject* s) { SetLeaderClick(s); };
     ObjectInfo->btnSetDriver->OnClick = [this](TObject* s) { SetDriverClick(s); };
@@ -335,26 +313,21 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TSkinned
         return nullptr;
     };
     for (int i = 0; i < GroupPanelCount; ++i) {
-        GroupPanels[i] = *panels[i];
         GroupPanels[i]->Tag = i;
         GroupPanels[i]->OnSelect = [this](TObject* s) { GroupSelect(s); };
     }
+}
 
-    // 14. The program's cursors; a file that cannot be read leaves the default arrow in its place.
+// The program's cursors.
+void TfrmMain::LoadCursors() {
+    // A file that cannot be read leaves the default arrow in its place.
     const char* cursors[] = {"crmain.cur",      "crdragone.cur",    "crdragmany.cur",
                              "crdragmoney.cur", "crdragreject.cur", "crdragquest.cur"};
     for (int i = 0; i < 6; ++i)
         if (HCURSOR c = LoadCursorFromFile(AppFolder + "Images/" + cursors[i])) Screen->Cursors[crMain + i] = c;
-
-    // 15. The silence loop runs from here to the end.
-    PlaySound(SndSilence, 0);
-    Cursor = crMain;
-    FormCreate(this);
-    Application->ProcessMessages();
 }
 
 void TfrmMain::StartSession() {
-    // 16. The welcome dialog and the first game.
     ModalDialog<TfrmWelcome> welcome(&frmWelcome, this);
     welcome->Prepare();
     welcome->ShowModal();
@@ -426,26 +399,11 @@ void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
         if (NoGameChosen) return;
         GeneratingWorld = true;
         RefreshPanels(true, true, true, true);
-        DeleteAutosave();
-        FreeWorld();
-        ClearWorld();
-        CurrentCity = Random(7) + 1;
-        Difficulty = startNew->ChosenDifficulty;
-        GameId = NewHighScoreId();
-        AdvancedMode = startNew->ChosenMode != 1;
-        RespectProgress = 0;
-        GameDay = 1;
-        WorldLevel = 0;
-        CheatUsed = false;
-        std::fill(std::begin(CrimeCounts), std::end(CrimeCounts), 0u);
-        GPerson* chosen = startNew->Hero;
-        if (GPerson* hero = AddPerson(nullptr, chosen->ObjectId, chosen->Profession, true)) {
-            hero->Name = chosen->Name;
-            hero->Leadership = 0;
-            hero->GiveStartingItems();
-            fMap->GenerateWorld(hero);
-        }
-        ApplyDifficulty();
+        GNewGameChoice choice;
+        choice.Difficulty = startNew->ChosenDifficulty;
+        choice.Mode = startNew->ChosenMode;
+        choice.Hero = startNew->Hero;
+        StartNewGame(*fMap, choice);
         GeneratingWorld = false;
     } else {
         NoGameChosen = false;
@@ -468,15 +426,6 @@ void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
     RefreshPanels(false, true, true, true);
     ShowTodayEvents();
     UpdateStatus();
-}
-
-void TfrmMain::ApplyDifficulty() {
-    static const struct { int32_t respect, cash; } starts[4] = {{30, 15000}, {10, 3000}, {-10, 1500}, {-30, 500}};
-    if (Difficulty >= 1 && Difficulty <= 4) {
-        Respect = starts[Difficulty - 1].respect;
-        Cash = starts[Difficulty - 1].cash;
-    }
-    if (!AdvancedMode) Respect = 0;
 }
 
 bool TfrmMain::CloseIfQuitRequested() {
@@ -765,37 +714,13 @@ void TfrmMain::AppHint(TObject*) { Invalidate(); }
 // ---------------------------------------------------------------------------------------------------------------
 // Leader, driver and the buttons of the status area
 
-namespace {
+// The person the object frame shows leads or drives his group from now.
+void TfrmMain::SetLeaderClick(TObject*) { ShowAppointment(AppointLeader(AsPerson(ObjectInfo->Object))); }
+void TfrmMain::SetDriverClick(TObject*) { ShowAppointment(AppointDriver(AsPerson(ObjectInfo->Object))); }
 
-// The person the object frame shows, with his group; false when it shows none or the group is gone.
-bool ShownPersonWithGroup(TfObjectInfo* info, GPerson*& person, GGroup*& group) {
-    person = AsPerson(info->Object);
-    group = person ? FindGroup(person->GroupId) : nullptr;
-    return person != nullptr && group != nullptr;
-}
-
-} // namespace
-
-void TfrmMain::SetLeaderClick(TObject*) {
-    GPerson* person;
-    GGroup* group;
-    if (!ShownPersonWithGroup(ObjectInfo, person, group)) return;
-    group->ChosenLeaderId = person->ObjectId;
-    AddEvent(person->GetName() + "被任命为团伙的行动组长。\n", LogGrey, false);
-    group->Update();
-    UpdateStatus();
-    PlaySound(SndNextTurn, 0);
-}
-
-void TfrmMain::SetDriverClick(TObject*) {
-    GPerson* person;
-    GGroup* group;
-    if (!ShownPersonWithGroup(ObjectInfo, person, group)) return;
-    group->ChosenDriverId = person->ObjectId;
-    AddEvent(person->GetName() + "被指派为团伙的正职司机。\n", LogGrey, false);
-    group->Update();
-    UpdateStatus();
-    PlaySound(SndNextTurn, 0);
+void TfrmMain::ShowAppointment(const GObjectInfoOutcome& o) {
+    if (o.StatusUpdate) UpdateStatus();
+    for (int32_t sound : o.Sounds) PlaySound(sound, 0);
 }
 
 // The contacts book and the information sheets open their pages here once they stand.
@@ -903,34 +828,9 @@ void TfrmMain::FormKeyDown(TObject*, WORD& Key, TShiftState) {
 }
 
 void TfrmMain::FormKeyPress(TObject*, char& Key) {
-    std::copy(std::begin(TypedKeys) + 1, std::end(TypedKeys), std::begin(TypedKeys));
-    TypedKeys[TypedKeyCount - 1] = static_cast<int8_t>(Key);
-    GCheatWord word = MatchCheatWord(TypedKeys);
-    switch (word.Kind) {
-    case CheatNone: return;
-    case CheatCash:
-        Cash = SaturatedInt32(int64_t(Cash) + 100000);
-        PlaySound(SndCash, 0);
-        break;
-    case CheatRespect:
-        if (!AdvancedMode) return;
-        Respect = std::min(100, Respect + 20);
-        PlaySound(SndSpark, 0);
-        break;
-    case CheatCar: {
-        GCar* car = AsCar(ObjectInfo->Object);
-        if (car == nullptr) return;
-        car->GangOwned = 1;
-        PlaySound(GetVehicleStartSound(car->Model), 0);
-        break;
-    }
-    case CheatSkill:
-        if (PersonCount < 1) return;
-        Persons[0]->ChangeSkill(word.Skill, 20);
-        PlaySound(SndSpark, 0);
-        break;
-    }
-    CheatUsed = true;
+    GObjectInfoOutcome o = TypeKey(TypedKeys, Key, ObjectInfo->Object);
+    if (!o.Done) return;
+    for (int32_t sound : o.Sounds) PlaySound(sound, 0);
     UpdateStatus();
     Key = 0;
 }

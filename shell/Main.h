@@ -10,6 +10,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "scenes/HijackHost.h"
+#include "world/Cheats.h"
 #include "world/Host.h"
 
 class TfMap;
@@ -23,6 +24,7 @@ class GGroup;
 class GPerson;
 class GMiscPlace;
 class GServPlace;
+struct GObjectInfoOutcome;
 
 const int MainClientWidth = 682;
 const int MainClientHeight = 555;
@@ -30,7 +32,6 @@ const int MainClientHeight = 555;
 const int MainDesignedLeft = 57;
 const int MainDesignedTop = 102;
 const int GroupPanelCount = 4;
-const int TypedKeyCount = 6;
 
 // How the main window starts: the program folder (empty: the executable's), the seeding of the random
 // generator and the sound device. The game takes the defaults; tests and benchmarks choose their own.
@@ -41,19 +42,8 @@ struct TMainWindowSetup {
     bool OpenSoundDevice = true;
 };
 
-// The status area's sums: the daily wages and service fees, and the gang's whole debt.
-int32_t ComputeDailyCosts();
-int32_t ComputeTotalDebt();
 // A line of the events log as the views show it: "[%.3d] %s" of its day and its text.
 AnsiString FormatEventLine(uint32_t day, const char* text);
-
-// The typed words: which one the last typed characters end with (the skill words carry their skill, 1 to 6).
-enum TCheatKind { CheatNone, CheatCash, CheatRespect, CheatCar, CheatSkill };
-struct GCheatWord {
-    TCheatKind Kind;
-    int32_t Skill;
-};
-GCheatWord MatchCheatWord(const int8_t* typed);
 
 class TfrmMain : public TSkinnedForm, public GWorldHost, public THijackHost {
 public:
@@ -123,7 +113,6 @@ public:
     void StartSession();
     // Replaces the world by a new game (the new-game dialog first) or by the game in the file.
     void StartGame(bool newGame, bool load, const AnsiString& fileName);
-    void ApplyDifficulty();
     // After a modal step: when a quit was asked for, deletes the autosave, closes the window and gives true.
     bool CloseIfQuitRequested();
     void FormCreate(TObject* Sender);
@@ -146,12 +135,14 @@ public:
 
     // ---- Status, painting, menus and keys ----
     void UpdateStatus() override;
+    void RestDays(int32_t days) override { NextDay(days); }
     // Paints on one picture kept from paint to paint, the skin copied in row by row: the window is repainted
     // far more often than a dialog.
     void FormPaint(TObject* Sender) override;
     void AppHint(TObject* Sender) override;
     void SetLeaderClick(TObject* Sender);
     void SetDriverClick(TObject* Sender);
+    void ShowAppointment(const GObjectInfoOutcome& o);
     void btnMoreDebtClick(TObject* Sender);
     void btnQuestsClick(TObject* Sender);
     void btnContactsClick(TObject* Sender);
@@ -186,6 +177,8 @@ public:
     void btnSwitchClick(TObject* Sender);
     void FlyToCity();
     void DriveToCity();
+    // What a trip did: the police check it ran into, or the status of the city it reached.
+    void ShowTrip(const GObjectInfoOutcome& o);
     void Retire();
     // Plays action 6 to 17 of the crew group against the target in the action screen.
     void PerformAction(int32_t action, GGroup* crew, bool endsDay, GGameObject* target);
@@ -208,6 +201,17 @@ public:
     void Raid(int32_t city) override { fMapRaid(city); }
     void GangAttack(int32_t city, GMiscPlace* gang) override { fMapGangAttack(city, gang); }
     void LenderVisit(int32_t city, GServPlace* lender) override { fMapLenderVisit(city, lender); }
+
+private:
+    // What the constructor does besides making the window, in its order.
+    void MakeComponents();
+    void ResetRunFlags();
+    void SeedRandom(const TMainWindowSetup& setup);
+    void LoadUserFiles();
+    void MakeSoundPlayer(const TMainWindowSetup& setup);
+    void ReadSettings();
+    void ConnectFrames();
+    void LoadCursors();
 };
 
 extern TfrmMain* frmMain;

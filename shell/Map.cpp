@@ -172,13 +172,6 @@ void TfMap::ClearSelection(bool notify) {
     if (notify && OnGroupSelected) OnGroupSelected(this);
 }
 
-GServPlace* TfMap::FindServPlaceAtSelection(uint8_t placeType) {
-    if (SelectedGroup != nullptr) {
-        if (GServPlace* place = FindServPlaceInGroup(placeType, SelectedGroup->Id)) return place;
-    }
-    return FindServPlaceInCity(placeType, static_cast<uint32_t>(CurrentCity));
-}
-
 void TfMap::imgMapMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
     HitTestGroup(X, Y);
     SelectGroup(HoverGroup);

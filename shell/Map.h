@@ -1,5 +1,5 @@
 // The city map frame: the current city as a 360 x 360 picture with a pin for every visible map group, the
-// hovered group's name as the hint, a click to select a group, and the events the daily simulation raises.
+// hovered group's name as the hint and a click to select a group.
 // It extends the world's side of the map (the placement grid, generation and the simulation).
 #pragma once
 
@@ -11,8 +11,6 @@
 #include "world/CityMap.h"
 
 class GGroup;
-class GMiscPlace;
-class GServPlace;
 
 const int MapFramePixels = 360;
 // The rectangle around a pin that a point hits, both edges inclusive: 33 pixels each way.
@@ -32,10 +30,7 @@ public:
     TImage* imgMap;
 
     GGroup* HoverGroup = nullptr; // not owned
-    std::function<void(int32_t city)> OnRaid;
-    std::function<void(int32_t city, GMiscPlace* gang)> OnGangAttack;
     TNotifyEvent OnGroupSelected;
-    std::function<void(int32_t city, GServPlace* lender)> OnLenderVisit;
 
     // Renders the current city into imgMap: the picture, the pins, the selection halo, the gang's icons.
     void DrawCity(TObject* host);
@@ -45,8 +40,6 @@ public:
     // A fixed group is never selected; null clears the selection. Raises OnGroupSelected.
     void SelectGroup(GGroup* group);
     void ClearSelection(bool notify);
-    // The service place of that type in the selected group, else a visible one in the current city.
-    GServPlace* FindServPlaceAtSelection(uint8_t placeType);
 
     void imgMapMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void imgMapMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rules/Utilities.h"
+#include "world/CityMap.h"
 #include "world/EventLog.h"
 #include "world/Game.h"
 #include "world/Host.h"
@@ -61,7 +62,7 @@ void RunPersons(int64_t& spent) {
         GPerson* p = Persons[i];
         p->DisguisedToday = 0;
         if (!p->IsDead()) p->SetHealth(p->Health + 2);
-        if (p->Template.PersonType != PersonCrew || p->Hero || p->Wage <= 0) continue;
+        if (DailyWage(p) <= 0) continue;
         if (static_cast<int64_t>(Cash) >= p->Wage) {
             Cash -= p->Wage;
             p->Money += static_cast<uint32_t>(p->Wage);
@@ -131,6 +132,30 @@ void RunPaidGroups(int64_t& spent) {
 
 } // namespace
 
+int32_t DailyWage(const GPerson* p) {
+    return p->Template.PersonType == PersonCrew && !p->Hero && p->Wage > 0 ? p->Wage : 0;
+}
+
+int32_t ComputeDailyCosts() {
+    int64_t total = 0;
+    for (int32_t i = 0; i < PersonCount; ++i) total += DailyWage(Persons[i]);
+    for (int32_t g = 0; g < GroupCount; ++g) {
+        int32_t price = Groups[g]->GetServicePrice();
+        if (price <= 0) continue;
+        for (int32_t i = 0; i < PersonCount; ++i)
+            if (Persons[i]->GroupId == Groups[g]->Id) total += price;
+        for (int32_t i = 0; i < CarCount; ++i)
+            if (Cars[i]->GroupId == Groups[g]->Id) total += price;
+    }
+    return SaturatedInt32(total);
+}
+
+int32_t ComputeTotalDebt() {
+    int64_t total = 0;
+    for (int32_t i = 0; i < DebtCount; ++i) total += Debts[i]->Amount;
+    return SaturatedInt32(total);
+}
+
 float NextWorldLevel(float level, double f) {
     if (level >= WorldLevelCeiling) return level;
     return static_cast<float>(level + (3 * f + 1) * ((100 - level / 6) * 0.9723 * 0.01 + 0.0277));
@@ -148,6 +173,12 @@ void RunGameDay() {
                       "注意！现有资金严重不足，甚至连支付下一日的帐单都不够！\n",
                       "现有资金严重短缺，甚至不够抵偿明日的计划开销，快想想办法吧!\n"),
             LogGrey);
+}
+
+void RestDays(GCityMap& map, int32_t days) {
+    for (int32_t d = 0; d < days; ++d) RunGameDay();
+    if (ReceiveContactCallsHook) ReceiveContactCallsHook(days);
+    map.AdvanceDays(days);
 }
 
 void BorrowToPay(GGroup* creditor, int32_t amount) {

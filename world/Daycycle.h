@@ -7,18 +7,32 @@
 #include <cstdint>
 #include <functional>
 
+class GCityMap;
 class GGameObject;
 class GGroup;
 class GMiscPlace;
+class GPerson;
 class GServPlace;
 
 // The world level after one more day at the difficulty factor f: it grows toward 600 and stops there.
 float NextWorldLevel(float level, double f);
 
+// The wage a day of rest pays a person: a crew member's other than the hero's; 0 for anyone else.
+int32_t DailyWage(const GPerson* person);
+// The status area's sums: what a day of rest costs in wages and service fees, and the gang's whole debt. Wages
+// and fees near the largest amounts a file holds add up past 32 bits: the sums are wide and held to the largest
+// amount.
+int32_t ComputeDailyCosts();
+int32_t ComputeTotalDebt();
+
 // One day's steps for the gang, in order: the day counter, the world level, the persons (disguise flags,
 // healing, wages), the paid groups (services and fees) and the cash warning. Deleted persons and cars go
 // through the world's host.
 void RunGameDay();
+
+// A rest of n days, as the wait button and a trip run it: n of the gang's days, then the calls of new contacts
+// once for all of them, then n days of the world's simulation on the map.
+void RestDays(GCityMap& map, int32_t days);
 
 // A fee the cash cannot cover is paid with borrowed money: added to the debt booked on the group, or a new
 // debt with the city's loan shark; without one (or with a full debt list) the fee is not charged.

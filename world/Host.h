@@ -28,6 +28,9 @@ public:
         (void)noCity, (void)clearMapSelection, (void)resetItems, (void)deselect;
     }
     virtual void UpdateStatus() {}
+    // Days pass while the gang travels: the main window rests them as its wait button does. The null host lets
+    // no day pass.
+    virtual void RestDays(int32_t days) { (void)days; }
     // The game's own message box; answers IDOK, IDYES or IDNO.
     virtual int32_t ShowMsgBox(const AnsiString& text, const AnsiString& caption, int32_t flags);
     // The system's message box, for the file errors; the null host stays silent.

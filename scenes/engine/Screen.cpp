@@ -6,6 +6,7 @@
 #include "scenes/engine/ActionView.h"
 #include "scenes/engine/Combat.h"
 #include "scenes/engine/TurnDriver.h"
+#include "world/Crew.h"
 #include "world/Game.h"
 #include "world/Objects.h"
 #include "world/Sounds.h"
@@ -136,12 +137,8 @@ void GroupMoved(GActionState& s, GGroup* group, GGameObject* object) {
 }
 
 void SetDriver(GActionState& s, GPerson* person) {
-    if (person == nullptr) return;
-    GGroup* group = FindGroup(person->GroupId);
-    if (group == nullptr) return;
-    group->ChosenDriverId = person->ObjectId;
+    if (ChooseDriver(person) == nullptr) return;
     AddNarrative(s, person->GetName() + "已成为团队中的现任司机。", NarrGrey);
-    group->Update();
     RefreshScreen(s);
     s.View->PlaySound(SndNextTurn, 0);
 }

@@ -20,6 +20,7 @@
 #include "support/FileHelpers.h"
 #include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
+#include "world/Daycycle.h"
 #include "world/Game.h"
 #include "world/Items.h"
 #include "world/Objects.h"
