@@ -17,6 +17,7 @@ public:
     int EventsAdded = 0;
     int PanelRefreshes = 0;
     int StatusUpdates = 0;
+    std::vector<int32_t> Rests; // the days of each rest a trip asked for
     std::vector<int32_t> Sounds;
     int32_t Answer = IDOK;
     // Runs inside EventAdded, as a main window's handler that changes the world would.
@@ -28,6 +29,7 @@ public:
     }
     void RefreshPanels(bool, bool, bool, bool) override { ++PanelRefreshes; }
     void UpdateStatus() override { ++StatusUpdates; }
+    void RestDays(int32_t days) override { Rests.push_back(days); }
     int32_t ShowMsgBox(const AnsiString& text, const AnsiString& caption, int32_t flags) override {
         MsgBoxes.push_back({text, caption, flags});
         return Answer;
