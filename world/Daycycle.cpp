@@ -37,7 +37,7 @@ void ChargeFee(GGroup* group, int32_t fee, int64_t& spent) {
 
 // A member whose wage the cash cannot pay quits with chance 0.2, else complains; the wage is lost.
 void PayWageOrComplain(GPerson* person, int32_t& position) {
-    const AnsiString name = person->GetWord(1) + "的留言:";
+    const AnsiString name = person->GetWord(WordSubject) + "的留言:";
     if (Chance(0.2)) {
         Log(name + RandomOf6("我闪了。\n", "你没钱，我撂挑。凡事就这个理儿。\n",
                              "等你愿付钱给我的时候，恐怕黄花菜都凉了。\n",

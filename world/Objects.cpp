@@ -477,19 +477,19 @@ bool GPerson::IsRacer() const { return Template.PersonType == PersonRacer; }
 AnsiString GPerson::GetWord(int32_t form) const {
     bool hero = Hero != 0;
     switch (form) {
-    case 1:
-    case 2:
+    case WordSubject:
+    case WordObject:
         if (hero) return "你";
         if (IsGangster() || Template.PersonType == PersonCrew) return GetName();
         return "那个" + LowerAscii(GetName());
-    case 3:
-    case 4:
-    case 5:
-    case 6:
+    case WordPronounSubject:
+    case WordPronounObject:
+    case WordPossessiveSubject:
+    case WordPossessive:
         if (hero) return "你";
         return Template.Male ? "他" : "她";
-    case 7: return RandomOf2("已", "已经");
-    case 8: return hero ? "开始" : "正";
+    case WordAlready: return RandomOf2("已", "已经");
+    case WordProgress: return hero ? "开始" : "正";
     default: return AnsiString();
     }
 }

@@ -209,6 +209,21 @@ public:
     GServPlace() { Kind = KindServPlace; }
 };
 
+// The forms of a person's narrative word (GPerson::GetWord): the name as the subject and as the object, the
+// pronoun as the subject and as the object, the possessive heading a sentence and within one ("你" in every
+// one of these for the hero), a word for "already" (the one form that draws) and a word for an action in
+// progress. Any other form gives the empty text.
+enum GWordForm : int32_t {
+    WordSubject = 1,
+    WordObject = 2,
+    WordPronounSubject = 3,
+    WordPronounObject = 4,
+    WordPossessiveSubject = 5,
+    WordPossessive = 6,
+    WordAlready = 7,
+    WordProgress = 8,
+};
+
 class GPerson : public GGameObject {
 public:
     GPersonTemplate Template{};
@@ -238,7 +253,7 @@ public:
     bool IsLawman() const;
     bool IsGangster() const;
     bool IsRacer() const;
-    AnsiString GetWord(int32_t form) const;
+    AnsiString GetWord(int32_t form) const; // a GWordForm
     int32_t GetSkill(int32_t skill) const;
     void ChangeSkill(int32_t skill, int32_t delta);
     void RollSkills(int32_t base);

@@ -95,13 +95,15 @@ bool GPerson::AddLeadership(GPerson* person, int32_t points, AnsiString& text) {
     if (change >= 1 && leadership < 100) {
         leadership = static_cast<int32_t>(std::min<int64_t>(int64_t(leadership) + change, 100));
         person->LeadershipProgress = 0;
-        text = person->GetWord(1) + person->GetWord(7) + "获得了" + std::to_string(change) + "点领导力";
+        text = person->GetWord(WordSubject) + person->GetWord(WordAlready) + "获得了" + std::to_string(change) +
+               "点领导力";
         return true;
     }
     if (change < 0 && leadership >= -99) {
         leadership = static_cast<int32_t>(std::max<int64_t>(int64_t(leadership) + change, -100));
         person->LeadershipProgress = 0;
-        text = person->GetWord(1) + person->GetWord(7) + "丧失了" + std::to_string(-int64_t(change)) + "点领导力";
+        text = person->GetWord(WordSubject) + person->GetWord(WordAlready) + "丧失了" +
+               std::to_string(-int64_t(change)) + "点领导力";
         return true;
     }
     return false;

@@ -58,7 +58,7 @@ void CarHit(GActionState& s, GPerson* attacker, GCar* car, int32_t distance) {
     // The attacker's words come after the roll, and a crash names no attacker, so it draws none.
     AnsiString a;
     if (Chance(0.4)) {
-        a = attacker->GetWord(1) + attacker->GetWord(7);
+        a = attacker->GetWord(WordSubject) + attacker->GetWord(WordAlready);
         car->EvidenceSlots[EvidenceBulletHoles].Changed = 0;
         if (twoWheeler) {
             AddNarrative(s, a + "正中" + name + ".", NarrBlack);
@@ -72,7 +72,7 @@ void CarHit(GActionState& s, GPerson* attacker, GCar* car, int32_t distance) {
         }
         Play(s, SndCarHit, distance);
     } else if (Chance(0.66)) {
-        a = attacker->GetWord(1) + attacker->GetWord(7);
+        a = attacker->GetWord(WordSubject) + attacker->GetWord(WordAlready);
         if (twoWheeler) {
             AddNarrative(s, a + "击中了" + name + ".", NarrBlack);
             Play(s, SndCarHit, distance);
@@ -115,14 +115,18 @@ void ResolveAttack(GActionState& s, GCar* attackerCar, GPerson* attacker, int32_
     GBagItem* weapon = nullptr;
     if (std::abs(distance) > CloseRange) {
         if (gun == nullptr) {
-            AddNarrative(s, attacker->GetWord(1) + "只有近身武器，" + victim->GetWord(2) + "在其攻击范围之外。\n",
+            AddNarrative(s,
+                         attacker->GetWord(WordSubject) + "只有近身武器，" + victim->GetWord(WordObject) +
+                             "在其攻击范围之外。\n",
                          NarrBlack);
             return;
         }
         weapon = gun;
     } else if (attackerCar != nullptr && targetCar != nullptr) {
         if (gun == nullptr) {
-            AddNarrative(s, attacker->GetWord(1) + "无法伤及" + victim->GetWord(2) + "，因为对方没带枪。\n", NarrBlack);
+            AddNarrative(
+                s, attacker->GetWord(WordSubject) + "无法伤及" + victim->GetWord(WordObject) + "，因为对方没带枪。\n",
+                NarrBlack);
             return;
         }
         weapon = gun;
@@ -144,9 +148,9 @@ void ResolveAttack(GActionState& s, GCar* attackerCar, GPerson* attacker, int32_
             aimedPerson = nullptr;
             aimedCar = targetCar;
         }
-        AnsiString line =
-            attacker->GetWord(1) + attacker->GetWord(8) + RandomOf2("举起", "用随身携带的") + weapon->GetName();
-        if (aimedPerson != nullptr) line += "对着" + aimedPerson->GetWord(2);
+        AnsiString line = attacker->GetWord(WordSubject) + attacker->GetWord(WordProgress) +
+                          RandomOf2("举起", "用随身携带的") + weapon->GetName();
+        if (aimedPerson != nullptr) line += "对着" + aimedPerson->GetWord(WordObject);
         AddNarrative(s, line + "...", NarrBlack);
         Play(s, ShotSound(weapon->ItemId), attackerDistance);
         const double hit = static_cast<double>(SkillToChance(attacker->GetEffectiveSkill(SkillShooting))) *
@@ -163,8 +167,8 @@ void ResolveAttack(GActionState& s, GCar* attackerCar, GPerson* attacker, int32_
                     Play(s, SndVestHit, targetDistance);
                     damage /= 2;
                 } else {
-                    const AnsiString v = aimedPerson->GetWord(6);
-                    const AnsiString a = attacker->GetWord(1) + attacker->GetWord(7);
+                    const AnsiString v = aimedPerson->GetWord(WordPossessive);
+                    const AnsiString a = attacker->GetWord(WordSubject) + attacker->GetWord(WordAlready);
                     AddNarrative(s,
                                  a + RandomOf8("打伤了" + v + "大腿.", "伤到了" + v + "小腿。", "击中" + v + "肩膀。",
                                                "打伤了" + v + "脖子。", "伤及" + v + "头部。", "伤到了" + v + "手臂.",
@@ -184,13 +188,14 @@ void ResolveAttack(GActionState& s, GCar* attackerCar, GPerson* attacker, int32_
         AddNarrative(s, "\n", NarrBlack);
         victim = aimedPerson;
     } else {
-        AnsiString line = attacker->GetWord(1) + attacker->GetWord(8) + "攻击" + victim->GetWord(2);
+        AnsiString line =
+            attacker->GetWord(WordSubject) + attacker->GetWord(WordProgress) + "攻击" + victim->GetWord(WordObject);
         line += weapon->Info.Category == CatBareHands ? AnsiString("，仅凭着赤手空拳...")
                                                       : "，并拿出了" + weapon->GetName() + "...";
         AddNarrative(s, line, NarrBlack);
         if (Chance(weapon->Info.Stats[3] * 0.01)) {
-            const AnsiString v = victim->GetWord(6);
-            const AnsiString a = attacker->GetWord(1) + attacker->GetWord(7);
+            const AnsiString v = victim->GetWord(WordPossessive);
+            const AnsiString a = attacker->GetWord(WordSubject) + attacker->GetWord(WordAlready);
             AddNarrative(s,
                          a + RandomOf7("正中" + v + "腹股沟.", "伤及" + v + "颈部。", "重创" + v + "的胸部.",
                                        "重创" + v + "下巴.", "一记钩拳打向" + v + "的头。", "正中" + v + "大腿.",
@@ -221,7 +226,7 @@ void ResolveAttack(GActionState& s, GCar* attackerCar, GPerson* attacker, int32_
     if (victim == s.GangBoss && victim->IsUnconscious()) victim->SetHealth(0);
     if (!victim->IsUnconscious() && !victim->IsDead()) return;
     const uint32_t fallColour = victim->Template.PersonType == PersonCrew ? NarrMaroon : NarrGreen;
-    AnsiString fall = victim->GetWord(1) + victim->GetWord(8);
+    AnsiString fall = victim->GetWord(WordSubject) + victim->GetWord(WordProgress);
     if (victim->IsUnconscious()) {
         fall += "已昏迷不醒。\n";
     } else {

@@ -290,9 +290,10 @@ void ApplyOutcome(GActionState& s, uint32_t outcomeCode) {
         break;
     case OutcomeCarBack:
         if (s.Victim != nullptr)
-            AddNarrative(
-                s, s.Victim->GetWord(1) + RandomOf3("下了车。\n", "将车停放妥当后，离开了此地。\n", "停车后离开了。\n"),
-                NarrBlack);
+            AddNarrative(s,
+                         s.Victim->GetWord(WordSubject) +
+                             RandomOf3("下了车。\n", "将车停放妥当后，离开了此地。\n", "停车后离开了。\n"),
+                         NarrBlack);
         RemoveOwnerGroup(s);
         break;
     case OutcomeCarGone:

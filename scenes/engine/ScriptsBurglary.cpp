@@ -25,7 +25,7 @@ const GMiscPlace& House(const GActionState& s) {
 
 // The watch on the house: the occupants stay in all day, or after some hours the moment comes.
 void Watch(GActionState& s, GStepRecord& r) {
-    const AnsiString he = s.StepActor->GetWord(3);
+    const AnsiString he = s.StepActor->GetWord(WordPronounSubject);
     if (s.OccupantsStay) {
         r.Outcome = OutcomeOccupantsStay;
         r.SetResult(RandomOf4("屋内灯光终夜彻亮，看来里面也有人一晚没睡。",
@@ -85,7 +85,9 @@ bool ResolveBurglaryStep(GActionState& s, GGroup* group, uint32_t stepCode, GSte
                 RandomOf4("敲击厨房外窗的玻璃", "敲击卧室外窗的玻璃", "敲击大厅外窗的玻璃", "将面前的窗玻璃震碎");
         r.Outcome = OutcomeGlassBroken;
         if (s.StepActor != nullptr)
-            r.SetResult(s.StepActor->GetWord(3) + RandomOf2("用卵石打碎了玻璃。", "用石头击碎了玻璃。"), NarrGreen);
+            r.SetResult(s.StepActor->GetWord(WordPronounSubject) +
+                            RandomOf2("用卵石打碎了玻璃。", "用石头击碎了玻璃。"),
+                        NarrGreen);
         break;
     case StepEnterHouse:
         r.Increment = EnterAlarm;

@@ -16,12 +16,14 @@ const double OrderAlarmChance = 0.33;
 bool IsMale(const GPerson* person) { return person->Template.Male != 0; }
 
 // The actor as the object of a sentence; the crew as a whole when nobody in particular acts.
-AnsiString ActorObject(const GActionState& s) { return s.StepActor != nullptr ? s.StepActor->GetWord(2) : "你"; }
+AnsiString ActorObject(const GActionState& s) {
+    return s.StepActor != nullptr ? s.StepActor->GetWord(WordObject) : "你";
+}
 
 // The driver does as told and gets out: the seven ways it is told. The lines that follow straight on from the
 // order leave the driver unnamed; the others name who gets out.
 AnsiString ObeysGun(const GActionState& s) {
-    const AnsiString who = s.Victim->GetWord(1);
+    const AnsiString who = s.Victim->GetWord(WordSubject);
     return RandomOf7(who + "表现得非常顺从。", "像听话的羔羊一般，乖乖听从" + ActorObject(s) + "的指令。",
                      who + "举起双手，一声不吭地下了车。", who + "脸色煞白，哆哆嗦嗦地爬出了车门。",
                      who + "连连点头，乖乖交出了车钥匙。", who + "不敢轻举妄动，老老实实地下了车。",
@@ -29,7 +31,7 @@ AnsiString ObeysGun(const GActionState& s) {
 }
 
 AnsiString ObeysOrder(const GActionState& s) {
-    const AnsiString who = s.Victim->GetWord(1);
+    const AnsiString who = s.Victim->GetWord(WordSubject);
     return RandomOf7("乖乖服从了命令。", "没敢多问，就从车上下来了。", who + "犹豫了一下，还是下了车。",
                      who + "把钥匙留在车上，悄悄地走开了。", who + "嘟囔了几句，不情愿地离开了驾驶座。",
                      who + "吓得一句话也说不出来，赶紧下了车。", who + "二话没说，推开车门走了出去。");
@@ -63,9 +65,9 @@ bool ResolveCarjackStep(GActionState& s, GGroup* group, uint32_t stepCode, GStep
         if (!s.VictimSubmitted && Chance(WeaponAlarmChance)) {
             r.Increment = 25;
             r.Outcome = OutcomeDriverAlarmAtGun;
-            const AnsiString who = driver->GetWord(1);
+            const AnsiString who = driver->GetWord(WordSubject);
             r.SetResult(RandomOf4(who + "开启了车内警报器。", who + "鸣响了警报器。", who + "按下了紧急按钮。",
-                                  who + "按下按钮，开启了" + driver->GetWord(6) + "的遥控。"),
+                                  who + "按下按钮，开启了" + driver->GetWord(WordPossessive) + "的遥控。"),
                         Maroon);
         } else {
             r.Outcome = OutcomeDriverObeysGun;
@@ -86,10 +88,11 @@ bool ResolveCarjackStep(GActionState& s, GGroup* group, uint32_t stepCode, GStep
         if (!s.VictimSubmitted && Chance(OrderAlarmChance)) {
             r.Increment = 25;
             r.Outcome = OutcomeDriverAlarmOnOrder;
-            const AnsiString who = driver->GetWord(1);
+            const AnsiString who = driver->GetWord(WordSubject);
             r.SetResult(RandomOf3(who + "毫无惧色，并立即按响了警铃。",
                                   who + "不仅无视你的要求，还鸣响了车内的报警器。",
-                                  who + "摁下按钮，拉响了" + driver->GetWord(6) + "上的报警系统，发出刺耳的鸣笛声。"),
+                                  who + "摁下按钮，拉响了" + driver->GetWord(WordPossessive) +
+                                      "上的报警系统，发出刺耳的鸣笛声。"),
                         Maroon);
         } else {
             r.Outcome = OutcomeDriverObeysOrder;
@@ -102,7 +105,7 @@ bool ResolveCarjackStep(GActionState& s, GGroup* group, uint32_t stepCode, GStep
         r.Outcome = OutcomeDriverPulledOut;
         if (driver == nullptr) break;
         r.ActionText = IsMale(driver) ? RandomOf2("将他踢出", "将他拽出") : RandomOf2("将她拉出", "将她拽出");
-        r.SetResult(driver->GetWord(1) + RandomOf2("出来了。", "屈从了。"), Green);
+        r.SetResult(driver->GetWord(WordSubject) + RandomOf2("出来了。", "屈从了。"), Green);
         break;
     case StepSilenceDriversAlarm:
         r.Increment = 10;

@@ -32,8 +32,8 @@ bool ResolveKeyCodeStep(GActionState& s, GGroup* group, uint32_t stepCode, GStep
         if (s.TargetCar->Security.RemoteKey) {
             r.Outcome = OutcomeOwnerReachesForRemote;
             if (s.Victim != nullptr) {
-                const AnsiString he = s.Victim->GetWord(3);
-                const AnsiString now = s.Victim->GetWord(8);
+                const AnsiString he = s.Victim->GetWord(WordPronounSubject);
+                const AnsiString now = s.Victim->GetWord(WordProgress);
                 r.SetResult(RandomOf3(he + "即将按下遥控按钮。", he + now + "拿出了遥控钥匙。",
                                       he + now + "就要使用遥控钥匙了。"),
                             NarrBlack);

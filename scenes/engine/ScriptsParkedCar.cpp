@@ -14,7 +14,7 @@ const uint32_t Black = NarrBlack;
 const uint32_t Green = NarrGreen;
 const uint32_t Maroon = NarrMaroon;
 
-AnsiString ActorWord(const GActionState& s, int32_t form) {
+AnsiString ActorWord(const GActionState& s, GWordForm form) {
     return s.StepActor != nullptr ? s.StepActor->GetWord(form) : AnsiString();
 }
 
@@ -67,14 +67,14 @@ bool ResolveParkedCarStep(GActionState& s, GGroup* group, uint32_t stepCode, GSt
         if (car.ToughGlass && Chance(0.75)) {
             r.Outcome = OutcomeGlassHeld;
             if (s.StepActor != nullptr)
-                r.SetResult(RandomOf3(ActorWord(s, 3) + "无法打破窗玻璃。", ActorWord(s, 3) + "无法砸开车窗。",
-                                      "这玻璃贼结实。"),
+                r.SetResult(RandomOf3(ActorWord(s, WordPronounSubject) + "无法打破窗玻璃。",
+                                      ActorWord(s, WordPronounSubject) + "无法砸开车窗。", "这玻璃贼结实。"),
                             Black);
         } else {
             r.Outcome = OutcomeWindowBroken;
             if (s.StepActor != nullptr)
-                r.SetResult(RandomOf2(ActorWord(s, 3) + "砸裂玻璃后，将车门打了开来。",
-                                      ActorWord(s, 3) + "打破了玻璃并开了门……你的人上了车。"),
+                r.SetResult(RandomOf2(ActorWord(s, WordPronounSubject) + "砸裂玻璃后，将车门打了开来。",
+                                      ActorWord(s, WordPronounSubject) + "打破了玻璃并开了门……你的人上了车。"),
                             Green);
         }
         break;

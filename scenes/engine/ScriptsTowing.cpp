@@ -15,8 +15,8 @@ const int32_t CarAlarmGoesOff = 25;
 // Tests the car for an alarm by pushing it.
 void PushCar(const GActionState& s, GStepRecord& r) {
     if (s.TargetCar == nullptr) throw std::logic_error("no target car");
-    const AnsiString he = s.StepActor->GetWord(3);
-    const AnsiString him = s.StepActor->GetWord(4);
+    const AnsiString he = s.StepActor->GetWord(WordPronounSubject);
+    const AnsiString him = s.StepActor->GetWord(WordPronounObject);
     if (s.TargetCar->Security.CarAlarm) {
         r.Increment = CarAlarmGoesOff;
         r.Outcome = OutcomeTowedCarAlarmSounds;

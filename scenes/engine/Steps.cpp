@@ -24,7 +24,7 @@ const char ErrorReportText[] = "发生未知错误。如果您打算向开发商
 
 bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
-AnsiString Word(const GPerson* person, int32_t form) {
+AnsiString Word(const GPerson* person, GWordForm form) {
     return person != nullptr ? person->GetWord(form) : AnsiString();
 }
 
@@ -169,10 +169,10 @@ void PlayCues(GActionState& s, BusySounds& sounds, const SoundRow& row) {
     }
 }
 
-// A witness line: a head, the person's narrative word (form 1 as the subject, form 2 as the object), a tail.
+// A witness line: a head, the person's narrative word (as the subject or as the object), a tail.
 struct WitnessLine {
     const char* Head;
-    int32_t Form;
+    GWordForm Form;
     const char* Tail;
 };
 
@@ -184,30 +184,30 @@ struct WitnessRow {
 
 // clang-format off
 const WitnessRow WitnessLines[] = {
-    {StepBreakCarWindow, {{"", 1, "毛手毛脚的，动静非常大。\n"},
-                          {"", 1, "的行动震天响。\n"},
-                          {"", 1, "几乎惊动了整个街区。\n"}}},
-    {StepWaitForOwner, {{"", 1, "的举动非常不自然。\n"},
-                        {"", 1, "的举动令人生疑。\n"},
-                        {"", 1, "明显心怀鬼胎，旁人一看就明白他正在干坏事。\n"}}},
-    {StepWatchHouse, {{"有人注意到", 2, "正在监视这间屋子。\n"},
-                      {"一位房客看见", 2, "在屋外转来转去。\n"},
-                      {"隔壁的邻居盯上了", 2, "。\n"},
-                      {"", 1, "在屋前徘徊太久，引起了邻居的怀疑。\n"}}},
-    {StepBreakGlass, {{"", 1, "发出的声音如雷鸣一般。\n"},
-                      {"", 1, "打碎玻璃的声音传遍了整条街。\n"},
-                      {"", 1, "弄出的碎裂声把邻居都惊醒了。\n"}}},
-    {StepEnterHouse, {{"", 1, "不小心碰上了垃圾箱盖，整条街都被吵醒了。\n"},
-                      {"", 1, "进屋时踢翻了一只花盆。\n"},
-                      {"", 1, "爬进窗户时重重地摔在了地板上。\n"},
-                      {"", 1, "进门时撞倒了一把椅子，声音响彻四邻。\n"}}},
-    {StepTestTowedCarAlarm, {{"", 1, "被一名路过的市民目睹了作案过程。\n"},
-                             {"", 1, "在车旁的举动被一个行人看在眼里。\n"},
-                             {"", 1, "没注意到街对面有人正盯着自己。\n"}}},
-    {StepHookCar, {{"", 1, "被人发现了。\n"},
-                   {"", 1, "的举动简直像自杀。\n"},
-                   {"", 1, "在车旁忙活时被路人看见了。\n"},
-                   {"", 1, "吊车的动静引来了旁人的注意。\n"}}},
+    {StepBreakCarWindow, {{"", WordSubject, "毛手毛脚的，动静非常大。\n"},
+                          {"", WordSubject, "的行动震天响。\n"},
+                          {"", WordSubject, "几乎惊动了整个街区。\n"}}},
+    {StepWaitForOwner, {{"", WordSubject, "的举动非常不自然。\n"},
+                        {"", WordSubject, "的举动令人生疑。\n"},
+                        {"", WordSubject, "明显心怀鬼胎，旁人一看就明白他正在干坏事。\n"}}},
+    {StepWatchHouse, {{"有人注意到", WordObject, "正在监视这间屋子。\n"},
+                      {"一位房客看见", WordObject, "在屋外转来转去。\n"},
+                      {"隔壁的邻居盯上了", WordObject, "。\n"},
+                      {"", WordSubject, "在屋前徘徊太久，引起了邻居的怀疑。\n"}}},
+    {StepBreakGlass, {{"", WordSubject, "发出的声音如雷鸣一般。\n"},
+                      {"", WordSubject, "打碎玻璃的声音传遍了整条街。\n"},
+                      {"", WordSubject, "弄出的碎裂声把邻居都惊醒了。\n"}}},
+    {StepEnterHouse, {{"", WordSubject, "不小心碰上了垃圾箱盖，整条街都被吵醒了。\n"},
+                      {"", WordSubject, "进屋时踢翻了一只花盆。\n"},
+                      {"", WordSubject, "爬进窗户时重重地摔在了地板上。\n"},
+                      {"", WordSubject, "进门时撞倒了一把椅子，声音响彻四邻。\n"}}},
+    {StepTestTowedCarAlarm, {{"", WordSubject, "被一名路过的市民目睹了作案过程。\n"},
+                             {"", WordSubject, "在车旁的举动被一个行人看在眼里。\n"},
+                             {"", WordSubject, "没注意到街对面有人正盯着自己。\n"}}},
+    {StepHookCar, {{"", WordSubject, "被人发现了。\n"},
+                   {"", WordSubject, "的举动简直像自杀。\n"},
+                   {"", WordSubject, "在车旁忙活时被路人看见了。\n"},
+                   {"", WordSubject, "吊车的动静引来了旁人的注意。\n"}}},
 };
 // clang-format on
 
@@ -216,7 +216,8 @@ const WitnessRow WitnessLines[] = {
 bool VictimBlocks(GActionState& s) {
     if (s.Victim == nullptr || !s.VictimHostile || s.VictimSubmitted || !Chance(0.333)) return false;
     AddNarrative(s,
-                 Word(s.Victim, 1) + RandomOf3("让你无法继续下手。\n", "出手阻挠你的行动。\n", "让你无法展开行动。\n"),
+                 Word(s.Victim, WordSubject) +
+                     RandomOf3("让你无法继续下手。\n", "出手阻挠你的行动。\n", "让你无法展开行动。\n"),
                  NarrMaroon);
     return true;
 }
@@ -224,7 +225,7 @@ bool VictimBlocks(GActionState& s) {
 bool VictimResists(GActionState& s) {
     if (s.StepSkill != SkillActing || s.Victim == nullptr || s.VictimSubmitted || !Chance(1.0 - s.StepChance))
         return false;
-    AnsiString line = s.Victim->GetWord(1);
+    AnsiString line = s.Victim->GetWord(WordSubject);
     if (!Chance(0.2) || s.VictimHostile) {
         if (s.StepCode == StepShowDriverGun || s.StepCode == StepOrderDriverOut) {
             ++s.VictimWarnings;
@@ -252,15 +253,15 @@ bool CraftFails(GActionState& s) {
         // The chance is kept as a float, where 0.9 is a hair below it: the hair is not taken off the percent.
         const auto percent = static_cast<int32_t>(std::trunc(static_cast<double>(s.StepChance) * 100.0 + 1e-4));
         AddNarrative(s,
-                     Word(s.StepActor, 5) + " " + GetSkillName(s.StepSkill) + "不够出色，尝试失败 (成功率" +
-                         IntToStr(percent) + "% ～ 当前技能值)。\n",
+                     Word(s.StepActor, WordPossessiveSubject) + " " + GetSkillName(s.StepSkill) +
+                         "不够出色，尝试失败 (成功率" + IntToStr(percent) + "% ～ 当前技能值)。\n",
                      NarrBlack);
         return true;
     }
     if (s.StepTool != nullptr && Chance((100 - s.StepTool->Info.Stats[3]) * 0.01)) {
         AddNarrative(s,
-                     Word(s.StepActor, 3) + "无法正确使用工具 (成功率" + IntToStr(s.StepTool->Info.Stats[3]) +
-                         "% ～ 当前技能值)。\n",
+                     Word(s.StepActor, WordPronounSubject) + "无法正确使用工具 (成功率" +
+                         IntToStr(s.StepTool->Info.Stats[3]) + "% ～ 当前技能值)。\n",
                      NarrBlack);
         return true;
     }
@@ -274,13 +275,16 @@ bool PickpocketNoticed(GActionState& s, int32_t* increment) {
     *increment += NoticedAlarm;
     const GPerson* v = s.Victim;
     const GPerson* a = s.StepActor;
-    AddNarrative(s,
-                 RandomOf6(Word(v, 1) + "注意到了" + Word(a, 2) + "!\n", Word(a, 1) + Word(a, 8) + "被发觉了。\n",
-                           Word(v, 1) + "回过身来。" + Word(v, 3) + "觉得有些不对劲。\n",
-                           Word(v, 1) + "发现东西不见了。" + Word(v, 3) + "找不出其中的原因。\n",
-                           Word(v, 1) + "发觉" + Word(v, 6) + "钱好像丢了。\n",
-                           Word(v, 1) + "发觉" + Word(v, 6) + "钱好像丢了。" + Word(v, 4) + "想不明白是怎么回事。\n"),
-                 NarrMaroon);
+    AddNarrative(
+        s,
+        RandomOf6(Word(v, WordSubject) + "注意到了" + Word(a, WordObject) + "!\n",
+                  Word(a, WordSubject) + Word(a, WordProgress) + "被发觉了。\n",
+                  Word(v, WordSubject) + "回过身来。" + Word(v, WordPronounSubject) + "觉得有些不对劲。\n",
+                  Word(v, WordSubject) + "发现东西不见了。" + Word(v, WordPronounSubject) + "找不出其中的原因。\n",
+                  Word(v, WordSubject) + "发觉" + Word(v, WordPossessive) + "钱好像丢了。\n",
+                  Word(v, WordSubject) + "发觉" + Word(v, WordPossessive) + "钱好像丢了。" +
+                      Word(v, WordPronounObject) + "想不明白是怎么回事。\n"),
+        NarrMaroon);
     return true;
 }
 
@@ -352,7 +356,7 @@ AnsiString ComposeActorSentence(GActionState& s, const AnsiString& phrase) {
     // Only an ASCII letter is lowered: the first byte of a Chinese phrase is a GBK lead byte and stays.
     AnsiString text = phrase;
     if (IsAsciiUpper(text[0])) text[0] = static_cast<char>(text[0] - 'A' + 'a');
-    AnsiString line = s.StepActor->GetWord(1) + s.StepActor->GetWord(8) + " " + text;
+    AnsiString line = s.StepActor->GetWord(WordSubject) + s.StepActor->GetWord(WordProgress) + " " + text;
     if (s.StepTool != nullptr && s.StepTool->Info.Category != CatFirearm && s.StepTool->Info.Category != CatCloseCombat)
         line += "，并拿出了" + s.StepTool->GetName();
     return line + "...";

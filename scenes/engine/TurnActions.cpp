@@ -91,8 +91,8 @@ void TakePhoto(GActionState& s) {
     }
     GGameObject* subject = s.GangBoss != nullptr ? static_cast<GGameObject*>(s.GangBoss) : s.TargetCar;
     AddNarrative(s,
-                 holder->GetWord(1) + holder->GetWord(8) + "用枪射击" + subject->GetName() + "，并拿出了" +
-                     camera->GetName() + "...",
+                 holder->GetWord(WordSubject) + holder->GetWord(WordProgress) + "用枪射击" + subject->GetName() +
+                     "，并拿出了" + camera->GetName() + "...",
                  NarrBlack);
     s.View->PlaySound(SndPhoto, 0);
     const uint32_t photoId = s.GangBoss != nullptr                  ? ItemPhotoOfBody
@@ -101,16 +101,17 @@ void TakePhoto(GActionState& s) {
     GBagItem* photo = holder->AddItem(photoId, 1);
     if (photo == nullptr) {
         AddNarrative(s,
-                     holder->GetWord(3) + holder->GetWord(7) + "没有足够空间存放更多物品，" + holder->GetWord(6) +
-                         "的包已塞满.\n",
+                     holder->GetWord(WordPronounSubject) + holder->GetWord(WordAlready) + "没有足够空间存放更多物品，" +
+                         holder->GetWord(WordPossessive) + "的包已塞满.\n",
                      NarrBlack);
         s.View->PlaySound(SndNextTurn, 0);
         return;
     }
     photo->Name = GetItemDisplayName(photoId, subject->GetName());
-    AddNarrative(
-        s, holder->GetWord(3) + holder->GetWord(7) + "将" + photo->GetName() + "放入" + holder->GetWord(6) + "背包。\n",
-        NarrNavy);
+    AddNarrative(s,
+                 holder->GetWord(WordPronounSubject) + holder->GetWord(WordAlready) + "将" + photo->GetName() + "放入" +
+                     holder->GetWord(WordPossessive) + "背包。\n",
+                 NarrNavy);
     s.View->PlaySound(SndNextTurn, 0);
     if (photoId != ItemPhotoOfBody) {
         const int32_t quest = FindQuestFor(s.TargetCar, nullptr);
@@ -133,7 +134,8 @@ GGameObject* LootSource(GActionState& s, AnsiString& phrase) {
     switch (s.ActionCode) {
     case ActPickpocket:
         if (s.Victim == nullptr) return nullptr;
-        phrase = RandomOf2("仔细翻查" + s.Victim->GetWord(6) + "的口袋", "清点" + s.Victim->GetWord(6) + "的东西");
+        phrase = RandomOf2("仔细翻查" + s.Victim->GetWord(WordPossessive) + "的口袋",
+                           "清点" + s.Victim->GetWord(WordPossessive) + "的东西");
         return s.Victim;
     case ActBurglary: phrase = RandomOf2("拿走财物", "拿走所有值钱的东西"); return s.TargetPlace;
     case ActBankRobbery:
@@ -180,8 +182,8 @@ GPerson* TakeLoot(GGroup* group, GGameObject* source, GBagItem* item) {
 }
 
 AnsiString TakenLine(const GPerson* person, const GBagItem* item) {
-    return person->GetWord(1) + person->GetWord(7) + "找到了" + item->GetName() + "并收进" + person->GetWord(6) +
-           "的背囊。\n";
+    return person->GetWord(WordSubject) + person->GetWord(WordAlready) + "找到了" + item->GetName() + "并收进" +
+           person->GetWord(WordPossessive) + "的背囊。\n";
 }
 
 // A bank or a shop gives up one item a turn, and says which counter, vault box or till comes next.
@@ -207,7 +209,7 @@ void LootRobbery(GActionState& s, GGroup* group, GGameObject* source) {
     const bool found = !items.empty();
     if (!found) {
         AddNarrative(s, "\n", NarrBlack);
-        AddNarrative(s, s.StepActor->GetWord(3) + "搜了半天，却一无所获。\n", NarrBlack);
+        AddNarrative(s, s.StepActor->GetWord(WordPronounSubject) + "搜了半天，却一无所获。\n", NarrBlack);
         s.View->PlaySound(SndNextTurn, 0);
     }
     if (s.ActionCode == ActShopRobbery) {
@@ -261,13 +263,13 @@ void StealthSlip(GActionState& s, int32_t* increment) {
     const GPerson* actor = s.StepActor;
     AnsiString line;
     if (s.ActionCode == ActBurglary) {
-        const AnsiString already = actor->GetWord(7);
-        line = RandomOf4(actor->GetWord(1) + " 在寂暗的房间内不慎撞落了灯罩，发出骇人的声响。\n",
-                         actor->GetWord(1) + "在穿过走廊时，不小心暴露了自己的身影。\n",
-                         actor->GetWord(1) + "不小心碰开了房间的灯，暴露了自己的身影。\n",
-                         actor->GetWord(1) + already + "被窗外路过的一个人看见了。\n");
+        const AnsiString already = actor->GetWord(WordAlready);
+        line = RandomOf4(actor->GetWord(WordSubject) + " 在寂暗的房间内不慎撞落了灯罩，发出骇人的声响。\n",
+                         actor->GetWord(WordSubject) + "在穿过走廊时，不小心暴露了自己的身影。\n",
+                         actor->GetWord(WordSubject) + "不小心碰开了房间的灯，暴露了自己的身影。\n",
+                         actor->GetWord(WordSubject) + already + "被窗外路过的一个人看见了。\n");
     } else {
-        line = actor->GetWord(3) +
+        line = actor->GetWord(WordPronounSubject) +
                RandomOf4("的举动差点暴露了自己。\n", "的举动很业余。\n", "的举动非常笨拙。\n", "的举动有些鲁莽。\n");
     }
     AddNarrative(s, line, NarrMaroon);
@@ -307,8 +309,9 @@ void LootAll(GActionState& s, GGroup* group, GGameObject* source, int32_t* incre
     if (items.empty()) {
         AddNarrative(s, "\n", NarrBlack);
         AddNarrative(s,
-                     s.StepActor->GetWord(3) + RandomOf4("没寻出啥有用的东西。\n", "没翻出什么好玩意儿。\n",
-                                                         "没找到什么有价值的财物。\n", "没发现任何令人兴奋的东西。\n"),
+                     s.StepActor->GetWord(WordPronounSubject) +
+                         RandomOf4("没寻出啥有用的东西。\n", "没翻出什么好玩意儿。\n", "没找到什么有价值的财物。\n",
+                                   "没发现任何令人兴奋的东西。\n"),
                      NarrBlack);
         s.View->PlaySound(SndNextTurn, 0);
     }
@@ -358,8 +361,8 @@ void CashOut(GActionState& s, GGroup* group, int32_t* increment) {
             }
             const int32_t amount = card->Count;
             AddNarrative(s,
-                         ShareIncome(amount, person->GetWord(3) + person->GetWord(7) + "提出" + FormatMoney(amount) +
-                                                 "后，销毁了" + card->GetName() + "."),
+                         ShareIncome(amount, person->GetWord(WordPronounSubject) + person->GetWord(WordAlready) +
+                                                 "提出" + FormatMoney(amount) + "后，销毁了" + card->GetName() + "."),
                          NarrNavy);
             AwardOutcome(s, 10);
             s.View->ConsumeItem(person, card, -1);
@@ -374,9 +377,9 @@ void CashOut(GActionState& s, GGroup* group, int32_t* increment) {
         if (increment != nullptr) *increment += 10;
         const GPerson* actor = s.StepActor;
         AddNarrative(s,
-                     RandomOf3(actor->GetWord(1) + " 做贼心虚的样子，就连三岁小孩也能一眼看穿。\n",
-                               actor->GetWord(1) + "的举动非常怪异，引得周围的人纷纷侧目。\n",
-                               "周围一些人将眼光转向" + actor->GetWord(4) + ".\n"),
+                     RandomOf3(actor->GetWord(WordSubject) + " 做贼心虚的样子，就连三岁小孩也能一眼看穿。\n",
+                               actor->GetWord(WordSubject) + "的举动非常怪异，引得周围的人纷纷侧目。\n",
+                               "周围一些人将眼光转向" + actor->GetWord(WordPronounObject) + ".\n"),
                      NarrMaroon);
     }
     s.TurnActionTable[TurnTarget].Preferred = 1;

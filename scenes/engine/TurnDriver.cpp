@@ -258,7 +258,7 @@ void PressCrew(GActionState& s, int32_t law) {
         for (int32_t slot = 0; slot < FeatureSlotCount; ++slot)
             ReportSuspect(s, crew, person, -1, nullptr, slot, static_cast<float>(law * 0.01));
         if (person->IsUnconscious() && !person->Caught && (car == nullptr || crew->Derived.Able == 0)) {
-            AddNarrative(s, person->GetWord(1) + person->GetWord(7) + "被逮捕了！\n", NarrMaroon);
+            AddNarrative(s, person->GetWord(WordSubject) + person->GetWord(WordAlready) + "被逮捕了！\n", NarrMaroon);
             person->Caught = 1;
         }
     }

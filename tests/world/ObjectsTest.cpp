@@ -447,7 +447,7 @@ TEST(Person, NarrativeWords) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.p->GetWord(c.form), c.word) << c.form;
     ScriptedRandom draws({{"which word", 2, 1}});
-    EXPECT_EQ(owner.GetWord(7), "已经");
+    EXPECT_EQ(owner.GetWord(WordAlready), "已经");
 }
 
 TEST(Person, SkillsFiveAndSixOnlyForTheCrew) {

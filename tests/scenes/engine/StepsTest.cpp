@@ -379,7 +379,7 @@ TEST_F(StepsTest, PersuasionBringsRefusalsWarningsAttacksOrSubmission) {
         ActOnce();
         return view.Lines.empty() ? AnsiString() : view.Lines.back().Text;
     };
-    const AnsiString who = s.Victim->GetWord(1);
+    const AnsiString who = s.Victim->GetWord(WordSubject);
     // Reacts; no attack: 1403 counts a warning, another step gets a refusal.
     EXPECT_EQ(persuade(1403, {Resists(0), StandsFirm(10000), ResistLine(0)}), who + ": 真见鬼，怎么回事？\n");
     EXPECT_EQ(s.VictimWarnings, 1);
@@ -436,7 +436,7 @@ TEST_F(StepsTest, TheScriptErrorReportQuotesTheStepAndTheOutcomeReached) {
 
 TEST_F(StepsTest, ActorSentencesLowerOnlyAnAsciiFirstLetter) {
     s.StepActor = hero;
-    const AnsiString who = hero->GetWord(1) + hero->GetWord(8) + " ";
+    const AnsiString who = hero->GetWord(WordSubject) + hero->GetWord(WordProgress) + " ";
     EXPECT_EQ(ComposeActorSentence(s, "Open the door"), who + "open the door...");
     // "打" in GBK starts with a lead byte that is no letter; nothing of the phrase changes.
     EXPECT_EQ(ComposeActorSentence(s, "打开车门"), who + "打开车门...");
@@ -649,8 +649,8 @@ TEST_F(StepsTest, EveryStepAndOutcomePlaysItsSounds) {
 // A witness tells one of its step's lines about the person, naming them as the subject or the object.
 TEST_F(StepsTest, AWitnessTellsOneLineOfItsStep) {
     GPerson* mate = MakePerson(crew, 9);
-    const AnsiString who = mate->GetWord(1);
-    const AnsiString whom = mate->GetWord(2);
+    const AnsiString who = mate->GetWord(WordSubject);
+    const AnsiString whom = mate->GetWord(WordObject);
     struct Case {
         uint32_t Step;
         int32_t Lines; // the step's witness lines
