@@ -44,8 +44,8 @@ AnsiString GetGroupBackground(const GGroup* group) {
     case GroupLocalGang:
     case GroupMafiaBoss: return "group_ground";
     case GroupCrew:
-        if (group->Derived.Where == 1) return "group_house";
-        if (group->Derived.Where == 3) return group->Derived.TwoWheeler ? "group_moto" : "group_car";
+        if (group->Derived.Where == CrewAtMiscPlace) return "group_house";
+        if (group->Derived.Where == CrewInCar) return group->Derived.TwoWheeler ? "group_moto" : "group_car";
         return "group_ground";
     case GroupCarPark:
     case GroupMainRoad:

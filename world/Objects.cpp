@@ -671,20 +671,20 @@ void GGroup::Update() {
     for (int32_t i = 0; i < ServPlaceCount; ++i) {
         if (ServPlaces[i] == nullptr || ServPlaces[i]->GroupId != Id) continue;
         ++d.Objects;
-        if (crew && d.Where == 0) d.Where = 2;
+        if (crew && d.Where == CrewEmpty) d.Where = CrewAtServPlace;
     }
     for (int32_t i = 0; i < MiscPlaceCount; ++i) {
         if (MiscPlaces[i] == nullptr || MiscPlaces[i]->GroupId != Id) continue;
         ++d.Objects;
-        if (crew && d.Where == 0) d.Where = 1;
+        if (crew && d.Where == CrewEmpty) d.Where = CrewAtMiscPlace;
     }
     for (int32_t i = 0; i < CarCount; ++i) {
         const GCar* car = Cars[i];
         if (car == nullptr || car->GroupId != Id) continue;
         ++d.Cars;
         ++d.Objects;
-        if (crew && d.Where == 0) {
-            d.Where = 3;
+        if (crew && d.Where == CrewEmpty) {
+            d.Where = CrewInCar;
             d.TwoWheeler = IsMotorbikeModel(car->Model) ? 1 : 0;
             d.CarId = car->ObjectId;
             d.MaxCars = 1;
@@ -731,7 +731,7 @@ void GGroup::Update() {
                 }
             }
         }
-        if (crew && d.Where == 0) d.Where = 4;
+        if (crew && d.Where == CrewEmpty) d.Where = CrewOnFoot;
     }
     if (crew && d.Able <= 1) d.LeaderId = 0;
     switch (Kind) {

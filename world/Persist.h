@@ -204,7 +204,7 @@ const uint8_t LastBodyStyle = 19;
 const uint32_t MaxCarSeats = 5; // a crew's panel holds its car and five persons
 const uint32_t MaxCarSpeed = 100;
 const int32_t MaxPrimeCost = 99999999; // any price the game derives from it stays a whole number of dollars
-const uint8_t LastCrewWhereabouts = 4; // of a crew group: 0 empty, 1 misc place, 2 service place, 3 car, 4 on foot
+const uint8_t LastCrewWhereabouts = CrewOnFoot;
 
 template <class F> void RawFields(F& f, GPersonTemplate& r) {
     f(r.Name)(r.PersonType, 0, LastPersonType)(r.Male, 0, 1)(r.PictureId);

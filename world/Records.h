@@ -139,10 +139,20 @@ static_assert(offsetof(GItemSection, Used) == 124);
 static_assert(offsetof(GItemSection, Placeholder) == 128);
 static_assert(sizeof(GItemSection[ItemSectionCount]) == 1188);
 
+// Where a crew group stands, as GGroup::Update derives it from what the group holds: a misc place it is at,
+// a service place, a car, or else its persons on foot; empty without any. The group panel's picture follows it.
+enum GCrewWhereabouts : uint8_t {
+    CrewEmpty = 0,
+    CrewAtMiscPlace = 1,
+    CrewAtServPlace = 2,
+    CrewInCar = 3,
+    CrewOnFoot = 4,
+};
+
 // What GGroup::Update derives for a group; the game file keeps it as it stands.
 const int GroupPanelCells = 6;
 struct GGroupDerived {
-    uint8_t Where; // crew group only: 1 misc place, 2 service place, 3 in a car, 4 on foot, 0 empty
+    uint8_t Where; // a GCrewWhereabouts, of a crew group only (0 for any other)
     uint8_t TwoWheeler;
     uint8_t Padding1[2];
     uint32_t CarId;

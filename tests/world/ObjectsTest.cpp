@@ -581,11 +581,11 @@ TEST_F(Groups_, NewIdIsTheSmallestUnused) {
 
 TEST_F(Groups_, CrewCapacityAndCellsFollowTheCarsSeats) {
     GGroup* crew = MakeGroup(2);
-    EXPECT_EQ(crew->Derived.Where, 0);
+    EXPECT_EQ(crew->Derived.Where, CrewEmpty);
     EXPECT_EQ(crew->Derived.Capacity, 6);
     GCar* car = MakeCar(crew, 7, 4);
     const GGroupDerived& d = crew->Derived;
-    EXPECT_EQ(d.Where, 3);
+    EXPECT_EQ(d.Where, CrewInCar);
     EXPECT_EQ(d.CarId, 7u);
     EXPECT_EQ(d.Capacity, 5);
     EXPECT_EQ(d.MaxCars, 1);
@@ -612,13 +612,13 @@ TEST_F(Groups_, CrewCapacityAndCellsFollowTheCarsSeats) {
 TEST_F(Groups_, CrewAtAPlaceIsNotInItsCar) {
     GGroup* crew = MakeGroup(2);
     MakeCar(crew, 1, 2);
-    EXPECT_EQ(crew->Derived.Where, 3);
+    EXPECT_EQ(crew->Derived.Where, CrewInCar);
     GServPlace* doctor = new GServPlace;
     doctor->GroupId = crew->Id;
     ServPlaces[ServPlaceCount++] = doctor;
     MakePerson(crew, 1);
     const GGroupDerived& d = crew->Derived;
-    EXPECT_EQ(d.Where, 2);
+    EXPECT_EQ(d.Where, CrewAtServPlace);
     EXPECT_EQ(d.CarId, 0u);
     EXPECT_EQ(crew->GetCar(), nullptr);
     EXPECT_EQ(d.Capacity, 6);

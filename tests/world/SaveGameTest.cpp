@@ -85,7 +85,7 @@ void FillGroup(GGroup& g, uint32_t id, uint8_t kind, uint32_t city) {
     g.Name = "组";
     g.EnemyGroup = 0;
     g.SceneDistance = 2;
-    g.Derived.Where = 3;
+    g.Derived.Where = CrewInCar;
     g.Derived.CarId = 8;
     g.Derived.LeaderId = 5;
     g.Derived.DriverId = 6;
