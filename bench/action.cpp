@@ -257,7 +257,7 @@ void WaitingTurn(benchmark::State& state) {
     for (auto _ : state) {
         s.AlarmLevel = 0;
         s.TurnAction = TurnWait;
-        PlayTurn(s, true, true, false);
+        PlayTurn(s, {.CrewActs = true, .EnemiesAct = true});
     }
     FinishAction(s);
     CloseActionScene(s);

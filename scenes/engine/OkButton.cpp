@@ -95,7 +95,7 @@ void btnOkClick(GActionState& s) {
         ReportVehicleMove(s, to, car);
         s.View->UpdateGroups(true, false);
         RefreshScreen(s);
-        PlayTurn(s, false, true, true);
+        PlayTurn(s, AnswerToCarMove);
         return;
     }
     bool crewActs = true;
@@ -111,7 +111,7 @@ void btnOkClick(GActionState& s) {
             }
         }
     }
-    PlayTurn(s, crewActs, enemiesAct, false);
+    PlayTurn(s, {.CrewActs = crewActs, .EnemiesAct = enemiesAct});
     if (!enemiesAct) {
         s.ExtraTurnTaken = 1;
         ApplyLeaderEffect(s, s.CrewGroup, true);

@@ -133,7 +133,7 @@ void GroupMoved(GActionState& s, GGroup* group, GGameObject* object) {
     s.CrewMoved = 1;
     ReportVehicleMove(s, group, object);
     s.View->ProcessMessages();
-    PlayTurn(s, false, true, true);
+    PlayTurn(s, AnswerToCarMove);
 }
 
 void SetDriver(GActionState& s, GPerson* person) {

@@ -408,7 +408,7 @@ void FinishAction(GActionState& s) {
     }
 }
 
-void PlayTurn(GActionState& s, bool crewActs, bool enemiesAct, bool afterMove) {
+void PlayTurn(GActionState& s, GTurnPlay play) {
     // A turn asked for while one runs (an OK pressed while the queue is pumped) is dropped.
     if (s.Busy) return;
     s.Busy = 1;
@@ -417,21 +417,21 @@ void PlayTurn(GActionState& s, bool crewActs, bool enemiesAct, bool afterMove) {
     int32_t increment = 5;
 
     if (s.TurnAction == TurnRace && s.RaceLap == 0) NarrateRaceStart(s);
-    if (crewActs) PlayCrewTurn(s, increment);
-    if (enemiesAct) PlayEnemyTurns(s);
+    if (play.CrewActs) PlayCrewTurn(s, increment);
+    if (play.EnemiesAct) PlayEnemyTurns(s);
     SettleDistances(s);
     const bool raceFinish = s.TurnAction == TurnRace && CountRaceLap(s);
 
     const int32_t hostileNear = CountHostileGroupsInRange(s);
     const int32_t law = CountLawGroups(s, false);
     const int32_t gang = CountGangGroups(s, false);
-    if (crewActs && s.TurnAction == TurnLeave && (law > 0 || gang > 0)) ++s.LeaveTurns;
-    if (crewActs && s.Surrounded && hostileNear <= 1) {
+    if (play.CrewActs && s.TurnAction == TurnLeave && (law > 0 || gang > 0)) ++s.LeaveTurns;
+    if (play.CrewActs && s.Surrounded && hostileNear <= 1) {
         AddNarrative(s, RandomOf3("你冲破了对方的封锁。", "你突破了对方的包围。", "现在你可以自由来去了。") + "\n",
                      NarrGreen);
         s.Surrounded = 0;
     }
-    if (enemiesAct && !s.Surrounded && hostileNear >= 2 && Chance((hostileNear - 1) * 0.1)) {
+    if (play.EnemiesAct && !s.Surrounded && hostileNear >= 2 && Chance((hostileNear - 1) * 0.1)) {
         AddNarrative(s,
                      RandomOf7("敌人把你堵在了半路。", "敌人把你堵在了一条小路上。你的人没法从此地脱身了！",
                                "敌人从四面形成了包围圈。", "你的周围都是敌人，得想法突围！", "你的人被敌人拢在中央。",
@@ -441,10 +441,10 @@ void PlayTurn(GActionState& s, bool crewActs, bool enemiesAct, bool afterMove) {
         s.Surrounded = 1;
         s.FightStarted = 1;
     }
-    if (enemiesAct && law > 0) PressCrew(s, law);
+    if (play.EnemiesAct && law > 0) PressCrew(s, law);
 
-    if (crewActs && !enemiesAct) increment = 0;
-    if (enemiesAct && !crewActs && !afterMove) increment = 10;
+    if (play.CrewActs && !play.EnemiesAct) increment = 0;
+    if (play.EnemiesAct && !play.CrewActs && !play.AfterMove) increment = 10;
     RaiseAlarm(s, increment);
     if (raceFinish) JudgeRaceFinish(s);
 
@@ -455,7 +455,7 @@ void PlayTurn(GActionState& s, bool crewActs, bool enemiesAct, bool afterMove) {
         s.MusicPending = 0;
     }
     if (s.EpiloguePending && s.Finished) NarrateEpilogue(s);
-    if (crewActs) {
+    if (play.CrewActs) {
         s.View->ProcessMessages();
         s.View->Wait(200);
     }

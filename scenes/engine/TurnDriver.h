@@ -12,8 +12,18 @@
 void StartAction(GActionState& s);
 // Writes the scene's working copies back to the world after the screen closed.
 void FinishAction(GActionState& s);
+// Who plays in a turn: the crew with its chosen turn action, the opposing groups, and whether the turn is the
+// answer to the crew's moving a car between its panels.
+struct GTurnPlay {
+    bool CrewActs = false;
+    bool EnemiesAct = false;
+    bool AfterMove = false;
+};
+// A car moved between the crew's panels costs the crew's turn, and the opposing groups answer at once.
+inline constexpr GTurnPlay AnswerToCarMove{.EnemiesAct = true, .AfterMove = true};
+
 // One turn: the crew first, then each opposing group. A turn asked for while one runs is dropped.
-void PlayTurn(GActionState& s, bool crewActs, bool enemiesAct, bool afterMove);
+void PlayTurn(GActionState& s, GTurnPlay play);
 void CheckFinished(GActionState& s);
 // Awards the action's leadership and Respect points once.
 void AwardOutcome(GActionState& s, int32_t points);

@@ -209,7 +209,7 @@ TEST_P(ClosingLinesAndPointsByActionCode, EachCase) {
     }
     hero->Health = 1; // the crew is out: the action ends this turn
     crew->Update();
-    PlayTurn(s, false, false, false);
+    PlayTurn(s, {});
     ASSERT_TRUE(s.Finished);
     ASSERT_GE(view.Lines.size(), 1u);
     EXPECT_EQ(view.Lines.back().Text, "[你的人离开了作案现场]\n");
@@ -222,7 +222,7 @@ TEST_P(ClosingLinesAndPointsByActionCode, EachCase) {
         EXPECT_EQ(count, 1u);
     }
     EXPECT_EQ(s.OutcomePoints, c.points);
-    PlayTurn(s, false, false, false);
+    PlayTurn(s, {});
     EXPECT_EQ(view.Lines.size(), count) << "the closing lines come once";
 }
 INSTANTIATE_TEST_SUITE_P(TurnTest, ClosingLinesAndPointsByActionCode,
@@ -371,7 +371,7 @@ TEST_F(TurnTest, RaceLapsNameTheirStretchesAndTheCrewsStanding) {
                                   {"the start's line", 7, 0},
                                   {"the crew behind or ahead", 2, side},
                                   {"the first bend's line", 6, 0}});
-            PlayTurn(s, false, false, false);
+            PlayTurn(s, {});
         }
         EXPECT_EQ(level->SceneDistance, side == 0 ? -1 : 1);
         EXPECT_EQ(LinesWith("三……"), 1);
@@ -379,12 +379,12 @@ TEST_F(TurnTest, RaceLapsNameTheirStretchesAndTheCrewsStanding) {
     }
     for (int32_t lap = 2; lap <= 3; ++lap) {
         ScriptedRandom draws({{"the straight's line", 4, 0}});
-        PlayTurn(s, false, false, false);
+        PlayTurn(s, {});
         EXPECT_EQ(LinesWith("计时点 " + IntToStr(lap) + "/4, 平地长直道: "), 1) << "lap " << lap << " is a straight";
     }
     {
         ScriptedRandom draws({{"the finish's line", 3, 1}});
-        PlayTurn(s, false, false, false);
+        PlayTurn(s, {});
     }
     EXPECT_EQ(LinesWith("终点线：你的车在对手身后," + GetOrdinalName(3) +
                         "个冲过终点，遗憾的输掉了比赛。Group0成为了比赛的冠军！"),
@@ -410,7 +410,7 @@ TEST_F(TurnTest, TheAlarmRisesByWhoActedInTheTurn) {
         s.TurnAction = TurnWait; // the default after a turn is the step on offer
         // A crew that acts waits, and its wait line is the turn's one draw.
         ScriptedRandom draws(c.crewActs ? TDraws{{"the crew's wait line", 3, 0}} : TDraws{});
-        PlayTurn(s, c.crewActs, c.enemiesAct, c.afterMove);
+        PlayTurn(s, {c.crewActs, c.enemiesAct, c.afterMove});
         EXPECT_EQ(s.AlarmLevel, 20 + c.rise);
         EXPECT_FALSE(s.Busy);
     }
@@ -425,13 +425,13 @@ TEST_F(TurnTest, EnemiesCloseInAndTheCrewBreaksOut) {
         ScriptedRandom draws(TDraws{{"the crew is surrounded", ChanceRange, Never}} +
                              Repeat("a witness reports a feature of the hero", ChanceRange, Never, 5) +
                              TDraws{{"the police shout", ChanceRange, Never}});
-        PlayTurn(s, false, true, true);
+        PlayTurn(s, AnswerToCarMove);
     }
     EXPECT_FALSE(s.Surrounded) << "the encirclement failed its chance";
     {
         ScriptedRandom draws(TDraws{{"the crew is surrounded", ChanceRange, 999}, {"the siege's line", 7, 2}} +
                              Repeat("a witness reports a feature of the hero", ChanceRange, Never, 5));
-        PlayTurn(s, false, true, true);
+        PlayTurn(s, AnswerToCarMove);
     }
     EXPECT_TRUE(s.Surrounded);
     EXPECT_TRUE(s.FightStarted);
@@ -441,7 +441,7 @@ TEST_F(TurnTest, EnemiesCloseInAndTheCrewBreaksOut) {
     s.EnemyGroups[1]->SceneDistance = 40; // one hostile group near is no siege
     {
         ScriptedRandom draws({{"the crew's wait line", 3, 0}, {"the breakout's line", 3, 1}});
-        PlayTurn(s, true, false, false);
+        PlayTurn(s, {.CrewActs = true});
     }
     EXPECT_FALSE(s.Surrounded);
     EXPECT_EQ(LinesWith("你突破了对方的包围。\n"), 1);
@@ -453,7 +453,7 @@ TEST_F(TurnTest, PoliceCatchAKnockedOutMemberOfACrewWithoutACarAndShout) {
     mate->Name = "Mate";
     crew->Update();
     Fill(0, Police, 30);
-    for (int32_t turn = 0; turn < 60 && !s.FightStarted; ++turn) PlayTurn(s, false, true, true);
+    for (int32_t turn = 0; turn < 60 && !s.FightStarted; ++turn) PlayTurn(s, AnswerToCarMove);
     EXPECT_TRUE(mate->Caught);
     EXPECT_FALSE(hero->Caught);
     EXPECT_EQ(LinesWith("被逮捕了！\n"), 1) << "caught once";
@@ -480,7 +480,7 @@ TEST_F(TurnTest, GroupsThatReachTheEdgeLeaveOnceEachAndTheWalkGoesOn) {
     s.TargetCar = target;
     {
         ScriptedRandom draws({{"a group's leaving line", 3, 0}, {"a group's leaving line", 3, 1}});
-        PlayTurn(s, false, false, true);
+        PlayTurn(s, {.AfterMove = true});
     }
     EXPECT_EQ(LinesWith("Group1消失无踪了。\n"), 1);
     EXPECT_EQ(LinesWith("Group2被你越甩越远。\n"), 1);
@@ -1013,7 +1013,7 @@ TEST_P(ADuelsLastTurn, HasNoWinnerIfThePoliceBreakItUp) {
     Fill(0, Racer, -20);
     GCar* duel = MakeCar(s.TargetGroup, 7, 4, 0, false);
     s.TargetCar = duel;
-    PlayTurn(s, false, false, false); // the turn's alarm rises by 5
+    PlayTurn(s, {}); // the turn's alarm rises by 5
     const bool interrupted = alarm == 95;
     EXPECT_EQ(s.AlarmLevel, interrupted ? 100 : 5);
     EXPECT_EQ(s.RaceWon, interrupted ? 0 : 1);
