@@ -378,7 +378,7 @@ void TfrmMain::btnSwitchClick(TObject*) {
     dialog->ShowModal();
     if (!dialog->Cancelled) {
         CurrentCity = static_cast<int32_t>(dialog->ChosenCity);
-        RefreshPanels(false, true, true, true);
+        RefreshPanels(PanelsAfterChange);
         UpdateStatus();
     }
     dialog.Free();

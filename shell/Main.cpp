@@ -370,7 +370,7 @@ TfrmMain::~TfrmMain() {
 
 void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
     if (load) {
-        RefreshPanels(true, true, true, true);
+        RefreshPanels(PanelsEmptied);
         GLoadResult result = LoadGame(fileName);
         if (result != GLoadResult::Loaded) {
             // An autosave that cannot be loaded is kept aside rather than deleted with the end of the run: a
@@ -398,7 +398,7 @@ void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
         }
         if (NoGameChosen) return;
         GeneratingWorld = true;
-        RefreshPanels(true, true, true, true);
+        RefreshPanels(PanelsEmptied);
         GNewGameChoice choice;
         choice.Difficulty = startNew->ChosenDifficulty;
         choice.Mode = startNew->ChosenMode;
@@ -423,7 +423,7 @@ void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
                                 "再启动本游戏。",
                                 GameCaption, MB_ICONWARNING);
 
-    RefreshPanels(false, true, true, true);
+    RefreshPanels(PanelsAfterChange);
     ShowTodayEvents();
     UpdateStatus();
 }
@@ -461,8 +461,8 @@ void TfrmMain::FormCloseQuery(TObject*, bool& CanClose) {
 // ---------------------------------------------------------------------------------------------------------------
 // Panels and events log
 
-void TfrmMain::RefreshPanels(bool noCity, bool clearMapSelection, bool resetItems, bool deselect) {
-    if (noCity) {
+void TfrmMain::RefreshPanels(GPanelRefresh refresh) {
+    if (refresh.NoCity) {
         for (int i = 1; i < GroupPanelCount; ++i) GroupPanels[i]->Reset();
     } else if (CurrentCity >= 1 && CurrentCity <= CityCount) {
         const GCityInfo& city = Cities[CurrentCity - 1];
@@ -470,16 +470,16 @@ void TfrmMain::RefreshPanels(bool noCity, bool clearMapSelection, bool resetItem
         frameGroup2->SetGroupById(city.HideoutGroupId);
         frameGroup3->SetGroupById(city.GarageGroupId);
     }
-    if (clearMapSelection) {
+    if (refresh.ClearMapSelection) {
         fMap->ClearSelection(false);
         frameGroup0->Hide();
         frameGroup0->Reset();
     }
-    if (deselect) {
+    if (refresh.Deselect) {
         for (TfGroup* panel : GroupPanels) panel->ClearSelection(false);
-        resetItems = true;
+        refresh.ResetItems = true;
     }
-    if (resetItems) fItems->Reset();
+    if (refresh.ResetItems) fItems->Reset();
 
     bool shown = false;
     if (fItems->SelectedItem != nullptr) {
@@ -527,19 +527,19 @@ void TfrmMain::RefreshPanels(bool noCity, bool clearMapSelection, bool resetItem
 }
 
 void TfrmMain::fMapGroupSelected(TObject*) {
-    RefreshPanels(false, false, true, true);
+    RefreshPanels({.ResetItems = true, .Deselect = true});
     UpdateStatus();
 }
 
 void TfrmMain::GroupSelect(TObject* Sender) {
     for (TfGroup* panel : GroupPanels)
         if (panel != Sender) panel->ClearSelection(false);
-    RefreshPanels(false, false, true, false);
+    RefreshPanels({.ResetItems = true});
     UpdateStatus();
 }
 
 void TfrmMain::ItemsSelect(TObject*) {
-    RefreshPanels(false, false, false, false);
+    RefreshPanels({});
     UpdateStatus();
 }
 
@@ -568,7 +568,7 @@ bool TfrmMain::RemoveItem(GGameObject* owner, GBagItem* item, int32_t index) {
     // Every frame lets go of the item before it is freed.
     GBagItem* leaving = owner->Items[index];
     const bool shown = GoesWith(owner, leaving, ObjectInfo->Item) || GoesWith(owner, leaving, fItems->SelectedItem);
-    if (shown) RefreshPanels(false, false, true, false);
+    if (shown) RefreshPanels({.ResetItems = true});
     if (GoesWith(owner, leaving, fItems->HoverItem)) fItems->HoverItem = nullptr;
     bool onView = shown || fItems->Object == owner;
     for (TfGroup* panel : GroupPanels) {
@@ -595,7 +595,7 @@ bool TfrmMain::DeleteObject(GGameObject* object, int32_t index) {
         if (panel->Group != nullptr && panel->Group->Id == object->GroupId) onView = true;
     // Every frame lets go of the object and of the items that go with it before they are freed.
     if (ShowsObject(object)) {
-        RefreshPanels(false, true, true, true);
+        RefreshPanels(PanelsAfterChange);
         onView = true;
     }
     if (Carries(object, fItems->HoverItem)) fItems->HoverItem = nullptr;
@@ -842,7 +842,7 @@ void TfrmMain::FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState S
         TSkinnedForm::FormMouseDown(Sender, Button, Shift, X, Y);
         return;
     }
-    RefreshPanels(false, true, true, true);
+    RefreshPanels(PanelsAfterChange);
     UpdateStatus();
 }
 

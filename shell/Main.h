@@ -120,7 +120,7 @@ public:
     void FormCloseQuery(TObject* Sender, bool& CanClose);
 
     // ---- Panels and events log ----
-    void RefreshPanels(bool noCity, bool clearMapSelection, bool resetItems, bool deselect) override;
+    void RefreshPanels(GPanelRefresh refresh) override;
     void fMapGroupSelected(TObject* Sender);
     void GroupSelect(TObject* Sender);
     void ItemsSelect(TObject* Sender);

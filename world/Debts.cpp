@@ -29,7 +29,7 @@ void MoveBossGroup(GCityMap& map, GGroup* group, uint32_t city, int32_t x, int32
     group->PinY = y;
     if (group == map.SelectedGroup || group == Host().GetMapSelectedGroup()) {
         map.ResetSelection();
-        Host().RefreshPanels(false, true, true, true);
+        Host().RefreshPanels(PanelsAfterChange);
     }
 }
 

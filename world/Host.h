@@ -13,6 +13,19 @@ class GGroup;
 class GMiscPlace;
 class GServPlace;
 
+// What a refresh of the panels lets go of before it shows the world as it now is.
+struct GPanelRefresh {
+    bool NoCity = false;            // the four panels emptied instead of showing the current city's groups
+    bool ClearMapSelection = false; // the map's selection and the panel that shows it
+    bool ResetItems = false;        // the items frame shows no object
+    bool Deselect = false;          // no panel keeps a selection (and so the items frame resets too)
+};
+// After the world changed under the panels (a load, a trip, a day's news): nothing stays selected.
+inline constexpr GPanelRefresh PanelsAfterChange{.ClearMapSelection = true, .ResetItems = true, .Deselect = true};
+// Before the world is freed: nothing shown at all.
+inline constexpr GPanelRefresh PanelsEmptied{
+    .NoCity = true, .ClearMapSelection = true, .ResetItems = true, .Deselect = true};
+
 class GWorldHost {
 public:
     virtual ~GWorldHost() = default;
@@ -24,9 +37,7 @@ public:
     virtual bool DeleteObject(GGameObject* object, int32_t index);
     // Takes an item from its owner, first letting go of the views that show it. The null host only removes it.
     virtual bool RemoveItem(GGameObject* owner, GBagItem* item, int32_t index);
-    virtual void RefreshPanels(bool noCity, bool clearMapSelection, bool resetItems, bool deselect) {
-        (void)noCity, (void)clearMapSelection, (void)resetItems, (void)deselect;
-    }
+    virtual void RefreshPanels(GPanelRefresh refresh) { (void)refresh; }
     virtual void UpdateStatus() {}
     // Days pass while the gang travels: the main window rests them as its wait button does. The null host lets
     // no day pass.

@@ -59,7 +59,7 @@ void Sighted(GObjectInfoOutcome& o, GGroup* crew, const AnsiString& text) {
 // caller makes the line before: the days on the way may cost the gang its car.
 void Arrive(GObjectInfoOutcome& o, int32_t to, int32_t days, const AnsiString& line) {
     CurrentCity = to;
-    Host().RefreshPanels(false, true, true, true);
+    Host().RefreshPanels(PanelsAfterChange);
     Host().RestDays(days);
     Log(o, line, LogGrey);
     o.StatusUpdate = true;

@@ -201,7 +201,7 @@ protected:
             Answer(f);
         };
         city = new TradeCity;
-        main->RefreshPanels(false, true, true, true);
+        main->RefreshPanels(PanelsAfterChange);
         main->UpdateStatus();
         main->Show();
         ASSERT_FALSE(Closed());
@@ -234,13 +234,13 @@ protected:
 
     // A fresh city with every frame showing it and nothing selected.
     void NewCity() {
-        main->RefreshPanels(true, true, true, true); // as a new game empties the panels first
+        main->RefreshPanels(PanelsEmptied); // as a new game empties the panels first
         main->fMap->HoverGroup = nullptr;
         delete city;
         ClearTestWorld();
         city = new TradeCity;
         heroShotgun = city->hero->AddItem(ItemShotgunMossberg, 1);
-        main->RefreshPanels(false, true, true, true);
+        main->RefreshPanels(PanelsAfterChange);
         main->UpdateStatus();
         sayYes = true;
     }

@@ -57,7 +57,7 @@ protected:
         MainWindowTest::SetUp();
         StartWithoutGame();
         city = new SmallCity;
-        main->RefreshPanels(false, true, true, true);
+        main->RefreshPanels(PanelsAfterChange);
         main->UpdateStatus();
         main->Show();
         ASSERT_FALSE(Closed());

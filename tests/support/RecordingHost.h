@@ -27,7 +27,7 @@ public:
         ++EventsAdded;
         if (OnEventAdded) OnEventAdded();
     }
-    void RefreshPanels(bool, bool, bool, bool) override { ++PanelRefreshes; }
+    void RefreshPanels(GPanelRefresh) override { ++PanelRefreshes; }
     void UpdateStatus() override { ++StatusUpdates; }
     void RestDays(int32_t days) override { Rests.push_back(days); }
     int32_t ShowMsgBox(const AnsiString& text, const AnsiString& caption, int32_t flags) override {
