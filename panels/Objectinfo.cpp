@@ -350,7 +350,7 @@ void TfObjectInfo::Btn1Click(TObject*) {
     TObjectInfoState state = State();
     int32_t tag = Btn1->Tag;
     if (BuildObjectInfoView(state).Btn1.Row != tag) return;
-    GObjectInfoOutcome o = ClickMainButton1(state, tag, edBorrow->Text);
+    GObjectInfoOutcome o = ClickActionOrBorrow(state, tag, edBorrow->Text);
     TakeState(state);
     Apply(o);
 }
@@ -359,7 +359,7 @@ void TfObjectInfo::Btn2Click(TObject*) {
     TObjectInfoState state = State();
     int32_t tag = Btn2->Tag;
     if (BuildObjectInfoView(state).Btn2.Row != tag) return;
-    GObjectInfoOutcome o = ClickMainButton2(state, tag, edPay->Text);
+    GObjectInfoOutcome o = ClickActionOrPay(state, tag, edPay->Text);
     TakeState(state);
     Apply(o);
 }
@@ -369,7 +369,7 @@ void TfObjectInfo::Btn3Click(TObject*) {
     int32_t tag = Btn3->Tag;
     if (BuildObjectInfoView(state).Btn3.Row != tag) return;
     Host().PlaySound(SndConfirm, 0);
-    Apply(ClickMainButton3(state, tag, Remover(), Picker()));
+    Apply(ClickBuyOrSell(state, tag, Remover(), Picker()));
 }
 
 bool TfObjectInfo::BuyItem(GGameObject* store, GBagItem* item) {

@@ -5,7 +5,7 @@
 
 // ---- Main buttons ----
 
-GObjectInfoOutcome ClickMainButton1(TObjectInfoState& state, int32_t tag, const AnsiString& borrowText) {
+GObjectInfoOutcome ClickActionOrBorrow(TObjectInfoState& state, int32_t tag, const AnsiString& borrowText) {
     GObjectInfoOutcome o;
     switch (tag) {
     case RowStealCar:
@@ -33,7 +33,7 @@ GObjectInfoOutcome ClickMainButton1(TObjectInfoState& state, int32_t tag, const 
     return o;
 }
 
-GObjectInfoOutcome ClickMainButton2(TObjectInfoState& state, int32_t tag, const AnsiString& payText) {
+GObjectInfoOutcome ClickActionOrPay(TObjectInfoState& state, int32_t tag, const AnsiString& payText) {
     GObjectInfoOutcome o;
     switch (tag) {
     case RowCarjack:
@@ -56,8 +56,8 @@ GObjectInfoOutcome ClickMainButton2(TObjectInfoState& state, int32_t tag, const 
     return o;
 }
 
-GObjectInfoOutcome ClickMainButton3(TObjectInfoState& state, int32_t tag, const TRemoveItem& remove,
-                                    const TPickReceiver& pick) {
+GObjectInfoOutcome ClickBuyOrSell(TObjectInfoState& state, int32_t tag, const TRemoveItem& remove,
+                                  const TPickReceiver& pick) {
     GObjectInfoOutcome o;
     if (tag == RowBuy) {
         o = BuyItemFromStore(state.ItemOwner, state.Item, pick);

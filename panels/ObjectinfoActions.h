@@ -28,11 +28,13 @@ enum TInfoSheet {
 // The contacts book pages the service buttons open.
 enum TServicePage { PageCarDisguise, PagePersonDisguise, PageCarTuning };
 
-// The main buttons by their Tag.
-GObjectInfoOutcome ClickMainButton1(TObjectInfoState& state, int32_t tag, const AnsiString& borrowText);
-GObjectInfoOutcome ClickMainButton2(TObjectInfoState& state, int32_t tag, const AnsiString& payText);
-GObjectInfoOutcome ClickMainButton3(TObjectInfoState& state, int32_t tag, const TRemoveItem& remove,
-                                    const TPickReceiver& pick);
+// The main buttons by their Tag. Btn1: an action on what is shown, the flight, or a loan of the typed amount.
+GObjectInfoOutcome ClickActionOrBorrow(TObjectInfoState& state, int32_t tag, const AnsiString& borrowText);
+// Btn2: an action on what is shown, the drive, retiring, a payment of the typed amount, or one more slot.
+GObjectInfoOutcome ClickActionOrPay(TObjectInfoState& state, int32_t tag, const AnsiString& payText);
+// Btn3: buying the item shown, or selling the item or the car shown.
+GObjectInfoOutcome ClickBuyOrSell(TObjectInfoState& state, int32_t tag, const TRemoveItem& remove,
+                                  const TPickReceiver& pick);
 
 // The delete button: throws away the item shown or abandons the gang car shown.
 GObjectInfoOutcome DeleteShown(const TObjectInfoState& state, const TRemoveItem& remove);
