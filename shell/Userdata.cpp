@@ -200,8 +200,8 @@ int TfrmUserData::EditPersons(int32_t type, int32_t start) {
     lblFrameType->Caption = "选择类别";
     lblFrameInfo->Caption = "角色档案";
     lblType1->Caption = "角色类别:";
-    PersonCount = std::clamp(PersonTemplateCount, 0, MaxPersonTemplates);
-    std::copy(PersonTemplates, PersonTemplates + MaxPersonTemplates, Persons);
+    EditedPersonCount = std::clamp(PersonTemplateCount, 0, MaxPersonTemplates);
+    std::copy(PersonTemplates, PersonTemplates + MaxPersonTemplates, EditedPersons);
     comboType->Items.Clear();
     for (int32_t t = 0; t <= LastPersonType; ++t) {
         AnsiString name, description;
@@ -221,8 +221,8 @@ int TfrmUserData::EditCars(int32_t type, int32_t start) {
     lblFrameType->Caption = "选择类别";
     lblFrameInfo->Caption = "车辆档案";
     lblType1->Caption = "车辆类别:";
-    CarCount = std::clamp(CarModelCount, 0, MaxCarModels);
-    std::copy(CarModels, CarModels + MaxCarModels, Cars);
+    EditedCarCount = std::clamp(CarModelCount, 0, MaxCarModels);
+    std::copy(CarModels, CarModels + MaxCarModels, EditedCars);
     comboType->Items.Clear();
     for (int32_t t = 0; t <= LastCarSetType; ++t) {
         AnsiString name, description;
@@ -241,9 +241,9 @@ int TfrmUserData::EditCars(int32_t type, int32_t start) {
 void TfrmUserData::BuildList(int32_t wanted) {
     ShownCount = 0;
     int32_t type = comboType->ItemIndex;
-    int32_t count = Mode == 1 ? PersonCount : CarCount;
+    int32_t count = Mode == 1 ? EditedPersonCount : EditedCarCount;
     for (int32_t r = 0; r < count; ++r) {
-        int32_t rowType = Mode == 1 ? Persons[r].PersonType : Cars[r].SetType;
+        int32_t rowType = Mode == 1 ? EditedPersons[r].PersonType : EditedCars[r].SetType;
         if (rowType != type) continue;
         if (Current == -1 && wanted == ShownCount) Current = ShownCount;
         Shown[ShownCount++] = r;
@@ -256,7 +256,7 @@ void TfrmUserData::BuildList(int32_t wanted) {
 void TfrmUserData::DrawPreview(int32_t row) {
     const bool persons = Mode == 1;
     const int w = persons ? PersonPictureWidth : CarPictureWidth;
-    uint32_t id = persons ? Persons[row].PictureId : Cars[row].PictureId;
+    uint32_t id = persons ? EditedPersons[row].PictureId : EditedCars[row].PictureId;
     TBitmap* target = imgObject->Picture->Bitmap();
     target->SetSize(w, PictureHeight);
     target->SetPixelFormat(pf32bit);
@@ -271,12 +271,12 @@ void TfrmUserData::DrawPreview(int32_t row) {
         int32_t frame = 0;
         if (persons) {
             PreviewPerson->ObjectId = static_cast<uint32_t>(row + 1);
-            PreviewPerson->Template = Persons[row];
+            PreviewPerson->Template = EditedPersons[row];
             PreviewPerson->PictureStrip = "persons";
             DrawPicture(PreviewPerson, false, &picture, frame);
         } else {
             PreviewCar->ObjectId = static_cast<uint32_t>(row + 1);
-            PreviewCar->Model = Cars[row];
+            PreviewCar->Model = EditedCars[row];
             PreviewCar->PictureStrip = "cars";
             DrawPicture(PreviewCar, false, &picture, frame);
         }
@@ -305,7 +305,7 @@ void TfrmUserData::ShowCurrent() {
         c->Visible = any && !persons;
     uint32_t pictureId = 0;
     if (any && persons) {
-        const GPersonTemplate& t = Persons[row];
+        const GPersonTemplate& t = EditedPersons[row];
         pictureId = t.PictureId;
         lblName->Caption = "角色姓名:";
         edName->SetText(FieldText(t.Name, sizeof(t.Name)));
@@ -314,7 +314,7 @@ void TfrmUserData::ShowCurrent() {
         lblPick->Caption = "可选择256色或24位真彩位图文件作为新建角色的肖像照，默认图片尺寸为100x100，系统会把大尺"
                            "寸的图片自动缩减至默认尺寸。在游戏目录中会保留一份肖像照的图片副本。";
     } else if (any) {
-        const GCarModel& m = Cars[row];
+        const GCarModel& m = EditedCars[row];
         pictureId = m.PictureId;
         lblName->Caption = "车名:";
         edName->SetText(FieldText(m.Name, sizeof(m.Name)));
@@ -378,51 +378,51 @@ void TfrmUserData::edNameChange(TObject*) {
     int32_t row = RowOf();
     if (filling || row < 0) return;
     if (Mode == 1)
-        StrCopyN(Persons[row].Name, edName->Text, sizeof(Persons[row].Name));
+        StrCopyN(EditedPersons[row].Name, edName->Text, sizeof(EditedPersons[row].Name));
     else
-        StrCopyN(Cars[row].Name, edName->Text, sizeof(Cars[row].Name));
+        StrCopyN(EditedCars[row].Name, edName->Text, sizeof(EditedCars[row].Name));
     UpdateSaveButton();
 }
 
 void TfrmUserData::edEngineChange(TObject*) {
     int32_t row = RowOf();
     if (filling || row < 0 || Mode != 2) return;
-    StrCopyN(Cars[row].Engine, edEngine->Text, sizeof(Cars[row].Engine));
+    StrCopyN(EditedCars[row].Engine, edEngine->Text, sizeof(EditedCars[row].Engine));
     UpdateSaveButton();
 }
 
 void TfrmUserData::edSpeedChange(TObject*) {
     int32_t row = RowOf();
     if (filling || row < 0 || Mode != 2) return;
-    Cars[row].Speed = NumberField(ReadEditNumber(edSpeed->Text));
+    EditedCars[row].Speed = NumberField(ReadEditNumber(edSpeed->Text));
     UpdateSaveButton();
 }
 
 void TfrmUserData::edSeatsCountChange(TObject*) {
     int32_t row = RowOf();
     if (filling || row < 0 || Mode != 2) return;
-    Cars[row].Seats = NumberField(ReadEditNumber(edSeatsCount->Text));
+    EditedCars[row].Seats = NumberField(ReadEditNumber(edSeatsCount->Text));
     UpdateSaveButton();
 }
 
 void TfrmUserData::edPrimeCostChange(TObject*) {
     int32_t row = RowOf();
     if (filling || row < 0 || Mode != 2) return;
-    Cars[row].PrimeCost = NumberField(ReadEditNumber(edPrimeCost->Text));
+    EditedCars[row].PrimeCost = NumberField(ReadEditNumber(edPrimeCost->Text));
     UpdateSaveButton();
 }
 
 void TfrmUserData::cbIsMaleClick(TObject*) {
     int32_t row = RowOf();
     if (filling || row < 0 || Mode != 1) return;
-    Persons[row].Male = cbIsMale->Checked ? 1 : 0;
+    EditedPersons[row].Male = cbIsMale->Checked ? 1 : 0;
     SetModified(true);
 }
 
 void TfrmUserData::comboBodyStyleChange(TObject*) {
     int32_t row = RowOf();
     if (filling || row < 0 || Mode != 2 || comboBodyStyle->ItemIndex < 0) return;
-    Cars[row].BodyStyle = static_cast<uint8_t>(comboBodyStyle->ItemIndex);
+    EditedCars[row].BodyStyle = static_cast<uint8_t>(comboBodyStyle->ItemIndex);
     SetModified(true);
 }
 
@@ -447,25 +447,25 @@ void TfrmUserData::UpdateSaveButton() {
 }
 
 void TfrmUserData::btnAddClick(TObject*) {
-    if (Mode == 1 && PersonCount >= MaxPersonTemplates) {
+    if (Mode == 1 && EditedPersonCount >= MaxPersonTemplates) {
         ShowMsgBox("角色人数上限为" + IntToStr(MaxPersonTemplates) + "名，无法增加新的角色了。", GameCaption,
                    MB_ICONWARNING);
         return;
     }
-    if (Mode == 2 && CarCount >= MaxCarModels) {
+    if (Mode == 2 && EditedCarCount >= MaxCarModels) {
         ShowMsgBox("车辆种类上限为" + IntToStr(MaxCarModels) + "种，无法增加新车型了。", GameCaption, MB_ICONWARNING);
         return;
     }
     uint32_t id = 0;
     if (AllocatePicture(id)) {
         if (Mode == 1) {
-            GPersonTemplate& t = Persons[PersonCount++];
+            GPersonTemplate& t = EditedPersons[EditedPersonCount++];
             t = GPersonTemplate{};
             t.PersonType = static_cast<uint8_t>(comboType->ItemIndex);
             t.Male = 1;
             t.PictureId = id;
         } else {
-            GCarModel& m = Cars[CarCount++];
+            GCarModel& m = EditedCars[EditedCarCount++];
             m = GCarModel{};
             m.SetType = static_cast<uint8_t>(comboType->ItemIndex);
             m.BodyStyle = 4;
@@ -481,12 +481,12 @@ void TfrmUserData::btnAddClick(TObject*) {
 void TfrmUserData::btnDeleteClick(TObject*) {
     int32_t row = RowOf();
     if (row < 0) return;
-    uint32_t id = Mode == 1 ? Persons[row].PictureId : Cars[row].PictureId;
+    uint32_t id = Mode == 1 ? EditedPersons[row].PictureId : EditedCars[row].PictureId;
     if (id == 0) return; // the game's own records stay
     if (Mode == 1)
-        DeleteShownRecord(Persons, PersonCount, Shown, ShownCount, Current);
+        DeleteShownRecord(EditedPersons, EditedPersonCount, Shown, ShownCount, Current);
     else
-        DeleteShownRecord(Cars, CarCount, Shown, ShownCount, Current);
+        DeleteShownRecord(EditedCars, EditedCarCount, Shown, ShownCount, Current);
     BuildList(-1);
     SetModified(true);
 }
@@ -494,7 +494,7 @@ void TfrmUserData::btnDeleteClick(TObject*) {
 void TfrmUserData::btnPickClick(TObject*) {
     int32_t row = RowOf();
     if (row < 0) return;
-    uint32_t id = Mode == 1 ? Persons[row].PictureId : Cars[row].PictureId;
+    uint32_t id = Mode == 1 ? EditedPersons[row].PictureId : EditedCars[row].PictureId;
     if (id == 0) return;
     odPictureFile->DefaultExt = "bmp";
     odPictureFile->Filter = "位图文件 (*.bmp)|*.bmp|所有文件 (*.*)|*.*";
@@ -508,10 +508,10 @@ void TfrmUserData::btnPickClick(TObject*) {
 }
 
 bool TfrmUserData::IdInUse(uint32_t id) const {
-    for (int32_t i = 0; i < PersonCount; ++i)
-        if (Persons[i].PictureId == id) return true;
-    for (int32_t i = 0; i < CarCount; ++i)
-        if (Cars[i].PictureId == id) return true;
+    for (int32_t i = 0; i < EditedPersonCount; ++i)
+        if (EditedPersons[i].PictureId == id) return true;
+    for (int32_t i = 0; i < EditedCarCount; ++i)
+        if (EditedCars[i].PictureId == id) return true;
     for (int32_t i = 0; i < PersonTemplateCount && i < MaxPersonTemplates; ++i)
         if (PersonTemplates[i].PictureId == id) return true;
     for (int32_t i = 0; i < CarModelCount && i < MaxCarModels; ++i)
@@ -569,8 +569,8 @@ bool TfrmUserData::WriteStagedPictures() {
     for (auto it = staged.begin(); it != staged.end();) {
         uint32_t id = it->first;
         bool used = false;
-        for (int32_t i = 0; i < PersonCount && Mode == 1; ++i) used = used || Persons[i].PictureId == id;
-        for (int32_t i = 0; i < CarCount && Mode == 2; ++i) used = used || Cars[i].PictureId == id;
+        for (int32_t i = 0; i < EditedPersonCount && Mode == 1; ++i) used = used || EditedPersons[i].PictureId == id;
+        for (int32_t i = 0; i < EditedCarCount && Mode == 2; ++i) used = used || EditedCars[i].PictureId == id;
         if (used) {
             for (bool small : {false, true}) {
                 AnsiString path = UserFolder() + MakePictureFileName(small, static_cast<int32_t>(id));
@@ -606,11 +606,11 @@ void TfrmUserData::SweepUnusedPictures() {
 
 bool TfrmUserData::ApplyChanges() {
     // Every record is checked, of every type: one the filter hides would otherwise be saved broken.
-    const int32_t count = Mode == 1 ? PersonCount : CarCount;
+    const int32_t count = Mode == 1 ? EditedPersonCount : EditedCarCount;
     for (int32_t r = 0; r < count; ++r) {
-        GUserDataError e = Mode == 1 ? CheckPersonTemplate(Persons[r]) : CheckCarModel(Cars[r]);
+        GUserDataError e = Mode == 1 ? CheckPersonTemplate(EditedPersons[r]) : CheckCarModel(EditedCars[r]);
         if (e.Field == GUserDataField::None) continue;
-        int32_t type = Mode == 1 ? Persons[r].PersonType : Cars[r].SetType;
+        int32_t type = Mode == 1 ? EditedPersons[r].PersonType : EditedCars[r].SetType;
         if (type != comboType->ItemIndex && type < comboType->Items.Count()) {
             comboType->ItemIndex = type;
             Current = -1;
@@ -628,11 +628,11 @@ bool TfrmUserData::ApplyChanges() {
     }
     if (!WriteStagedPictures()) return false;
     if (Mode == 1) {
-        std::copy(Persons, Persons + MaxPersonTemplates, PersonTemplates);
-        PersonTemplateCount = PersonCount;
+        std::copy(EditedPersons, EditedPersons + MaxPersonTemplates, PersonTemplates);
+        PersonTemplateCount = EditedPersonCount;
     } else {
-        std::copy(Cars, Cars + MaxCarModels, CarModels);
-        CarModelCount = CarCount;
+        std::copy(EditedCars, EditedCars + MaxCarModels, CarModels);
+        CarModelCount = EditedCarCount;
     }
     if (!SaveUserData(GetUserDataFileName())) return false;
     SweepUnusedPictures();

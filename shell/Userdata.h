@@ -66,10 +66,11 @@ public:
     TSpeedButton* btnCancel;
     TOpenDialog* odPictureFile;
 
-    GPersonTemplate Persons[MaxPersonTemplates];
-    int32_t PersonCount = 0;
-    GCarModel Cars[MaxCarModels];
-    int32_t CarCount = 0;
+    // The copies the editor works on; saving writes them back to PersonTemplates and CarModels.
+    GPersonTemplate EditedPersons[MaxPersonTemplates];
+    int32_t EditedPersonCount = 0;
+    GCarModel EditedCars[MaxCarModels];
+    int32_t EditedCarCount = 0;
     int32_t Shown[MaxPersonTemplates + MaxCarModels];
     int32_t ShownCount = 0;
     int32_t Current = -1;

@@ -272,7 +272,7 @@ TEST_F(UserDataEditorTest, AddAtAndBelowTheLimits) {
         TfrmUserData form(nullptr);
         Run(form, c.mode, 3, -1, [&] {
             Click(form.btnAdd);
-            int32_t count = c.mode == 1 ? form.PersonCount : form.CarCount;
+            int32_t count = c.mode == 1 ? form.EditedPersonCount : form.EditedCarCount;
             EXPECT_EQ(count, c.refusal ? c.records : c.records + 1);
             if (!c.refusal) {
                 // The new record shows, of the chosen type, with a picture of its own.
@@ -281,13 +281,13 @@ TEST_F(UserDataEditorTest, AddAtAndBelowTheLimits) {
                 EXPECT_TRUE(form.btnOk->Enabled);
                 EXPECT_TRUE(form.lblSaveWarning->Visible);
                 if (c.mode == 1) {
-                    const GPersonTemplate& t = form.Persons[c.records];
+                    const GPersonTemplate& t = form.EditedPersons[c.records];
                     EXPECT_EQ(t.PersonType, 3);
                     EXPECT_EQ(t.Male, 1);
                     EXPECT_EQ(t.PictureId, 1u);
                     EXPECT_TRUE(form.cbIsMale->Checked);
                 } else {
-                    const GCarModel& m = form.Cars[c.records];
+                    const GCarModel& m = form.EditedCars[c.records];
                     EXPECT_EQ(m.SetType, 3);
                     EXPECT_EQ(m.BodyStyle, 4);
                     EXPECT_EQ(m.Seats, 5u);
@@ -389,8 +389,8 @@ TEST_F(UserDataEditorTest, NewPicturesAreWrittenOnlyBySaveAndNeverTakeAUsedId) {
         TfrmUserData form(nullptr);
         Run(form, 1, 0, -1, [&] {
             Click(form.btnAdd);
-            ASSERT_EQ(form.PersonCount, 2);
-            EXPECT_EQ(form.Persons[1].PictureId, 4u);
+            ASSERT_EQ(form.EditedPersonCount, 2);
+            EXPECT_EQ(form.EditedPersons[1].PictureId, 4u);
             ASSERT_NE(form.StagedPicture(4, false), nullptr);
             EXPECT_FALSE(FileExists(UserFile("0004.bmp")));
             TypeInto(form.edName, "阿强");
@@ -521,7 +521,7 @@ TEST_F(UserDataEditorTest, DeleteKeepsRecordsOfOtherTypesAndItsFilesGoAtTheSave)
     TfrmUserData form(nullptr);
     Run(form, 1, 0, 0, [&] {
         Click(form.btnDelete);
-        EXPECT_EQ(form.PersonCount, 2);
+        EXPECT_EQ(form.EditedPersonCount, 2);
         EXPECT_EQ(form.ShownCount, 1);
         EXPECT_EQ(form.edName->Text, "B");
         EXPECT_TRUE(FileExists(UserFile("0001.bmp")));
@@ -595,7 +595,7 @@ TEST_F(UserDataEditorTest, SexBoxBodyStyleListAndCancel) {
         EXPECT_EQ(Run(form, 1, 0, -1,
                       [&] {
                           Click(form.cbIsMale);
-                          EXPECT_EQ(form.Persons[0].Male, 0);
+                          EXPECT_EQ(form.EditedPersons[0].Male, 0);
                           EXPECT_TRUE(form.btnOk->Enabled);
                           Click(form.btnCancel);
                       }),
@@ -606,7 +606,7 @@ TEST_F(UserDataEditorTest, SexBoxBodyStyleListAndCancel) {
     Run(form, 2, 0, -1, [&] {
         form.comboBodyStyle->SetFocus();
         driver->Key(VK_DOWN);
-        EXPECT_EQ(form.Cars[0].BodyStyle, 2);
+        EXPECT_EQ(form.EditedCars[0].BodyStyle, 2);
         EXPECT_TRUE(form.lblSaveWarning->Visible);
         Click(form.btnOk);
         Click(form.btnCancel);
