@@ -7,9 +7,9 @@
 
 namespace {
 
-const TColor TanField = 8698330; // behind a person's large picture
-const TColor CarField = 4023186; // behind a car's small picture
-const int PersonFrameWidth = 52; // the large person strip: 52 x 100 frames side by side
+const TColor TanField = WindowColour; // behind a person's large picture
+const TColor CarField = FrameColour;  // behind a car's small picture
+const int PersonFrameWidth = 52;      // the large person strip: 52 x 100 frames side by side
 const int PersonFrameHeight = 100;
 const int CarSmallFrameWidth = 32;
 

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/Skin.h"
 #include "platform/core/Charset.h"
 #include "rules/Utilities.h"
 
 namespace {
 
-const TColor Background = 8698330;
+const TColor Background = WindowColour;
 
 // Characters that may not begin a row when a long line is broken between characters.
 bool IsClosingPunctuation(const std::string& ch) {

@@ -28,6 +28,9 @@ void ForgetPictureFile(const AnsiString& path);
 void SetPictureFileReadHook(std::function<void(const AnsiString& path)> hook);
 
 // ---- Skinned windows ----
+// The skin's two colours: the tan ground of every window and frame, and the leather brown of their edges.
+constexpr TColor WindowColour = 8698330; // RGB(218, 185, 132)
+constexpr TColor FrameColour = 4023186;  // RGB(146, 99, 61)
 // Sizes the bitmap to w x h and paints a random crop of the texture, the caption strip when asked, and a
 // black frame.
 void MakeFormBackground(TBitmap* bitmap, const AnsiString& texture, int w, bool caption, int h);

@@ -67,7 +67,7 @@ TfrmContact::TfrmContact(TComponent* AOwner) : TForm(AOwner) {
     Name = "frmContact";
     BorderStyle = bsNone;
     SetClientSize(ContactWidth, ContactHeight);
-    Color = 8698330;
+    Color = WindowColour;
     Font->Name = "Arial";
     Font->SetHeight(-13);
     KeyPreview = true;

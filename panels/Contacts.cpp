@@ -48,7 +48,7 @@ TfrmContacts::TfrmContacts(TComponent* AOwner) : TSkinnedForm(AOwner, true), tab
     Name = "frmContacts";
     BorderStyle = bsNone;
     SetClientSize(640, 415);
-    Color = 8698330;
+    Color = WindowColour;
     KeyPreview = true;
     ShowHint = true;
     MakeControls(this, ContactsControls);

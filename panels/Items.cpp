@@ -24,7 +24,7 @@ void Blend(TBitmap* target, int x, int y, int alpha, const TBitmap* mask, int si
 TfItems::TfItems(TComponent* AOwner) : TFrame(AOwner) {
     Width = ItemsFrameWidth;
     Height = ItemsFrameHeight;
-    Color = 8698330;
+    Color = WindowColour;
     Img = new TImage(this);
     Img->Name = "Img";
     Img->SetParent(this);

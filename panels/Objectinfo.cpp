@@ -17,14 +17,13 @@
 
 namespace {
 
-const TColor FrameColour = 8698330;
 const TColor BorderColour = 0x3D6392;
 
 // The buttons show only for what the frame shows; their hints go to the host's hint line.
 const TControlLook Hidden = TControlLook().SetVisible(false);
 const TControlLook Button =
     TControlLook(Hidden).SetFont("MS Sans Serif", -13).SetFontStyle(fsBold).SetFontColour(clNavy);
-const TControlLook AmountBox = TControlLook(Hidden).SetFontColour(clBlack).SetColour(FrameColour).SetBorderless();
+const TControlLook AmountBox = TControlLook(Hidden).SetFontColour(clBlack).SetColour(WindowColour).SetBorderless();
 
 using O = TfObjectInfo;
 const int InfoLeft = 159;
@@ -71,7 +70,7 @@ const TControlRow<O> ObjectInfoControls[] = {
 TfObjectInfo::TfObjectInfo(TComponent* AOwner) : TFrame(AOwner) {
     Name = "ObjectInfo";
     SetBounds(0, 0, 198, 290);
-    Color = FrameColour;
+    Color = WindowColour;
     Font->Name = "Arial";
     Font->SetHeight(-13);
     ShowHint = false;
@@ -189,7 +188,7 @@ void TfObjectInfo::PaintView(const TObjectInfoView& view) {
     canvasBitmap.SetSize(imgIcon->Width, imgIcon->Height);
     TCanvas* canvas = canvasBitmap.Canvas();
     canvas->Brush.Style = bsSolid;
-    canvas->Brush.Color = FrameColour;
+    canvas->Brush.Color = WindowColour;
     canvas->FillRect(Rect(0, 0, canvasBitmap.Width(), canvasBitmap.Height()));
     canvas->Brush.Color = BorderColour;
     canvas->FrameRect(Rect(0, 0, canvasBitmap.Width(), canvasBitmap.Height()));
@@ -214,7 +213,7 @@ void TfObjectInfo::PaintView(const TObjectInfoView& view) {
         DrawPicture(view.QuestGiver, true, &strip, frame);
         TCanvas* quest = imgQuest->Canvas();
         quest->Brush.Style = bsSolid;
-        quest->Brush.Color = FrameColour;
+        quest->Brush.Color = WindowColour;
         quest->FillRect(Rect(0, 0, 32, 32));
         if (!strip.Empty())
             quest->CopyRect(Rect(0, 0, 32, 32), strip.Canvas(), Rect(32 * frame, 0, 32 * frame + 32, 32));

@@ -38,7 +38,7 @@ TfrmPickObject::TfrmPickObject(TComponent* AOwner) : TSkinnedForm(AOwner, false)
     Name = "frmPickObject";
     BorderStyle = bsNone;
     SetBounds(Left, Top, 300, 314);
-    Color = 8698330;
+    Color = WindowColour;
     Font->Name = "Arial";
     Font->SetHeight(-11);
     KeyPreview = true;

@@ -352,7 +352,7 @@ TfrmDebts::TfrmDebts(TComponent* AOwner) : TSkinnedForm(AOwner, true) {
     Name = "frmDebts";
     BorderStyle = bsNone;
     SetClientSize(345, 435);
-    Color = 8698330;
+    Color = WindowColour;
     KeyPreview = true;
     ShowHint = true;
 

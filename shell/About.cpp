@@ -12,8 +12,6 @@ const char SupportAddress[] = "support@kestrane.example.org";
 
 namespace {
 
-const TColor FrameColour = 4023186;
-
 const int AboutWidth = 470;
 const int AboutHeight = 288;
 
@@ -45,7 +43,7 @@ TfrmAbout::TfrmAbout(TComponent* AOwner) : TForm(AOwner) {
     Name = "frmAbout";
     BorderStyle = bsNone;
     SetClientSize(AboutWidth, AboutHeight);
-    Color = 8698330;
+    Color = WindowColour;
     KeyPreview = true;
     ShowHint = true;
     OnOpenLink = [](const AnsiString& target) { ShellOpen(target); };

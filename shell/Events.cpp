@@ -10,7 +10,6 @@
 #include "world/Sounds.h"
 
 namespace {
-const TColor FrameColour = 4023186;
 
 using E = TfrmEventsHistory;
 // member, name, left, top, width, height, glyph, hint, handler
@@ -23,7 +22,7 @@ TfrmEventsHistory::TfrmEventsHistory(TComponent* AOwner) : TSkinnedForm(AOwner, 
     Name = "frmEventsHistory";
     BorderStyle = bsNone;
     SetClientSize(692, 338);
-    Color = 8698330;
+    Color = WindowColour;
     KeyPreview = true;
     ShowHint = true;
 

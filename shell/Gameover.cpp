@@ -11,7 +11,6 @@ std::function<void()> GameOverShowHighScores;
 
 namespace {
 
-const TColor FrameColour = 4023186;
 const int GameOverWidth = 447;
 const int GameOverHeight = 265;
 
@@ -53,7 +52,7 @@ TfrmGameOver::TfrmGameOver(TComponent* AOwner) : TForm(AOwner) {
     Name = "frmGameOver";
     BorderStyle = bsNone;
     SetClientSize(GameOverWidth, GameOverHeight);
-    Color = 8698330;
+    Color = WindowColour;
     KeyPreview = true;
     ShowHint = true;
 

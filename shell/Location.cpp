@@ -26,7 +26,6 @@ const GPoint DestinationLabels[RetireDestinations] = {{78, 240}, {108, 128}, {15
 
 namespace {
 
-const TColor FrameColour = 4023186;
 const TColor ChosenNameColour = 598916;
 const int PinSize = 16;
 
@@ -84,7 +83,7 @@ TfrmLocation::TfrmLocation(TComponent* AOwner) : TSkinnedForm(AOwner, true) {
     Name = "frmLocation";
     BorderStyle = bsNone;
     SetClientSize(483, 321);
-    Color = 8698330;
+    Color = WindowColour;
     KeyPreview = true;
     ShowHint = true;
 

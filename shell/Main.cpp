@@ -47,8 +47,6 @@ TfrmMain* frmMain = nullptr;
 
 namespace {
 
-const TColor FrameColour = 4023186;
-const TColor WindowColour = 8698330;
 const TColor TextColour = 138824;
 
 const char Edition[] = " Ostrel汉化版";

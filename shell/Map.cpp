@@ -14,8 +14,6 @@
 
 namespace {
 
-const TColor FrameColour = 4023186;
-const TColor FieldColour = 8698330;
 const TColor OccupantFrameColour = 13562879; // light yellow around the gang's icons
 const int HaloPixels = 46;
 const int OccupantPixels = 16;
@@ -51,7 +49,7 @@ GGroup* FindGroupAtPoint(int x, int y) {
 TfMap::TfMap(TComponent* AOwner) : TFrame(AOwner), selection(new TBitmap), selectionMask(new TBitmap) {
     Name = "fMap";
     SetBounds(Left, Top, MapFramePixels, MapFramePixels);
-    Color = FieldColour;
+    Color = WindowColour;
     Font->Name = "Arial";
     Font->SetHeight(-10);
     Font->Color = clMaroon;
@@ -83,7 +81,7 @@ void TfMap::DrawCity(TObject*) {
         cityBase.SetSize(MapFramePixels, MapFramePixels);
         cityBase.SetPixelFormat(pf32bit);
         TCanvas* base = cityBase.Canvas();
-        base->Brush.Color = FieldColour;
+        base->Brush.Color = WindowColour;
         base->Brush.Style = bsSolid;
         base->FillRect(Rect(0, 0, MapFramePixels, MapFramePixels));
         TBitmap city;

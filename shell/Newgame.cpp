@@ -21,8 +21,6 @@ TfrmStartNew* frmStartNew = nullptr;
 
 namespace {
 
-const TColor FrameColour = 4023186;
-const TColor FieldColour = 8698330;
 const TColor ChosenColour = 12908287;
 const int ChosenAlpha = 229;
 
@@ -31,7 +29,7 @@ void Play(int32_t number) {
 }
 
 const TControlLook NameBox =
-    TControlLook().SetFont("Arial", -13).SetFontColour(clBlack).SetColour(FieldColour).SetBorderless();
+    TControlLook().SetFont("Arial", -13).SetFontColour(clBlack).SetColour(WindowColour).SetBorderless();
 // The choices of profession, difficulty and mode: a painted tab behind a label that takes the click.
 const TControlLook Choice = TControlLook().SetAutoSize(false).SetTransparent(true);
 
@@ -96,7 +94,7 @@ TfrmStartNew::TfrmStartNew(TComponent* AOwner) : TSkinnedForm(AOwner, true), Her
     Position = poScreenCenter;
     KeyPreview = true;
     ShowHint = true;
-    Color = FieldColour;
+    Color = WindowColour;
     Font->Name = "Arial";
     Font->SetHeight(-13);
 
@@ -285,14 +283,14 @@ void TfrmStartNew::PaintOver(TBitmap& picture) {
 
     canvas->Pen.Color = FrameColour;
     canvas->Pen.Style = psSolid;
-    canvas->Brush.Color = FieldColour;
+    canvas->Brush.Color = WindowColour;
     canvas->Brush.Style = bsSolid;
     canvas->Rectangle(18, 52, 156, 76);
 
     canvas->Font.SetSize(10);
     auto paintLabel = [&](TLabel* label, bool chosen, const AnsiString& text) {
         canvas->Pen.Color = FrameColour;
-        canvas->Brush.Color = FieldColour;
+        canvas->Brush.Color = WindowColour;
         canvas->Brush.Style = bsSolid;
         canvas->Rectangle(label->BoundsRect());
         if (chosen)

@@ -13,8 +13,6 @@ TfrmOptions* frmOptions = nullptr;
 
 namespace {
 
-const TColor FrameColour = 4023186;
-
 const TControlLook Frame = TControlLook().SetPen(FrameColour);
 // An italic frame title whose right edge stays at the frame's top right.
 const TControlLook Title = TControlLook().SetFormFont().SetFontStyle(fsItalic).SetAlignment(taRightJustify).SetFit();

@@ -16,7 +16,6 @@ TfrmPopup* frmPopup = nullptr;
 
 namespace {
 
-const TColor FrameColour = 4023186;
 const int PopupWidth = 209;
 const int PopupHeight = 276;
 
@@ -38,7 +37,7 @@ TfrmPopup::TfrmPopup(TComponent* AOwner) : TSkinnedForm(AOwner, true) {
     Name = "frmPopup";
     BorderStyle = bsNone;
     SetClientSize(PopupWidth, PopupHeight);
-    Color = 8698330;
+    Color = WindowColour;
     KeyPreview = true;
     ShowHint = true;
 

@@ -22,7 +22,6 @@ bool UserDataLoaded = false;
 
 namespace {
 
-const TColor FrameColour = 4023186;
 const int PictureHeight = 100;
 const int PersonPictureWidth = 100;
 const int CarPictureWidth = 130;

@@ -19,8 +19,6 @@ const char WelcomeNotice[] = "敬告玩家：游戏中的虚幻体验仅限个�
 
 namespace {
 
-const TColor FrameColour = 4023186;
-
 const TControlLook Icon = TControlLook().SetAutoSize(true);
 const TControlLook Link = TControlLook()
                               .SetFont("Arial", -13)
@@ -50,7 +48,7 @@ TfrmWelcome::TfrmWelcome(TComponent* AOwner) : TSkinnedForm(AOwner, true) {
     Name = "frmWelcome";
     BorderStyle = bsNone;
     SetBounds(Left, Top, 405, 239);
-    Color = 8698330;
+    Color = WindowColour;
     Position = poScreenCenter;
     KeyPreview = true;
     ShowHint = true;
