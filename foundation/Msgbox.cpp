@@ -32,7 +32,7 @@ TfrmMsgBox::TfrmMsgBox(TComponent* AOwner) : TSkinnedForm(AOwner, true) {
     Name = "frmMsgBox";
     BorderStyle = bsNone;
     SetBounds(Left, Top, 421, 189);
-    Color = RGB(218, 185, 132);
+    Color = WindowColour;
     Font->Name = "Arial";
     Font->SetHeight(-13);
     ShowHint = true;

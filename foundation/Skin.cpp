@@ -153,18 +153,18 @@ struct GaugeStyle {
 };
 
 const GaugeStyle GaugeStyles[] = {
-    {RGB(0, 0, 0), RGB(255, 255, 255), RGB(218, 185, 132), GaugeStyle::Range},     // 0
-    {RGB(255, 199, 0), RGB(255, 229, 136), RGB(218, 185, 132), GaugeStyle::Plus},  // 1
-    {RGB(0, 190, 213), RGB(142, 233, 244), RGB(218, 185, 132), GaugeStyle::Range}, // 2
-    {RGB(0, 190, 213), RGB(142, 233, 244), RGB(218, 185, 132), GaugeStyle::Plus},  // 3
-    {RGB(214, 0, 0), RGB(245, 104, 18), RGB(218, 185, 132), GaugeStyle::Plus},     // 4
-    {RGB(214, 0, 0), RGB(245, 104, 18), RGB(218, 185, 132), GaugeStyle::Plus},     // 5
-    {RGB(28, 195, 0), RGB(101, 195, 0), RGB(31, 25, 16), GaugeStyle::Range},       // 6
-    {RGB(28, 195, 0), RGB(101, 195, 0), RGB(218, 185, 132), GaugeStyle::Range},    // 7
-    {clWhite, RGB(128, 128, 128), RGB(218, 185, 132), GaugeStyle::Signed},         // 8
-    {clWhite, RGB(128, 128, 128), RGB(218, 185, 132), GaugeStyle::Signed},         // 9
-    {clWhite, RGB(128, 128, 128), RGB(218, 185, 132), GaugeStyle::Signed},         // 10
-    {clWhite, RGB(128, 128, 128), RGB(218, 185, 132), GaugeStyle::None},           // 11
+    {RGB(0, 0, 0), RGB(255, 255, 255), WindowColour, GaugeStyle::Range},     // 0
+    {RGB(255, 199, 0), RGB(255, 229, 136), WindowColour, GaugeStyle::Plus},  // 1
+    {RGB(0, 190, 213), RGB(142, 233, 244), WindowColour, GaugeStyle::Range}, // 2
+    {RGB(0, 190, 213), RGB(142, 233, 244), WindowColour, GaugeStyle::Plus},  // 3
+    {RGB(214, 0, 0), RGB(245, 104, 18), WindowColour, GaugeStyle::Plus},     // 4
+    {RGB(214, 0, 0), RGB(245, 104, 18), WindowColour, GaugeStyle::Plus},     // 5
+    {RGB(28, 195, 0), RGB(101, 195, 0), RGB(31, 25, 16), GaugeStyle::Range}, // 6
+    {RGB(28, 195, 0), RGB(101, 195, 0), WindowColour, GaugeStyle::Range},    // 7
+    {clWhite, RGB(128, 128, 128), WindowColour, GaugeStyle::Signed},         // 8
+    {clWhite, RGB(128, 128, 128), WindowColour, GaugeStyle::Signed},         // 9
+    {clWhite, RGB(128, 128, 128), WindowColour, GaugeStyle::Signed},         // 10
+    {clWhite, RGB(128, 128, 128), WindowColour, GaugeStyle::None},           // 11
 };
 
 // A bar is the value's hundredths of the gauge width, truncated toward zero: 50 of a width of 93 is 46 pixels.
@@ -339,7 +339,7 @@ void DrawGauge(TCanvas* canvas, int x, int y, int s, int v, const AnsiString& la
     int w2 = BarLength(s, width);
     canvas->Pen.Style = psSolid;
     canvas->Pen.Width = 1;
-    canvas->Pen.Color = style == 5 ? RGB(52, 52, 52) : RGB(146, 99, 61);
+    canvas->Pen.Color = style == 5 ? RGB(52, 52, 52) : FrameColour;
     canvas->Brush.Style = bsSolid;
     canvas->Brush.Color = valueColour;
     canvas->Rectangle(x, y + 11, x + w1, y + 16);

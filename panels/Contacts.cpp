@@ -27,8 +27,6 @@ TfrmContacts* frmContacts = nullptr;
 
 namespace {
 
-const TColor LineColour = 0x3D6392;
-
 void Play(int32_t sound) {
     if (SoundManager) SoundManager->Play(sound, 0);
 }
@@ -293,7 +291,7 @@ bool TfrmContacts::AddHighScore() { return ::AddHighScore(); }
 void TfrmContacts::PaintOver(TBitmap& picture) {
     TCanvas* canvas = picture.Canvas();
     const int y0 = LinkLabels[0]->Top;
-    canvas->Pen.Color = LineColour;
+    canvas->Pen.Color = FrameColour;
     auto line = [canvas](int x1, int y1, int x2, int y2) {
         canvas->MoveTo(x1, y1);
         canvas->LineTo(x2, y2);
@@ -326,7 +324,7 @@ void TfrmContacts::PaintOver(TBitmap& picture) {
             if (!icon.Empty()) {
                 canvas->CopyRect(Rect(8, y, 40, y + 32), icon.Canvas(), Rect(32 * frame, 0, 32 * frame + 32, 32));
                 canvas->Brush.Style = bsSolid;
-                canvas->Brush.Color = LineColour;
+                canvas->Brush.Color = FrameColour;
                 canvas->FrameRect(Rect(8, y, 40, y + 32));
                 canvas->Brush.Style = bsClear;
             }
@@ -347,8 +345,8 @@ void TfrmContacts::PaintOver(TBitmap& picture) {
         for (int i = 0; i < 4; ++i) {
             TLabel* d = DiffLabels[i];
             canvas->Brush.Style = bsSolid;
-            canvas->Brush.Color = 0x84B9DA;
-            canvas->Pen.Color = LineColour;
+            canvas->Brush.Color = WindowColour;
+            canvas->Pen.Color = FrameColour;
             canvas->Rectangle(d->Left, d->Top, d->Left + d->Width, d->Top + d->Height);
             canvas->Brush.Style = bsClear;
             const bool current = DifficultyTab == i + 1;

@@ -14,14 +14,12 @@
 #include "world/Sounds.h"
 
 namespace {
-const TColor PanelColour = 0x84B9DA;
-const TColor BorderColour = 0x3D6392;
 const TColor MarkColour = 0x000E40;
 const TColor SelectionColour = 0xC4F6FF;
 
 void Frame(TBitmap* bitmap, const TRect& r) {
     bitmap->Canvas()->Brush.Style = bsSolid;
-    bitmap->Canvas()->Brush.Color = BorderColour;
+    bitmap->Canvas()->Brush.Color = FrameColour;
     bitmap->Canvas()->FrameRect(r);
 }
 
@@ -40,7 +38,7 @@ void Blend(TBitmap* target, int x, int y, int alpha, const TBitmap* mask, int si
 TfGroup::TfGroup(TComponent* AOwner) : TFrame(AOwner) {
     Width = GroupPanelWidth;
     Height = GroupPanelHeight;
-    Color = PanelColour;
+    Color = WindowColour;
     Img = new TImage(this);
     Img->Name = "Img";
     Img->SetParent(this);
@@ -147,7 +145,7 @@ void TfGroup::Redraw() {
     if (Group == nullptr) {
         TBitmap* own = Img->Picture->Bitmap();
         own->SetSize(GroupPanelWidth, GroupPanelHeight);
-        Fill(own, Rect(0, 0, GroupPanelWidth, GroupPanelHeight), PanelColour);
+        Fill(own, Rect(0, 0, GroupPanelWidth, GroupPanelHeight), WindowColour);
         Frame(own, Rect(0, 0, GroupPanelWidth, GroupPanelHeight));
         Img->Invalidate();
         return;
@@ -157,7 +155,7 @@ void TfGroup::Redraw() {
     LoadImage(&panel, GetGroupBackground(Group));
     if (panel.Width() != GroupPanelWidth || panel.Height() != GroupPanelHeight) {
         panel.SetSize(GroupPanelWidth, GroupPanelHeight);
-        if (panel.Empty()) Fill(&panel, Rect(0, 0, GroupPanelWidth, GroupPanelHeight), PanelColour);
+        if (panel.Empty()) Fill(&panel, Rect(0, 0, GroupPanelWidth, GroupPanelHeight), WindowColour);
     }
     panel.SetPixelFormat(pf32bit);
     Frame(&panel, Rect(0, 0, GroupPanelWidth, GroupPanelHeight));
@@ -197,11 +195,11 @@ void TfGroup::DrawObject(TBitmap* panel, TBitmap* picture, const GGameObject* ob
     int32_t v = 0;
     if (GetObjectBarValue(object, v)) {
         const int32_t w = static_cast<int32_t>(v * 32 * 0.01);
-        Fill(panel, Rect(x, y + 27, x + 32, y + 31), AsPerson(object) != nullptr ? 0x10191F : PanelColour);
+        Fill(panel, Rect(x, y + 27, x + 32, y + 31), AsPerson(object) != nullptr ? 0x10191F : WindowColour);
         Fill(panel, Rect(x, y + 27, x + w, y + 31), 0x00C31C);
         Frame(panel, Rect(x, y + 27, x + 32, y + 31));
         const int32_t end = w > 0 ? w - 1 : 0;
-        panel->Canvas()->Pen.Color = BorderColour;
+        panel->Canvas()->Pen.Color = FrameColour;
         panel->Canvas()->Pen.Style = psSolid;
         panel->Canvas()->MoveTo(x + end, y + 27);
         panel->Canvas()->LineTo(x + end, y + 31);

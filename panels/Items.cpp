@@ -11,7 +11,6 @@
 #include "world/Sounds.h"
 
 namespace {
-const TColor BorderColour = 0x3D6392;
 const TColor MarkColour = 0x000E40;
 const TColor SelectionColour = 0xC4F6FF;
 
@@ -91,7 +90,7 @@ void TfItems::Draw() {
         canvas.SetSize(std::max(canvas.Width(), ItemsFrameWidth), std::max(canvas.Height(), ItemsFrameHeight));
     canvas.SetPixelFormat(pf32bit);
     canvas.Canvas()->Brush.Style = bsSolid;
-    canvas.Canvas()->Brush.Color = BorderColour;
+    canvas.Canvas()->Brush.Color = FrameColour;
     canvas.Canvas()->FrameRect(Rect(0, 0, ItemsFrameWidth, ItemsFrameHeight));
     if (Object != nullptr) {
         std::vector<GItemSlot> slots = PlaceItems(Object, Mode);
@@ -124,7 +123,7 @@ void TfItems::DrawSlot(TBitmap* target, TBitmap* picture, bool dropMarked, bool 
     if (selected) Blend(target, x + 1, y + 1, 229, selectionMask, 30, SelectionColour);
     if (dropMarked) Blend(target, x, y, 127, dropMark, 32, MarkColour);
     target->Canvas()->Brush.Style = bsSolid;
-    target->Canvas()->Brush.Color = BorderColour;
+    target->Canvas()->Brush.Color = FrameColour;
     target->Canvas()->FrameRect(Rect(x, y, x + 32, y + 32));
     if (dragMarked) Blend(target, x - 2, y - 2, 127, dragMark, 36, MarkColour);
 }

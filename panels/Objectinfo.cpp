@@ -17,8 +17,6 @@
 
 namespace {
 
-const TColor BorderColour = 0x3D6392;
-
 // The buttons show only for what the frame shows; their hints go to the host's hint line.
 const TControlLook Hidden = TControlLook().SetVisible(false);
 const TControlLook Button =
@@ -170,7 +168,7 @@ void CopyCell(TCanvas* canvas, TBitmap* strip, int32_t frame, const TPictureView
     }
     if (p.Framed) {
         canvas->Brush.Style = bsSolid;
-        canvas->Brush.Color = BorderColour;
+        canvas->Brush.Color = FrameColour;
         canvas->FrameRect(dest);
     }
 }
@@ -190,7 +188,7 @@ void TfObjectInfo::PaintView(const TObjectInfoView& view) {
     canvas->Brush.Style = bsSolid;
     canvas->Brush.Color = WindowColour;
     canvas->FillRect(Rect(0, 0, canvasBitmap.Width(), canvasBitmap.Height()));
-    canvas->Brush.Color = BorderColour;
+    canvas->Brush.Color = FrameColour;
     canvas->FrameRect(Rect(0, 0, canvasBitmap.Width(), canvasBitmap.Height()));
 
     for (const TPictureView& p : view.Pictures) {
@@ -217,7 +215,7 @@ void TfObjectInfo::PaintView(const TObjectInfoView& view) {
         quest->FillRect(Rect(0, 0, 32, 32));
         if (!strip.Empty())
             quest->CopyRect(Rect(0, 0, 32, 32), strip.Canvas(), Rect(32 * frame, 0, 32 * frame + 32, 32));
-        quest->Brush.Color = BorderColour;
+        quest->Brush.Color = FrameColour;
         quest->FrameRect(Rect(0, 0, 32, 32));
         imgQuest->Hint = view.QuestHint;
     }
@@ -260,7 +258,7 @@ void TfObjectInfo::PaintView(const TObjectInfoView& view) {
     edBorrow->Visible = view.BorrowShown;
     edPay->Visible = view.PayShown;
     canvas->Brush.Style = bsSolid;
-    canvas->Brush.Color = BorderColour;
+    canvas->Brush.Color = FrameColour;
     if (edBorrow->Visible) canvas->FrameRect(Rect(106, 234, 193, 258));
     if (edPay->Visible) canvas->FrameRect(Rect(106, 262, 193, 286));
 

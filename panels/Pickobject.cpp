@@ -13,7 +13,6 @@
 TfrmPickObject* frmPickObject = nullptr;
 
 namespace {
-const TColor BorderColour = 0x3D6392;
 const TColor TitleColour = 138824;
 
 const TControlLook Bold = TControlLook().SetFontName("MS Sans Serif").SetFontStyle(fsBold).SetFontColour(clNavy);
@@ -117,7 +116,7 @@ void TfrmPickObject::Refresh() {
         if (!picture.Empty())
             shown->Canvas()->CopyRect(Rect(0, 0, 100, 100), picture.Canvas(), Rect(100 * f, 0, 100 * f + 100, 100));
         shown->Canvas()->Brush.Style = bsSolid;
-        shown->Canvas()->Brush.Color = BorderColour;
+        shown->Canvas()->Brush.Color = FrameColour;
         shown->Canvas()->FrameRect(Rect(0, 0, 100, 100));
         imgGiverObject->Show();
     } else {
@@ -136,7 +135,7 @@ void TfrmPickObject::PaintOver(TBitmap& picture) {
     if (Picture != nullptr) {
         canvas->Draw(109, 5, Picture);
         canvas->Brush.Style = bsSolid;
-        canvas->Brush.Color = BorderColour;
+        canvas->Brush.Color = FrameColour;
         canvas->FrameRect(Rect(109, 5, 209, 105));
     }
     canvas->Brush.Style = bsClear;

@@ -26,8 +26,7 @@ TfrmHijack* frmHijack = nullptr;
 
 namespace {
 
-const TColor FrameColour = 0x343434;
-const TColor IconFrameColour = 0x3D6392;
+const TColor OutlineColour = 0x343434;
 const int CaptionStrip = 21;
 const int IconDarkening = 89;
 const int GaugeDistanceStyle = 11;
@@ -394,12 +393,12 @@ void TfrmHijack::FormPaint(TObject*) {
     TCanvas* canvas = picture.Canvas();
     canvas->Draw(0, 0, Background());
 
-    FrameAround(canvas, rlActions, 1, IconFrameColour);
-    FrameAround(canvas, rlActions, 2, FrameColour);
-    FrameAround(canvas, fItems, 1, FrameColour);
-    if (btnOk->Visible) FrameAround(canvas, btnOk, 0, FrameColour);
+    FrameAround(canvas, rlActions, 1, FrameColour);
+    FrameAround(canvas, rlActions, 2, OutlineColour);
+    FrameAround(canvas, fItems, 1, OutlineColour);
+    if (btnOk->Visible) FrameAround(canvas, btnOk, 0, OutlineColour);
 
-    canvas->Pen.Color = FrameColour;
+    canvas->Pen.Color = OutlineColour;
     canvas->MoveTo(0, Height - 18);
     canvas->LineTo(Width, Height - 18);
     canvas->Pen.Color = clBlack;
@@ -420,7 +419,7 @@ void TfrmHijack::FormPaint(TObject*) {
         if (!panel->Visible || group == nullptr) continue;
         canvas->Brush.Style = bsClear;
         canvas->TextOut(panel->Left + 2, panel->Top - 15, group->GetName());
-        FrameAround(canvas, panel, 1, FrameColour);
+        FrameAround(canvas, panel, 1, OutlineColour);
         // The distance is the gauge's value; a group within 10 of the crew shows no bar.
         if (k >= PanelFirstEnemy || group->Kind == GroupTarget)
             DrawGauge(canvas, panel->Left, panel->Top + panel->Height - 11, 0, group->SceneDistance, "",
@@ -440,22 +439,21 @@ void TfrmHijack::FormPaint(TObject*) {
             const int a = list[i];
             canvas->CopyRect(Rect(x, TurnIconTop, x + TurnIconSize, TurnIconTop + TurnIconSize), activities->Canvas(),
                              Rect(a * TurnIconSize, 0, (a + 1) * TurnIconSize, TurnIconSize));
-            Frame(canvas, x - 1, TurnIconTop - 1, x + TurnIconSize + 1, TurnIconTop + TurnIconSize + 1,
-                  IconFrameColour);
+            Frame(canvas, x - 1, TurnIconTop - 1, x + TurnIconSize + 1, TurnIconTop + TurnIconSize + 1, FrameColour);
             if (a != State.TurnAction)
                 AlphaBlendBitmap(&picture, x, TurnIconTop, IconDarkening, nullptr, TurnIconSize, TurnIconSize, 0, 0,
                                  clBlack, nullptr);
         }
         if (n > 0)
             Frame(canvas, TurnIconLeft - 2, TurnIconTop - 2, TurnIconLeft + 1 + TurnIconStep * n,
-                  TurnIconTop + TurnIconSize + 2, FrameColour);
+                  TurnIconTop + TurnIconSize + 2, OutlineColour);
         canvas->Font.SetSize(10);
         for (const GNextWorkAction& line : State.Choices) {
             if (!line.Shown) continue;
             const int cell = line.Chosen ? 0 : 18;
             canvas->CopyRect(Rect(line.X, line.Y, line.X + 18, line.Y + 18), checkbox->Canvas(),
                              Rect(cell, 0, cell + 18, 18));
-            Frame(canvas, line.X - 1, line.Y - 1, line.X + 20, line.Y + 20, FrameColour);
+            Frame(canvas, line.X - 1, line.Y - 1, line.X + 20, line.Y + 20, OutlineColour);
             canvas->Brush.Style = bsClear;
             canvas->Font.Color = clWhite;
             DrawTextInRect(canvas, line.ShownText, line.X + 24, line.Y + 1, ChoiceTextWidth, 0);
