@@ -83,7 +83,7 @@ void TfrmMsgBox::Setup(const AnsiString& text, const AnsiString& caption, unsign
 }
 
 void TfrmMsgBox::FormKeyPress(TObject*, char& Key) {
-    if (Key == 27) {
+    if (Key == VK_ESCAPE) {
         Key = 0;
         ModalResult = mrOk;
     }

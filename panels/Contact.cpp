@@ -137,7 +137,7 @@ void TfrmContact::btnOkClick(TObject*) {
 }
 
 void TfrmContact::FormKeyPress(TObject* Sender, char& Key) {
-    if (Key != 27) return;
+    if (Key != VK_ESCAPE) return;
     Key = 0;
     btnOkClick(Sender);
 }

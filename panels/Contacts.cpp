@@ -200,7 +200,7 @@ void TfrmContacts::btnOkClick(TObject*) {
 }
 
 void TfrmContacts::FormKeyPress(TObject* Sender, char& Key) {
-    if (Key != 27) return;
+    if (Key != VK_ESCAPE) return;
     Key = 0;
     btnOkClick(Sender);
 }

@@ -177,7 +177,7 @@ void TfrmPickObject::btnCancelClick(TObject*) {
 }
 
 void TfrmPickObject::FormKeyPress(TObject*, char& Key) {
-    if (Key == 27) {
+    if (Key == VK_ESCAPE) {
         Key = 0;
         btnCancelClick(this);
     }

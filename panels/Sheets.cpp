@@ -373,7 +373,7 @@ void TfrmDebts::btnOkClick(TObject*) {
 }
 
 void TfrmDebts::FormKeyPress(TObject* Sender, char& Key) {
-    if (Key != 27) return;
+    if (Key != VK_ESCAPE) return;
     Key = 0;
     btnOkClick(Sender);
 }

@@ -92,7 +92,7 @@ void TfrmAbout::lblSupportClick(TObject*) {
 }
 
 void TfrmAbout::FormKeyPress(TObject* Sender, char& Key) {
-    if (Key != 27) return;
+    if (Key != VK_ESCAPE) return;
     Key = 0;
     btnOkClick(Sender);
 }

@@ -57,7 +57,7 @@ void TfrmEventsHistory::btnOkClick(TObject*) {
 }
 
 void TfrmEventsHistory::FormKeyPress(TObject* Sender, char& Key) {
-    if (Key != 27) return;
+    if (Key != VK_ESCAPE) return;
     Key = 0;
     btnOkClick(Sender);
 }

@@ -92,7 +92,7 @@ void TfrmGameOver::btnHighScoresClick(TObject*) {
 }
 
 void TfrmGameOver::FormKeyPress(TObject* Sender, char& Key) {
-    if (Key != 27) return;
+    if (Key != VK_ESCAPE) return;
     Key = 0;
     btnExitClick(Sender);
 }

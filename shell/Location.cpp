@@ -280,7 +280,7 @@ void TfrmLocation::btnCancelClick(TObject*) {
 }
 
 void TfrmLocation::FormKeyPress(TObject* Sender, char& Key) {
-    if (Key != 27) return;
+    if (Key != VK_ESCAPE) return;
     Key = 0;
     btnCancelClick(Sender);
 }

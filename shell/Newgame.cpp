@@ -263,7 +263,7 @@ void TfrmStartNew::btnExitClick(TObject*) {
 }
 
 void TfrmStartNew::FormKeyPress(TObject*, char& Key) {
-    if (Key == 27) {
+    if (Key == VK_ESCAPE) {
         Key = 0;
         btnExitClick(this);
     }

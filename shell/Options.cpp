@@ -144,7 +144,7 @@ void TfrmOptions::btnOkClick(TObject*) {
 }
 
 void TfrmOptions::FormKeyPress(TObject* Sender, char& Key) {
-    if (Key != 27) return;
+    if (Key != VK_ESCAPE) return;
     Key = 0;
     btnOkClick(Sender);
 }

@@ -192,7 +192,7 @@ void TfrmPopup::FormCloseQuery(TObject*, bool& CanClose) {
 }
 
 void TfrmPopup::FormKeyPress(TObject* Sender, char& Key) {
-    if (Key != 27) return;
+    if (Key != VK_ESCAPE) return;
     Key = 0;
     if (btnOk->Visible) btnOkClick(Sender);
 }

@@ -136,7 +136,7 @@ void TfrmWelcome::btnExitClick(TObject*) {
 void TfrmWelcome::lblWWWClick(TObject*) { ShellOpen(lblWWW->Caption); }
 
 void TfrmWelcome::FormKeyPress(TObject*, char& Key) {
-    if (Key == 27 && btnExit->Visible) {
+    if (Key == VK_ESCAPE && btnExit->Visible) {
         Key = 0;
         btnExitClick(this);
     }
