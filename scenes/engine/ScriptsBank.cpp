@@ -7,6 +7,7 @@
 
 namespace {
 
+const uint32_t Black = NarrBlack;
 const uint32_t Green = NarrGreen;
 const uint32_t Maroon = NarrMaroon;
 
@@ -23,60 +24,41 @@ bool StaffRaiseAlarm(GActionState& s, GStepRecord& r, double chance, uint32_t al
     return true;
 }
 
+void HandNote(GActionState& s, GGroup*, const GStepRow& row, GStepRecord& r) {
+    if (!StaffRaiseAlarm(s, r, NoteAlarmChance, OutcomeBankAlarmOnNote)) ReachRowOutcome(row, r);
+}
+
+// The phrase names the gun drawn.
+void ShowGun(GActionState& s, GGroup*, const GStepRow& row, GStepRecord& r) {
+    if (s.StepTool != nullptr) {
+        const AnsiString weapon = s.StepTool->GetName();
+        r.ActionText = RandomOf4("迅速拔出" + weapon + "后喊道：“打劫了打劫了！ 所有人趴下，否则等着挨枪子儿！”",
+                                 "利落地拔出" + weapon + "后喊道：“现在打劫，所有人趴到地上！”",
+                                 "突然抽出" + weapon + "喊道：“持枪打劫！ 把钱给我，不然就开枪！”",
+                                 "猛然抽出" + weapon + "喊道：“打劫！”");
+    }
+    if (!StaffRaiseAlarm(s, r, WeaponAlarmChance, OutcomeBankAlarmAtGun)) ReachRowOutcome(row, r);
+}
+
+// clang-format off
+const GStepRow BankSteps[] = {
+    {StepEnterBank, 10, {"走进", "进入银行", "靠近柜台"}, OutcomeInsideBank, {}, Black, nullptr},
+    {StepHandTellerNote, 10, {"将写有现金数目的纸条交给柜员", "将写有索款数目的纸条交给柜员"},
+     OutcomeTellerObeysNote, {"柜员屈从了。", "柜员服从了你的命令。", "柜员按你说的做了。"}, Green, HandNote},
+    {StepShowBankGun, 15, {}, OutcomeBankObeysGun, {"你没有遇到抵抗。", "所有人都面朝地板。", "所有人都趴在了地上。"},
+     Green, ShowGun},
+    {StepSilenceBankAlarm, 10, {"命令道：“把警报关掉！”", "命令职员关闭警报"}, OutcomeBankAlarmSilenced,
+     {"警铃已关闭。", "警报器已关闭。"}, Green, nullptr},
+    {StepEmptyCounter, 10, {"命令柜员打开放钱的抽屉", "命令柜员打开钱柜"}, OutcomeCounterOpen, {}, Black, nullptr},
+    {StepOpenVault, 10, {"命令行长打开金库", "吩咐经理开启金库大门"}, OutcomeInsideVault,
+     {"你终于进去了。", "你进入了金库。"}, Green, nullptr},
+    {StepOpenDepositBox, 10, {"吩咐职员开启银行保管箱", "吩咐职员打开银行保管箱", "命令职员打开银行保管箱"},
+     OutcomeDepositBoxOpen, {"锁已打开。", "箱子开了。"}, Green, nullptr},
+};
+// clang-format on
+
 } // namespace
 
 bool ResolveBankStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r) {
-    (void)group;
-    switch (stepCode) {
-    case StepEnterBank:
-        r.Increment = 10;
-        r.ActionText = RandomOf3("走进", "进入银行", "靠近柜台");
-        r.Outcome = OutcomeInsideBank;
-        break;
-    case StepHandTellerNote:
-        r.Increment = 10;
-        r.ActionText = RandomOf2("将写有现金数目的纸条交给柜员", "将写有索款数目的纸条交给柜员");
-        if (StaffRaiseAlarm(s, r, NoteAlarmChance, OutcomeBankAlarmOnNote)) break;
-        r.Outcome = OutcomeTellerObeysNote;
-        r.SetResult(RandomOf3("柜员屈从了。", "柜员服从了你的命令。", "柜员按你说的做了。"), Green);
-        break;
-    case StepShowBankGun:
-        r.Increment = 15;
-        if (s.StepTool != nullptr) {
-            const AnsiString weapon = s.StepTool->GetName();
-            r.ActionText = RandomOf4("迅速拔出" + weapon + "后喊道：“打劫了打劫了！ 所有人趴下，否则等着挨枪子儿！”",
-                                     "利落地拔出" + weapon + "后喊道：“现在打劫，所有人趴到地上！”",
-                                     "突然抽出" + weapon + "喊道：“持枪打劫！ 把钱给我，不然就开枪！”",
-                                     "猛然抽出" + weapon + "喊道：“打劫！”");
-        }
-        if (StaffRaiseAlarm(s, r, WeaponAlarmChance, OutcomeBankAlarmAtGun)) break;
-        r.Outcome = OutcomeBankObeysGun;
-        r.SetResult(RandomOf3("你没有遇到抵抗。", "所有人都面朝地板。", "所有人都趴在了地上。"), Green);
-        break;
-    case StepSilenceBankAlarm:
-        r.Increment = 10;
-        r.ActionText = RandomOf2("命令道：“把警报关掉！”", "命令职员关闭警报");
-        r.Outcome = OutcomeBankAlarmSilenced;
-        r.SetResult(RandomOf2("警铃已关闭。", "警报器已关闭。"), Green);
-        break;
-    case StepEmptyCounter:
-        r.Increment = 10;
-        r.ActionText = RandomOf2("命令柜员打开放钱的抽屉", "命令柜员打开钱柜");
-        r.Outcome = OutcomeCounterOpen;
-        break;
-    case StepOpenVault:
-        r.Increment = 10;
-        r.ActionText = RandomOf2("命令行长打开金库", "吩咐经理开启金库大门");
-        r.Outcome = OutcomeInsideVault;
-        r.SetResult(RandomOf2("你终于进去了。", "你进入了金库。"), Green);
-        break;
-    case StepOpenDepositBox:
-        r.Increment = 10;
-        r.ActionText = RandomOf3("吩咐职员开启银行保管箱", "吩咐职员打开银行保管箱", "命令职员打开银行保管箱");
-        r.Outcome = OutcomeDepositBoxOpen;
-        r.SetResult(RandomOf2("锁已打开。", "箱子开了。"), Green);
-        break;
-    default: return false;
-    }
-    return true;
+    return PlayStepRow(BankSteps, s, group, stepCode, r);
 }

@@ -42,68 +42,67 @@ void Watch(GActionState& s, GStepRecord& r) {
     r.SetResult(he + "守候了" + IntToStr(hours) + "个小时，等待机会。" + moment, NarrBlack);
 }
 
+void WatchFor(GActionState& s, GGroup*, const GStepRow&, GStepRecord& r) {
+    if (s.StepActor != nullptr) Watch(s, r);
+}
+
+// An open door just opens; a locked one is picked.
+void OpenDoor(GActionState& s, GGroup*, const GStepRow& row, GStepRecord& r) {
+    if (House(s).DoorOpen) {
+        r.ActionText = "打开房门";
+    } else {
+        r.Increment = PickAlarm;
+        r.ActionText = "撬动门锁";
+        r.SetResult("门已打开。", NarrGreen);
+    }
+    r.Outcome = row.Outcome;
+}
+
+// The pane is the door's, by the lock, or a window's.
+void CutGlass(GActionState& s, GGroup*, const GStepRow& row, GStepRecord& r) {
+    if (s.GlassByLock)
+        r.ActionText = RandomOf3("在玻璃上切割圆孔", "在门玻璃上割出一个圆孔", "在门玻璃上切割孔洞");
+    else
+        r.ActionText =
+            RandomOf3("在窗格玻璃上切割孔洞", "在玻璃上割出一个圆孔", AnsiString("在窗上切割圆孔") + TwentySpaces);
+    ReachRowOutcome(row, r);
+}
+
+void BreakGlass(GActionState& s, GGroup*, const GStepRow& row, GStepRecord& r) {
+    if (s.GlassByLock)
+        r.ActionText = RandomOf3("将紧贴正门的窗玻璃震碎", "敲击正门上的窗玻璃", "打碎门锁上方的玻璃");
+    else
+        r.ActionText =
+            RandomOf4("敲击厨房外窗的玻璃", "敲击卧室外窗的玻璃", "敲击大厅外窗的玻璃", "将面前的窗玻璃震碎");
+    r.Outcome = row.Outcome;
+    if (s.StepActor != nullptr)
+        r.SetResult(s.StepActor->GetWord(WordPronounSubject) + RandomOf2("用卵石打碎了玻璃。", "用石头击碎了玻璃。"),
+                    NarrGreen);
+}
+
+void CheckAlarm(GActionState& s, GGroup*, const GStepRow& row, GStepRecord& r) {
+    if (House(s).Alarm) {
+        r.Increment = HouseAlarm;
+        ReachRowOutcome(row, r);
+    } else {
+        r.Outcome = OutcomeNoHouseAlarm;
+    }
+}
+
+// clang-format off
+const GStepRow BurglarySteps[] = {
+    {StepWatchHouse, 0, {"守候在房屋附近", "观察房屋的动静"}, NoOutcome, {}, NarrBlack, WatchFor},
+    {StepApproachHouse, 0, {"走近房子", "慢慢接近"}, OutcomeAtFrontDoor, {"你已来到正门前。"}, NarrBlack, nullptr},
+    {StepOpenHouseDoor, 0, {}, OutcomeHouseDoorOpened, {}, NarrGreen, OpenDoor},
+    {StepCutGlass, CutAlarm, {}, OutcomeGlassCut, {"成功!"}, NarrGreen, CutGlass},
+    {StepBreakGlass, BreakAlarm, {}, OutcomeGlassBroken, {}, NarrGreen, BreakGlass},
+    {StepEnterHouse, EnterAlarm, {"进入房间"}, OutcomeInsideHouse, {}, NarrBlack, nullptr},
+    {StepCheckHouseAlarm, 0, {}, OutcomeHouseAlarmSounds, {"警铃大作！", "警报器拉响了！"}, NarrMaroon, CheckAlarm},
+};
+// clang-format on
+
 } // namespace
 
 bool ResolveBurglaryStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r) {
-    (void)group;
-    switch (stepCode) {
-    case StepWatchHouse:
-        r.ActionText = RandomOf2("守候在房屋附近", "观察房屋的动静");
-        if (s.StepActor != nullptr) Watch(s, r);
-        break;
-    case StepApproachHouse:
-        r.ActionText = RandomOf2("走近房子", "慢慢接近");
-        r.Outcome = OutcomeAtFrontDoor;
-        r.SetResult("你已来到正门前。", NarrBlack);
-        break;
-    case StepOpenHouseDoor:
-        if (House(s).DoorOpen) {
-            r.ActionText = "打开房门";
-        } else {
-            r.Increment = PickAlarm;
-            r.ActionText = "撬动门锁";
-            r.SetResult("门已打开。", NarrGreen);
-        }
-        r.Outcome = OutcomeHouseDoorOpened;
-        break;
-    case StepCutGlass:
-        r.Increment = CutAlarm;
-        if (s.GlassByLock)
-            r.ActionText = RandomOf3("在玻璃上切割圆孔", "在门玻璃上割出一个圆孔", "在门玻璃上切割孔洞");
-        else
-            r.ActionText =
-                RandomOf3("在窗格玻璃上切割孔洞", "在玻璃上割出一个圆孔", AnsiString("在窗上切割圆孔") + TwentySpaces);
-        r.Outcome = OutcomeGlassCut;
-        r.SetResult("成功!", NarrGreen);
-        break;
-    case StepBreakGlass:
-        r.Increment = BreakAlarm;
-        if (s.GlassByLock)
-            r.ActionText = RandomOf3("将紧贴正门的窗玻璃震碎", "敲击正门上的窗玻璃", "打碎门锁上方的玻璃");
-        else
-            r.ActionText =
-                RandomOf4("敲击厨房外窗的玻璃", "敲击卧室外窗的玻璃", "敲击大厅外窗的玻璃", "将面前的窗玻璃震碎");
-        r.Outcome = OutcomeGlassBroken;
-        if (s.StepActor != nullptr)
-            r.SetResult(s.StepActor->GetWord(WordPronounSubject) +
-                            RandomOf2("用卵石打碎了玻璃。", "用石头击碎了玻璃。"),
-                        NarrGreen);
-        break;
-    case StepEnterHouse:
-        r.Increment = EnterAlarm;
-        r.ActionText = "进入房间";
-        r.Outcome = OutcomeInsideHouse;
-        break;
-    case StepCheckHouseAlarm:
-        if (House(s).Alarm) {
-            r.Increment = HouseAlarm;
-            r.Outcome = OutcomeHouseAlarmSounds;
-            r.SetResult(RandomOf2("警铃大作！", "警报器拉响了！"), NarrMaroon);
-        } else {
-            r.Outcome = OutcomeNoHouseAlarm;
-        }
-        break;
-    default: return false;
-    }
-    return true;
+    return PlayStepRow(BurglarySteps, s, group, stepCode, r);
 }

@@ -47,27 +47,27 @@ AnsiString PocketText(const GActionState& s) {
                      "用报纸做掩护，让" + Word(a, WordObject) + "趁机将手伸进目标的口袋");
 }
 
+void Approach(GActionState& s, GGroup* group, const GStepRow& row, GStepRecord& r) {
+    if (s.Victim != nullptr) r.ActionText = ApproachText(s, group);
+    ReachRowOutcome(row, r);
+}
+
+void Pocket(GActionState& s, GGroup*, const GStepRow& row, GStepRecord& r) {
+    r.ActionText = s.StepActor != nullptr && s.Victim != nullptr ? PocketText(s) : AnsiString("伸手入袋窃财");
+    ReachRowOutcome(row, r);
+}
+
+// clang-format off
+const GStepRow PickpocketSteps[] = {
+    {StepLookForVictim, 0, {"寻找下手对象", "寻找目标", "搜寻目标"}, OutcomeVictimFound, {}, NarrBlack, nullptr},
+    {StepApproachVictim, 0, {}, OutcomeCloseToVictim, {"上！", "是时候下手了。", "现在正是时候！", "时机已到！"},
+     NarrBlack, Approach},
+    {StepPickPocket, 0, {}, OutcomePocketPicked, {"到手!"}, NarrGreen, Pocket},
+};
+// clang-format on
+
 } // namespace
 
 bool ResolvePickpocketStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r) {
-    switch (stepCode) {
-    case StepLookForVictim:
-        r.ActionText = RandomOf3("寻找下手对象", "寻找目标", "搜寻目标");
-        r.Outcome = OutcomeVictimFound;
-        break;
-    case StepApproachVictim:
-        if (s.Victim != nullptr) r.ActionText = ApproachText(s, group);
-        r.Outcome = OutcomeCloseToVictim;
-        r.ResultText = RandomOf4("上！", "是时候下手了。", "现在正是时候！", "时机已到！");
-        r.ResultColour = NarrBlack;
-        break;
-    case StepPickPocket:
-        r.ActionText = s.StepActor != nullptr && s.Victim != nullptr ? PocketText(s) : AnsiString("伸手入袋窃财");
-        r.Outcome = OutcomePocketPicked;
-        r.ResultText = "到手!";
-        r.ResultColour = NarrGreen;
-        break;
-    default: return false;
-    }
-    return true;
+    return PlayStepRow(PickpocketSteps, s, group, stepCode, r);
 }

@@ -31,38 +31,24 @@ void PushCar(const GActionState& s, GStepRecord& r) {
     }
 }
 
+void TestForAlarm(GActionState& s, GGroup*, const GStepRow&, GStepRecord& r) {
+    if (s.StepActor != nullptr) PushCar(s, r);
+}
+
+// clang-format off
+const GStepRow TowingSteps[] = {
+    {StepApproachTowedCar, TowAlarm, {"走向车辆", "接近车辆"}, OutcomeAtTowedCar, {}, NarrBlack, nullptr},
+    {StepTestTowedCarAlarm, TowAlarm, {"检查拖动该车时是否会发出报警", "检查警报器", "检查是否安装了警报器"},
+     NoOutcome, {}, NarrBlack, TestForAlarm},
+    {StepSilenceTowedCarAlarm, TowAlarm, {"关闭警报器", "打开车盖，关闭警报器"}, OutcomeTowedCarAlarmSilenced,
+     {"警报已解除。", "连接警报器的电线被剪断了。", "连接警笛喇叭的电线被剪断了。"}, NarrGreen, nullptr},
+    {StepHookCar, TowAlarm, {"钩起前车轮", "吊起车辆的前轮", "悬起车辆的后轮"}, OutcomeCarHooked, {}, NarrBlack, nullptr},
+    {StepLiftCar, TowAlarm, {"抬起车辆", "升起悬臂", "转动绞盘", "悬吊"}, OutcomeCarLifted, {}, NarrBlack, nullptr},
+};
+// clang-format on
+
 } // namespace
 
 bool ResolveTowingStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r) {
-    (void)group;
-    switch (stepCode) {
-    case StepApproachTowedCar:
-        r.Increment = TowAlarm;
-        r.ActionText = RandomOf2("走向车辆", "接近车辆");
-        r.Outcome = OutcomeAtTowedCar;
-        break;
-    case StepTestTowedCarAlarm:
-        r.Increment = TowAlarm;
-        r.ActionText = RandomOf3("检查拖动该车时是否会发出报警", "检查警报器", "检查是否安装了警报器");
-        if (s.StepActor != nullptr) PushCar(s, r);
-        break;
-    case StepSilenceTowedCarAlarm:
-        r.Increment = TowAlarm;
-        r.ActionText = RandomOf2("关闭警报器", "打开车盖，关闭警报器");
-        r.Outcome = OutcomeTowedCarAlarmSilenced;
-        r.SetResult(RandomOf3("警报已解除。", "连接警报器的电线被剪断了。", "连接警笛喇叭的电线被剪断了。"), NarrGreen);
-        break;
-    case StepHookCar:
-        r.Increment = TowAlarm;
-        r.ActionText = RandomOf3("钩起前车轮", "吊起车辆的前轮", "悬起车辆的后轮");
-        r.Outcome = OutcomeCarHooked;
-        break;
-    case StepLiftCar:
-        r.Increment = TowAlarm;
-        r.ActionText = RandomOf4("抬起车辆", "升起悬臂", "转动绞盘", "悬吊");
-        r.Outcome = OutcomeCarLifted;
-        break;
-    default: return false;
-    }
-    return true;
+    return PlayStepRow(TowingSteps, s, group, stepCode, r);
 }

@@ -23,6 +23,36 @@ struct GStepRecord {
     }
 };
 
+// One step of a crime as a row: the turn's alarm increment it sets (0 leaves the turn's as it came), its
+// action phrases, the outcome it reaches and its result lines in their colour, one phrase and one line picked
+// with equal weight (the phrase first). A step that depends on the scene (the car's devices, the victim, a
+// chance) names the code that plays it after the increment and the phrase; that code decides the outcome and
+// the result, and reaches the row's own with ReachRowOutcome where the step goes as usual.
+struct GStepRow;
+using GStepBranch = void (*)(GActionState& s, GGroup* group, const GStepRow& row, GStepRecord& r);
+const int MaxStepTexts = 6;
+struct GStepRow {
+    uint32_t Step;
+    int32_t Increment;
+    const char* Actions[MaxStepTexts];
+    uint32_t Outcome;
+    const char* Results[MaxStepTexts];
+    uint32_t Colour;
+    GStepBranch Branch;
+};
+
+// One of the texts (up to the first null), picked with equal weight; the one text without a draw; empty
+// for none.
+AnsiString PickStepText(const char* const (&texts)[MaxStepTexts]);
+// The row's outcome and one of its result lines.
+void ReachRowOutcome(const GStepRow& row, GStepRecord& r);
+// Plays the row of the step code; false when the table has none.
+bool PlayStepRow(const GStepRow* rows, int count, GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r);
+template <int N>
+bool PlayStepRow(const GStepRow (&rows)[N], GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r) {
+    return PlayStepRow(rows, N, s, group, stepCode, r);
+}
+
 // The script of one family: fills the record for the step code; false when the family has no such step.
 // A script may throw; the engine reports the error with the outcome the record holds.
 using GStepScript = bool (*)(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r);

@@ -2,9 +2,11 @@
 // happens, the actor's skill and tool and the victim's mood may stop it, and its outcome changes the scene
 // and offers the next steps; unlabelled steps run on in the same turn. Also the step and outcome sounds and
 // the witnesses' lines.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
+#include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "scenes/engine/ActionView.h"
 #include "scenes/engine/StepScripts.h"
@@ -397,6 +399,32 @@ void NarrateWitnesses(GActionState& s, GPerson* person, uint32_t stepCode) {
     const AnsiString line =
         count == 3 ? RandomOf3(lines[0], lines[1], lines[2]) : RandomOf4(lines[0], lines[1], lines[2], lines[3]);
     AddNarrative(s, line, NarrMaroon);
+}
+
+AnsiString PickStepText(const char* const (&texts)[MaxStepTexts]) {
+    int32_t count = 0;
+    while (count < MaxStepTexts && texts[count] != nullptr) ++count;
+    if (count == 0) return AnsiString();
+    if (count == 1) return texts[0];
+    return texts[Random(count)];
+}
+
+void ReachRowOutcome(const GStepRow& row, GStepRecord& r) {
+    r.Outcome = row.Outcome;
+    if (row.Results[0] != nullptr) r.SetResult(PickStepText(row.Results), row.Colour);
+}
+
+bool PlayStepRow(const GStepRow* rows, int count, GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r) {
+    const GStepRow* row =
+        std::find_if(rows, rows + count, [stepCode](const GStepRow& x) { return x.Step == stepCode; });
+    if (row == rows + count) return false;
+    if (row->Increment != 0) r.Increment = row->Increment;
+    if (row->Actions[0] != nullptr) r.ActionText = PickStepText(row->Actions);
+    if (row->Branch != nullptr)
+        row->Branch(s, group, *row, r);
+    else
+        ReachRowOutcome(*row, r);
+    return true;
 }
 
 void RunStepScript(GStepScript script, GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r) {
