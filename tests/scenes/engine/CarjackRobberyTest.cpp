@@ -15,6 +15,7 @@
 #include "support/SavedTables.h"
 #include "support/ScriptedRandom.h"
 #include "support/StepDraws.h"
+#include "support/TextContains.h"
 #include "support/WorldFixture.h"
 #include "world/EventLog.h"
 #include "world/Game.h"
@@ -27,8 +28,6 @@ namespace {
 
 const int32_t Never = 10000; // a Chance draw that fails for every chance below 1
 const int32_t Surely = 0;    // a Chance draw that succeeds for every chance above 0
-
-bool Contains(const AnsiString& text, const AnsiString& part) { return text.find(part) != AnsiString::npos; }
 
 bool Holds(const GGameObject* owner, uint32_t itemId) {
     for (int32_t i = 0; i < owner->ItemCount; ++i) {

@@ -14,6 +14,7 @@
 #include "support/RecordingActionView.h"
 #include "support/SavedTables.h"
 #include "support/ScriptedRandom.h"
+#include "support/TextContains.h"
 #include "support/WorldFixture.h"
 #include "world/Game.h"
 #include "world/Items.h"
@@ -40,8 +41,6 @@ TDraw BlowWound() { return {"the blow's wound", 7, Pick}; }
 // The draws of a loot: the search's wording, then a slip of the crew and its line.
 TDraw SearchWording(int32_t wordings = 2) { return {"the search's wording", wordings, Pick}; }
 TDraw Slips(int32_t draw) { return {"the crew slips", ChanceRange, draw}; }
-
-bool Contains(const AnsiString& text, const AnsiString& part) { return text.find(part) != AnsiString::npos; }
 
 // A scene with its five enemy panels and a crew of the hero alone, who shoots and sneaks fairly well.
 class CombatTest : public WorldTest {

@@ -8,6 +8,7 @@
 #include "support/CaseNames.h"
 #include "support/RecordingActionView.h"
 #include "support/ScriptedRandom.h"
+#include "support/TextContains.h"
 #include "support/WorldFixture.h"
 #include "world/Game.h"
 #include "world/Items.h"
@@ -17,8 +18,6 @@
 namespace {
 
 const uint32_t Grey = NarrGrey, Green = NarrGreen, Maroon = NarrMaroon, Navy = NarrNavy;
-
-bool Contains(const AnsiString& text, const AnsiString& part) { return text.find(part) != AnsiString::npos; }
 
 void EmptyEnemyPanels(GActionState& s) {
     for (GGroup* group : s.EnemyGroups) {

@@ -14,6 +14,7 @@
 #include "support/SavedTables.h"
 #include "support/ScriptedRandom.h"
 #include "support/StepDraws.h"
+#include "support/TextContains.h"
 #include "support/WorldFixture.h"
 #include "world/EventLog.h"
 #include "world/Game.h"
@@ -46,8 +47,6 @@ TDraw Push(int32_t pick) { return {"the push's line", 3, pick}; }
 const uint8_t PasserBy = 1, CarOwner = 2;
 
 const uint32_t LockPicks = 24, GlassCutter = 62, CodeGrabber = 19, BestCodeGrabber = 10, WireCutters = 34;
-
-bool Contains(const AnsiString& text, const AnsiString& part) { return text.find(part) != AnsiString::npos; }
 
 struct Line {
     uint32_t Step;

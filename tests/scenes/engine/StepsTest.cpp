@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <map>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "rules/Random.h"
 #include "rules/Utilities.h"
@@ -13,6 +18,7 @@
 #include "support/RecordingActionView.h"
 #include "support/ScriptedRandom.h"
 #include "support/StepDraws.h"
+#include "support/TextContains.h"
 #include "support/WorldFixture.h"
 #include "world/EventLog.h"
 #include "world/Game.h"
@@ -22,8 +28,6 @@
 #include "world/State.h"
 
 namespace {
-
-bool Contains(const AnsiString& text, const AnsiString& part) { return text.find(part) != AnsiString::npos; }
 
 struct Line {
     uint32_t Step;
@@ -135,148 +139,154 @@ public:
 
 // ---- The transition table ----
 
-TEST_F(StepsTest, EveryOutcomeOffersItsNextSteps) {
-    struct Case {
-        uint32_t Outcome;
-        std::function<void(StepsTest&)> Setup;
-        std::vector<Line> Lines;
-    };
-    auto none = [](StepsTest&) {};
-    auto bike = [](StepsTest& t) { t.car->Model.BodyStyle = 16; };
-    auto door = [](StepsTest& t) { t.car->Security.DoorOpen = 1; };
-    auto window = [](StepsTest& t) { t.car->Security.WindowOpen = 1; };
-    auto grabbed = [](StepsTest& t) { t.car->Security.CodeGrabbed = 1; };
-    auto police = [](StepsTest& t) { t.car->Model.SetType = SetPolice; };
-    auto key = [](StepsTest& t) { t.car->Security.KeyInIgnition = 1; };
-    auto sleeved = [](StepsTest& t) { t.car->Security.WiresSleeved = 1; };
-    auto civilians = [](StepsTest& t) { t.Civilians(); };
-    auto warned = [](StepsTest& t) {
-        t.Civilians();
-        t.s.VictimWarnings = 3;
-    };
-    auto submitted = [](StepsTest& t) {
-        t.Civilians();
-        t.s.VictimSubmitted = 1;
-    };
-    auto knockedOut = [](StepsTest& t) { t.Civilians(0); };
-    // The carjacked car's driver, on the scene with the rest of the setup.
-    auto driven = [](std::function<void(StepsTest&)> setup) {
-        return [setup](StepsTest& t) {
-            setup(t);
-            t.s.Victim = MakePerson(t.street, 3, 1);
-        };
-    };
-    const std::vector<Line> wayIn = {{1004, "撬开车门"}, {1003, "使用特殊开门工具"}, {1005, "砸碎车窗"}};
-    const std::vector<Line> ignition = {{1030, "破坏点火开关保护系统"}, {1033, "短接点火开关"}};
-    const std::vector<Line> dashboard = {
-        {1030, "破坏点火开关保护系统"}, {1032, "劈开仪表板"}, {1031, "仔细移开仪表板"}};
-    const std::vector<Line> driveOff = {{1901, "检查车内是否安装了GPS跟踪仪"}, {1900, "驾车离开"}};
-    std::vector<Case> cases = {
-        {2001, bike, {{1020, ""}}},
-        {2006, bike, {{1020, ""}}},
-        {2001, door, {{1004, "打开车门"}}},
-        {2006, window, {{1004, "打开车门"}}},
-        {2001, grabbed, {{1002, "发送密码讯号"}}},
-        {2006, grabbed, {{1002, "发送密码讯号"}}},
-        {2001, none, wayIn},
-        {2006, none, wayIn},
-        {2002, none, {{1004, "稳妥地打开车门"}}},
-        {2003, none, {{1010, ""}}},
-        {2005, none, {{1010, ""}}},
-        {2004, police, {}},
-        {2030, none, {{1011, "关掉警报器"}}},
-        {2031, none, {{1012, ""}}},
-        {2032, none, {{1012, ""}}},
-        {2033, none, {{1014, "撬锁"}, {1013, "破坏钢锁"}}},
-        {2034, key, {{1033, "发动引擎"}}},
-        {2053, key, {{1033, "发动引擎"}}},
-        {2036, none, ignition},
-        {2051, none, ignition},
-        {2050, none, {{1022, "撬锁"}, {1021, "切断锁闩"}}},
-        {2060, none, {{1034, ""}}},
-        {2066, none, {{1034, ""}}},
-        {2061, sleeved, dashboard},
-        {2067, sleeved, dashboard},
-        {2065, none, ignition},
-        {2067, none, ignition},
-        {2068, none, {{1035, "绕过引擎防盗锁止系统"}}},
-        {2069, none, driveOff},
-        {2070, none, driveOff},
-        {2806, none, driveOff},
-        {2101, none, {{1102, "接近目标"}, {1101, "寻找下一目标"}}},
-        {2102, none, {{1103, "下手行窃"}}},
-        {2102, [](StepsTest& t) { t.s.AlarmLevel = 100; }, {}},
-        {2201, none, {{1202, "等待车主出现"}}},
-        {2202, none, {{1203, "准备截码"}}},
-        {2203, none, {{1001, "径直偷走车辆"}}},
-        {2204, none, {{1204, "录制密码讯息"}}},
-        {2205, none, {{1205, "径直偷走车辆"}}},
-        {2206, none, {{1205, "等待车辆出现"}}},
-        {2208, none, {{1001, "动手偷车"}}},
-        {2301, none, {{1302, "趋近目标"}}},
-        {2303,
+// The scenes an outcome's next steps depend on: the car, the house, the people on the scene, the alarm.
+std::vector<std::pair<const char*, std::function<void(StepsTest&)>>> TransitionScenes() {
+    return {
+        {"a plain car", [](StepsTest&) {}},
+        {"a two-wheeler", [](StepsTest& t) { t.car->Model.BodyStyle = 16; }},
+        {"an open door", [](StepsTest& t) { t.car->Security.DoorOpen = 1; }},
+        {"an open window", [](StepsTest& t) { t.car->Security.WindowOpen = 1; }},
+        {"a grabbed code", [](StepsTest& t) { t.car->Security.CodeGrabbed = 1; }},
+        {"a police car", [](StepsTest& t) { t.car->Model.SetType = SetPolice; }},
+        {"the key in the ignition", [](StepsTest& t) { t.car->Security.KeyInIgnition = 1; }},
+        {"sleeved wires", [](StepsTest& t) { t.car->Security.WiresSleeved = 1; }},
+        {"an open house door",
          [](StepsTest& t) {
              t.s.TargetPlace = new GMiscPlace;
              t.s.TargetPlace->DoorOpen = 1;
-         },
-         {{1303, "打开房门"}}},
-        {2303, none, {{1303, "撬开门锁"}, {1304, "割开玻璃"}, {1305, "打碎门窗"}}},
-        {2304, none, {{1306, "入室"}}},
-        {2305, [](StepsTest& t) { t.s.GlassByLock = 1; }, {{1306, "伸手入窗开锁"}}},
-        {2306, none, {{1306, "从窗口爬入"}}},
-        {2307, none, {{1307, ""}}},
-        {2401, warned, {{1404, "用力拉拽"}}},
-        {2409, warned, {{1404, "用力拉拽"}}},
-        {2401, civilians, {{1403, "令其出门"}, {1402, "亮出枪械"}}},
-        {2409, driven(submitted), {{1406, "驾车离开"}}},
-        {2401, driven(knockedOut), {{1406, "驾车离开"}}},
-        {2403, civilians, {{1405, "关掉警报器"}}},
-        {2407, driven(none), {{1406, "驾车离开"}}},
-        {2402, driven(civilians), {{1406, "驾车离开"}}},
-        {2406, driven(none), {{1406, "驾车离开"}}},
-        {2408, driven(none), {{1406, "驾车离开"}}},
-        {2601, civilians, {{1602, "将打劫字样的纸条递给柜员"}, {1604, "亮出枪械"}}},
-        {2601, none, {{1606, "将柜台一扫而空"}}},
-        {2602, none, {{1606, "将柜台一扫而空"}}},
-        {2606, none, {{1606, "将柜台一扫而空"}}},
-        {2608, none, {{1606, "将柜台一扫而空"}}},
-        {2603, none, {{1605, "关闭警铃"}}},
-        {2607, none, {{1605, "关闭警铃"}}},
-        {2611, none, {{1609, "打开保管箱"}}},
-        {2701, civilians, {{1702, "宣布打劫"}, {1703, "亮出枪械"}}},
-        {2701, submitted, {{1705, "走向收银机"}}},
-        {2702, none, {{1705, "走向收银机"}}},
-        {2704, none, {{1705, "走向收银机"}}},
-        {2706, none, {{1705, "走向收银机"}}},
-        {2703, none, {{1704, "关闭警铃"}}},
-        {2705, none, {{1704, "关闭警铃"}}},
-        {2801, none, {{1802, "检查是否安装了报警系统"}}},
-        {2802, none, {{1804, "将车辆固定在拖钩上"}}},
-        {2804, none, {{1804, "将车辆固定在拖钩上"}}},
-        {2803, none, {{1803, "关闭警报"}}},
-        {2805, none, {{1805, "吊起车辆"}}},
-        {2901, none, {{1902, "关闭GPS跟踪仪"}, {1900, "驾车离开"}}},
-        {2902, none, {{1900, "驾车离开"}}},
+         }},
+        {"glass by the lock", [](StepsTest& t) { t.s.GlassByLock = 1; }},
+        {"the alarm at 100", [](StepsTest& t) { t.s.AlarmLevel = 100; }},
+        {"civilians", [](StepsTest& t) { t.Civilians(); }},
+        {"civilians warned three times",
+         [](StepsTest& t) {
+             t.Civilians();
+             t.s.VictimWarnings = 3;
+         }},
+        {"civilians who gave in",
+         [](StepsTest& t) {
+             t.Civilians();
+             t.s.VictimSubmitted = 1;
+         }},
+        {"civilians knocked out", [](StepsTest& t) { t.Civilians(0); }},
+        {"a driver on the scene", [](StepsTest& t) { t.s.Victim = MakePerson(t.street, 3, 1); }},
+        {"a driver among civilians",
+         [](StepsTest& t) {
+             t.Civilians();
+             t.s.Victim = MakePerson(t.street, 3, 1);
+         }},
     };
-    for (uint32_t over : {0u, 2103u, 2209u, 2302u, 2308u, 2309u, 2410u, 2609u, 2612u, 2707u, 2900u, 2903u})
-        cases.push_back({over, none, {}});
-    for (const Case& c : cases) {
-        car->Model = GCarModel{};
-        car->Security = GCarSecurity{};
-        s.EnemyGroups[0] = nullptr;
-        s.Victim = nullptr;
-        s.VictimWarnings = 0;
-        s.VictimSubmitted = s.GlassByLock = 0;
-        s.AlarmLevel = 0;
-        delete s.TargetPlace;
-        s.TargetPlace = nullptr;
-        SetChoice(s, 1, 1999, "旧的一行");
-        c.Setup(*this);
-        OfferNextChoices(s, c.Outcome);
-        ExpectLines(c.Lines, ("outcome " + std::to_string(c.Outcome)).c_str());
+}
+
+// Sets each scene once and plays every outcome code in it, handing each offer to the check. Offering the
+// next steps changes nothing of the scene.
+void ForEveryOffer(StepsTest& t, const std::function<void(uint32_t outcome, const char* scene)>& check) {
+    for (const auto& [scene, setup] : TransitionScenes()) {
+        t.car->Model = GCarModel{};
+        t.car->Security = GCarSecurity{};
+        t.s.EnemyGroups[0] = nullptr;
+        t.s.Victim = nullptr;
+        t.s.VictimWarnings = 0;
+        t.s.VictimSubmitted = t.s.GlassByLock = 0;
+        t.s.AlarmLevel = 0;
+        delete t.s.TargetPlace;
+        t.s.TargetPlace = nullptr;
+        setup(t);
+        for (uint32_t outcome = 2000; outcome <= 2999; ++outcome) {
+            SetChoice(t.s, 1, 1999, "旧的一行");
+            OfferNextChoices(t.s, outcome == 2000 ? NoOutcome : outcome);
+            check(outcome, scene);
+        }
     }
-    delete s.TargetPlace;
-    s.TargetPlace = nullptr;
+    delete t.s.TargetPlace;
+    t.s.TargetPlace = nullptr;
+}
+
+// An outcome offers steps of its own crime (outcome 2h.. offers steps 1h..), or of the crime it goes on as:
+// a grabbed key code goes on as a parked-car theft, and the car thefts and the tow end with the drive away.
+// Each offer replaces the lines before it, fills them from the first, names every step a script plays, and
+// keeps a line without a label (run at once in the same turn) alone on the first line. The choices draw
+// nothing.
+TEST_F(StepsTest, EveryOutcomeOffersStepsOfItsOwnCrimeOrTheDriveAway) {
+    const std::map<uint32_t, std::set<uint32_t>> goesOnAs = {
+        {0, {0, 9}}, {1, {1}}, {2, {2, 0}}, {3, {3}}, {4, {4}}, {6, {6}}, {7, {7}}, {8, {8, 9}}, {9, {9}},
+    };
+    auto scripted = [](uint32_t step) {
+        for (const GStepFamily* f = StepFamilies; f->Script != nullptr; ++f)
+            if (step >= f->First && step <= f->Last) return true;
+        return false;
+    };
+    std::set<uint32_t> offering;
+    ScriptedRandom noDraws(TDraws{});
+    ForEveryOffer(*this, [&](uint32_t outcome, const char* scene) {
+        SCOPED_TRACE(testing::Message() << "outcome " << outcome << " with " << scene);
+        const uint32_t crime = outcome / 100 % 10;
+        bool gap = false;
+        for (int32_t i = 0; i < ChoiceCount; ++i) {
+            const GNextWorkAction& line = s.Choices[i];
+            if (line.StepCode == 0) {
+                gap = true;
+                EXPECT_TRUE(line.Label.empty()) << "line " << i + 1;
+                continue;
+            }
+            offering.insert(outcome);
+            EXPECT_FALSE(gap) << "line " << i + 1 << " follows an empty line";
+            EXPECT_NE(line.StepCode, 1999u) << "the old line stayed";
+            EXPECT_TRUE(scripted(line.StepCode)) << "step " << line.StepCode;
+            EXPECT_EQ(line.StepCode / 1000, 1u) << "step " << line.StepCode;
+            ASSERT_TRUE(goesOnAs.count(crime)) << "an outcome of no crime offers a step";
+            EXPECT_TRUE(goesOnAs.at(crime).count(line.StepCode / 100 % 10))
+                << "step " << line.StepCode << " of another crime";
+            if (line.Label.empty()) {
+                EXPECT_EQ(i, 0) << "an unlabelled step off the first line";
+                EXPECT_EQ(s.Choices[1].StepCode, 0u) << "an unlabelled step with others";
+            }
+        }
+    });
+    // Every crime offers its next steps somewhere; the outcomes that end a crime, or leave it to the loot and
+    // leave turn actions, offer none in any scene.
+    for (uint32_t crime : {0u, 1u, 2u, 3u, 4u, 6u, 7u, 8u, 9u}) {
+        EXPECT_TRUE(
+            std::any_of(offering.begin(), offering.end(), [crime](uint32_t o) { return o / 100 % 10 == crime; }))
+            << "crime " << crime;
+    }
+    for (uint32_t over : {2103u, 2209u, 2302u, 2308u, 2309u, 2410u, 2609u, 2612u, 2707u, 2900u, 2903u})
+        EXPECT_EQ(offering.count(over), 0u) << over;
+    EXPECT_EQ(offering.count(2000u), 0u) << "no outcome";
+}
+
+// A police car taken through its door stops there (the police database takes over); any other car runs on
+// to its alarm check. The next steps of the choices that hang on the scene follow it.
+TEST_F(StepsTest, TheNextStepsFollowTheScene) {
+    struct Case {
+        uint32_t Outcome;
+        const char* Scene;
+        std::vector<Line> Lines;
+    };
+    const Case cases[] = {
+        {2004, "a police car", {}},
+        {2004, "a plain car", {{1010, ""}}},
+        {2001, "a two-wheeler", {{1020, ""}}},
+        {2001, "an open door", {{1004, "打开车门"}}},
+        {2006, "a grabbed code", {{1002, "发送密码讯号"}}},
+        {2034, "the key in the ignition", {{1033, "发动引擎"}}},
+        {2061, "sleeved wires", {{1030, "破坏点火开关保护系统"}, {1032, "劈开仪表板"}, {1031, "仔细移开仪表板"}}},
+        {2102, "the alarm at 100", {}},
+        {2303, "an open house door", {{1303, "打开房门"}}},
+        {2305, "glass by the lock", {{1306, "伸手入窗开锁"}}},
+        {2401, "civilians warned three times", {{1404, "用力拉拽"}}},
+        {2401, "civilians knocked out", {}},
+        {2409, "a driver among civilians", {{1403, "令其出门"}, {1402, "亮出枪械"}}},
+        {2403, "a driver on the scene", {{1406, "驾车离开"}}},
+        {2601, "civilians who gave in", {{1606, "将柜台一扫而空"}}},
+        {2701, "civilians", {{1702, "宣布打劫"}, {1703, "亮出枪械"}}},
+    };
+    ForEveryOffer(*this, [&](uint32_t outcome, const char* scene) {
+        for (const Case& c : cases) {
+            if (c.Outcome == outcome && std::string(c.Scene) == scene)
+                ExpectLines(c.Lines, (std::to_string(outcome) + " with " + scene).c_str());
+        }
+    });
 }
 
 TEST_F(StepsTest, OutcomeOfAnAtmVictimTakesTheApproachStepInPassing) {

@@ -13,6 +13,7 @@
 #include "support/RecordingActionView.h"
 #include "support/SavedTables.h"
 #include "support/ScriptedRandom.h"
+#include "support/TextContains.h"
 #include "support/WorldFixture.h"
 #include "world/Game.h"
 #include "world/Items.h"
@@ -27,8 +28,6 @@ const uint8_t Guard = 4, Police = 5, SeniorPolice = 6, Gangster = 7, GangBoss = 
 const uint8_t PasserBy = 1, CarOwner = 2, Clerk = 3;
 const int32_t Never = 10000; // a Chance draw that fails for every chance below 1
 const int32_t Surely = 0;    // a Chance draw that succeeds for every chance above 0
-
-bool Contains(const AnsiString& text, const AnsiString& part) { return text.find(part) != AnsiString::npos; }
 
 // A scene with its five enemy panels, a crew of the hero alone, and person templates of every type.
 class TurnTest : public WorldTest {
