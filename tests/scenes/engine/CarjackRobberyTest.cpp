@@ -352,7 +352,7 @@ TEST_F(CarjackRobberyTest, TheDriversObeyingLinesNameTheDriverOnlyWhereTheyDoNot
         Perform(ActCarjack, car, [&](GActionState& s, RecordingActionView& view) {
             ASSERT_NE(s.Victim, nullptr);
             Play(s, view, {1, {{Wording(2)}}, 5, "", NarrBlack, Persuade}, "walk up");
-            const AnsiString line = (c.named ? s.Victim->GetWord(1) : AnsiString()) + c.text;
+            const AnsiString line = (c.named ? s.Victim->GetWord(WordSubject) : AnsiString()) + c.text;
             Play(s, view,
                  {c.choiceLine,
                   {{Wording(c.wordings), RaisesAlarm(Never), Result(7, c.line), Resists(Never)}},
