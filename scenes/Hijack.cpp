@@ -52,7 +52,9 @@ TfGroup* MakePanel(TfrmHijack* form, const char* name, int left, int top) {
     return panel;
 }
 
+// A frame is drawn with the brush, so the brush is solid for it whatever the texts before it left.
 void Frame(TCanvas* canvas, int left, int top, int right, int bottom, TColor colour) {
+    canvas->Brush.Style = bsSolid;
     canvas->Brush.Color = colour;
     canvas->FrameRect(Rect(left, top, right, bottom));
 }
@@ -417,7 +419,9 @@ void TfrmHijack::FormPaint(TObject*) {
         TfGroup* panel = Panels[k];
         GGroup* group = GetPanelGroup(State, k);
         if (!panel->Visible || group == nullptr) continue;
+        // A distance gauge leaves its own font colour behind.
         canvas->Brush.Style = bsClear;
+        canvas->Font.Color = clWhite;
         canvas->TextOut(panel->Left + 2, panel->Top - 15, group->GetName());
         FrameAround(canvas, panel, 1, OutlineColour);
         // The distance is the gauge's value; a group within 10 of the crew shows no bar.
@@ -453,7 +457,7 @@ void TfrmHijack::FormPaint(TObject*) {
             const int cell = line.Chosen ? 0 : 18;
             canvas->CopyRect(Rect(line.X, line.Y, line.X + 18, line.Y + 18), checkbox->Canvas(),
                              Rect(cell, 0, cell + 18, 18));
-            Frame(canvas, line.X - 1, line.Y - 1, line.X + 20, line.Y + 20, OutlineColour);
+            Frame(canvas, line.X - 1, line.Y - 1, line.X + 19, line.Y + 19, OutlineColour);
             canvas->Brush.Style = bsClear;
             canvas->Font.Color = clWhite;
             DrawTextInRect(canvas, line.ShownText, line.X + 24, line.Y + 1, ChoiceTextWidth, 0);

@@ -6,6 +6,7 @@
 
 #include "foundation/Msgbox.h"
 #include "foundation/Richlabel.h"
+#include "foundation/Skin.h"
 #include "panels/Group.h"
 #include "panels/Objectinfo.h"
 #include "rules/Random.h"
@@ -14,6 +15,7 @@
 #include "scenes/engine/Screen.h"
 #include "scenes/engine/TurnDriver.h"
 #include "support/Driver.h"
+#include "support/PaintedRows.h"
 #include "support/Pictures.h"
 #include "support/SavedTables.h"
 #include "support/WorldFixture.h"
@@ -23,10 +25,16 @@
 
 namespace {
 
+// The screen with the picture its painting starts from in view.
+struct ScreenOverItsSkin : TfrmHijack {
+    using TfrmHijack::TfrmHijack;
+    using TSkinnedForm::Background;
+};
+
 class HijackTest : public WorldTest {
 protected:
     TDriver driver;
-    TfrmHijack* form = nullptr;
+    ScreenOverItsSkin* form = nullptr;
     GGroup* crew = nullptr;
     GPerson* hero = nullptr;
 
@@ -43,7 +51,7 @@ protected:
         hero->Hero = 1;
         hero->Name = "主角";
         crew->Update();
-        form = new TfrmHijack(nullptr);
+        form = new ScreenOverItsSkin(nullptr);
         form->State.ActionCode = ActStealParked;
         form->State.CrewGroup = crew;
         form->UpdateGroups(true, false);
@@ -57,6 +65,56 @@ protected:
         for (GTurnActionFlags& f : form->State.TurnActionTable) f.Available = 0;
         for (int32_t a : actions) form->State.TurnActionTable[a].Available = 1;
         RefreshScreen(form->State);
+    }
+    // A bank robbery as it starts, the clerk behind the counter, and the police arriving once the alarm has gone
+    // up by 40, the first officer picked, the crew about to act on the target; with the game's own persons and
+    // cars, so every side shows its pictures (the test keeps a GSavedTables while they stand in the world's).
+    void StageABankRobberyWithThePolice() {
+        ASSERT_TRUE(LoadUserData(GetUserDataFileName()));
+        RandSeed(7);
+        GPerson* member = MakePerson(crew, 2);
+        member->Name = "老三";
+        GCar* own = MakeCar(crew, 3, 4);
+        own->Name = "自家车";
+        hero->PictureStrip = member->PictureStrip = "persons";
+        own->PictureStrip = "cars";
+        crew->Update();
+        GGroup* bank = MakeGroup(GroupBank);
+        bank->Name = "银行";
+        GMiscPlace* place = AddMiscPlace(bank, MiscBank, 1);
+        ASSERT_NE(place, nullptr);
+        place->Name = "城市银行";
+        GActionState& s = form->State;
+        s.ActionCode = ActBankRobbery;
+        s.Caption = "抢劫银行中…";
+        s.CrewCar = own;
+        s.TargetPlace = place;
+        MoveToGroup(s.TargetGroup, bank, place);
+        form->UpdateGroups(true, false);
+        StartAction(s);
+        RaiseAlarm(s, 40);
+        SpawnGuards(s, true);
+        Offer({TurnWait, TurnTarget, TurnLeave, TurnAttack});
+        s.TurnAction = TurnTarget;
+        RefreshScreen(s);
+        form->Show();
+        EXPECT_EQ(s.AlarmLevel, 75);
+        int lawGroups = 0;
+        for (int k = 0; k < EnemyPanelCount; ++k) {
+            GGroup* g = s.EnemyGroups[k];
+            if (g == nullptr || g->Derived.Lawmen == 0) continue;
+            ++lawGroups;
+            // The player has picked the first officer: his details show on the left.
+            TfGroup* panel = form->Panels[PanelFirstEnemy + k];
+            for (int32_t i = 0; i < EnemyCount; ++i)
+                if (Enemies[i]->GroupId == g->Id && panel->SelectedObject == nullptr) {
+                    panel->SelectedGroup = g;
+                    panel->SelectedObject = Enemies[i];
+                }
+            ActionScreenOpen = true;
+            form->GroupSelect(panel);
+        }
+        EXPECT_EQ(lawGroups, 1);
     }
     static char HotKey(int32_t turnAction) {
         GTurnActionInfo info;
@@ -345,61 +403,137 @@ TEST_F(HijackTest, GaugesShowEachSidesDistanceAndTheAlarmAboveReadiness) {
     }
 }
 
-// A bank robbery as it starts, the clerk behind the counter, and the police arriving once the alarm has gone up
-// by 40: for a person to look at.
+// The bank robbery with the police on the scene: for a person to look at.
 TEST_F(HijackTest, ShotOfABankRobberyWithThePoliceOnTheScene) {
-    // The game's own persons and cars, so every side shows its pictures.
     GSavedTables saved;
-    ASSERT_TRUE(LoadUserData(GetUserDataFileName()));
-    RandSeed(7);
-    GPerson* member = MakePerson(crew, 2);
-    member->Name = "老三";
-    GCar* own = MakeCar(crew, 3, 4);
-    own->Name = "自家车";
-    hero->PictureStrip = member->PictureStrip = "persons";
-    own->PictureStrip = "cars";
-    crew->Update();
-    GGroup* bank = MakeGroup(GroupBank);
-    bank->Name = "银行";
-    GMiscPlace* place = AddMiscPlace(bank, MiscBank, 1);
-    ASSERT_NE(place, nullptr);
-    place->Name = "城市银行";
-    GActionState& s = form->State;
-    s.ActionCode = ActBankRobbery;
-    s.Caption = "抢劫银行中…";
-    s.CrewCar = own;
-    s.TargetPlace = place;
-    MoveToGroup(s.TargetGroup, bank, place);
-    form->UpdateGroups(true, false);
-    StartAction(s);
-    RaiseAlarm(s, 40);
-    SpawnGuards(s, true);
-    Offer({TurnWait, TurnTarget, TurnLeave, TurnAttack});
-    s.TurnAction = TurnTarget;
-    RefreshScreen(s);
-    form->Show();
-    EXPECT_EQ(s.AlarmLevel, 75);
-    int lawGroups = 0;
-    for (int k = 0; k < EnemyPanelCount; ++k) {
-        GGroup* g = s.EnemyGroups[k];
-        if (g == nullptr || g->Derived.Lawmen == 0) continue;
-        ++lawGroups;
-        // The player has picked the first officer: his details show on the left.
-        TfGroup* panel = form->Panels[PanelFirstEnemy + k];
-        for (int32_t i = 0; i < EnemyCount; ++i)
-            if (Enemies[i]->GroupId == g->Id && panel->SelectedObject == nullptr) {
-                panel->SelectedGroup = g;
-                panel->SelectedObject = Enemies[i];
-            }
-        ActionScreenOpen = true;
-        form->GroupSelect(panel);
-    }
-    EXPECT_EQ(lawGroups, 1);
+    StageABankRobberyWithThePolice();
     ::mkdir("../screenshots", 0777);
     TBitmap shot;
     ASSERT_TRUE(driver.Capture(form, shot));
     ExpectPictureOf(shot, form, "the bank robbery with the police");
     EXPECT_TRUE(TDriver::SavePng(shot, "../screenshots/hijack_bank_robbery_police.png"));
+    ActionScreenOpen = false;
+}
+
+// What the screen paints where, read off the bank robbery's capture: the narrative's two frames, the frames of
+// the items, the OK button and each shown panel (none round a hidden one), the two rules, the texts in white,
+// each side's distance bar, the framed icons with all but the chosen one darkened and the frame of their row,
+// the choice line's check box in its frame, and the alarm gauge.
+TEST_F(HijackTest, PaintsFramesRulesIconsAndGaugesWhereTheScreenGivesThem) {
+    GSavedTables saved;
+    StageABankRobberyWithThePolice();
+    ASSERT_FALSE(HasFatalFailure());
+    GActionState& s = form->State;
+    // The clerk's side close by, the police 60 ahead and the bank 25.
+    GGroup* clerks = s.EnemyGroups[0];
+    GGroup* police = s.EnemyGroups[1];
+    ASSERT_NE(clerks, nullptr);
+    ASSERT_NE(police, nullptr);
+    ASSERT_NE(police->Derived.Lawmen, 0) << "the police in the second enemy panel";
+    clerks->SceneDistance = 0;
+    police->SceneDistance = 60;
+    s.TargetGroup->SceneDistance = 25;
+    s.HintText = "等待下一回合";
+    RefreshScreen(s);
+    ASSERT_TRUE(form->fEnemyGroup2->Visible);
+    ASSERT_FALSE(form->fEnemyGroup3->Visible);
+    ASSERT_TRUE(s.Choices[0].Shown && s.Choices[0].Chosen);
+    ASSERT_FALSE(s.Choices[1].Shown);
+    TBitmap shot;
+    ASSERT_TRUE(driver.Capture(form, shot));
+    TBitmap activities, checkbox;
+    LoadImage(&activities, "activities");
+    LoadImage(&checkbox, "checkbox");
+    ASSERT_FALSE(activities.Empty());
+    ASSERT_FALSE(checkbox.Empty());
+    auto icon = [&](int32_t turnAction) { return activities.Canvas()->Pixels(TurnIconSize * turnAction + 18, 18); };
+
+    const TColor Outline = 0x343434;
+    const int Darkening = 89;
+    // Icon n spans x 216 + 37n to 251 + 37n; its frame lies one pixel outside, shared with the next icon's.
+    const PaintedRow rows[] = {
+        RunAcross("the narrative's inner frame, top", 206, 134, 437, FrameColour),
+        RunDown("the narrative's inner frame, left", 206, 134, 270, FrameColour),
+        RunDown("the narrative's inner frame, right", 642, 134, 270, FrameColour),
+        RunAcross("the narrative's inner frame, bottom", 206, 403, 437, FrameColour),
+        RunAcross("the narrative's outer frame, top", 205, 133, 439, Outline),
+        RunDown("the narrative's outer frame, left", 205, 133, 272, Outline),
+        RunDown("the narrative's outer frame, right", 643, 133, 272, Outline),
+        RunAcross("the narrative's outer frame, bottom", 205, 404, 439, Outline),
+        AsBelow("nothing outside the narrative's frames", 204, 300),
+        RunAcross("the items' frame, top", 4, 351, 200, Outline),
+        RunDown("the items' frame, left", 4, 351, 112, Outline),
+        RunDown("the items' frame, right", 203, 351, 112, Outline),
+        RunAcross("the items' frame, bottom", 4, 462, 200, Outline),
+        AsBelow("nothing outside the items' frame", 3, 400),
+        RunAcross("the OK button's edge, top", 646, 475, 108, Outline),
+        RunDown("the OK button's edge, left", 646, 475, 40, Outline),
+        RunDown("the OK button's edge, right", 753, 475, 40, Outline),
+        RunAcross("the OK button's edge, bottom", 646, 514, 108, Outline),
+        RunAcross("the rule above the hint, across the screen", 0, 515, 758, Outline),
+        RunAcross("the black rule under the caption strip", 0, 21, 758, clBlack),
+        SomeIn("the caption, white, from (6, 5)", 6, 5, 80, 14, clWhite),
+
+        SomeIn("the clerks' name, white, from (649, 24)", 649, 24, 60, 13, clWhite),
+        RunAcross("the clerks' frame, top", 646, 38, 108, Outline),
+        RunDown("the clerks' frame, left", 646, 38, 74, Outline),
+        RunDown("the clerks' frame, right", 753, 38, 74, Outline),
+        RunAcross("the clerks close by: no bar over the frame's bottom", 646, 111, 108, Outline),
+        SomeIn("the police's name, white, from (539, 24)", 539, 24, 60, 13, clWhite),
+        RunAcross("the police's frame, top", 536, 38, 108, Outline),
+        RunDown("the police's frame, left", 536, 38, 74, Outline),
+        RunDown("the police's frame, right", 643, 38, 74, Outline),
+        PixelIs("the police's frame, bottom left corner", 536, 111, Outline),
+        RunAcross("the police's bar edge over the frame's bottom", 537, 111, 106, FrameColour),
+        PixelIs("the police's frame, bottom right corner", 643, 111, Outline),
+        RunAcross("the police 60 ahead: 61 pixels of white", 538, 113, 61, clWhite),
+        AsBelow("no frame round the hidden third enemy panel, left", 426, 70),
+        AsBelow("no frame round the hidden third enemy panel, top", 480, 38),
+        SomeIn("the bank's name, white, from (649, 119)", 649, 119, 60, 13, clWhite),
+        RunAcross("the target's frame, top", 646, 133, 108, Outline),
+        RunDown("the target's frame, left", 646, 133, 74, Outline),
+        RunAcross("the target 25 ahead: its bar's edge", 647, 206, 106, FrameColour),
+        RunAcross("the target's bar, 24 pixels of white", 648, 208, 24, clWhite),
+        SomeIn("the crew's name, white after the target's bar, from (649, 214)", 649, 214, 60, 13, clWhite),
+        RunAcross("the crew's frame, top", 646, 228, 108, Outline),
+        RunAcross("the crew has no bar: the frame's bottom", 646, 301, 108, Outline),
+        RunDown("the hidden cars' frame, right", 753, 323, 74, Outline),
+        RunAcross("the hidden cars have no bar: the frame's bottom", 646, 396, 108, Outline),
+
+        SomeIn("the details' title, white, from (7, 24)", 7, 24, 80, 13, clWhite),
+        SomeIn("the items' caption, white, from (7, 337)", 7, 337, 80, 13, clWhite),
+        SomeIn("the hint, white, from (6, 516)", 6, 516, 80, 14, clWhite),
+
+        RunAcross("the first icon's frame, top", 215, 408, 38, FrameColour),
+        RunDown("the first icon's frame, left", 215, 408, 38, FrameColour),
+        RunDown("the first and second icons' shared frame", 252, 408, 38, FrameColour),
+        RunAcross("the fourth icon's frame, bottom", 326, 445, 38, FrameColour),
+        RunDown("the fourth icon's frame, right", 363, 408, 38, FrameColour),
+        PixelIs("the waiting icon darkened", 234, 427, BlendedColour(clBlack, icon(TurnWait), Darkening)),
+        PixelIs("the chosen icon as it is", 271, 427, icon(TurnTarget)),
+        PixelIs("the attack icon darkened", 345, 427, BlendedColour(clBlack, icon(TurnAttack), Darkening)),
+        RunAcross("the row's frame, top", 214, 407, 151, Outline),
+        RunDown("the row's frame, left", 214, 407, 40, Outline),
+        RunDown("the row's frame, right, at 216 + 37 x 4", 364, 407, 40, Outline),
+        RunAcross("the row's frame, bottom", 214, 446, 151, Outline),
+        AsBelow("nothing right of the row", 365, 427),
+
+        PixelIs("the chosen check box", 224, 459, checkbox.Canvas()->Pixels(9, 9)),
+        RunAcross("the check box's frame, top", 214, 449, 20, Outline),
+        RunDown("the check box's frame, left", 214, 449, 20, Outline),
+        RunDown("the check box's frame, right at x + 18", 233, 449, 20, Outline),
+        RunAcross("the check box's frame, bottom at y + 18", 214, 468, 20, Outline),
+        AsBelow("the frame ends at x + 18", 234, 459),
+        AsBelow("the frame ends at y + 18", 224, 469),
+        SomeIn("the choice's text, white, from (239, 451)", 239, 451, 100, 16, clWhite),
+        AsBelowIn("no second line", 214, 471, 200, 20),
+
+        SomeIn("the alarm gauge's label, white, from (11, 491)", 11, 491, 70, 13, clWhite),
+        RunAcross("the city's readiness 35 in red", 7, 507, 50, Readiness),
+        RunAcross("the alarm above it, to 75, in orange", 58, 507, 59, AlarmAbove),
+        RunAcross("the rest of the alarm gauge", 118, 507, 37, GaugeRest),
+    };
+    ExpectPaintedRows("the bank robbery", shot, rows, form->Background());
     ActionScreenOpen = false;
 }
 
