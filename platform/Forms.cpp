@@ -365,15 +365,15 @@ void TForm::PaintSurface() {
     if (OnPaint) OnPaint(this);
     PaintChildren(c, 0, 0);
     if (Application->TooltipForm() == this && !Application->TooltipText().empty()) {
-        // The tooltip sits below the mouse, kept inside the window.
+        // The tooltip sits below the mouse; one that would pass the window's right or bottom edge is moved left
+        // or up just far enough to show whole inside the window.
         const AnsiString& text = Application->TooltipText();
         c->Font = TFont();
         c->Font.Color = clBlack;
         int w = c->TextWidth(text) + 8, h = c->TextHeight(text) + 4;
         TPoint m = Application->MousePos();
         int tx = std::clamp(m.x - Left, 0, std::max(0, Width - w));
-        int ty = m.y - Top + 20;
-        if (ty + h > Height) ty = std::max(0, m.y - Top - h - 2);
+        int ty = std::clamp(m.y - Top + 20, 0, std::max(0, Height - h));
         c->Brush.Style = bsSolid;
         c->Brush.Color = clInfoBk;
         c->FillRect(Bounds(tx, ty, w, h));
