@@ -452,9 +452,10 @@ TooltipBox FindTooltip(const TBitmap& shot) {
     return box;
 }
 
-// A tooltip near the window's right or bottom edge shows whole inside the window: its frame on all four
-// sides, its text inside the frame, moved left or up only as far as it must be; elsewhere it stands below and
-// to the right of the pointer.
+// A tooltip near the window's right or bottom edge shows whole inside the window, two pixels clear of its edges
+// (where a skinned window draws its outline): its frame on all four sides, its text inside the frame; at the right
+// it is moved left only as far as it must be, at the bottom it stands above the pointer; elsewhere it stands below
+// and to the right of the pointer.
 TEST(Forms, ATooltipShowsWholeInsideTheWindowMovedNoMoreThanNeeded) {
     struct Case {
         const char* name;
@@ -479,10 +480,10 @@ TEST(Forms, ATooltipShowsWholeInsideTheWindowMovedNoMoreThanNeeded) {
         ASSERT_TRUE(d.Capture(s.form, shot));
         const TooltipBox box = FindTooltip(shot);
         ASSERT_TRUE(box.Found());
-        EXPECT_GE(box.left, 0);
-        EXPECT_GE(box.top, 0);
-        EXPECT_LE(box.right, 399);
-        EXPECT_LE(box.bottom, 299);
+        EXPECT_GE(box.left, 2);
+        EXPECT_GE(box.top, 2);
+        EXPECT_LE(box.right, 397);
+        EXPECT_LE(box.bottom, 297);
         for (int x = box.left; x <= box.right; ++x) {
             ASSERT_EQ(shot.Canvas()->Pixels(x, box.top), clBlack) << "the top frame at " << x;
             ASSERT_EQ(shot.Canvas()->Pixels(x, box.bottom), clBlack) << "the bottom frame at " << x;
@@ -496,13 +497,13 @@ TEST(Forms, ATooltipShowsWholeInsideTheWindowMovedNoMoreThanNeeded) {
             EXPECT_EQ(shot.Canvas()->Pixels(box.left + 1, y), clInfoBk) << y;
             EXPECT_EQ(shot.Canvas()->Pixels(box.right - 1, y), clInfoBk) << y;
         }
-        // Moved left or up only as far as it must be.
+        // Moved left only as far as it must be; above the pointer, clear of it, where the window ends below.
         if (c.atRight)
-            EXPECT_EQ(box.right, 399);
+            EXPECT_EQ(box.right, 397);
         else
             EXPECT_EQ(box.left, c.x);
         if (c.atBottom)
-            EXPECT_EQ(box.bottom, 299);
+            EXPECT_EQ(box.bottom, c.y - 3);
         else
             EXPECT_EQ(box.top, c.y + 20);
     }
