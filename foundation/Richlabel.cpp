@@ -37,18 +37,6 @@ void FillRows(TBitmap* picture, int from, int to) {
     c->Brush.Style = style;
 }
 
-// How high a log's picture would be when laid out at once to `bottom`: ten rows at first, doubled (or ten rows
-// past the text) whenever a row passes its end. A text that ends within two pixels of it shows those pixels
-// white, and the log keeps that look.
-int FreshCapacity(int h, int bottom) {
-    int cap = std::min(10 * h, MaxPictureRows);
-    while (h > 0 && cap < bottom && cap < MaxPictureRows) {
-        int row = 2 + h + ((cap - 2 - h) / h + 1) * h; // the first row bottom past the end
-        cap = std::min(std::max(2 * cap, row + 10 * h), MaxPictureRows);
-    }
-    return cap;
-}
-
 // Room below a log's rows: the rows of dropped lines above `origin` are given back by moving the log up to the
 // picture's top, and the picture grows to three times the log when the log fills half of it, so each row is
 // moved or copied only a few times however long the log runs. Every row of the picture is the background or
@@ -112,8 +100,9 @@ public:
     // The pen below the origin.
     TPoint Pen() const { return Point(bitmap->Canvas()->PenPos.x, bitmap->Canvas()->PenPos.y - origin); }
 
-    // A word that does not fit goes to a new row; one wider than a whole row (a Chinese sentence has no
-    // spaces) is broken between characters instead of running out of sight.
+    // A word that does not fit the rest of the row goes whole to a new row, Chinese or not; only one wider
+    // than a whole row (a Chinese sentence has no spaces) is broken between characters, from where the pen
+    // stands, instead of running out of sight.
     void Word(const std::string& word) {
         TCanvas* c = bitmap->Canvas();
         int limit = bitmap->Width() - 20;
@@ -122,12 +111,8 @@ public:
             Put(word, w);
             return;
         }
-        bool rowEmpty = c->PenPos.x <= 4;
-        bool wide = 4 + w > limit;
-        bool doubleByte = false;
-        for (unsigned char ch : word) doubleByte = doubleByte || IsGbkLeadByte(ch);
-        if (!wide && !doubleByte) {
-            if (!rowEmpty) NewRow();
+        if (4 + w <= limit) {
+            if (c->PenPos.x > 4) NewRow();
             Put(word, w);
             return;
         }
@@ -240,9 +225,6 @@ void TfRichLabel::Draw() {
     Layout& l = layout;
     int64_t first = added - count;
 
-    // The white rows at the end go back to the background before anything is drawn over or above them.
-    if (l.valid) FillRows(picture, l.origin + l.whiteFrom, l.origin + l.whiteTo);
-    l.whiteFrom = l.whiteTo = 0;
     bool keep = l.valid && l.width == Width && l.fontName == Font->Name && l.fontHeight == Font->Height() &&
                 l.fontStyle == Font->Style && l.rowHeight == h && first >= l.first && first < l.end;
     if (keep && first > l.first) {
@@ -320,15 +302,6 @@ void TfRichLabel::Draw() {
     l.pen = out.Pen();
 
     int shown = std::min(out.Bottom() + 2, MaxPictureRows);
-    int fresh = FreshCapacity(h, out.Bottom());
-    if (fresh < shown) {
-        TCanvas* c = picture->Canvas();
-        c->Brush.Style = bsSolid;
-        c->Brush.Color = clWhite;
-        c->FillRect(Rect(0, l.origin + fresh, picture->Width(), l.origin + shown));
-        l.whiteFrom = fresh;
-        l.whiteTo = shown;
-    }
     static_cast<TLogImage*>(imgLabel)->Origin = l.origin;
     imgLabel->SetBounds(0, -VertScrollBar->Position(), picture->Width(), shown);
     Invalidate();

@@ -56,10 +56,6 @@ private:
         // for a line after it.
         TPoint pen;
         bool pendingBreak = false;
-        // Rows below the origin that the picture shows white, as a log whose picture ends short of its text
-        // does; they are painted back before more text comes.
-        int whiteFrom = 0;
-        int whiteTo = 0;
         // Where each line began, below the origin, by line number modulo MaxLines.
         TPoint starts[MaxLines];
     };

@@ -746,11 +746,13 @@ void TTrackBar::KeyDown(WORD& key, TShiftState shift) {
     key = 0;
 }
 
+// A disabled bar is greyed as the desktop's is: its channel stays, its ticks turn the shadow's grey and its
+// thumb goes flat, a shadow outline around a face checkered in the highlight and the face colour.
 void TTrackBar::Paint(TCanvas* canvas, int x, int y) {
     bool enabled = IsEnabled();
     Fill(canvas, Bounds(x, y, Width, Height), Color);
     Sunken(canvas, Rect(x + ChannelLeft() - 4, y + 12, x + ChannelRight() + 4, y + 16));
-    canvas->Pen.Color = enabled ? clBlack : clGrayText;
+    canvas->Pen.Color = enabled ? clBlack : clBtnShadow;
     canvas->Pen.Width = 1;
     int step = std::max(1, Frequency);
     for (int v = Min; v <= Max; v += step) {
@@ -760,8 +762,15 @@ void TTrackBar::Paint(TCanvas* canvas, int x, int y) {
     }
     TRect t = ThumbRect();
     t = Rect(t.Left + x, t.Top + y, t.Right + x, t.Bottom + y);
-    Fill(canvas, t, enabled ? clBtnFace : 0xD8D8D8);
-    Edge(canvas, t, clBtnHighlight, enabled ? 0x404040 : clBtnShadow);
+    if (enabled) {
+        Fill(canvas, t, clBtnFace);
+        Edge(canvas, t, clBtnHighlight, 0x404040);
+    } else {
+        for (int py = t.Top + 1; py < t.Bottom - 1; ++py)
+            for (int px = t.Left + 1; px < t.Right - 1; ++px)
+                canvas->SetPixels(px, py, (px + py) % 2 == 0 ? clBtnHighlight : clBtnFace);
+        Edge(canvas, t, clBtnShadow, clBtnShadow);
+    }
     if (Focused()) {
         canvas->Brush.Color = clGray;
         canvas->FrameRect(Bounds(x, y, Width, Height));

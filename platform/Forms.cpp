@@ -365,15 +365,17 @@ void TForm::PaintSurface() {
     if (OnPaint) OnPaint(this);
     PaintChildren(c, 0, 0);
     if (Application->TooltipForm() == this && !Application->TooltipText().empty()) {
-        // The tooltip sits below the mouse, kept inside the window.
+        // The tooltip sits below the mouse, or above it where the window ends below; it keeps two pixels clear of
+        // the window's edges, so its frame never merges into a skinned window's own outline.
         const AnsiString& text = Application->TooltipText();
         c->Font = TFont();
         c->Font.Color = clBlack;
         int w = c->TextWidth(text) + 8, h = c->TextHeight(text) + 4;
         TPoint m = Application->MousePos();
-        int tx = std::clamp(m.x - Left, 0, std::max(0, Width - w));
+        const int margin = 2;
+        int tx = std::clamp(m.x - Left, margin, std::max(margin, Width - w - margin));
         int ty = m.y - Top + 20;
-        if (ty + h > Height) ty = std::max(0, m.y - Top - h - 2);
+        if (ty + h > Height - margin) ty = std::max(margin, m.y - Top - h - 2);
         c->Brush.Style = bsSolid;
         c->Brush.Color = clInfoBk;
         c->FillRect(Bounds(tx, ty, w, h));

@@ -25,6 +25,28 @@ protected:
     TfRichLabel* log;
 };
 
+// What the log shows: its picture as the image paints it.
+std::vector<uint8_t> Shown(TfRichLabel* log) {
+    TBitmap out;
+    out.SetSize(log->imgLabel->Width, log->imgLabel->Height);
+    log->imgLabel->Paint(out.Canvas(), 0, 0);
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < out.Height(); ++y)
+        pixels.insert(pixels.end(), out.ScanLine(y), out.ScanLine(y) + out.Width() * 4);
+    return pixels;
+}
+
+// The colour that every pixel of one row of what the log shows has; clInvalid when they differ.
+TColor RowColour(TfRichLabel* log, int y) {
+    TBitmap out;
+    out.SetSize(log->imgLabel->Width, log->imgLabel->Height);
+    log->imgLabel->Paint(out.Canvas(), 0, 0);
+    TColor first = out.Canvas()->Pixels(0, y);
+    for (int x = 1; x < out.Width(); ++x)
+        if (out.Canvas()->Pixels(x, y) != first) return clInvalid;
+    return first;
+}
+
 TEST_F(RichLabel, EmptyTextsAddNothingAndTheOldestLineGoes) {
     log->AddLine(clBlack, nullptr);
     log->AddLine(clBlack, "");
@@ -88,6 +110,55 @@ TEST_F(RichLabel, LongChineseLineBreaksBetweenCharactersWithoutAnEmptyRow) {
         for (int x = 199 - 18; x < 199; ++x) ASSERT_EQ(picture->Canvas()->Pixels(x, y), 8698330u) << x << "," << y;
 }
 
+// However many rows a log has, the two pixel rows below its last row show the log's background, also where
+// the picture's band of rows ends right at the text.
+TEST_F(RichLabel, TheMarginBelowTheLastRowIsTheBackground) {
+    for (int rows = 1; rows <= 45; ++rows) {
+        SCOPED_TRACE(rows);
+        log->Clear();
+        for (int i = 1; i <= rows; ++i) log->AddLine(clBlack, ("row " + std::to_string(i) + "\n").c_str());
+        log->Draw();
+        ASSERT_EQ(Rows(), rows);
+        const int height = log->imgLabel->Height;
+        EXPECT_EQ(RowColour(log, height - 2), 8698330u);
+        EXPECT_EQ(RowColour(log, height - 1), 8698330u);
+    }
+}
+
+// A dated line whose Chinese text fits a row of its own but not the rest of the prefix's row: the prefix
+// stays on its row and the whole text moves to the next, drawn there as it is drawn alone.
+TEST_F(RichLabel, AChineseTextThatFitsARowMovesWholeToTheNextRow) {
+    TBitmap measure;
+    measure.Canvas()->Font.Name = "Arial";
+    measure.Canvas()->Font.SetHeight(-12);
+    const std::string prefix = "[012] ";
+    const int limit = 199 - 20, after = 4 + measure.Canvas()->TextWidth(prefix);
+    std::string text;
+    while (4 + measure.Canvas()->TextWidth(text + "警") <= limit) text += "警";
+    ASSERT_GT(after + measure.Canvas()->TextWidth(text), limit) << "the text must not fit after the prefix";
+
+    log->AddLine(clNavy, (prefix + text + "\n").c_str());
+    log->Draw();
+    EXPECT_EQ(Rows(), 2);
+    TForm otherForm(nullptr);
+    TfRichLabel* alone = new TfRichLabel(&otherForm);
+    alone->SetBounds(0, 0, 199, 84);
+    alone->AddLine(clNavy, (text + "\n").c_str());
+    alone->Draw();
+    const int h = RowHeight();
+    TBitmap dated, plain;
+    dated.SetSize(199, log->imgLabel->Height);
+    log->imgLabel->Paint(dated.Canvas(), 0, 0);
+    plain.SetSize(199, alone->imgLabel->Height);
+    alone->imgLabel->Paint(plain.Canvas(), 0, 0);
+    for (int y = 2; y < 2 + h; ++y)
+        for (int x = 0; x < 199; ++x)
+            ASSERT_EQ(dated.Canvas()->Pixels(x, y + h), plain.Canvas()->Pixels(x, y)) << x << "," << y;
+    // The first row holds the prefix alone.
+    for (int y = 2; y < 2 + h; ++y)
+        for (int x = after; x < 199; ++x) ASSERT_EQ(dated.Canvas()->Pixels(x, y), 8698330u) << x << "," << y;
+}
+
 TEST_F(RichLabel, LogGrowsInBandsAndScrollsToTheEnd) {
     for (int i = 0; i < 30; ++i) log->AddLine(clBlack, ("[001] 第" + std::to_string(i) + "行\n").c_str());
     log->Draw();
@@ -97,17 +168,6 @@ TEST_F(RichLabel, LogGrowsInBandsAndScrollsToTheEnd) {
     EXPECT_EQ(log->imgLabel->Top, -log->VertScrollBar->Position());
     log->Draw();
     EXPECT_EQ(log->imgLabel->Top, -log->VertScrollBar->Position());
-}
-
-// What the log shows: its picture as the image paints it.
-std::vector<uint8_t> Shown(TfRichLabel* log) {
-    TBitmap out;
-    out.SetSize(log->imgLabel->Width, log->imgLabel->Height);
-    log->imgLabel->Paint(out.Canvas(), 0, 0);
-    std::vector<uint8_t> pixels;
-    for (int y = 0; y < out.Height(); ++y)
-        pixels.insert(pixels.end(), out.ScanLine(y), out.ScanLine(y) + out.Width() * 4);
-    return pixels;
 }
 
 // A log drawn after every line, through the oldest lines dropping, shows what a log given its lines at once

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -433,6 +434,79 @@ TEST(Forms, HintFollowsTheMouseAndTheTooltipWaits) {
     EXPECT_EQ(Application->Hint(), "另一张");
     d.Click(s.img);
     EXPECT_EQ(Application->TooltipForm(), nullptr) << "a press hides the tooltip";
+}
+
+// The tooltip's box, found by its fill: its frame one pixel around the fill, and the frame's place.
+struct TooltipBox {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1; // the frame's outer edges, inclusive
+    bool Found() const { return right >= 0; }
+};
+TooltipBox FindTooltip(const TBitmap& shot) {
+    TooltipBox box;
+    for (int y = 0; y < shot.Height(); ++y)
+        for (int x = 0; x < shot.Width(); ++x)
+            if (shot.Canvas()->Pixels(x, y) == clInfoBk) {
+                box.left = std::min(box.left, x - 1), box.top = std::min(box.top, y - 1);
+                box.right = std::max(box.right, x + 1), box.bottom = std::max(box.bottom, y + 1);
+            }
+    return box;
+}
+
+// A tooltip near the window's right or bottom edge shows whole inside the window, two pixels clear of its edges
+// (where a skinned window draws its outline): its frame on all four sides, its text inside the frame; at the right
+// it is moved left only as far as it must be, at the bottom it stands above the pointer; elsewhere it stands below
+// and to the right of the pointer.
+TEST(Forms, ATooltipShowsWholeInsideTheWindowMovedNoMoreThanNeeded) {
+    struct Case {
+        const char* name;
+        int x, y;               // the pointer, in the form
+        bool atRight, atBottom; // the box meets the window's right or bottom edge
+    } cases[] = {
+        {"in the open", 20, 150, false, false},
+        {"at the right edge", 396, 150, true, false},
+        {"at the bottom edge", 20, 296, false, true},
+        {"in the bottom right corner", 396, 296, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDriver d;
+        SampleForm s;
+        TImage* wide = s.Make<TImage>("imgWide", 0, 130, 400, 170);
+        wide->Hint = "一辆停在路边的蓝色轿车 Sedan 2000";
+        d.MoveTo(wide, c.x, c.y - 130);
+        d.Advance(Application->HintPause + 10);
+        ASSERT_EQ(Application->TooltipForm(), s.form);
+        TBitmap shot;
+        ASSERT_TRUE(d.Capture(s.form, shot));
+        const TooltipBox box = FindTooltip(shot);
+        ASSERT_TRUE(box.Found());
+        EXPECT_GE(box.left, 2);
+        EXPECT_GE(box.top, 2);
+        EXPECT_LE(box.right, 397);
+        EXPECT_LE(box.bottom, 297);
+        for (int x = box.left; x <= box.right; ++x) {
+            ASSERT_EQ(shot.Canvas()->Pixels(x, box.top), clBlack) << "the top frame at " << x;
+            ASSERT_EQ(shot.Canvas()->Pixels(x, box.bottom), clBlack) << "the bottom frame at " << x;
+        }
+        for (int y = box.top; y <= box.bottom; ++y) {
+            ASSERT_EQ(shot.Canvas()->Pixels(box.left, y), clBlack) << "the left frame at " << y;
+            ASSERT_EQ(shot.Canvas()->Pixels(box.right, y), clBlack) << "the right frame at " << y;
+        }
+        // The text keeps a margin inside the frame: the column and the row next to it are the fill.
+        for (int y = box.top + 1; y < box.bottom; ++y) {
+            EXPECT_EQ(shot.Canvas()->Pixels(box.left + 1, y), clInfoBk) << y;
+            EXPECT_EQ(shot.Canvas()->Pixels(box.right - 1, y), clInfoBk) << y;
+        }
+        // Moved left only as far as it must be; above the pointer, clear of it, where the window ends below.
+        if (c.atRight)
+            EXPECT_EQ(box.right, 397);
+        else
+            EXPECT_EQ(box.left, c.x);
+        if (c.atBottom)
+            EXPECT_EQ(box.bottom, c.y - 3);
+        else
+            EXPECT_EQ(box.top, c.y + 20);
+    }
 }
 
 TEST(Forms, AHintWaitsForAHeldButtonWithoutMakingTheLoopWakeAtOnce) {

@@ -3,6 +3,7 @@
 #include "DialogShots.h"
 #include "rules/Utilities.h"
 #include "shell/Options.h"
+#include "support/PaintedRows.h"
 #include "support/RecordingSound.h"
 
 namespace {
@@ -109,6 +110,78 @@ TEST(Options, OkWritesTheShownValuesBackRounded) {
     EXPECT_EQ(SoundVolume, -2000);
     EXPECT_EQ(MusicVolume, -6000);
     EXPECT_TRUE(HideSkillUsage);
+}
+
+// After 静音 the sound bar is drawn greyed, beside the live music bar at the same position: the same channel,
+// grey ticks and a flat thumb with a checkered face; a click on it moves nothing.
+TEST(Options, AMutedVolumeBarIsDrawnDisabled) {
+    SavedSettings saved;
+    SetSettings(false, false, -3000, -3000, false, false);
+    TDriver driver;
+    TfrmOptions form(nullptr);
+    form.LoadSettings();
+    driver.OnModal = [&](TForm* modal) {
+        driver.Click(form.cbMuteSound);
+        ASSERT_FALSE(form.tbSoundVolume->Enabled);
+        driver.Advance(600);
+        driver.Click(form.tbSoundVolume, form.tbSoundVolume->Width - 5, 14);
+        EXPECT_EQ(form.tbSoundVolume->Position(), -3) << "a disabled bar ignores clicks";
+        Application->Idle();
+        SaveDialogShot(driver, modal, "options-muted");
+        TBitmap shot, muted, live;
+        ASSERT_TRUE(driver.Capture(modal, shot));
+        TTrackBar* sound = form.tbSoundVolume;
+        TTrackBar* music = form.tbMusicVolume;
+        ASSERT_EQ(sound->Width, music->Width);
+        CutOut(shot, sound->Left, sound->Top, sound->Width, sound->Height, muted);
+        CutOut(shot, music->Left, music->Top, music->Width, music->Height, live);
+        const TRect thumb = sound->ThumbRect();
+        ASSERT_EQ(thumb.Left, music->ThumbRect().Left);
+        int channelDiffers = 0;
+        for (int y = 0; y < sound->Height; ++y)
+            for (int x = 0; x < sound->Width; ++x) {
+                const bool inThumb = x >= thumb.Left && x < thumb.Right && y >= thumb.Top && y < thumb.Bottom;
+                const bool inTicks = y >= 28 && y < 32;
+                if (!inThumb && !inTicks && muted.Canvas()->Pixels(x, y) != live.Canvas()->Pixels(x, y))
+                    ++channelDiffers;
+            }
+        EXPECT_EQ(channelDiffers, 0) << "the channel and the ground are drawn as on the live bar";
+        const int tick = 12; // the first tick, at the channel's left end
+        const PaintedRow liveRows[] = {
+            RunDown("a live tick, black", tick, 28, 4, clBlack),
+            RunDown("the live thumb's dark edge", thumb.Right - 1, thumb.Top + 1, thumb.Bottom - thumb.Top - 1,
+                    0x404040),
+            PixelIs("the live thumb's face", thumb.Left + 3, thumb.Top + 5, clBtnFace),
+        };
+        ExpectPaintedRows("the live music bar", live, liveRows);
+        const PaintedRow mutedRows[] = {
+            RunDown("a disabled tick, grey", tick, 28, 4, clBtnShadow),
+            RunAcross("the disabled thumb's outline, top", thumb.Left, thumb.Top, thumb.Right - thumb.Left,
+                      clBtnShadow),
+            RunAcross("the disabled thumb's outline, bottom", thumb.Left, thumb.Bottom - 1, thumb.Right - thumb.Left,
+                      clBtnShadow),
+            RunDown("the disabled thumb's outline, left", thumb.Left, thumb.Top, thumb.Bottom - thumb.Top, clBtnShadow),
+            RunDown("the disabled thumb's outline, right", thumb.Right - 1, thumb.Top, thumb.Bottom - thumb.Top,
+                    clBtnShadow),
+        };
+        ExpectPaintedRows("the muted sound bar", muted, mutedRows);
+        // The face checkered: every pixel inside the outline is the highlight or the face colour, each unlike
+        // its right-hand neighbour, and both colours show.
+        int highlights = 0, faces = 0, unchecked = 0;
+        for (int y = thumb.Top + 1; y < thumb.Bottom - 1; ++y)
+            for (int x = thumb.Left + 1; x < thumb.Right - 1; ++x) {
+                const TColor c = muted.Canvas()->Pixels(x, y);
+                highlights += c == clBtnHighlight, faces += c == clBtnFace;
+                if ((c != clBtnHighlight && c != clBtnFace) ||
+                    (x + 1 < thumb.Right - 1 && muted.Canvas()->Pixels(x + 1, y) == c))
+                    ++unchecked;
+            }
+        EXPECT_EQ(unchecked, 0) << "the disabled thumb's face is checkered";
+        EXPECT_GT(highlights, 0);
+        EXPECT_GT(faces, 0);
+        driver.Click(form.btnOk);
+    };
+    form.ShowModal();
 }
 
 TEST(Options, Screenshot) {
