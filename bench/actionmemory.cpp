@@ -2,6 +2,7 @@
 // actions played one after another on the action screen (a parked car stolen, a police check of the crew),
 // its OK button pressed each turn. Prints the resident memory in the main window before the first action, the
 // most it reached while an action screen was open, and after each action; the first figure is the baseline.
+// It also counts how often the action screen is painted into its surface in a turn.
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,6 +29,14 @@ namespace {
 TfrmMain* Window = nullptr;
 double PeakDuring = 0;
 
+// The OK presses on the open action screen and its paints counted at the first and the last of them: the
+// turns between them cost (last - first) paints.
+struct ScreenPaints {
+    int Presses = 0;
+    int First = 0, Last = 0;
+};
+ScreenPaints Paints;
+
 double ResidentMegabytes() {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -51,6 +60,8 @@ bool Answer() {
     }
     if (auto* h = dynamic_cast<TfrmHijack*>(top)) {
         PeakDuring = std::max(PeakDuring, ResidentMegabytes());
+        Paints.Last = h->PaintSurfaceCount();
+        if (Paints.Presses++ == 0) Paints.First = Paints.Last;
         h->btnOkClick(h);
         return true;
     }
@@ -110,6 +121,7 @@ int main() {
         GGameObject* target = nullptr;
         if (play.Action == ActStealParked && (target = ParkedCar()) == nullptr) continue;
         PeakDuring = 0;
+        Paints = ScreenPaints();
         Window->PerformAction(play.Action, Crew(), false, target);
         Application->ProcessMessages();
         const double after = ResidentMegabytes();
@@ -119,6 +131,12 @@ int main() {
         }
         std::printf("%s: at most %.1f MB during it, %.1f MB after it (%+.0f %% of before)\n", play.Name, PeakDuring,
                     after, 100.0 * (after - before) / before);
+        if (Paints.Presses > 1) {
+            const int turns = Paints.Presses - 1, paints = Paints.Last - Paints.First;
+            std::printf("  the action screen painted %.2f times a turn (%d in the %d turns between its first and last "
+                        "OK; goal: once)\n",
+                        double(paints) / turns, paints, turns);
+        }
     }
     delete Window;
     std::error_code ec;

@@ -117,7 +117,7 @@ void Rest(int days) {
 // does, and times every rest. A single rest on a shared machine is noisy, so the 10th and the 365th rest are
 // each given as the median of the nine rests around them (the 6th to the 14th, the 357th to the 365th) with
 // their min and max, beside a frame copy timed in the same run. It also counts how often a rest composes the
-// window.
+// window, and gives the handler's share of each rest: the day's rules against the paint that follows them.
 double Milliseconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -147,14 +147,16 @@ double FrameCopyMs() {
 
 void RestAYear() {
     const int days = 365;
-    std::vector<double> cost;
+    std::vector<double> cost, handler;
     int composes = 0;
     for (int day = 1; day <= days; ++day) {
         int before = Window->PaintCount;
         auto start = std::chrono::steady_clock::now();
         Window->btnWaitClick(Window);
+        auto rested = std::chrono::steady_clock::now();
         Window->PaintSurface();
         cost.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        handler.push_back(Milliseconds(rested - start));
         composes += Window->PaintCount - before;
     }
     double copy = FrameCopyMs();
@@ -166,7 +168,16 @@ void RestAYear() {
     std::printf("rest 365 (rests 357-365): %.2f ms median, %.2f-%.2f, %.1f frame copies\n", last.median, last.min,
                 last.max, last.median / copy);
     std::printf("the 365th rest costs %.2f x the 10th (goal: within 1.2)\n", last.median / tenth.median);
-    std::printf("a rest composes the window %.2f times (%d in %d rests)\n", double(composes) / days, composes, days);
+    std::printf("a rest composes the window %.2f times (%d in %d rests; goal: once)\n", double(composes) / days,
+                composes, days);
+    // The handler is the day's rules with the frames they redraw (the map, the panels, the log) and whatever a
+    // pump inside it composes; what is left of a rest is the loop's one paint.
+    std::vector<double> share;
+    for (size_t i = 0; i < cost.size(); ++i) share.push_back(cost[i] > 0 ? 100.0 * handler[i] / cost[i] : 0);
+    Spread rules = SpreadOf(handler), part = SpreadOf(share);
+    std::printf("the handler (the day's rules and the frames they redraw): %.2f ms median, %.2f-%.2f; "
+                "%.0f %% of its rest (%.0f-%.0f), the paint after it the rest\n",
+                rules.median, rules.min, rules.max, part.median, part.min, part.max);
 }
 
 bool YearAsked(int& argc, char** argv) {

@@ -144,6 +144,8 @@ uint32_t TApplication::Now() const { return backend ? backend->Now() : GetTickCo
 void TBackend::Pause(uint32_t milliseconds) { Sleep(milliseconds); }
 
 void TApplication::Pause(uint32_t milliseconds) {
+    // What a pump left to be painted is shown for the wait.
+    PaintAskedForms();
     if (backend)
         backend->Pause(milliseconds);
     else
@@ -419,6 +421,12 @@ bool TApplication::FireDueTimers() {
 }
 
 bool TApplication::Idle() {
+    bool fired = Housekeep();
+    PaintAskedForms();
+    return fired;
+}
+
+bool TApplication::Housekeep() {
     ReapOpeners();
     // Forms closed with caFree go now that no handler of theirs runs.
     while (!released.empty() && processDepth == 0) {
@@ -430,6 +438,10 @@ bool TApplication::Idle() {
     for (size_t i = 0; i < Screen->Forms.size(); ++i) SyncWindow(Screen->Forms[i]);
     UpdateHint();
     UpdateCursor();
+    return fired;
+}
+
+void TApplication::PaintAskedForms() {
     for (TForm* f : std::vector<TForm*>(Screen->Forms)) {
         if (std::find(Screen->Forms.begin(), Screen->Forms.end(), f) == Screen->Forms.end()) continue;
         if (f->Visible && f->dirty) {
@@ -437,7 +449,6 @@ bool TApplication::Idle() {
             if (backend) backend->Present(f);
         }
     }
-    return fired;
 }
 
 void TApplication::DeliverHeldCloses() {
@@ -479,6 +490,20 @@ void TApplication::DispatchPending() {
 void TApplication::ProcessMessages() {
     ++processDepth;
     Idle();
+    HandlePendingDroppingInput();
+    Idle();
+    --processDepth;
+}
+
+void TApplication::ProcessMessagesPaintingLater() {
+    ++processDepth;
+    Housekeep();
+    HandlePendingDroppingInput();
+    Housekeep();
+    --processDepth;
+}
+
+void TApplication::HandlePendingDroppingInput() {
     if (backend) {
         TBackendEvent ev;
         while (backend->PollEvent(ev)) {
@@ -509,8 +534,6 @@ void TApplication::ProcessMessages() {
             }
         }
     }
-    Idle();
-    --processDepth;
 }
 
 void TApplication::Dispatch(const TBackendEvent& ev) {

@@ -88,6 +88,9 @@ public:
     // Handles what is pending once, without waiting: painting, timers and window moves. Mouse and key input
     // that arrived meanwhile is dropped, and a close request is held until the running handler returns.
     void ProcessMessages();
+    // The same, leaving the painting to the next wait (Pause) or the loop: for a handler that goes on to change
+    // the window at once, so that no picture is composed that would be replaced before anybody saw it.
+    void ProcessMessagesPaintingLater();
     void Minimize();
     // The system message box; the text and caption are GBK.
     int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags);
@@ -100,7 +103,8 @@ public:
     // Replaces the back end; the forms already made get windows from the new one.
     void SetBackend(std::unique_ptr<TBackend> b);
     uint32_t Now() const;
-    // Holds the caller that long on the back end's clock; without a back end it sleeps.
+    // Paints the forms that asked for it, then holds the caller that long on the back end's clock; without a
+    // back end it sleeps.
     void Pause(uint32_t milliseconds);
     // Handles one event; input is dropped while `dropInput` is set.
     void Dispatch(const TBackendEvent& ev);
@@ -186,6 +190,12 @@ private:
     bool quitPending = false;
     TForm* quitAsked = nullptr; // the form last asked to close for the pending quit
 
+    // Idle's two halves: the released forms, the timers, the windows' places, the hint and the cursor (true
+    // when a timer fired); then the painting of every shown form that asked for it.
+    bool Housekeep();
+    void PaintAskedForms();
+    // What a pump does with the events the back end holds: input dropped, closes held, the rest handled.
+    void HandlePendingDroppingInput();
     // Mouse events, each to its own handler; a press says whether it reached a control.
     void HandleMouse(const TBackendEvent& ev);
     bool HandleMouseDown(const TBackendEvent& ev);

@@ -356,6 +356,7 @@ void TForm::PaintSurface() {
     TCanvas* c = Canvas();
     dirty = false;
     painting = true;
+    ++surfacePaints;
     if (Brush.Style != bsClear) {
         c->Brush.Style = bsSolid;
         c->Brush.Color = Color;

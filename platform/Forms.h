@@ -316,6 +316,8 @@ public:
     // Paints the whole form into its surface now.
     void PaintSurface();
     bool NeedsPaint() const { return dirty; }
+    // How often the form was painted into its surface, for those who count the paints an action costs.
+    int PaintSurfaceCount() const { return surfacePaints; }
 
     TRect ClientRect() const override { return Rect(0, 0, Width, Height); }
 
@@ -330,6 +332,7 @@ private:
     TControl* active = nullptr;
     bool windowShown = false;
     bool painting = false;
+    int surfacePaints = 0;
     void DoShow();
 };
 

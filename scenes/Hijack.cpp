@@ -235,7 +235,9 @@ void TfrmHijack::StopLoops() {
 }
 
 void TfrmHijack::ProcessMessages() {
-    if (Application) Application->ProcessMessages();
+    // A turn goes on changing the screen after each pump: the screen is painted when the turn waits (a pause in
+    // the narrative, a sound with a wait) or ends.
+    if (Application) Application->ProcessMessagesPaintingLater();
 }
 
 void TfrmHijack::Wait(uint32_t milliseconds) {

@@ -15,8 +15,10 @@
 void TfrmMain::btnWaitClick(TObject*) {
     if (Busy) return;
     Busy = true;
+    // The rest changes the window at once: what the pumps would show is painted once, when it is over, or
+    // behind a dialog the day opens.
     btnWait->Hide();
-    Application->ProcessMessages();
+    Application->ProcessMessagesPaintingLater();
     PlaySound(SndNextTurn, 0);
     NextDay(1);
     btnWait->Show();
@@ -27,7 +29,7 @@ void TfrmMain::btnWaitClick(TObject*) {
 void TfrmMain::NextDay(int32_t days) {
     const TCursor previous = Screen->Cursor;
     Screen->Cursor = crHourGlass;
-    Application->ProcessMessages();
+    Application->ProcessMessagesPaintingLater();
     ::RestDays(*fMap, days);
     ShowTodayEvents();
     UpdateStatus();

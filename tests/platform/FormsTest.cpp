@@ -576,6 +576,40 @@ TEST(Forms, InputArrivingWhileAHandlerPumpsIsDroppedButTimersAndPaintingGoOn) {
     EXPECT_FALSE(s.form->Visible) << "the held close came after the handler";
 }
 
+// A handler that changes its form at once after pumping has the form painted once: at the wait that shows it,
+// or by the loop when the handler returns.
+TEST(Forms, APumpThatPaintsLaterLeavesThePaintingToTheNextWaitOrTheLoop) {
+    TDriver d;
+    SampleForm s;
+    bool waits = false;
+    int inside = -1, afterWait = -1;
+    s.btnGo->OnClick = [&](TObject*) {
+        d.QueueClick(s.cb);
+        const int before = s.form->PaintSurfaceCount();
+        s.btnOff->Hide();
+        Application->ProcessMessagesPaintingLater();
+        inside = s.form->PaintSurfaceCount() - before;
+        s.btnOff->Show();
+        if (waits) Application->Pause(200);
+        afterWait = s.form->PaintSurfaceCount() - before;
+        s.btnOff->Hide();
+    };
+    for (bool wait : {false, true}) {
+        SCOPED_TRACE(wait ? "the handler waits" : "the handler runs through");
+        waits = wait;
+        inside = afterWait = -1;
+        d.Advance(1000); // no double click
+        Application->Idle();
+        const int before = s.form->PaintSurfaceCount();
+        d.Click(s.btnGo);
+        EXPECT_EQ(inside, 0) << "the pump paints nothing";
+        EXPECT_EQ(afterWait, wait ? 1 : 0) << "a wait shows what was asked for";
+        EXPECT_EQ(s.form->PaintSurfaceCount() - before, wait ? 2 : 1) << "the loop paints what changed after";
+        EXPECT_EQ(s.cbClicks, 0) << "input that came meanwhile is dropped";
+        s.btnOff->Show();
+    }
+}
+
 TEST(Forms, KeyPreviewLetsTheFormSeeAndSwallowKeysFirst) {
     TDriver d;
     SampleForm s;

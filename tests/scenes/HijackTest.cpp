@@ -537,4 +537,17 @@ TEST_F(HijackTest, PaintsFramesRulesIconsAndGaugesWhereTheScreenGivesThem) {
     ActionScreenOpen = false;
 }
 
+// A turn is painted where the player gets to see it: at the pause after the crew's lines and when it ends, not
+// at each pump on the way.
+TEST_F(HijackTest, ATurnPaintsTheScreenAtItsPauseAndAtItsEnd) {
+    Offer({TurnWait, TurnLeave});
+    form->State.TurnAction = TurnWait;
+    form->Show();
+    Application->Idle();
+    const int before = form->PaintSurfaceCount();
+    driver.Click(form->btnOk);
+    EXPECT_FALSE(form->State.Busy) << "the turn was played";
+    EXPECT_EQ(form->PaintSurfaceCount() - before, 2);
+}
+
 } // namespace

@@ -101,6 +101,18 @@ TEST_F(PlayedStretch, ARestRunsOneAtATimeUnderTheHourglassAndEndsTheGameWhenAQui
     EXPECT_FALSE(FileExists(folder.Autosave()));
 }
 
+TEST_F(PlayedStretch, ARestThatOpensNoWindowPaintsTheMainWindowOnceWhenItIsOver) {
+    Start();
+    driver.Advance(1000);
+    Application->Idle();
+    const uint32_t day = GameDay;
+    const int before = main->PaintCount;
+    driver.Click(main->btnWait);
+    EXPECT_EQ(GameDay, day + 1);
+    EXPECT_TRUE(main->btnWait->Visible);
+    EXPECT_EQ(main->PaintCount - before, 1) << "the button hidden for the rest is no picture of its own";
+}
+
 TEST_F(PlayedStretch, AfterTheFirstDayARestReadsNoPictureFile) {
     Start();
     ASSERT_FALSE(Closed());
