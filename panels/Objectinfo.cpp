@@ -297,10 +297,13 @@ float TfObjectInfo::InformerChance(int32_t amount, double goodwill) { return ::I
 
 // ---- Dispatch ----
 
-TRemoveItem TfObjectInfo::Remover() {
-    return [this](GGameObject* owner, GBagItem* item, int32_t index) {
+TRemover TfObjectInfo::Remover() {
+    TRemover remove;
+    remove.Item = [this](GGameObject* owner, GBagItem* item, int32_t index) {
         return OnRemoveItem ? OnRemoveItem(owner, item, index) : false;
     };
+    remove.Object = [](GGameObject* object) { return Host().DeleteObject(object, -1); };
+    return remove;
 }
 
 TPickReceiver TfObjectInfo::Picker() {
@@ -382,7 +385,7 @@ bool TfObjectInfo::SellItem(GGameObject* owner, GBagItem* item) {
 }
 
 bool TfObjectInfo::SellCar(GGameObject* car) {
-    GObjectInfoOutcome o = SellCarToDealer(car);
+    GObjectInfoOutcome o = SellCarToDealer(car, Remover());
     Apply(o);
     return o.Done;
 }
@@ -404,7 +407,7 @@ void TfObjectInfo::btnQuestClick(TObject*) {
 
 void TfObjectInfo::btnDeleteClick(TObject*) { Apply(DeleteShown(State(), Remover())); }
 
-void TfObjectInfo::btnFireClick(TObject*) { Apply(FireShownPerson(State())); }
+void TfObjectInfo::btnFireClick(TObject*) { Apply(FireShownPerson(State(), Remover())); }
 
 void TfObjectInfo::OpenSheet(TInfoSheet sheet, int32_t skill) {
     if (sheet != SheetNone && OnShowInfoSheet)

@@ -127,7 +127,8 @@ private:
     void TakeState(const TObjectInfoState& state);
     void Apply(const GObjectInfoOutcome& outcome);
     void PaintView(const TObjectInfoView& view);
-    TRemoveItem Remover();
+    // How the frame's dealings give things up: an item through OnRemoveItem, an object through the world's host.
+    TRemover Remover();
     TPickReceiver Picker();
     void OpenSheet(TInfoSheet sheet, int32_t skill);
     void OpenServicePage(TServicePage page, uint8_t placeType);

@@ -56,7 +56,7 @@ GObjectInfoOutcome ClickActionOrPay(TObjectInfoState& state, int32_t tag, const 
     return o;
 }
 
-GObjectInfoOutcome ClickBuyOrSell(TObjectInfoState& state, int32_t tag, const TRemoveItem& remove,
+GObjectInfoOutcome ClickBuyOrSell(TObjectInfoState& state, int32_t tag, const TRemover& remove,
                                   const TPickReceiver& pick) {
     GObjectInfoOutcome o;
     if (tag == RowBuy) {
@@ -65,7 +65,7 @@ GObjectInfoOutcome ClickBuyOrSell(TObjectInfoState& state, int32_t tag, const TR
         if (state.Item != nullptr)
             o = SellItemToStore(state.ItemOwner, state.Item, remove);
         else if (AsCar(state.Object) != nullptr)
-            o = SellCarToDealer(state.Object);
+            o = SellCarToDealer(state.Object, remove);
     }
     o.QuitCheck = true;
     return o;
@@ -73,15 +73,15 @@ GObjectInfoOutcome ClickBuyOrSell(TObjectInfoState& state, int32_t tag, const TR
 
 // ---- Small buttons ----
 
-GObjectInfoOutcome DeleteShown(const TObjectInfoState& state, const TRemoveItem& remove) {
+GObjectInfoOutcome DeleteShown(const TObjectInfoState& state, const TRemover& remove) {
     if (state.Item != nullptr) return ThrowAwayItem(state.ItemOwner, state.Item, remove);
-    return AbandonCar(state.Object);
+    return AbandonCar(state.Object, remove);
 }
 
-GObjectInfoOutcome FireShownPerson(const TObjectInfoState& state) {
+GObjectInfoOutcome FireShownPerson(const TObjectInfoState& state, const TRemover& remove) {
     // Nobody is fired during a call.
     if (state.ContactMode) return GObjectInfoOutcome{};
-    return FireCrewMember(state.Object);
+    return FireCrewMember(state.Object, remove);
 }
 
 TInfoSheet InfoSheetFor(const TObjectInfoState& state, int32_t row, int32_t& skill) {

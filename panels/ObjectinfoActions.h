@@ -33,12 +33,12 @@ GObjectInfoOutcome ClickActionOrBorrow(TObjectInfoState& state, int32_t tag, con
 // Btn2: an action on what is shown, the drive, retiring, a payment of the typed amount, or one more slot.
 GObjectInfoOutcome ClickActionOrPay(TObjectInfoState& state, int32_t tag, const AnsiString& payText);
 // Btn3: buying the item shown, or selling the item or the car shown.
-GObjectInfoOutcome ClickBuyOrSell(TObjectInfoState& state, int32_t tag, const TRemoveItem& remove,
+GObjectInfoOutcome ClickBuyOrSell(TObjectInfoState& state, int32_t tag, const TRemover& remove,
                                   const TPickReceiver& pick);
 
 // The delete button: throws away the item shown or abandons the gang car shown.
-GObjectInfoOutcome DeleteShown(const TObjectInfoState& state, const TRemoveItem& remove);
-GObjectInfoOutcome FireShownPerson(const TObjectInfoState& state);
+GObjectInfoOutcome DeleteShown(const TObjectInfoState& state, const TRemover& remove);
+GObjectInfoOutcome FireShownPerson(const TObjectInfoState& state, const TRemover& remove);
 
 // The sheet info button `row` (0 to 8) opens for what is shown; SheetNone when it has none.
 TInfoSheet InfoSheetFor(const TObjectInfoState& state, int32_t row, int32_t& skill);

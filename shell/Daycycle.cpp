@@ -1,13 +1,13 @@
-// The main window's side of the game day: the rest button and the days it runs, and the map events (a police
-// raid, a gang attack, a lender's visit) handed to the day's rules in world/Daycycle.h with the dialogs and the
-// action screen they may need.
+// The main window's side of the game day: the rest button and the days it runs, and what the map's events (a
+// police raid, a gang attack, a lender's visit, played by the world's rules in world/Daycycle.h) ask of the
+// window: the action screen and the debt collector's dialog.
 #include <memory>
 
 #include "foundation/Sound.h"
 #include "platform/Forms.h"
 #include "shell/Main.h"
-#include "shell/Map.h"
 #include "shell/Popup.h"
+#include "world/CityMap.h"
 #include "world/Daycycle.h"
 #include "world/Objects.h"
 #include "world/Sounds.h"
@@ -30,7 +30,7 @@ void TfrmMain::NextDay(int32_t days) {
     const TCursor previous = Screen->Cursor;
     Screen->Cursor = crHourGlass;
     Application->ProcessMessagesPaintingLater();
-    ::RestDays(*fMap, days);
+    ::RestDays(WorldMap(), days);
     ShowTodayEvents();
     UpdateStatus();
     Screen->Cursor = previous;
@@ -38,29 +38,13 @@ void TfrmMain::NextDay(int32_t days) {
 
 void TfrmMain::BorrowToPay(GGroup* creditor, int32_t amount) { ::BorrowToPay(creditor, amount); }
 
-namespace {
-
-GMapEventActions MainWindowActions(TfrmMain* main) {
-    GMapEventActions a;
-    a.PerformAction = [main](int32_t action, GGroup* crew, GGameObject* target) {
-        main->PerformAction(action, crew, false, target);
-    };
-    a.ShowDebtCollector = [main](GServPlace* lender) {
-        ModalDialog<TfrmPopup> popup(&frmPopup, main);
-        popup->SetupDebtCollection(lender);
-        popup->ShowModal();
-        return popup->Attack;
-    };
-    a.UpdateStatus = [main]() { main->UpdateStatus(); };
-    return a;
+void TfrmMain::StartAction(int32_t action, GGroup* crew, GGameObject* target) {
+    PerformAction(action, crew, false, target);
 }
 
-} // namespace
-
-void TfrmMain::fMapRaid(int32_t city) { HandleRaid(city, MainWindowActions(this)); }
-
-void TfrmMain::fMapGangAttack(int32_t city, GMiscPlace* gang) { HandleGangAttack(city, gang, MainWindowActions(this)); }
-
-void TfrmMain::fMapLenderVisit(int32_t city, GServPlace* lender) {
-    HandleLenderVisit(city, lender, MainWindowActions(this));
+bool TfrmMain::ShowDebtCollector(GServPlace* lender) {
+    ModalDialog<TfrmPopup> popup(&frmPopup, this);
+    popup->SetupDebtCollection(lender);
+    popup->ShowModal();
+    return popup->Attack;
 }

@@ -33,6 +33,7 @@
 #include "shell/Welcome.h"
 #include "world/Career.h"
 #include "world/Cheats.h"
+#include "world/CityMap.h"
 #include "world/Crew.h"
 #include "world/Daycycle.h"
 #include "world/EventLog.h"
@@ -151,7 +152,7 @@ void TfrmMain::MakeComponents() {
 
     MakeControls(this, MainControls);
 
-    fMap = new TfMap(this);
+    fMap = new TfMap(this, WorldMap());
     fMap->SetBounds(207, 76, MapFramePixels, MapFramePixels);
     const char* panelNames[GroupPanelCount] = {"frameGroup0", "frameGroup1", "frameGroup2", "frameGroup3"};
     TfGroup** panels[GroupPanelCount] = {&frameGroup0, &frameGroup1, &frameGroup2, &frameGroup3};
@@ -354,7 +355,7 @@ TfrmMain::~TfrmMain() {
     for (TfGroup* panel : GroupPanels) panel->Reset();
     fItems->Reset();
     ObjectInfo->Clear();
-    fMap->ResetSelection();
+    fMap->Map.ResetSelection();
     fMap->HoverGroup = nullptr;
     FreeWorld();
     ClearWorld();
@@ -401,7 +402,7 @@ void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
         choice.Difficulty = startNew->ChosenDifficulty;
         choice.Mode = startNew->ChosenMode;
         choice.Hero = startNew->Hero;
-        StartNewGame(*fMap, choice);
+        StartNewGame(WorldMap(), choice);
         GeneratingWorld = false;
     } else {
         NoGameChosen = false;
@@ -501,7 +502,7 @@ void TfrmMain::RefreshPanels(GPanelRefresh refresh) {
         panel->ActiveItem = fItems->SelectedItem;
     }
 
-    if (GGroup* selected = fMap->SelectedGroup) {
+    if (GGroup* selected = fMap->Map.SelectedGroup) {
         frameGroup0->SetGroup(selected);
         frameGroup0->Show();
         bool anySelection = false;
@@ -734,7 +735,7 @@ void TfrmMain::btnMoreExpensesClick(TObject*) {
 }
 void TfrmMain::btnPoliceReadinessesClick(TObject*) {
     ModalDialog<TfrmDebts> sheet(&frmDebts, this);
-    sheet->ShowPoliceReadinessInfo(*fMap);
+    sheet->ShowPoliceReadinessInfo(WorldMap());
 }
 void TfrmMain::PopupScoresClick(TObject*) { frmContacts->ShowHighScores(); }
 
@@ -859,7 +860,7 @@ void TfrmMain::PlaySound(int32_t number, int32_t distance) {
     if (SoundManager) SoundManager->Play(static_cast<uint8_t>(number), distance);
 }
 
-GGroup* TfrmMain::GetMapSelectedGroup() { return fMap->SelectedGroup; }
+GGroup* TfrmMain::GetMapSelectedGroup() { return fMap->Map.SelectedGroup; }
 
 void TfrmMain::ClearMapSelection(bool notify) { fMap->ClearSelection(notify); }
 
@@ -873,9 +874,7 @@ void TfrmMain::GameOver(bool retired, int32_t destination) {
 void TfrmMain::PerformAction(int32_t action, GGroup* crew, bool endsDay, GGameObject* target) {
     RunAction(*this, action, crew, endsDay, target);
 }
-void TfrmMain::RaisePoliceReadiness(int32_t city, int32_t n) {
-    if (fMap) fMap->RaisePoliceReadiness(city, n);
-}
+void TfrmMain::RaisePoliceReadiness(int32_t city, int32_t n) { WorldMap().RaisePoliceReadiness(city, n); }
 void TfrmMain::ShowArrestDialog(TForm* over, GPerson* hero) {
     // The trial and the sentence, shown over the action screen until the player closes it.
     ModalDialog<TfrmPopup> popup(&frmPopup, over);

@@ -171,9 +171,6 @@ public:
     void btnWaitClick(TObject* Sender);
     void NextDay(int32_t days) override;
     void BorrowToPay(GGroup* creditor, int32_t amount);
-    void fMapRaid(int32_t city);
-    void fMapGangAttack(int32_t city, GMiscPlace* gang);
-    void fMapLenderVisit(int32_t city, GServPlace* lender);
     void btnSwitchClick(TObject* Sender);
     void FlyToCity();
     void DriveToCity();
@@ -198,9 +195,9 @@ public:
     void PlaySound(int32_t number, int32_t distance) override;
     GGroup* GetMapSelectedGroup() override;
     void ClearMapSelection(bool notify) override;
-    void Raid(int32_t city) override { fMapRaid(city); }
-    void GangAttack(int32_t city, GMiscPlace* gang) override { fMapGangAttack(city, gang); }
-    void LenderVisit(int32_t city, GServPlace* lender) override { fMapLenderVisit(city, lender); }
+    // A map event's action and the debt collector's dialog.
+    void StartAction(int32_t action, GGroup* crew, GGameObject* target) override;
+    bool ShowDebtCollector(GServPlace* lender) override;
 
 private:
     // What the constructor does besides making the window, in its order.

@@ -46,7 +46,8 @@ GGroup* FindGroupAtPoint(int x, int y) {
     return nullptr;
 }
 
-TfMap::TfMap(TComponent* AOwner) : TFrame(AOwner), selection(new TBitmap), selectionMask(new TBitmap) {
+TfMap::TfMap(TComponent* AOwner, GCityMap& map)
+    : TFrame(AOwner), Map(map), selection(new TBitmap), selectionMask(new TBitmap) {
     Name = "fMap";
     SetBounds(Left, Top, MapFramePixels, MapFramePixels);
     Color = WindowColour;
@@ -64,7 +65,7 @@ TfMap::TfMap(TComponent* AOwner) : TFrame(AOwner), selection(new TBitmap), selec
     };
     imgMap->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { imgMapMouseMove(s, sh, x, y); };
 
-    ResetSelection();
+    Map.ResetSelection();
     Cursor = crMain;
     imgMap->Cursor = crMain;
     LoadImage(selection, "selmap");
@@ -119,7 +120,7 @@ void TfMap::DrawCity(TObject*) {
                 canvas->Draw(cx + PinInset, cy + PinInset, &icon);
             }
         }
-        if (g == SelectedGroup)
+        if (g == Map.SelectedGroup)
             AlphaBlendBitmap(&map, cx - 4, cy - 4, 255, selectionMask, HaloPixels, HaloPixels, 0, 0, clBlack,
                              selection);
         {
@@ -161,12 +162,12 @@ void TfMap::HitTestGroup(int x, int y) { HoverGroup = FindGroupAtPoint(x, y); }
 
 void TfMap::SelectGroup(GGroup* group) {
     if (group != nullptr && (IsFixedKind(group) || IsFixedGroupOf(group))) return;
-    SelectedGroup = group;
+    Map.SelectedGroup = group;
     if (OnGroupSelected) OnGroupSelected(this);
 }
 
 void TfMap::ClearSelection(bool notify) {
-    SelectedGroup = nullptr;
+    Map.SelectedGroup = nullptr;
     if (notify && OnGroupSelected) OnGroupSelected(this);
 }
 

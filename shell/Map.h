@@ -1,6 +1,6 @@
 // The city map frame: the current city as a 360 x 360 picture with a pin for every visible map group, the
-// hovered group's name as the hint and a click to select a group.
-// It extends the world's side of the map (the placement grid, generation and the simulation).
+// hovered group's name as the hint and a click to select a group. It shows the world's map it is given, whose
+// selection it sets; the map's placement grid, generation and simulation are the world's own.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +22,12 @@ bool HasMapPin(const GGroup* group);
 // The first group in list order whose pin holds the point of the map picture; null when none.
 GGroup* FindGroupAtPoint(int x, int y);
 
-class TfMap : public TFrame, public GCityMap {
+class TfMap : public TFrame {
 public:
-    explicit TfMap(TComponent* AOwner);
+    TfMap(TComponent* AOwner, GCityMap& map);
     ~TfMap() override;
+
+    GCityMap& Map; // the map shown; not owned
 
     TImage* imgMap;
 

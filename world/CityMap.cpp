@@ -4,6 +4,7 @@
 
 #include "rules/Random.h"
 #include "rules/Utilities.h"
+#include "world/Daycycle.h"
 #include "world/Objects.h"
 #include "world/State.h"
 
@@ -49,6 +50,17 @@ bool RectsOverlap(int32_t x1, int32_t y1, int32_t w1, int32_t h1, int32_t x2, in
     const int64_t bx1 = x2, bx2 = int64_t(x2) + w2, by1 = y2, by2 = int64_t(y2) + h2;
     return ax1 <= bx2 && bx1 <= ax2 && ay1 <= by2 && by1 <= ay2;
 }
+
+GCityMap& WorldMap() {
+    static GCityMap map;
+    return map;
+}
+
+void GCityMap::Raid(int32_t city) { HandleRaid(city); }
+
+void GCityMap::GangAttack(int32_t city, GMiscPlace* gang) { HandleGangAttack(city, gang); }
+
+void GCityMap::LenderVisit(int32_t city, GServPlace* lender) { HandleLenderVisit(city, lender); }
 
 GCityMap::GCityMap() {
     std::memset(Grid, 1, sizeof(Grid));

@@ -1,6 +1,7 @@
-// The world side of the city map: the placement grid of the seven cities, where new pins may stand, and the
-// selected group. The map frame of the game's window extends it with drawing and clicks, so world generation
-// and the daily simulation run, and are tested, without a window.
+// The city map: the placement grid of the seven cities, where new pins may stand, the selected group, and the
+// daily simulation with the events it raises. The world owns the map it plays on (WorldMap); the map frame of
+// the game's window draws it and takes its clicks, so world generation and the daily simulation run, and are
+// tested, without a window.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,9 @@ public:
 
     // Every cell free but the fixed blocked ones (water, the maps' edge art).
     GCityMap();
+    virtual ~GCityMap() = default;
+    GCityMap(const GCityMap&) = default;
+    GCityMap& operator=(const GCityMap&) = default;
 
     // Cities and cells outside the grid are ignored.
     void BlockCell(int32_t city, int32_t x, int32_t y);
@@ -57,9 +61,15 @@ public:
     // The daily world simulation. n days of stays running out, gangs calming down, stores selling, hidden
     // places coming to light and police readiness easing; then once each of quests, street life, debts, police
     // news and gang attacks, and last the removal of groups left empty. Raids, gang attacks and lender visits
-    // go to the host as they happen, and the walks go on with the lists as its handlers leave them; once a
-    // quit has been asked for, no further such event is raised.
+    // are handled as they happen, and the walks go on with the lists as the handlers leave them; once a quit
+    // has been asked for, no further such event is raised.
     void AdvanceDays(int32_t n);
+    // The events of the simulation: the police raid city c where the gang lives, a local gang attacks it, a
+    // lender or boss comes to collect. The map plays the day's rules of world/Daycycle.h; a test's map may
+    // stand in handlers of its own.
+    virtual void Raid(int32_t city);
+    virtual void GangAttack(int32_t city, GMiscPlace* gang);
+    virtual void LenderVisit(int32_t city, GServPlace* lender);
     // Readiness of the city up by n to 2n (at most 100), and every gang of the city more dangerous.
     void RaisePoliceReadiness(int32_t city, int32_t n);
     // The chance of a raid being set for the next day; 0 for no city.
@@ -73,3 +83,6 @@ public:
     // Debts run on for n days: grace, interest, penalties, reminders, and the bosses who follow the gang.
     void ProcessDebts(int32_t n);
 };
+
+// The map the world plays on: a new game is generated on it, a rest runs its simulation, the map frame shows it.
+GCityMap& WorldMap();

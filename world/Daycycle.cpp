@@ -214,7 +214,7 @@ void BorrowToPay(GGroup* creditor, int32_t amount) {
         LogBlack);
 }
 
-void HandleRaid(int32_t city, const GMapEventActions& actions) {
+void HandleRaid(int32_t city) {
     if (QuitRequested) return;
     const AnsiString n = GetCityName(city);
     Log(RandomOf8("警车在我方住所周围布下铁网……(地点： " + n + ")\n", "在我方住所附近有警探活动。(地点: " + n + ")\n",
@@ -238,7 +238,7 @@ void HandleRaid(int32_t city, const GMapEventActions& actions) {
             const AnsiString caught = "突袭中，我们的同伴被警方逮个正着。(地点： " + n + ")\n";
             Log(caught, LogBlack);
             Host().ShowMsgBox(caught, GameCaption, MB_ICONINFORMATION);
-            if (actions.PerformAction) actions.PerformAction(ActPoliceCheck, crew, nullptr);
+            Host().StartAction(ActPoliceCheck, crew, nullptr);
         } else if (crew->Derived.Cars > 0) {
             const uint32_t crewId = crew->Id;
             for (int32_t i = 0; i < CarCount; ++i) {
@@ -261,7 +261,7 @@ void HandleRaid(int32_t city, const GMapEventActions& actions) {
             LogGreen);
 }
 
-void HandleGangAttack(int32_t city, GMiscPlace* gang, const GMapEventActions& actions) {
+void HandleGangAttack(int32_t city, GMiscPlace* gang) {
     if (QuitRequested) return;
     GGroup* crew = CityGroup(city, &GCityInfo::CrewGroupId);
     GGroup* hideout = CityGroup(city, &GCityInfo::HideoutGroupId);
@@ -270,11 +270,11 @@ void HandleGangAttack(int32_t city, GMiscPlace* gang, const GMapEventActions& ac
         Log("在当地黑帮的扫荡中，我方成员在藏身处深居简出，毫发无伤(地点: " + GetCityName(city) + ")\n", LogGreen);
     if (crew->Derived.Members > 0) {
         CurrentCity = city;
-        if (actions.PerformAction) actions.PerformAction(ActAttacked, crew, gang);
+        Host().StartAction(ActAttacked, crew, gang);
     }
 }
 
-void HandleLenderVisit(int32_t city, GServPlace* lender, const GMapEventActions& actions) {
+void HandleLenderVisit(int32_t city, GServPlace* lender) {
     if (QuitRequested || lender == nullptr) return;
     GGroup* crew = CityGroup(city, &GCityInfo::CrewGroupId);
     GGroup* hideout = CityGroup(city, &GCityInfo::HideoutGroupId);
@@ -287,7 +287,7 @@ void HandleLenderVisit(int32_t city, GServPlace* lender, const GMapEventActions&
     // A debt paid off earlier in the same walk leaves the collector nothing to collect.
     if (FindDebt(lender->PlaceType, lender->ObjectId) < 0) return;
     CurrentCity = city;
-    const bool attack = actions.ShowDebtCollector && actions.ShowDebtCollector(lender);
-    if (actions.UpdateStatus) actions.UpdateStatus();
-    if (attack && actions.PerformAction) actions.PerformAction(ActAttacked, crew, lender);
+    const bool attack = Host().ShowDebtCollector(lender);
+    Host().UpdateStatus();
+    if (attack) Host().StartAction(ActAttacked, crew, lender);
 }

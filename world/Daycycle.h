@@ -42,17 +42,10 @@ void BorrowToPay(GGroup* creditor, int32_t amount);
 // made. Unset, no one calls.
 extern std::function<void(int32_t days)> ReceiveContactCallsHook;
 
-// What the map events ask of the main window: an action in the action screen (its ends-the-day flag is
-// always off here) and the debt collector's dialog, which answers true when the collector turned violent.
-struct GMapEventActions {
-    std::function<void(int32_t action, GGroup* crew, GGameObject* target)> PerformAction;
-    std::function<bool(GServPlace* lender)> ShowDebtCollector;
-    std::function<void()> UpdateStatus;
-};
-
-// The police raid city c where the gang lives.
-void HandleRaid(int32_t city, const GMapEventActions& actions);
-// A local gang attacks the gang in city c.
-void HandleGangAttack(int32_t city, GMiscPlace* gang, const GMapEventActions& actions);
-// A lender or boss comes to city c to collect.
-void HandleLenderVisit(int32_t city, GServPlace* lender, const GMapEventActions& actions);
+// The map's events (GCityMap raises them through these). The police raid city c where the gang lives: a crew
+// found with members is checked on the action screen, one found with only cars loses them.
+void HandleRaid(int32_t city);
+// A local gang attacks the gang in city c: a fight where the crew has members.
+void HandleGangAttack(int32_t city, GMiscPlace* gang);
+// A lender or boss comes to city c to collect: the collector's dialog, and a fight when he turns violent.
+void HandleLenderVisit(int32_t city, GServPlace* lender);

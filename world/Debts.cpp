@@ -141,7 +141,7 @@ void GCityMap::ProcessDebts(int32_t n) {
                 }
                 if (lastDay && Chance(0.25) && IsListed(ServPlaces, ServPlaceCount, lender) &&
                     IsListed(Groups, GroupCount, group) && !QuitRequested)
-                    Host().LenderVisit(static_cast<int32_t>(group->City), lender);
+                    LenderVisit(static_cast<int32_t>(group->City), lender);
             } else if (Chance(0.05)) {
                 const int32_t city = Random(7) + 1;
                 int32_t x = 0, y = 0;

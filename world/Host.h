@@ -1,5 +1,5 @@
 // What the world asks of the screen. World rules never include a window: where one must be shown something
-// (a message box, a sound, panels that lost an object, the map's selection and its events), it goes through
+// (a message box, a sound, panels that lost an object, the map's selection, an action to play), it goes through
 // the one installed host. The main window installs itself; without one a null host keeps the rules running.
 #pragma once
 
@@ -10,7 +10,6 @@
 class GGameObject;
 class GBagItem;
 class GGroup;
-class GMiscPlace;
 class GServPlace;
 
 // What a refresh of the panels lets go of before it shows the world as it now is.
@@ -50,12 +49,19 @@ public:
     }
     virtual void PlaySound(int32_t number, int32_t distance) { (void)number, (void)distance; }
 
-    // The city map: its selected group and the events the daily simulation raises.
+    // The city map's selected group, and clearing it.
     virtual GGroup* GetMapSelectedGroup() { return nullptr; }
     virtual void ClearMapSelection(bool notify) { (void)notify; }
-    virtual void Raid(int32_t city) { (void)city; }
-    virtual void GangAttack(int32_t city, GMiscPlace* gang) { (void)city, (void)gang; }
-    virtual void LenderVisit(int32_t city, GServPlace* lender) { (void)city, (void)lender; }
+    // What the map's events ask of the window: an action played on the action screen at once (a raid's police
+    // check, a fight), which does not end the day, and the debt collector's dialog, which answers true when
+    // the collector turned violent. The null host starts no action and shows no collector.
+    virtual void StartAction(int32_t action, GGroup* crew, GGameObject* target) {
+        (void)action, (void)crew, (void)target;
+    }
+    virtual bool ShowDebtCollector(GServPlace* lender) {
+        (void)lender;
+        return false;
+    }
 };
 
 // The installed host; never null. Installing null puts the null host back.

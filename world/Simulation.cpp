@@ -127,7 +127,7 @@ void GCityMap::GeneratePoliceNews() {
         GCityInfo& info = Cities[c - 1];
         if (info.RaidDue) {
             info.RaidDue = 0;
-            if (!QuitRequested) Host().Raid(c);
+            if (!QuitRequested) Raid(c);
             continue;
         }
         if (info.PoliceReadiness >= 80 && Chance(0.2)) {
@@ -161,10 +161,10 @@ void GCityMap::GeneratePoliceNews() {
 }
 
 void GCityMap::CheckGangAttacks() {
-    WalkList(MiscPlaces, MiscPlaceCount, [](GMiscPlace* place, int32_t) {
+    WalkList(MiscPlaces, MiscPlaceCount, [this](GMiscPlace* place, int32_t) {
         if (place->PlaceType != MiscGang) return;
         if (!Chance(static_cast<double>(place->GetAttackChance())) || QuitRequested) return;
         // A won fight deletes the gang: nothing of it is touched after the event.
-        Host().GangAttack(static_cast<int32_t>(GetGroupCity(place->GroupId)), place);
+        GangAttack(static_cast<int32_t>(GetGroupCity(place->GroupId)), place);
     });
 }

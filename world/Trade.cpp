@@ -63,6 +63,13 @@ bool IsGangItem(const GGameObject* owner, const GBagItem* item) {
     return IsCrewMember(AsPerson(owner));
 }
 
+// What a dealing gives up leaves through the caller's remover: an object out of the world, an item out of its
+// owner's bag.
+bool Leaves(const TRemover& remove, GGameObject* object) { return remove.Object && remove.Object(object); }
+bool Leaves(const TRemover& remove, GGameObject* owner, GBagItem* item) {
+    return remove.Item && remove.Item(owner, item, -1);
+}
+
 // Keeps the cash balance of one dealing.
 struct CashWatch {
     int32_t before = Cash;
@@ -328,7 +335,7 @@ GObjectInfoOutcome BuyItemFromStore(GGameObject* owner, GBagItem* item, const TP
     return cash.Finish(o);
 }
 
-GObjectInfoOutcome SellItemToStore(GGameObject* owner, GBagItem* item, const TRemoveItem& remove) {
+GObjectInfoOutcome SellItemToStore(GGameObject* owner, GBagItem* item, const TRemover& remove) {
     GObjectInfoOutcome o;
     CashWatch cash;
     if (!IsGangItem(owner, item)) return o;
@@ -347,10 +354,10 @@ GObjectInfoOutcome SellItemToStore(GGameObject* owner, GBagItem* item, const TRe
     AnsiString name = item->GetName();
     AnsiString title = buyer->GetTitle();
     if (!AskYes("你打算将你的" + name + "卖给" + title + "换取 " + FormatMoney(price) + "。是否确认交易？")) return o;
-    if (!remove) return o;
+    if (!remove.Item) return o;
     AnsiString line = "你把" + name + "卖给" + title + ",换得" + FormatMoney(price) + ".";
     // The item leaves first (the owner's bag lets go of it); only what has left is paid for.
-    if (!remove(owner, item, -1)) return o;
+    if (!remove.Item(owner, item, -1)) return o;
     ++o.ObjectsRemoved;
     buyerGroup->AddGoodwill(price);
     Log(o, ShareIncome(price, line), LogNavy);
@@ -359,7 +366,7 @@ GObjectInfoOutcome SellItemToStore(GGameObject* owner, GBagItem* item, const TRe
     return cash.Finish(o);
 }
 
-GObjectInfoOutcome SellCarToDealer(GGameObject* object) {
+GObjectInfoOutcome SellCarToDealer(GGameObject* object, const TRemover& remove) {
     GObjectInfoOutcome o;
     CashWatch cash;
     GCar* car = AsCar(object);
@@ -383,7 +390,7 @@ GObjectInfoOutcome SellCarToDealer(GGameObject* object) {
     if (!AskYes(question + "。是否确认交易？")) return o;
     int32_t total = Clamp32(carPrice + load);
     AnsiString line = "你把" + name + "卖给" + title + ",换得" + FormatMoney(total) + ".";
-    if (!Host().DeleteObject(car, -1)) return o;
+    if (!Leaves(remove, car)) return o;
     ++o.ObjectsRemoved;
     buyerGroup->AddGoodwill(total);
     Log(o, ShareIncome(total, line), LogNavy);
@@ -394,7 +401,7 @@ GObjectInfoOutcome SellCarToDealer(GGameObject* object) {
 
 // ---- Quest talks ----
 
-GObjectInfoOutcome TalkToQuestGiver(int32_t q, bool withText, const TRemoveItem& remove) {
+GObjectInfoOutcome TalkToQuestGiver(int32_t q, bool withText, const TRemover& remove) {
     GObjectInfoOutcome o;
     CashWatch cash;
     if (q < 0 || q >= QuestCount || Quests[q] == nullptr) return o;
@@ -432,7 +439,7 @@ GObjectInfoOutcome TalkToQuestGiver(int32_t q, bool withText, const TRemoveItem&
             // The tracked car goes to the giver's people first; the reward follows only once it has gone.
             AnsiString thanks = reply + "干的好！这就是那台配套的GPS跟踪显示器吧……嗯，这一回跟定不会丢了，这是" +
                                 FormatMoney(quest->Reward) + "，作为你的酬金，收下吧。";
-            if (object != nullptr && !Host().DeleteObject(object, -1)) return o;
+            if (object != nullptr && !Leaves(remove, object)) return o;
             ++o.ObjectsRemoved;
             Tell(thanks);
             PayReward(o, quest, giver, giverGroup);
@@ -499,7 +506,7 @@ GObjectInfoOutcome TalkToQuestGiver(int32_t q, bool withText, const TRemoveItem&
     return o;
 }
 
-GObjectInfoOutcome HandOverForQuest(GGameObject* object, GBagItem* item, const TRemoveItem& remove) {
+GObjectInfoOutcome HandOverForQuest(GGameObject* object, GBagItem* item, const TRemover& remove) {
     GObjectInfoOutcome o;
     CashWatch cash;
     GCar* car = item == nullptr ? AsCar(object) : nullptr;
@@ -538,7 +545,7 @@ GObjectInfoOutcome HandOverForQuest(GGameObject* object, GBagItem* item, const T
 
     // Every text is ready before the car or item is freed; it leaves first, and only then is it paid for.
     AnsiString line = "你用自己名下的" + name + "和" + title + "换了" + FormatMoney(total);
-    bool left = car != nullptr ? Host().DeleteObject(car, -1) : remove && remove(object, item, -1);
+    bool left = car != nullptr ? Leaves(remove, car) : Leaves(remove, object, item);
     if (!left) return o;
     ++o.ObjectsRemoved;
     int32_t delivered = ++quest->Delivered;
@@ -558,11 +565,11 @@ GObjectInfoOutcome HandOverForQuest(GGameObject* object, GBagItem* item, const T
 
 // ---- Throwing away, abandoning, firing ----
 
-GObjectInfoOutcome ThrowAwayItem(GGameObject* owner, GBagItem* item, const TRemoveItem& remove) {
+GObjectInfoOutcome ThrowAwayItem(GGameObject* owner, GBagItem* item, const TRemover& remove) {
     GObjectInfoOutcome o;
     if (!IsGangItem(owner, item)) return o;
     if (!AskYes("你决定丢弃" + item->GetName() + "。是否想好了？")) return o;
-    if (remove && remove(owner, item, -1)) {
+    if (Leaves(remove, owner, item)) {
         ++o.ObjectsRemoved;
         o.Done = true;
         o.Sounds.push_back(SndDrop);
@@ -570,25 +577,25 @@ GObjectInfoOutcome ThrowAwayItem(GGameObject* owner, GBagItem* item, const TRemo
     return o;
 }
 
-GObjectInfoOutcome AbandonCar(GGameObject* object) {
+GObjectInfoOutcome AbandonCar(GGameObject* object, const TRemover& remove) {
     GObjectInfoOutcome o;
     GCar* car = AsCar(object);
     if (car == nullptr || !car->GangOwned || ActionScreenOpen) return o;
     if (!AskYes("你决定遗弃这辆" + car->GetName() + "。确定不反悔么?")) return o;
-    if (Host().DeleteObject(car, -1)) {
+    if (Leaves(remove, car)) {
         ++o.ObjectsRemoved;
         o.Done = true;
     }
     return o;
 }
 
-GObjectInfoOutcome FireCrewMember(GGameObject* object) {
+GObjectInfoOutcome FireCrewMember(GGameObject* object, const TRemover& remove) {
     GObjectInfoOutcome o;
     GPerson* person = AsPerson(object);
     // Only a crew member other than the hero, outside the action screen.
     if (!IsCrewMember(person) || person->Hero || ActionScreenOpen) return o;
     if (!AskYes("当真要解雇此人么？成员解雇后，无法再次起用。确定解雇" + person->GetTitle() + "?")) return o;
-    if (Host().DeleteObject(person, -1)) {
+    if (Leaves(remove, person)) {
         ++o.ObjectsRemoved;
         o.Done = true;
     }

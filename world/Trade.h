@@ -1,8 +1,9 @@
 // The gang's dealings with the people of a city: borrowing from a lender and paying a creditor, an official or
 // an informer, buying a slot of the garage or the hideout, buying from a store and selling to it or to a car
 // dealer, talking to a quest giver and handing a car or an item over, throwing away, abandoning and firing.
-// Plain functions on the world: questions and refusals go through the world host's message box, and each one
-// gives back what happened, so the window that called it can play it and tests can read it.
+// Plain functions on the world: questions and refusals go through the world host's message box, what a dealing
+// gives up leaves through the remover its caller passes, and each one gives back what happened, so the window
+// that called it can play it and tests can read it.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +27,13 @@ struct TPickItemRequest {
     GGroup* Receivers = nullptr; // the crew group
 };
 
-// Takes an item out of its owner's bag (owner, item, index or -1); true when it left.
-using TRemoveItem = std::function<bool(GGameObject* owner, GBagItem* item, int32_t index)>;
+// How a dealing takes what it gives up out of the world: through the window that called it, whose views let go
+// of it first. Item takes an item out of its owner's bag (owner, item, index or -1), Object an object out of the
+// world; each is true when it left, and a missing one takes nothing.
+struct TRemover {
+    std::function<bool(GGameObject* owner, GBagItem* item, int32_t index)> Item;
+    std::function<bool(GGameObject* object)> Object;
+};
 // The object chosen to receive a bought item; null when none was chosen.
 using TPickReceiver = std::function<GGameObject*(const TPickItemRequest& request)>;
 
@@ -84,16 +90,16 @@ GObjectInfoOutcome PayPlace(GGameObject* place, GPaymentState& paid, const AnsiS
 // One more slot for the garage or the hideout group.
 GObjectInfoOutcome BuySlot(GGroup* group);
 GObjectInfoOutcome BuyItemFromStore(GGameObject* store, GBagItem* item, const TPickReceiver& pick);
-GObjectInfoOutcome SellItemToStore(GGameObject* owner, GBagItem* item, const TRemoveItem& remove);
-GObjectInfoOutcome SellCarToDealer(GGameObject* object);
+GObjectInfoOutcome SellItemToStore(GGameObject* owner, GBagItem* item, const TRemover& remove);
+GObjectInfoOutcome SellCarToDealer(GGameObject* object, const TRemover& remove);
 
 // The talk with the giver of quest q (its offer text first when withText); a target the gang holds in the
 // giver's city is handed over.
-GObjectInfoOutcome TalkToQuestGiver(int32_t q, bool withText, const TRemoveItem& remove);
-GObjectInfoOutcome HandOverForQuest(GGameObject* object, GBagItem* item, const TRemoveItem& remove);
+GObjectInfoOutcome TalkToQuestGiver(int32_t q, bool withText, const TRemover& remove);
+GObjectInfoOutcome HandOverForQuest(GGameObject* object, GBagItem* item, const TRemover& remove);
 
 // Throws away a gang item, abandons a gang car (not while the action screen is open), fires a crew member
 // other than the hero (not while the action screen is open); each asks first.
-GObjectInfoOutcome ThrowAwayItem(GGameObject* owner, GBagItem* item, const TRemoveItem& remove);
-GObjectInfoOutcome AbandonCar(GGameObject* object);
-GObjectInfoOutcome FireCrewMember(GGameObject* object);
+GObjectInfoOutcome ThrowAwayItem(GGameObject* owner, GBagItem* item, const TRemover& remove);
+GObjectInfoOutcome AbandonCar(GGameObject* object, const TRemover& remove);
+GObjectInfoOutcome FireCrewMember(GGameObject* object, const TRemover& remove);

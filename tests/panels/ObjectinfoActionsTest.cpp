@@ -16,10 +16,12 @@ TEST_F(ObjectInfoActions, TheSmallButtonsActOnWhatIsShown) {
     GCar* car = MakeNamedCar(crew, "破车", true);
     GBagItem* knife = car->AddItem(ItemPistolBeretta, 1);
     int removals = 0;
-    TRemoveItem remove = [&](GGameObject* owner, GBagItem* item, int32_t) {
-        ++removals;
-        return owner->RemoveItem(owner->IndexOfItem(item));
-    };
+    TRemover remove{.Item =
+                        [&](GGameObject* owner, GBagItem* item, int32_t) {
+                            ++removals;
+                            return owner->RemoveItem(owner->IndexOfItem(item));
+                        },
+                    .Object = [](GGameObject* object) { return Host().DeleteObject(object, -1); }};
     host.Answer = IDYES;
 
     TObjectInfoState state;
@@ -39,10 +41,10 @@ TEST_F(ObjectInfoActions, TheSmallButtonsActOnWhatIsShown) {
     state = TObjectInfoState{};
     state.Object = member;
     state.ContactMode = true;
-    EXPECT_FALSE(FireShownPerson(state).Done);
+    EXPECT_FALSE(FireShownPerson(state, remove).Done);
     EXPECT_TRUE(host.MsgBoxes.empty());
     state.ContactMode = false;
-    EXPECT_TRUE(FireShownPerson(state).Done);
+    EXPECT_TRUE(FireShownPerson(state, remove).Done);
     EXPECT_EQ(PersonCount, 1);
 }
 

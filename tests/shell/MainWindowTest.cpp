@@ -145,7 +145,7 @@ TEST(EventLine, TheDayHasAtLeastThreeDigits) {
 
 TEST_F(RunningMainWindow, DeletingAnObjectOnViewLetsEveryFrameGoOfIt) {
     // The crew panel selects the car while the map has a group selected.
-    main->fMap->SelectedGroup = city->hospital;
+    main->fMap->Map.SelectedGroup = city->hospital;
     main->frameGroup1->SelectedGroup = city->crew;
     main->frameGroup1->SelectedObject = city->car;
     main->GroupSelect(main->frameGroup1);
@@ -154,7 +154,7 @@ TEST_F(RunningMainWindow, DeletingAnObjectOnViewLetsEveryFrameGoOfIt) {
     int32_t cars = CarCount;
     EXPECT_TRUE(main->DeleteObject(city->car, -1));
     EXPECT_EQ(CarCount, cars - 1);
-    EXPECT_EQ(main->fMap->SelectedGroup, nullptr);
+    EXPECT_EQ(main->fMap->Map.SelectedGroup, nullptr);
     for (TfGroup* panel : main->GroupPanels) EXPECT_FALSE(panel->HasSelection());
     EXPECT_FALSE(main->frameGroup0->Visible);
     EXPECT_EQ(main->ObjectInfo->Object, nullptr);
@@ -187,12 +187,12 @@ TEST_F(RunningMainWindow, RemovingTheShownItemRefreshesTheFrames) {
 TEST_F(RunningMainWindow, AClickOnAMapPinSelectsItsGroupAndAClickOnBareMapClearsIt) {
     TPoint p = PinCentre(city->hospital);
     driver.Click(main->fMap->imgMap, p.x, p.y);
-    EXPECT_EQ(main->fMap->SelectedGroup, city->hospital);
+    EXPECT_EQ(main->fMap->Map.SelectedGroup, city->hospital);
     EXPECT_TRUE(main->frameGroup0->Visible);
     EXPECT_EQ(main->frameGroup0->Group, city->hospital);
 
     driver.Click(main->fMap->imgMap, 300, 20);
-    EXPECT_EQ(main->fMap->SelectedGroup, nullptr);
+    EXPECT_EQ(main->fMap->Map.SelectedGroup, nullptr);
     EXPECT_FALSE(main->frameGroup0->Visible) << "the first panel hides with the map's selection";
 }
 
@@ -425,7 +425,7 @@ TEST_F(RunningMainWindow, LeaderAndDriverAreAppointedFromTheObjectFrame) {
 }
 
 TEST_F(RunningMainWindow, ABareClickClearsEverySelectionAndACaptionDragMovesTheWindowOnly) {
-    main->fMap->SelectedGroup = city->hospital;
+    main->fMap->Map.SelectedGroup = city->hospital;
     main->frameGroup1->SelectedGroup = city->crew;
     main->frameGroup1->SelectedObject = city->hero;
     main->GroupSelect(main->frameGroup1);
@@ -438,7 +438,7 @@ TEST_F(RunningMainWindow, ABareClickClearsEverySelectionAndACaptionDragMovesTheW
 
     driver.Click(main, 100, 30);
     EXPECT_FALSE(main->frameGroup1->HasSelection());
-    EXPECT_EQ(main->fMap->SelectedGroup, nullptr);
+    EXPECT_EQ(main->fMap->Map.SelectedGroup, nullptr);
 }
 
 TEST_F(RunningMainWindow, AHoverOrAStatusChangeRepaintsTheWindowOnce) {

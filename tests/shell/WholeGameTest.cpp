@@ -18,6 +18,7 @@
 #include "shell/Gameover.h"
 #include "shell/Location.h"
 #include "support/WorldInvariants.h"
+#include "world/CityMap.h"
 #include "world/Game.h"
 #include "world/Objects.h"
 #include "world/Persist.h"
@@ -297,7 +298,7 @@ protected:
             for (int waited = 0; !gang && waited < 60 && !Closed(); ++waited)
                 if (!(gang = Place(MiscGang))) Rest(1);
             ASSERT_NE(gang, nullptr) << step;
-            main->fMapGangAttack(CurrentCity, gang);
+            WorldMap().GangAttack(CurrentCity, gang);
         }
         EXPECT_EQ(answers.Actions.size(), opened + 1) << step << " opens the action screen";
         main->CloseIfQuitRequested(); // as the map does after its events

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,17 @@ TEST_F(DayCycleTest, AFeeWithoutALoanSharkIsNotCharged) {
 
 // ---- Map events ----
 
+// What a main window does for the map's events: the actions started and the debt collector's dialog.
+class MapEventHost : public RecordingHost {
+public:
+    std::function<void(int32_t action, GGroup* crew, GGameObject* target)> OnStartAction;
+    std::function<bool(GServPlace* lender)> OnShowDebtCollector;
+    void StartAction(int32_t action, GGroup* crew, GGameObject* target) override {
+        if (OnStartAction) OnStartAction(action, crew, target);
+    }
+    bool ShowDebtCollector(GServPlace* lender) override { return OnShowDebtCollector && OnShowDebtCollector(lender); }
+};
+
 class MapEventTest : public DayCycleTest {
 protected:
     GGroup *crew = nullptr, *garage = nullptr, *hideout = nullptr;
@@ -232,10 +244,11 @@ protected:
     int collectorShown = 0;
     bool collectorTurnsViolent = false;
     GCityInfo savedCity{};
-    GMapEventActions a;
+    MapEventHost window;
 
     void SetUp() override {
         DayCycleTest::SetUp();
+        SetHost(&window);
         savedCity = Cities[2];
         crew = MakeGroup(GroupCrew, 3);
         garage = MakeGroup(GroupGarage, 3);
@@ -243,11 +256,11 @@ protected:
         Cities[2].CrewGroupId = crew->Id;
         Cities[2].GarageGroupId = garage->Id;
         Cities[2].HideoutGroupId = hideout->Id;
-        a.PerformAction = [this](int32_t action, GGroup*, GGameObject* target) {
+        window.OnStartAction = [this](int32_t action, GGroup*, GGameObject* target) {
             actions.push_back(action);
             targets.push_back(target);
         };
-        a.ShowDebtCollector = [this](GServPlace*) {
+        window.OnShowDebtCollector = [this](GServPlace*) {
             ++collectorShown;
             return collectorTurnsViolent;
         };
@@ -262,12 +275,12 @@ TEST_F(MapEventTest, RaidFindingMembersStartsAPoliceCheckInThatCity) {
     MakePerson(crew, 2);
     {
         ScriptedRandom draws({{"the raid's line", 8, 0}, {"the raid finds the crew", ChanceRange, Succeeds}});
-        HandleRaid(3, a);
+        HandleRaid(3);
     }
     EXPECT_EQ(CurrentCity, 3);
     EXPECT_EQ(actions, std::vector<int32_t>{ActPoliceCheck});
-    ASSERT_EQ(host.MsgBoxes.size(), 1u);
-    EXPECT_EQ(host.MsgBoxes[0].Flags, MB_ICONINFORMATION);
+    ASSERT_EQ(window.MsgBoxes.size(), 1u);
+    EXPECT_EQ(window.MsgBoxes[0].Flags, MB_ICONINFORMATION);
     EXPECT_TRUE(Logged("突袭中，我们的同伴被警方逮个正着。"));
 }
 
@@ -281,7 +294,7 @@ TEST_F(MapEventTest, RaidFindingOnlyCarsConfiscatesThemAndKeepsTheCity) {
                               {"the raid finds the crew", ChanceRange, Succeeds},
                               {"A's confiscation line", 3, 0},
                               {"B's confiscation line", 3, 2}});
-        HandleRaid(3, a);
+        HandleRaid(3);
     }
     EXPECT_EQ(CurrentCity, 1);
     EXPECT_TRUE(actions.empty());
@@ -295,7 +308,7 @@ TEST_F(MapEventTest, RaidOnAnEmptyCrewLogsOnlyItsFirstLines) {
     MakePerson(hideout, 2);
     {
         ScriptedRandom draws({{"the raid's line", 8, 5}, {"the raid finds the crew", ChanceRange, Fails}});
-        HandleRaid(3, a);
+        HandleRaid(3);
     }
     ASSERT_EQ(EventCount, 2);
     EXPECT_NE(std::string(EventLog[0].Text).find(GetCityName(3)), std::string::npos);
@@ -307,11 +320,11 @@ TEST_F(MapEventTest, GangAttackFightsOnlyWithCrewMembers) {
     auto* gang = new GMiscPlace;
     MiscPlaces[MiscPlaceCount++] = gang;
     MakePerson(hideout, 2);
-    HandleGangAttack(3, gang, a);
+    HandleGangAttack(3, gang);
     EXPECT_TRUE(actions.empty());
     EXPECT_TRUE(Logged("在当地黑帮的扫荡中，我方成员在藏身处深居简出"));
     MakePerson(crew, 3);
-    HandleGangAttack(3, gang, a);
+    HandleGangAttack(3, gang);
     EXPECT_EQ(actions, std::vector<int32_t>{ActAttacked});
     EXPECT_EQ(targets[0], gang);
     EXPECT_EQ(CurrentCity, 3);
@@ -320,15 +333,15 @@ TEST_F(MapEventTest, GangAttackFightsOnlyWithCrewMembers) {
 TEST_F(MapEventTest, LenderVisitShowsTheCollectorAndAViolentRefusalStartsAFight) {
     GServPlace* lender = Place(MakeGroup(GroupMafiaBoss, 3), ServBoss, 4);
     MakePerson(crew, 2);
-    HandleLenderVisit(3, lender, a);
+    HandleLenderVisit(3, lender);
     EXPECT_EQ(collectorShown, 0) << "no debt, no collector";
     GDebt* debt = AddDebt();
     debt->LenderId = 4, debt->LenderPlaceType = ServBoss, debt->Amount = 500;
-    HandleLenderVisit(3, lender, a);
+    HandleLenderVisit(3, lender);
     EXPECT_EQ(collectorShown, 1);
     EXPECT_TRUE(actions.empty());
     collectorTurnsViolent = true;
-    HandleLenderVisit(3, lender, a);
+    HandleLenderVisit(3, lender);
     EXPECT_EQ(actions, std::vector<int32_t>{ActAttacked});
     EXPECT_EQ(targets[0], lender);
     EXPECT_EQ(CurrentCity, 3);
@@ -340,9 +353,9 @@ TEST_F(MapEventTest, NothingOpensOnceAQuitWasAskedFor) {
     GDebt* debt = AddDebt();
     debt->LenderId = 4, debt->LenderPlaceType = ServBoss, debt->Amount = 500;
     QuitRequested = true;
-    HandleRaid(3, a);
-    HandleGangAttack(3, nullptr, a);
-    HandleLenderVisit(3, lender, a);
+    HandleRaid(3);
+    HandleGangAttack(3, nullptr);
+    HandleLenderVisit(3, lender);
     EXPECT_EQ(EventCount, 0);
     EXPECT_TRUE(actions.empty());
     EXPECT_EQ(collectorShown, 0);

@@ -15,15 +15,14 @@
 
 namespace {
 
-// A main window's handlers, as hooks the tests set: they may change the world while it is walked.
-class MapHost : public RecordingHost {
+// The map's event handlers, as hooks the tests set in place of the day's rules: they may change the world while
+// it is walked.
+class EventMap : public GCityMap {
 public:
     std::function<void(int32_t)> OnRaid;
     std::function<void(int32_t, GMiscPlace*)> OnGangAttack;
     std::function<void(int32_t, GServPlace*)> OnLenderVisit;
-    std::function<void()> OnClearSelection;
-    GGroup* Selected = nullptr;
-    int Raids = 0, Attacks = 0, Visits = 0, Deselections = 0;
+    int Raids = 0, Attacks = 0, Visits = 0;
 
     void Raid(int32_t city) override {
         ++Raids;
@@ -37,6 +36,15 @@ public:
         ++Visits;
         if (OnLenderVisit) OnLenderVisit(city, lender);
     }
+};
+
+// A main window's map selection.
+class MapHost : public RecordingHost {
+public:
+    std::function<void()> OnClearSelection;
+    GGroup* Selected = nullptr;
+    int Deselections = 0;
+
     GGroup* GetMapSelectedGroup() override { return Selected; }
     void ClearMapSelection(bool notify) override {
         EXPECT_TRUE(notify);
@@ -49,7 +57,7 @@ public:
 class Simulation : public ::testing::Test {
 protected:
     MapHost host;
-    GCityMap map;
+    EventMap map;
     void SetUp() override {
         // The same draws whatever ran before; a test that needs others seeds or scripts its own.
         RandSeed(12345);
@@ -128,7 +136,7 @@ TEST_F(Simulation, LoanSharkTimelineInTheSimplifiedMode) {
         EXPECT_EQ(LastColour(), d.colour) << d.daysLeft;
         EXPECT_EQ(LastEvent().find("刚从"), AnsiString::npos) << "no grace notice without grace";
     }
-    EXPECT_EQ(host.Visits, 0) << "a loan shark never visits";
+    EXPECT_EQ(map.Visits, 0) << "a loan shark never visits";
 }
 
 TEST_F(Simulation, GraceNoticeInTheAdvancedModeDelaysThePenalty) {
@@ -178,7 +186,7 @@ TEST_F(Simulation, BossVisitsOnlyOnTheLastDayOfARest) {
         ClearWorld();
         RandSeed(seed);
         GDebt* debt = Lend(14, 8, 100, -5, 0.02);
-        host.OnLenderVisit = [&](int32_t city, GServPlace* boss) {
+        map.OnLenderVisit = [&](int32_t city, GServPlace* boss) {
             EXPECT_EQ(debt->DaysLeft, -8) << "seed " << seed;
             EXPECT_EQ(city, 2);
             EXPECT_EQ(boss, ServPlaces[0]);
@@ -186,7 +194,7 @@ TEST_F(Simulation, BossVisitsOnlyOnTheLastDayOfARest) {
         };
         map.ProcessDebts(3);
     }
-    host.OnLenderVisit = nullptr;
+    map.OnLenderVisit = nullptr;
     EXPECT_GT(visits, 10);
     EXPECT_LT(visits, 60);
 }
@@ -205,7 +213,7 @@ TEST_F(Simulation, PaidDebtAndBeatenBossLeaveTheWalkWhole) {
     shark->GroupId = sharkGroup->Id;
     ServPlaces[ServPlaceCount++] = shark;
     sharkGroup->Update();
-    host.OnLenderVisit = [&](int32_t, GServPlace* boss) {
+    map.OnLenderVisit = [&](int32_t, GServPlace* boss) {
         DeleteDebt(0);               // paid
         host.DeleteObject(boss, -1); // and beaten
     };
@@ -214,12 +222,12 @@ TEST_F(Simulation, PaidDebtAndBeatenBossLeaveTheWalkWhole) {
         const int32_t before = second->DaysLeft;
         map.ProcessDebts(1);
         EXPECT_EQ(second->DaysLeft, before - 1) << "the later debt runs on every day, once";
-        visited = host.Visits;
+        visited = map.Visits;
     }
     ASSERT_EQ(visited, 1);
     EXPECT_EQ(DebtCount, 1);
     EXPECT_EQ(Debts[0], second);
-    host.OnLenderVisit = nullptr;
+    map.OnLenderVisit = nullptr;
 }
 
 TEST_F(Simulation, ReadinessEasesToTheMinimumInTheDaysItTakes) {
@@ -253,9 +261,9 @@ TEST_F(Simulation, RaidIsSetOnlyWhereTheGangIsAndFiresOnTheNextCall) {
             }
     }
     ASSERT_EQ(Cities[3].RaidDue, 1);
-    EXPECT_EQ(host.Raids, 0);
+    EXPECT_EQ(map.Raids, 0);
     int32_t raided = 0;
-    host.OnRaid = [&](int32_t city) { raided = city; };
+    map.OnRaid = [&](int32_t city) { raided = city; };
     map.GeneratePoliceNews();
     EXPECT_EQ(raided, 4);
     EXPECT_EQ(Cities[3].RaidDue, 0);
@@ -264,8 +272,8 @@ TEST_F(Simulation, RaidIsSetOnlyWhereTheGangIsAndFiresOnTheNextCall) {
     Cities[3].RaidDue = 1;
     QuitRequested = true;
     map.GeneratePoliceNews();
-    EXPECT_EQ(host.Raids, 1);
-    host.OnRaid = nullptr;
+    EXPECT_EQ(map.Raids, 1);
+    map.OnRaid = nullptr;
 }
 
 TEST_F(Simulation, EmptyGroupsGoAndASelectedOneIsDeselectedFirst) {
@@ -351,7 +359,7 @@ protected:
         CurrentCity = Random(7) + 1;
         GameDay = 1;
         GPerson* hero = AddPerson(nullptr, 1, 1, true);
-        map = GCityMap();
+        static_cast<GCityMap&>(map) = GCityMap();
         map.GenerateWorld(hero);
         return hero;
     }
@@ -366,17 +374,17 @@ protected:
                 if (!car->GangOwned && FindQuestFor(car, nullptr) == -1) host.DeleteObject(car, -1);
             }
         };
-        host.OnGangAttack = [this](int32_t, GMiscPlace* gang) {
+        map.OnGangAttack = [this](int32_t, GMiscPlace* gang) {
             if (Roll(0.5)) host.DeleteObject(gang, -1); // the gang lost its fight
         };
-        host.OnLenderVisit = [this](int32_t, GServPlace* boss) {
+        map.OnLenderVisit = [this](int32_t, GServPlace* boss) {
             int32_t i = FindDebt(boss->PlaceType, boss->ObjectId);
             if (i >= 0 && Roll(0.5))
                 DeleteDebt(i); // paid
             else if (Roll(0.5))
                 host.DeleteObject(boss, -1); // beaten
         };
-        host.OnRaid = [this](int32_t city) {
+        map.OnRaid = [this](int32_t city) {
             for (int32_t i = 0; i < CarCount; ++i) {
                 if (Cars[i]->GangOwned || GetGroupCity(Cars[i]->GroupId) != static_cast<uint32_t>(city) || !Roll(0.3))
                     continue;
@@ -460,8 +468,8 @@ TEST_F(LivingWorld, InvariantsHoldOverManySeedsWithHandlersThatDelete) {
             ExpectInvariants("seed " + std::to_string(seed) + ", day " + std::to_string(day));
             if (::testing::Test::HasFailure()) return;
         }
-        attacks += host.Attacks;
-        visits += host.Visits;
+        attacks += map.Attacks;
+        visits += map.Visits;
     }
     EXPECT_GT(attacks, 0) << "the handlers were exercised";
     EXPECT_GT(quests, 0);

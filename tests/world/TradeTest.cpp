@@ -11,12 +11,14 @@ namespace {
 class Trade : public TradeWorld {
 public:
     AnsiString LastLog() const { return EventCount > 0 ? AnsiString(EventLog[EventCount - 1].Text) : AnsiString(); }
-    // Takes the item from its owner, as the main window's handler does.
-    TRemoveItem Remover() {
-        return [this](GGameObject* owner, GBagItem* item, int32_t index) {
-            ++removals;
-            return owner->RemoveItem(index >= 0 ? index : owner->IndexOfItem(item));
-        };
+    // Takes the item from its owner, as the main window's handler does, and the object through the host.
+    TRemover Remover() {
+        return {.Item =
+                    [this](GGameObject* owner, GBagItem* item, int32_t index) {
+                        ++removals;
+                        return owner->RemoveItem(index >= 0 ? index : owner->IndexOfItem(item));
+                    },
+                .Object = [](GGameObject* object) { return Host().DeleteObject(object, -1); }};
     }
     int removals = 0;
 };
@@ -367,7 +369,9 @@ TEST_F(Trade, SellingItemsAndCars) {
     GBagItem* stuck = member->AddItem(ItemPistolBeretta, 1);
     stuck->Info.Price = 1000;
     Cash = 0;
-    EXPECT_FALSE(SellItemToStore(member, stuck, [](GGameObject*, GBagItem*, int32_t) { return false; }).Done);
+    EXPECT_FALSE(SellItemToStore(member, stuck,
+                                 {.Item = [](GGameObject*, GBagItem*, int32_t) { return false; }, .Object = nullptr})
+                     .Done);
     EXPECT_EQ(Cash, 0);
 
     GGroup* garage = MakeGroup(GroupGarage);
@@ -377,7 +381,7 @@ TEST_F(Trade, SellingItemsAndCars) {
     int32_t total = car->GetPrice(100) + trunk->GetSellPrice(100);
     host.MsgBoxes.clear();
     Cash = 0;
-    GObjectInfoOutcome car_sold = SellCarToDealer(car);
+    GObjectInfoOutcome car_sold = SellCarToDealer(car, Remover());
     EXPECT_TRUE(car_sold.Done);
     EXPECT_EQ(Cash, total);
     EXPECT_EQ(CarCount, 0);
@@ -387,7 +391,7 @@ TEST_F(Trade, SellingItemsAndCars) {
     // Not the gang's car: nothing to sell.
     GCar* strangers = MakeNamedCar(MakeGroup(GroupMainRoad), "别人的车", false);
     host.MsgBoxes.clear();
-    EXPECT_FALSE(SellCarToDealer(strangers).Done);
+    EXPECT_FALSE(SellCarToDealer(strangers, Remover()).Done);
     EXPECT_TRUE(host.MsgBoxes.empty());
     EXPECT_EQ(CarCount, 1);
 }
@@ -396,9 +400,9 @@ TEST_F(Trade, NobodyFiresTheHeroAndNothingThrowsAwayAPlaceholder) {
     GPerson* hero = MakeHero();
     GPerson* member = MakePerson(crew, 2);
     host.Answer = IDYES;
-    EXPECT_FALSE(FireCrewMember(hero).Done);
+    EXPECT_FALSE(FireCrewMember(hero, Remover()).Done);
     EXPECT_TRUE(host.MsgBoxes.empty());
-    EXPECT_TRUE(FireCrewMember(member).Done);
+    EXPECT_TRUE(FireCrewMember(member, Remover()).Done);
     EXPECT_EQ(PersonCount, 1);
 
     GBagItem* placeholder = hero->AddItem(GetSectionPlaceholderItem(1), 1);
@@ -414,7 +418,7 @@ TEST_F(Trade, NobodyFiresTheHeroAndNothingThrowsAwayAPlaceholder) {
     EXPECT_EQ(thrown.Sounds, std::vector<int32_t>{29});
 
     GCar* car = MakeNamedCar(crew, "破车", true);
-    GObjectInfoOutcome abandoned = AbandonCar(car);
+    GObjectInfoOutcome abandoned = AbandonCar(car, Remover());
     EXPECT_TRUE(abandoned.Done);
     EXPECT_TRUE(abandoned.Sounds.empty());
     EXPECT_EQ(CarCount, 0);
@@ -495,7 +499,8 @@ TEST_F(QuestTrade, HandOverRefusedFromAnotherCityOrWhenTheItemStays) {
 
     carrier->GroupId = crew->Id;
     ScriptedRandom draws({{"the giver's thanks", 7, 0}, {"the question of the offer", 4, 0}});
-    GObjectInfoOutcome o = HandOverForQuest(carrier, painting, [](GGameObject*, GBagItem*, int32_t) { return false; });
+    GObjectInfoOutcome o = HandOverForQuest(
+        carrier, painting, {.Item = [](GGameObject*, GBagItem*, int32_t) { return false; }, .Object = nullptr});
     EXPECT_FALSE(o.Done);
     EXPECT_EQ(Cash, 0);
     EXPECT_EQ(QuestCount, 1);

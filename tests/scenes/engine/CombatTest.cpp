@@ -11,6 +11,7 @@
 #include "scenes/engine/Screen.h"
 #include "scenes/engine/TurnDriver.h"
 #include "support/CaseNames.h"
+#include "support/CrimeScene.h"
 #include "support/RecordingActionView.h"
 #include "support/SavedTables.h"
 #include "support/ScriptedRandom.h"
@@ -43,27 +44,13 @@ TDraw SearchWording(int32_t wordings = 2) { return {"the search's wording", word
 TDraw Slips(int32_t draw) { return {"the crew slips", ChanceRange, draw}; }
 
 // A scene with its five enemy panels and a crew of the hero alone, who shoots and sneaks fairly well.
-class CombatTest : public WorldTest {
+class CombatTest : public CrimeSceneTest {
 public:
-    RecordingScreen screen;
-    GActionState& s = screen.State;
-    RecordingActionView& view = screen.View;
-    GGroup* crew = nullptr;
-    GPerson* hero = nullptr;
-    GSavedTables saved;
-
     void SetUp() override {
-        WorldTest::SetUp();
+        CrimeSceneTest::SetUp();
         RandSeed(5);
         // Persons of every type and police cars for the spawners.
-        PersonTemplateCount = 0;
-        for (uint8_t type = 1; type <= 9; ++type) {
-            GPersonTemplate& row = PersonTemplates[PersonTemplateCount++];
-            row = GPersonTemplate{};
-            StrCopyN(row.Name, "Person" + IntToStr(type), sizeof(row.Name));
-            row.PersonType = type;
-            row.Male = 1;
-        }
+        EveryPersonTemplate();
         CarModelCount = 1;
         CarModels[0] = GCarModel{};
         StrCopyN(CarModels[0].Name, "Squad car", sizeof(CarModels[0].Name));
@@ -80,15 +67,13 @@ public:
         hero->Hero = 1;
         for (int32_t& skill : hero->Skills) skill = 50;
         crew->Update();
-        OpenActionScene(s);
+        OpenScene();
         s.CrewGroup = crew;
         s.ActionCode = ActStealParked;
     }
     void TearDown() override {
-        ClearRandomScript();
-        CloseActionScene(s);
+        CrimeSceneTest::TearDown();
         ActionScreenOpen = false;
-        WorldTest::TearDown();
     }
 
     // A person of the type in enemy panel `panel` at the distance.
@@ -131,9 +116,6 @@ public:
         s.TargetGroup->Update();
         s.TargetPlace = place;
         return place;
-    }
-    bool Played(int32_t sound) const {
-        return std::find(view.Sounds.begin(), view.Sounds.end(), sound) != view.Sounds.end();
     }
     // The items an owner holds, placeholders left out.
     static int32_t Real(const GGameObject* owner) {

@@ -10,6 +10,7 @@
 #include "scenes/engine/StepScripts.h"
 #include "scenes/engine/Steps.h"
 #include "scenes/engine/TurnDriver.h"
+#include "support/CrimeScene.h"
 #include "support/RecordingActionView.h"
 #include "support/SavedTables.h"
 #include "support/ScriptedRandom.h"
@@ -28,9 +29,6 @@
 // ("Never": a chance check that does not come off) so that each case reads as the player sees it.
 namespace {
 
-const int32_t Never = 10000; // a Chance draw that fails for every chance below 1
-const int32_t Surely = 0;    // a Chance draw that succeeds for every chance above 0
-
 // The approach's draws: the bump, the watch at the ATM, a partner's trick and a staged brawl, each chance with
 // its line; then the line of the moment.
 TDraw Bump(int32_t pick) { return {"the bump's line", 5, pick}; }
@@ -48,41 +46,22 @@ const uint8_t PasserBy = 1, CarOwner = 2;
 
 const uint32_t LockPicks = 24, GlassCutter = 62, CodeGrabber = 19, BestCodeGrabber = 10, WireCutters = 34;
 
-struct Line {
-    uint32_t Step;
-    const char* Label;
-};
-
 // A crew of two specialists: the hero, at his best in every skill, picks locks, cuts glass and sneaks (lock
 // picks, glass cutter); the mate, at his best but for stealth, does the wiring (code grabber, wire cutters). Person
 // templates of a passer-by and a car owner let the scene spawn its victims.
-class CrimeStepsTest : public WorldTest {
+class CrimeStepsTest : public CrimeSceneTest {
 public:
-    RecordingScreen screen;
-    GActionState& s = screen.State;
-    RecordingActionView& view = screen.View;
-    GGroup* crew = nullptr;
     GGroup* street = nullptr;
-    GPerson* hero = nullptr;
     GPerson* mate = nullptr;
     GCar* car = nullptr;
     GMiscPlace house;
 
-    GSavedTables saved;
-
     void SetUp() override {
-        WorldTest::SetUp();
+        CrimeSceneTest::SetUp();
         RandSeed(29);
         AdvancedMode = false;
-        PersonTemplateCount = 0;
-        for (uint8_t type : {PasserBy, CarOwner}) {
-            GPersonTemplate& row = PersonTemplates[PersonTemplateCount++];
-            row = GPersonTemplate{};
-            StrCopyN(row.Name, type == PasserBy ? "Walker" : "Owner", sizeof(row.Name));
-            row.PersonType = type;
-            row.Male = 1;
-        }
-        OpenActionScene(s);
+        PersonTemplatesOf({PasserBy, CarOwner}, [](uint8_t type) { return type == PasserBy ? "Walker" : "Owner"; });
+        OpenScene();
         crew = MakeGroup(GroupCrew);
         street = MakeGroup(GroupCarPark);
         hero = Specialist(1, {LockPicks, GlassCutter});
@@ -96,28 +75,11 @@ public:
         house.Name = "住宅";
         s.CrewGroup = crew;
     }
-    void TearDown() override {
-        ClearRandomScript();
-        CloseActionScene(s);
-        WorldTest::TearDown();
-    }
-
+    // A specialist named by his id.
     GPerson* Specialist(uint32_t id, std::initializer_list<uint32_t> tools) {
-        GPerson* person = MakePerson(crew, id);
+        GPerson* person = CrimeSceneTest::Specialist(id, tools);
         person->Name = "成员" + IntToStr(static_cast<int32_t>(id));
-        for (int32_t& skill : person->Skills) skill = 100;
-        for (uint32_t tool : tools) {
-            GBagItem* item = person->AddItem(tool, 1);
-            EXPECT_TRUE(item != nullptr && item->Section == item->Info.PreferredSection) << "tool " << tool;
-        }
         return person;
-    }
-    void Drop(uint32_t tool) {
-        for (int32_t i = 0; i < PersonCount; ++i) {
-            for (int32_t k = Persons[i]->ItemCount - 1; k >= 0; --k) {
-                if (Persons[i]->Items[k]->ItemId == tool) Persons[i]->RemoveItem(k);
-            }
-        }
     }
     // A victim of the scene in the first enemy panel, as the spawner would leave it.
     GPerson* Victim(bool male, uint8_t type = PasserBy) {
@@ -136,13 +98,6 @@ public:
         view.Sounds.clear();
     }
 
-    // One turn acting on the target with choice line n; gives the turn's alarm increment.
-    int32_t ActOnce(int32_t line = 1) {
-        for (int32_t i = 0; i < ChoiceCount; ++i) s.Choices[i].Chosen = i == line - 1 ? 1 : 0;
-        int32_t increment = 5;
-        DoTargetAction(s, crew, &increment);
-        return increment;
-    }
     // The turn as the player plays it on a seeded generator: a step that the actor's skill or tool let down,
     // or a pocket the victim felt, is tried again until it goes through.
     int32_t Act(int32_t line = 1) {
@@ -163,13 +118,6 @@ public:
         }
         return false;
     }
-    void ExpectLines(const std::vector<Line>& lines, const std::string& what) {
-        for (int32_t i = 0; i < ChoiceCount; ++i) {
-            const Line want = i < static_cast<int32_t>(lines.size()) ? lines[i] : Line{0, ""};
-            EXPECT_EQ(s.Choices[i].StepCode, want.Step) << what << ", line " << i + 1;
-            EXPECT_EQ(s.Choices[i].Label, AnsiString(want.Label)) << what << ", line " << i + 1;
-        }
-    }
     // The colour of the narrative line that reads exactly so, or -1 when there is none.
     int64_t ColourOf(const AnsiString& text) const {
         for (const auto& line : view.Lines) {
@@ -177,7 +125,6 @@ public:
         }
         return -1;
     }
-    bool Played(int32_t sound) const { return std::count(view.Sounds.begin(), view.Sounds.end(), sound) > 0; }
     bool Enabled(int32_t turnAction) const { return s.TurnActionTable[turnAction].Enabled != 0; }
     bool Preferred(int32_t turnAction) const { return s.TurnActionTable[turnAction].Preferred != 0; }
     // The hero's narrative prefix of an action phrase.

@@ -15,6 +15,7 @@
 #include "scenes/engine/StepScripts.h"
 #include "scenes/engine/Steps.h"
 #include "scenes/engine/TurnDriver.h"
+#include "support/CrimeScene.h"
 #include "support/RecordingActionView.h"
 #include "support/ScriptedRandom.h"
 #include "support/StepDraws.h"
@@ -29,26 +30,16 @@
 
 namespace {
 
-struct Line {
-    uint32_t Step;
-    const char* Label;
-};
-
 // A crew of three specialists, every skill at its best, each with two tools in the tool section (it holds
 // two): the hero picks locks (lock pick set 24, door wedge 25), a mate does the wiring (electrician's kit 55,
 // code grabber 19), another breaks things (axe 22, wrench 32).
-class StepsTest : public WorldTest {
+class StepsTest : public CrimeSceneTest {
 public:
-    RecordingScreen screen;
-    GActionState& s = screen.State;
-    RecordingActionView& view = screen.View;
-    GGroup* crew = nullptr;
     GGroup* street = nullptr;
-    GPerson* hero = nullptr;
     GCar* car = nullptr;
 
     void SetUp() override {
-        WorldTest::SetUp();
+        CrimeSceneTest::SetUp();
         RandSeed(11);
         crew = MakeGroup(GroupCrew);
         street = MakeGroup(GroupCarPark);
@@ -64,36 +55,6 @@ public:
         s.CrewGroup = crew;
         s.TargetCar = car;
         SetChoice(s, 1, 1001, "接近目标车辆");
-    }
-    void TearDown() override {
-        ClearRandomScript();
-        WorldTest::TearDown();
-    }
-
-    GPerson* Specialist(uint32_t id, std::initializer_list<uint32_t> tools) {
-        GPerson* person = MakePerson(crew, id);
-        for (int32_t& skill : person->Skills) skill = 100;
-        for (uint32_t tool : tools) {
-            GBagItem* item = person->AddItem(tool, 1);
-            EXPECT_TRUE(item != nullptr && item->Section == item->Info.PreferredSection) << "tool " << tool;
-        }
-        return person;
-    }
-    // Takes the tool away from whoever carries it.
-    void Drop(uint32_t tool) {
-        for (int32_t i = 0; i < PersonCount; ++i) {
-            for (int32_t k = Persons[i]->ItemCount - 1; k >= 0; --k) {
-                if (Persons[i]->Items[k]->ItemId == tool) Persons[i]->RemoveItem(k);
-            }
-        }
-    }
-
-    // One turn acting on the target with choice line n; gives the turn's alarm increment.
-    int32_t ActOnce(int32_t line = 1) {
-        for (int32_t i = 0; i < ChoiceCount; ++i) s.Choices[i].Chosen = i == line - 1 ? 1 : 0;
-        int32_t increment = 5;
-        DoTargetAction(s, crew, &increment);
-        return increment;
     }
     // The same turn as the player plays it: a step whose skill or tool check failed is tried again (the
     // best chance is 90 in a hundred, and a tool may work less often still) until it goes through.
@@ -120,13 +81,6 @@ public:
         }
         return false;
     }
-    void ExpectLines(const std::vector<Line>& lines, const char* what) {
-        for (int32_t i = 0; i < ChoiceCount; ++i) {
-            const Line want = i < static_cast<int32_t>(lines.size()) ? lines[i] : Line{0, ""};
-            EXPECT_EQ(s.Choices[i].StepCode, want.Step) << what << ", line " << i + 1;
-            EXPECT_EQ(s.Choices[i].Label, AnsiString(want.Label)) << what << ", line " << i + 1;
-        }
-    }
     GGroup* Civilians(int32_t able = 1) {
         GGroup* group = MakeGroup(GroupTarget);
         group->Derived.Civilians = 1;
@@ -134,7 +88,6 @@ public:
         s.EnemyGroups[0] = group;
         return group;
     }
-    bool Played(int32_t sound) const { return std::count(view.Sounds.begin(), view.Sounds.end(), sound) > 0; }
 };
 
 // ---- The transition table ----

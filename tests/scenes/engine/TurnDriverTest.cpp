@@ -10,6 +10,7 @@
 #include "scenes/engine/Screen.h"
 #include "scenes/engine/TurnDriver.h"
 #include "support/CaseNames.h"
+#include "support/CrimeScene.h"
 #include "support/RecordingActionView.h"
 #include "support/SavedTables.h"
 #include "support/ScriptedRandom.h"
@@ -26,32 +27,15 @@ namespace {
 
 const uint8_t Guard = 4, Police = 5, SeniorPolice = 6, Gangster = 7, GangBoss = 8, Racer = 9;
 const uint8_t PasserBy = 1, CarOwner = 2, Clerk = 3;
-const int32_t Never = 10000; // a Chance draw that fails for every chance below 1
-const int32_t Surely = 0;    // a Chance draw that succeeds for every chance above 0
 
 // A scene with its five enemy panels, a crew of the hero alone, and person templates of every type.
-class TurnTest : public WorldTest {
+class TurnTest : public CrimeSceneTest {
 public:
-    RecordingScreen screen;
-    GActionState& s = screen.State;
-    RecordingActionView& view = screen.View;
-    GGroup* crew = nullptr;
-    GPerson* hero = nullptr;
-
-    GSavedTables saved;
-
     void SetUp() override {
-        WorldTest::SetUp();
+        CrimeSceneTest::SetUp();
         RandSeed(11);
         AdvancedMode = false;
-        PersonTemplateCount = 0;
-        for (uint8_t type = 1; type <= 9; ++type) {
-            GPersonTemplate& row = PersonTemplates[PersonTemplateCount++];
-            row = GPersonTemplate{};
-            StrCopyN(row.Name, "Person" + IntToStr(type), sizeof(row.Name));
-            row.PersonType = type;
-            row.Male = 1;
-        }
+        EveryPersonTemplate();
         CarModelCount = 0;
         for (uint8_t set : {SetRacing, SetPolice, SetGang}) {
             GCarModel& model = CarModels[CarModelCount++];
@@ -68,14 +52,9 @@ public:
         hero->Hero = 1;
         hero->Name = "Hero";
         crew->Update();
-        OpenActionScene(s);
+        OpenScene();
         s.CrewGroup = crew;
         s.ActionCode = ActStealParked;
-    }
-    void TearDown() override {
-        ClearRandomScript();
-        CloseActionScene(s);
-        WorldTest::TearDown();
     }
 
     // Puts persons of the type into enemy panel `panel` at the distance.
