@@ -20,7 +20,7 @@
 
 namespace {
 
-// The current city 1 with its crew (the hero and a gang car), hideout and garage, and a hospital pin.
+// The current city 1 with its crew (the hero and a gang car), empty hideout and garage, and a hospital pin.
 struct SmallCity {
     GGroup* crew;
     GGroup* hideout;
@@ -36,6 +36,8 @@ struct SmallCity {
         crew = MakeGroup(GroupCrew, 1);
         hideout = MakeGroup(GroupHideout, 1);
         garage = MakeGroup(GroupGarage, 1);
+        // The city's own groups are fixed, as a new world makes them: a day never deletes them, empty or not.
+        for (GGroup* g : {crew, hideout, garage}) g->Fixed = 1;
         Cities[0].CrewGroupId = crew->Id;
         Cities[0].HideoutGroupId = hideout->Id;
         Cities[0].GarageGroupId = garage->Id;
@@ -170,6 +172,37 @@ TEST_F(RunningMainWindow, DeletingAnObjectOnViewLetsEveryFrameGoOfIt) {
     EXPECT_FALSE(main->DeleteObject(nullptr, -1));
     GCar stranger;
     EXPECT_FALSE(main->DeleteObject(&stranger, -1)) << "an object of no list is refused";
+}
+
+// A rest empties a street group the map has selected: the day deletes it once the map lets go of it, and the
+// first panel goes with the selection; the city's own crew, hideout and garage stay on their panels, empty or not.
+TEST_F(RunningMainWindow, ARestDeletesAnEmptiedGroupOnlyOnceThePanelsLetGoOfIt) {
+    GGroup* street = MakeGroup(GroupCarPark, 1);
+    street->PinX = 10;
+    street->PinY = 3;
+    GCar* parked = MakeCar(street, 2, 4, 0, false);
+    parked->StayDays = 1; // leaves with the day
+    street->Update();
+    const uint32_t streetId = street->Id;
+    TPoint p = PinCentre(street);
+    driver.Click(main->fMap->imgMap, p.x, p.y);
+    ASSERT_EQ(main->frameGroup0->Group, street);
+    ASSERT_EQ(main->ObjectInfo->Group, street);
+
+    driver.Click(main->btnWait);
+    ASSERT_EQ(GameDay, 2);
+    EXPECT_EQ(FindGroup(streetId), nullptr) << "the emptied street group is gone";
+    EXPECT_EQ(main->fMap->Map.SelectedGroup, nullptr);
+    EXPECT_FALSE(main->frameGroup0->Visible);
+    EXPECT_EQ(main->frameGroup0->Group, nullptr);
+    EXPECT_EQ(main->ObjectInfo->Group, nullptr);
+    EXPECT_EQ(main->frameGroup1->Group, city->crew);
+    EXPECT_EQ(main->frameGroup2->Group, city->hideout);
+    EXPECT_EQ(main->frameGroup3->Group, city->garage);
+    EXPECT_EQ(FindGroup(city->hideout->Id), city->hideout) << "the empty hideout is the city's own and stays";
+    EXPECT_EQ(FindGroup(city->garage->Id), city->garage);
+    TBitmap shot;
+    EXPECT_TRUE(driver.Capture(main, shot));
 }
 
 TEST_F(RunningMainWindow, RemovingTheShownItemRefreshesTheFrames) {
