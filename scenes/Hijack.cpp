@@ -88,7 +88,7 @@ public:
         frmHijack->SetBounds(window->Left, window->Top, frmHijack->Width, frmHijack->Height);
         KeepOnScreen(frmHijack);
         // The panels take the sides that were filled in; the scene set-up shows them anew.
-        frmHijack->UpdateGroups(true, false);
+        frmHijack->UpdateGroups(GroupsDeselected);
         RefreshScreen(frmHijack->State);
         window->Hide();
         Application->OnHint = [](TObject* s) {
@@ -270,9 +270,9 @@ void TfrmHijack::ShowArrestDialog(GPerson* hero) {
     if (OnArrestDialog) OnArrestDialog(hero);
 }
 
-void TfrmHijack::UpdateGroups(bool clearSelections, bool resetItems) {
-    if (resetItems) fItems->Reset();
-    if (clearSelections) {
+void TfrmHijack::UpdateGroups(GGroupsUpdate update) {
+    if (update.ResetItems) fItems->Reset();
+    if (update.ClearSelections) {
         for (TfGroup* panel : Panels) panel->ClearSelection(false);
     }
     for (int k = 0; k < PanelCount; ++k) {
@@ -320,14 +320,14 @@ void TfrmHijack::GroupSelect(TObject* Sender) {
     for (TfGroup* panel : Panels) {
         if (panel != Sender) panel->ClearSelection(false);
     }
-    UpdateGroups(false, true);
+    UpdateGroups(GroupsItemsReset);
     RefreshScreen(State);
 }
 
 void TfrmHijack::GroupMoved(GGroup* Group, GGameObject* Object) { ::GroupMoved(State, Group, Object); }
 
 void TfrmHijack::ItemsSelect(TObject*) {
-    UpdateGroups(false, false);
+    UpdateGroups(GroupsKeepSelections);
     RefreshScreen(State);
 }
 
@@ -336,7 +336,7 @@ bool TfrmHijack::ConsumeItem(GGameObject* Owner, GBagItem* Item, int32_t Index) 
     const bool shownInDetails = ObjectInfo->Item == Item;
     // The main window behind the screen may show the item too: the world's host lets it go there.
     const bool removed = Host().RemoveItem(Owner, Item, Index);
-    if (shownInDetails) UpdateGroups(false, true);
+    if (shownInDetails) UpdateGroups(GroupsItemsReset);
     for (TfGroup* panel : Panels) {
         if (panel->SelectedObject == Owner) {
             RefreshScreen(State);

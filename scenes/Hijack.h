@@ -62,7 +62,7 @@ public:
     int32_t ShowMsgBox(const AnsiString& text, const AnsiString& caption, int32_t flags) override;
     void ShowSystemMessage(const AnsiString& text, const AnsiString& caption, int32_t flags) override;
     void ShowArrestDialog(GPerson* hero) override;
-    void UpdateGroups(bool clearSelections, bool resetItems) override;
+    void UpdateGroups(GGroupsUpdate update) override;
     void RedrawFrames() override;
     void Repaint() override { Invalidate(); }
     void CloseScreen() override { ModalResult = mrOk; }

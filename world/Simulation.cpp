@@ -31,6 +31,16 @@ void CountDownStay(int32_t& stay) {
     if (stay != Permanent && stay > INT32_MIN) --stay;
 }
 
+// A group the day never deletes, empty or not: a fixed one, and a city's own crew, garage and hideout, which the
+// panels show whatever they hold even where a hand-edited file lost their fixed mark.
+bool KeptForGood(const GGroup* group) {
+    if (group->Fixed) return true;
+    for (const GCityInfo& city : Cities)
+        if (group->Id == city.CrewGroupId || group->Id == city.GarageGroupId || group->Id == city.HideoutGroupId)
+            return true;
+    return false;
+}
+
 void RevealHiddenGroups() {
     WalkList(Groups, GroupCount, [](GGroup* group, int32_t) {
         if (!group->Hidden || group->Fixed) return;
@@ -86,7 +96,7 @@ void GCityMap::AdvanceDays(int32_t n) {
     GeneratePoliceNews();
     CheckGangAttacks();
     WalkList(Groups, GroupCount, [this](GGroup* group, int32_t) {
-        if (group->Derived.Objects != 0 || group->Fixed) return;
+        if (group->Derived.Objects != 0 || KeptForGood(group)) return;
         if (group == SelectedGroup || group == Host().GetMapSelectedGroup()) {
             Host().ClearMapSelection(true);
             ResetSelection();
@@ -94,7 +104,7 @@ void GCityMap::AdvanceDays(int32_t n) {
         // The selection's handlers may have moved the list or filled the group.
         for (int32_t i = 0; i < GroupCount; ++i) {
             if (Groups[i] != group) continue;
-            if (group->Derived.Objects == 0 && !group->Fixed) DeleteGroup(i);
+            if (group->Derived.Objects == 0 && !KeptForGood(group)) DeleteGroup(i);
             break;
         }
     });

@@ -13,6 +13,16 @@ class GGameObject;
 class GPerson;
 struct GActionState;
 
+// What the panels let go of when they show their groups anew.
+struct GGroupsUpdate {
+    bool ClearSelections = false; // no panel keeps a selection
+    bool ResetItems = false;      // the items frame shows no object
+};
+inline constexpr GGroupsUpdate GroupsKeepSelections{};
+inline constexpr GGroupsUpdate GroupsDeselected{.ClearSelections = true};
+inline constexpr GGroupsUpdate GroupsItemsReset{.ResetItems = true};
+inline constexpr GGroupsUpdate GroupsAfresh{.ClearSelections = true, .ResetItems = true};
+
 class GActionView {
 public:
     virtual ~GActionView() = default;
@@ -46,8 +56,8 @@ public:
     // The hero's arrest, shown modally until it closes.
     virtual void ShowArrestDialog(GPerson* hero) { (void)hero; }
 
-    // The panels show their groups anew, optionally dropping every selection and the items frame's object.
-    virtual void UpdateGroups(bool clearSelections, bool resetItems) { (void)clearSelections, (void)resetItems; }
+    // The panels show their groups anew, dropping what the update names.
+    virtual void UpdateGroups(GGroupsUpdate update) { (void)update; }
     // Whether panel n (0 to 7, the state's panel order) has a selected object.
     virtual bool PanelHasSelection(int32_t panel) {
         (void)panel;

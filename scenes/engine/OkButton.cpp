@@ -93,7 +93,7 @@ void btnOkClick(GActionState& s) {
     if (CarMoveNeeded(s, car, from, to)) {
         MoveToGroup(to, from, car);
         ReportVehicleMove(s, to, car);
-        s.View->UpdateGroups(true, false);
+        s.View->UpdateGroups(GroupsDeselected);
         RefreshScreen(s);
         PlayTurn(s, AnswerToCarMove);
         return;

@@ -125,9 +125,7 @@ void RefreshScreen(GActionState& s) {
     UpdateChoices(s);
 }
 
-void UpdateGroups(GActionState& s, bool clearSelections, bool resetItems) {
-    s.View->UpdateGroups(clearSelections, resetItems);
-}
+void UpdateGroups(GActionState& s, GGroupsUpdate update) { s.View->UpdateGroups(update); }
 
 void GroupMoved(GActionState& s, GGroup* group, GGameObject* object) {
     s.CrewMoved = 1;
@@ -209,7 +207,7 @@ void ScreenClick(GActionState& s, int32_t x, int32_t y) {
         SelectChoice(s, line);
         return;
     }
-    UpdateGroups(s, true, true);
+    UpdateGroups(s, GroupsAfresh);
     RefreshScreen(s);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "scenes/engine/ActionState.h"
+#include "scenes/engine/ActionView.h"
 
 const int32_t HijackWidth = 758;
 const int32_t HijackHeight = 533;
@@ -39,7 +40,7 @@ void SelectChoice(GActionState& s, int32_t line);
 void UpdateChoices(GActionState& s);
 // The frames redrawn from the world, then UpdateChoices.
 void RefreshScreen(GActionState& s);
-void UpdateGroups(GActionState& s, bool clearSelections, bool resetItems);
+void UpdateGroups(GActionState& s, GGroupsUpdate update);
 // A car dragged between the crew's own panels costs the crew's turn; the opposing groups answer at once.
 void GroupMoved(GActionState& s, GGroup* group, GGameObject* object);
 // The details frame's driver button: the person becomes his group's driver.

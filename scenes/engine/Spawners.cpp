@@ -308,7 +308,7 @@ void SpawnGuards(GActionState& s, bool announce) {
         AddNarrative(s, "你面前出现了" + group->Name + ".\n", NarrMaroon);
         s.View->PlaySound(withCar ? SndPoliceCar : SndPoliceOnFoot, group->SceneDistance);
     }
-    UpdateGroups(s, false, false);
+    UpdateGroups(s, GroupsKeepSelections);
 }
 
 void SpawnVictim(GActionState& s) {
@@ -333,7 +333,7 @@ void SpawnVictim(GActionState& s) {
     group->Name = "受害目标";
     group->Update();
     NarrateVictim(s, victim);
-    UpdateGroups(s, false, false);
+    UpdateGroups(s, GroupsKeepSelections);
 }
 
 void SpawnDriver(GActionState& s) {
@@ -378,7 +378,7 @@ void SpawnGang(GActionState& s) {
 void RemoveEnemyGroup(GActionState& s, int32_t panel) {
     if (panel < 0 || panel >= EnemyPanelCount || s.EnemyGroups[panel] == nullptr) return;
     GGroup* group = s.EnemyGroups[panel];
-    if (s.View->PanelHasSelection(PanelFirstEnemy + panel)) UpdateGroups(s, true, true);
+    if (s.View->PanelHasSelection(PanelFirstEnemy + panel)) UpdateGroups(s, GroupsAfresh);
     for (int32_t i = EnemyCount - 1; i >= 0; --i) {
         GPerson* person = Enemies[i];
         if (person == nullptr || person->GroupId != group->Id) continue;
@@ -396,7 +396,7 @@ void RemoveEnemyGroup(GActionState& s, int32_t panel) {
             DeleteCar(i);
     }
     group->Update();
-    UpdateGroups(s, false, false);
+    UpdateGroups(s, GroupsKeepSelections);
     RefreshScreen(s);
 }
 

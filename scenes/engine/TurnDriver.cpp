@@ -383,7 +383,7 @@ void StartAction(GActionState& s) {
     if (s.ActionCode == ActPickpocket && s.TurnActionTable[TurnSpyCamera].Enabled)
         s.TurnActionTable[TurnSpyCamera].Preferred = 1;
     UpdateTurnActions(s, false);
-    UpdateGroups(s, true, false);
+    UpdateGroups(s, GroupsDeselected);
     RefreshScreen(s);
 }
 

@@ -54,7 +54,7 @@ protected:
         form = new ScreenOverItsSkin(nullptr);
         form->State.ActionCode = ActStealParked;
         form->State.CrewGroup = crew;
-        form->UpdateGroups(true, false);
+        form->UpdateGroups(GroupsDeselected);
     }
     void TearDown() override {
         delete form;
@@ -90,7 +90,7 @@ protected:
         s.CrewCar = own;
         s.TargetPlace = place;
         MoveToGroup(s.TargetGroup, bank, place);
-        form->UpdateGroups(true, false);
+        form->UpdateGroups(GroupsDeselected);
         StartAction(s);
         RaiseAlarm(s, 40);
         SpawnGuards(s, true);
@@ -248,12 +248,12 @@ TEST_F(HijackTest, ARaceHidesTheTargetAndParkingPanels) {
     (void)own;
     crew->Update();
     form->State.ActionCode = ActRace;
-    form->UpdateGroups(false, false);
+    form->UpdateGroups(GroupsKeepSelections);
     EXPECT_FALSE(form->fWorkGroup->Visible);
     EXPECT_FALSE(form->fHiddenCarsGroup->Visible);
     EXPECT_TRUE(form->fAlphaGroup->Visible);
     form->State.ActionCode = ActStealParked;
-    form->UpdateGroups(false, false);
+    form->UpdateGroups(GroupsKeepSelections);
     EXPECT_TRUE(form->fHiddenCarsGroup->Visible) << "the parking panel shows even when empty";
     EXPECT_FALSE(form->fEnemyGroup1->Visible) << "an empty enemy panel is hidden";
 }
@@ -279,7 +279,7 @@ TEST_F(HijackTest, ShotOfAParkedCarTheftAtItsStart) {
     s.TurnAction = TurnTarget;
     s.StepCode = 1001;
     Offer({TurnWait, TurnTarget, TurnLeave});
-    form->UpdateGroups(true, false);
+    form->UpdateGroups(GroupsDeselected);
     // The player has picked the target car: its details show on the left, with the buttons of a running action.
     ActionScreenOpen = true;
     form->fWorkGroup->SelectedGroup = s.TargetGroup;
@@ -336,7 +336,7 @@ TEST_F(HijackTest, GaugesShowEachSidesDistanceAndTheAlarmAboveReadiness) {
     s.TargetGroup->SceneDistance = 25;
     s.TargetGroup->Update();
     s.ActionCode = ActBankRobbery;
-    form->UpdateGroups(true, false);
+    form->UpdateGroups(GroupsDeselected);
     form->Show();
 
     struct DistanceCase {

@@ -59,7 +59,7 @@ public:
         SystemMessages.push_back(text);
     }
     void ShowArrestDialog(GPerson* hero) override { ArrestDialogs.push_back(hero); }
-    void UpdateGroups(bool, bool) override { ++GroupUpdates; }
+    void UpdateGroups(GGroupsUpdate) override { ++GroupUpdates; }
     void RedrawFrames() override { ++Redraws; }
     void Repaint() override { ++Repaints; }
     void CloseScreen() override { ++Closes; }

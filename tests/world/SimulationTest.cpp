@@ -276,7 +276,7 @@ TEST_F(Simulation, RaidIsSetOnlyWhereTheGangIsAndFiresOnTheNextCall) {
     map.OnRaid = nullptr;
 }
 
-TEST_F(Simulation, EmptyGroupsGoAndASelectedOneIsDeselectedFirst) {
+TEST_F(Simulation, EmptyGroupsGoButACitysOwnStayAndASelectedOneIsDeselectedFirst) {
     GGroup* fixedCrew = MakeGroup(2, 1);
     fixedCrew->Fixed = 1;
     const uint32_t emptyId = MakeGroup(6, 1)->Id;
@@ -284,9 +284,13 @@ TEST_F(Simulation, EmptyGroupsGoAndASelectedOneIsDeselectedFirst) {
     GGroup* selected = FindGroup(selectedId);
     GGroup* full = MakeGroup(6, 1);
     MakeCar(full, 1, 4, 0, true)->StayDays = 999;
+    // A city's own hideout whose fixed mark a hand-edited file cleared: the panels show it, so it stays.
+    GGroup* hideout = MakeGroup(GroupHideout, 1);
+    Cities[0].HideoutGroupId = hideout->Id;
     map.SelectedGroup = selected;
     host.Selected = selected;
     map.AdvanceDays(1);
+    EXPECT_EQ(FindGroup(Cities[0].HideoutGroupId), hideout) << "a city's own group stays without its fixed mark";
     EXPECT_EQ(host.Deselections, 1);
     EXPECT_EQ(map.SelectedGroup, nullptr);
     EXPECT_EQ(FindGroup(emptyId), nullptr);
