@@ -1,6 +1,7 @@
 // The repaint of the main window over a generated world (a crew of four selected, the panels filled, a day of
 // log lines), beside a plain copy of one 682 x 555 frame of 32-bit pixels: the whole repaint as the loop runs
-// it (the form, then every frame and control) and the form's own FormPaint alone, each in frame copies.
+// it (the form, then every frame and control), the form's own FormPaint alone, and the ticks of the arrest
+// dialog open over it, each in frame copies.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -87,7 +88,47 @@ void MainWindowRepaint(benchmark::State& state) {
 }
 BENCHMARK(MainWindowRepaint)->Apply(Spread);
 
+// The arrest dialog open over the main window for sixteen seconds of the loop's clock: its timer ticks every
+// two seconds, the first three ticks each showing a line of the trial, the fourth its OK button, the other four
+// changing nothing. Timed as the loop runs them: each tick with the paints that follow it.
+TfrmPopup* Arrest = nullptr;
+const int ArrestTicks = 8;
+
+void ShowArrestDialog() {
+    if (!Arrest) Arrest = new TfrmPopup(Window);
+    Arrest->Show();
+    Application->Idle();
+}
+
+void RunArrestDialog() {
+    auto* backend = static_cast<THeadlessBackend*>(Application->Backend());
+    Arrest->SetupArrest(Persons[0]);
+    for (int i = 0; i < ArrestTicks; ++i) {
+        backend->Advance(PopupTickInterval);
+        Application->Idle();
+    }
+}
+
+void ArrestDialog(benchmark::State& state) {
+    ShowArrestDialog();
+    for (auto _ : state) RunArrestDialog();
+    Arrest->Hide();
+}
+BENCHMARK(ArrestDialog)->Apply(Spread);
+
 BENCHMARK(FrameCopy)->Apply(Spread);
+
+// The paints of one run of the arrest dialog: its own and the window's below it.
+void CountArrestPaints() {
+    ShowArrestDialog();
+    const int dialog = Arrest->PaintSurfaceCount(), window = Window->PaintSurfaceCount();
+    RunArrestDialog();
+    std::printf("the arrest dialog's %d ticks paint the dialog %d times (for its 4 changes) and the window below it "
+                "%d times\n",
+                ArrestTicks, Arrest->PaintSurfaceCount() - dialog, Window->PaintSurfaceCount() - window);
+    Arrest->Hide();
+    Application->Idle();
+}
 
 // With --rests=N the program times nothing: it rests N days as the wait button does, painting the window
 // after each, and marks each rest on the standard error, so a trace of the run (strace -e trace=openat,write)
@@ -217,6 +258,7 @@ int main(int argc, char** argv) {
         Rest(rests);
     } else {
         benchmark::Initialize(&argc, argv);
+        CountArrestPaints();
         benchmark::RunSpecifiedBenchmarks(&reporter);
     }
     double whole = reporter.NsPerIteration["WholeRepaint"], paint = reporter.NsPerIteration["MainWindowRepaint"];
@@ -224,6 +266,8 @@ int main(int argc, char** argv) {
     if (copy > 0) {
         std::printf("a whole repaint costs %.1f frame copies (medians; goal: within 8)\n", whole / copy);
         std::printf("FormPaint alone costs %.1f frame copies\n", paint / copy);
+        if (double arrest = reporter.NsPerIteration["ArrestDialog"]; arrest > 0)
+            std::printf("the arrest dialog's %d ticks cost %.1f frame copies\n", ArrestTicks, arrest / copy);
     }
     delete Window;
     std::error_code ec;

@@ -412,10 +412,10 @@ bool TApplication::FireDueTimers() {
         // The next tick counts from now, and a timer whose handler is still running is not fired again.
         t->due = now + t->interval + 0x40000000u;
         TNotifyEvent handler = t->OnTimer;
+        // The handler asks for the windows it changes to be painted, as any handler does: a tick that changes
+        // nothing paints nothing.
         handler(t);
         if (std::find(timers.begin(), timers.end(), t) != timers.end()) t->due = now + t->interval;
-        for (TForm* f : Screen->Forms)
-            if (f->Visible) f->dirty = true;
     }
     return !due.empty();
 }

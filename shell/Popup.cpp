@@ -159,8 +159,8 @@ void TfrmPopup::btnDontPayClick(TObject*) {
 
 void TfrmPopup::tmrTicksTimer(TObject*) {
     if (tick >= 3) {
-        btnOk->Show();
-        Invalidate();
+        // The tick after the last line shows OK; the ticks after it change nothing.
+        if (!btnOk->Visible) btnOk->Show();
         return;
     }
     tick += 1;

@@ -412,6 +412,40 @@ TEST(Forms, TimersFireFromTheLoopAsTimeMoves) {
     EXPECT_EQ(fired, 1);
 }
 
+// A timer's tick paints what its handler asked for, as any other handler's event does: a tick that changes
+// nothing paints no window, one that changes a window paints that window alone.
+TEST(Forms, ATimerPaintsOnlyTheFormsItsHandlerChanged) {
+    TDriver d;
+    SampleForm s;
+    TForm* other = new TForm(Application);
+    other->SetBounds(600, 50, 200, 100);
+    auto* flag = new TSpeedButton(other);
+    flag->SetBounds(10, 10, 40, 24);
+    other->Show();
+    const struct {
+        const char* name;
+        std::function<void()> tick;
+        int samplePaints, otherPaints;
+    } cases[] = {
+        {"a tick that changes nothing", [] {}, 0, 0},
+        {"a tick that moves the sample's track bar", [&] { s.tb->SetPosition(s.tb->Position() - 1); }, 1, 0},
+        {"a tick that hides the other window's button", [&] { flag->Hide(); }, 0, 1},
+        {"a tick that asks both windows", [&] { s.form->Invalidate(), other->Invalidate(); }, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Application->Idle();
+        const int sample = s.form->PaintSurfaceCount(), second = other->PaintSurfaceCount(), ticks = s.ticks;
+        s.timer->OnTimer = [&](TObject*) { ++s.ticks, c.tick(); };
+        s.timer->SetInterval(500);
+        d.Advance(500);
+        EXPECT_EQ(s.ticks - ticks, 1);
+        EXPECT_EQ(s.form->PaintSurfaceCount() - sample, c.samplePaints);
+        EXPECT_EQ(other->PaintSurfaceCount() - second, c.otherPaints);
+    }
+    delete other;
+}
+
 TEST(Forms, HintFollowsTheMouseAndTheTooltipWaits) {
     TDriver d;
     SampleForm s;

@@ -163,6 +163,28 @@ TEST_F(PopupTest, TheArrestRunsThreeTicksBeforeOkAndEscWaitsForIt) {
     SaveDialogShot(driver, popup.get(), "popup_arrest");
 }
 
+// Each step of the trial paints the dialog, and so does the tick that shows OK; the ticks after it change
+// nothing and paint nothing, and the window below is never painted for any of them.
+TEST_F(PopupTest, TheArrestPaintsItsStepsAndItsOkAndNothingAfter) {
+    TForm below(nullptr);
+    below.SetBounds(0, 0, 400, 400);
+    below.Show();
+    auto popup = std::make_unique<TfrmPopup>(nullptr);
+    popup->SetupArrest(Persons[0]);
+    popup->Show();
+    Application->Idle();
+    const int belowBefore = below.PaintSurfaceCount();
+    std::vector<int> paints;
+    for (int tick = 1; tick <= 7; ++tick) {
+        const int before = popup->PaintSurfaceCount();
+        driver.Advance(PopupTickInterval);
+        paints.push_back(popup->PaintSurfaceCount() - before);
+    }
+    EXPECT_EQ(paints, (std::vector<int>{1, 1, 1, 1, 0, 0, 0}));
+    EXPECT_TRUE(popup->btnOk->Visible);
+    EXPECT_EQ(below.PaintSurfaceCount() - belowBefore, 0);
+}
+
 TEST_F(PopupTest, ClosingWithoutOkAsksToAbandon) {
     for (int32_t answer : {IDNO, IDYES}) {
         boxes.clear();
