@@ -1,7 +1,8 @@
 // The repaint of the main window over a generated world (a crew of four selected, the panels filled, a day of
 // log lines), beside a plain copy of one 682 x 555 frame of 32-bit pixels: the whole repaint as the loop runs
 // it (the form, then every frame and control), the form's own FormPaint alone, and the ticks of the arrest
-// dialog open over it, each in frame copies.
+// dialog open over it, and a click that selects another of the crew with the paint that follows it, each in
+// frame copies.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "bench/Spread.h"
 #include "foundation/Msgbox.h"
 #include "panels/Group.h"
+#include "panels/GroupRules.h"
 #include "platform/Backend.h"
 #include "rules/Utilities.h"
 #include "scenes/Hijack.h"
@@ -116,6 +118,38 @@ void ArrestDialog(benchmark::State& state) {
 }
 BENCHMARK(ArrestDialog)->Apply(Spread);
 
+// A click on another of the crew in the first group panel, as the loop runs it: the press and the release
+// handed to the window, then the paints they ask for. The clicks go to the crew's first and second cells in turn,
+// so each one changes the selection, and the loop's clock moves a second between them, so none is taken for a
+// double click.
+int CrewClicks = 0;
+
+void ClickCrew() {
+    auto* backend = static_cast<THeadlessBackend*>(Application->Backend());
+    TfGroup* panel = Window->frameGroup1;
+    int32_t x = 0, y = 0;
+    if (!GetGroupCell(panel->Group, CrewClicks++ % 2, x, y)) return;
+    TPoint p = panel->Img->ClientToScreen(Point(x + 16, y + 16));
+    backend->Advance(1000);
+    for (TBackendEvent::Kind kind : {TBackendEvent::MouseDown, TBackendEvent::MouseUp}) {
+        TBackendEvent ev;
+        ev.kind = kind;
+        ev.form = Window;
+        ev.x = p.x;
+        ev.y = p.y;
+        backend->Push(ev);
+    }
+    Application->DispatchPending();
+}
+
+void ClickOnCrew(benchmark::State& state) {
+    for (auto _ : state) {
+        ClickCrew();
+        benchmark::DoNotOptimize(Window->Surface()->ScanLine(0));
+    }
+}
+BENCHMARK(ClickOnCrew)->Apply(Spread);
+
 BENCHMARK(FrameCopy)->Apply(Spread);
 
 // The paints of one run of the arrest dialog: its own and the window's below it.
@@ -128,6 +162,20 @@ void CountArrestPaints() {
                 ArrestTicks, Arrest->PaintSurfaceCount() - dialog, Window->PaintSurfaceCount() - window);
     Arrest->Hide();
     Application->Idle();
+}
+
+// How often a click on another of the crew composes the window, and whether it changed the selection.
+void CountCrewClickPaints() {
+    const int clicks = 10, before = Window->PaintSurfaceCount();
+    GGameObject* first = Window->frameGroup1->SelectedObject;
+    bool changes = true;
+    for (int i = 0; i < clicks; ++i) {
+        ClickCrew();
+        changes = changes && Window->frameGroup1->SelectedObject != first;
+        first = Window->frameGroup1->SelectedObject;
+    }
+    std::printf("%d clicks on another of the crew compose the window %d times%s\n", clicks,
+                Window->PaintSurfaceCount() - before, changes ? "" : " (but not every click changed the selection)");
 }
 
 // With --rests=N the program times nothing: it rests N days as the wait button does, painting the window
@@ -260,6 +308,8 @@ int main(int argc, char** argv) {
         benchmark::Initialize(&argc, argv);
         CountArrestPaints();
         benchmark::RunSpecifiedBenchmarks(&reporter);
+        // Last, as the clicks leave one of the crew selected where the repaints above have the crew.
+        CountCrewClickPaints();
     }
     double whole = reporter.NsPerIteration["WholeRepaint"], paint = reporter.NsPerIteration["MainWindowRepaint"];
     double copy = reporter.NsPerIteration["FrameCopy"];
@@ -268,6 +318,11 @@ int main(int argc, char** argv) {
         std::printf("FormPaint alone costs %.1f frame copies\n", paint / copy);
         if (double arrest = reporter.NsPerIteration["ArrestDialog"]; arrest > 0)
             std::printf("the arrest dialog's %d ticks cost %.1f frame copies\n", ArrestTicks, arrest / copy);
+        if (double click = reporter.NsPerIteration["ClickOnCrew"]; click > 0)
+            std::printf("a click on another of the crew, with the paints after it, costs %.1f frame copies (goal: "
+                        "within 3), beside the whole repaint's %.1f: what is left over one whole repaint, %.1f, is "
+                        "the click's handler\n",
+                        click / copy, whole / copy, (click - whole) / copy);
     }
     delete Window;
     std::error_code ec;
