@@ -19,10 +19,25 @@ uint32_t U32BigEndian(const std::string& b, size_t at) {
            static_cast<uint8_t>(b[at + 2]) << 8 | static_cast<uint8_t>(b[at + 3]);
 }
 
+// Every chunk up to the end one lies whole within the data. The decoder takes a chunk's length as given and, past
+// the end of the data, reads on over what is not there: a cut file, or a length doctored to a gigabyte, would
+// keep it busy for minutes.
+bool ChunksLieWithin(const std::string& data) {
+    size_t at = 8;
+    while (at < data.size()) {
+        if (data.size() - at < 12) return false;
+        const uint32_t length = U32BigEndian(data, at);
+        if (length > data.size() - at - 12) return false;
+        if (data.compare(at + 4, 4, "IEND") == 0) return true;
+        at += 12 + length;
+    }
+    return true;
+}
+
 bool DecodePng(const std::string& data, TCursorImage& out) {
     // The size stands in the header chunk, which comes first: a picture too large is refused before the
     // decoder asks for its memory.
-    if (data.size() < 24 || data.compare(12, 4, "IHDR") != 0) return false;
+    if (data.size() < 24 || data.compare(12, 4, "IHDR") != 0 || !ChunksLieWithin(data)) return false;
     uint32_t w = U32BigEndian(data, 16), h = U32BigEndian(data, 20);
     if (w == 0 || h == 0 || w > MaxCursorSide || h > MaxCursorSide) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));

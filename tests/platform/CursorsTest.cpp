@@ -181,6 +181,15 @@ TEST(Cursors, PngPicturesLoadUpToTheSizeOfABitmapCursor) {
     TCursorImage image;
     EXPECT_FALSE(ReadCursor(huge, image));
     EXPECT_EQ(LoadCursorFromBytes(huge), nullptr);
+    // A chunk whose length runs past the end of the file, doctored or cut: refused before the decoder, which
+    // would read on over a gigabyte that is not there.
+    std::string longChunk = PngCursorFile(8, 8);
+    longChunk[22 + 33] = 0x40; // the length of the chunk after the header
+    EXPECT_FALSE(ReadCursor(longChunk, image));
+    std::string cut = PngCursorFile(8, 8);
+    cut.resize(cut.size() - 6);
+    EXPECT_FALSE(ReadCursor(cut, image));
+    EXPECT_TRUE(ReadCursor(PngCursorFile(8, 8), image)) << "the same picture whole";
 }
 
 TEST(Cursors, AProgramCursorShowsItsPictureAndAMissingOneTheArrow) {
