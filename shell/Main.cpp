@@ -461,6 +461,7 @@ void TfrmMain::FormCloseQuery(TObject*, bool& CanClose) {
 // Panels and events log
 
 void TfrmMain::RefreshPanels(GPanelRefresh refresh) {
+    PictureFilesCheckedOnce checks;
     if (refresh.NoCity) {
         for (int i = 1; i < GroupPanelCount; ++i) GroupPanels[i]->Reset();
     } else if (CurrentCity >= 1 && CurrentCity <= CityCount) {
@@ -526,11 +527,13 @@ void TfrmMain::RefreshPanels(GPanelRefresh refresh) {
 }
 
 void TfrmMain::fMapGroupSelected(TObject*) {
+    PictureFilesCheckedOnce checks;
     RefreshPanels({.ResetItems = true, .Deselect = true});
     UpdateStatus();
 }
 
 void TfrmMain::GroupSelect(TObject* Sender) {
+    PictureFilesCheckedOnce checks;
     for (TfGroup* panel : GroupPanels)
         if (panel != Sender) panel->ClearSelection(false);
     RefreshPanels({.ResetItems = true});
@@ -538,6 +541,7 @@ void TfrmMain::GroupSelect(TObject* Sender) {
 }
 
 void TfrmMain::ItemsSelect(TObject*) {
+    PictureFilesCheckedOnce checks;
     RefreshPanels({});
     UpdateStatus();
 }
@@ -636,6 +640,7 @@ void TfrmMain::btnEventsHistoryClick(TObject*) {
 
 void TfrmMain::UpdateStatus() {
     if (GeneratingWorld) return;
+    PictureFilesCheckedOnce checks;
     Caption = AnsiString(GameCaption) + " -" + Edition;
     lblDay->Caption = "日: " + IntToStr(GameDay);
     lblCash->Caption = "现金: " + FormatMoney(Cash);
@@ -841,6 +846,7 @@ void TfrmMain::FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState S
         TSkinnedForm::FormMouseDown(Sender, Button, Shift, X, Y);
         return;
     }
+    PictureFilesCheckedOnce checks;
     RefreshPanels(PanelsAfterChange);
     UpdateStatus();
 }
