@@ -292,6 +292,7 @@ void TfrmMain::ConnectFrames() {
     Application->OnHint = [this](TObject* s) { AppHint(s); };
     fMap->OnGroupSelected = [this](TObject* s) { fMapGroupSelected(s); };
     fItems->OnChange = [this](TObject* s) { ItemsSelect(s); };
+    fItems->OnSelectionClick = [this](TObject* s) { ItemsSelectionClick(s); };
     ObjectInfo->btnSetLeader->OnClick = [this](TObject* s) { SetLeaderClick(s); };
     ObjectInfo->btnSetDriver->OnClick = [this](TObject* s) { SetDriverClick(s); };
     ObjectInfo->OnRemoveItem = [this](GGameObject* o, GBagItem* i, int32_t k) { return RemoveItem(o, i, k); };
@@ -314,6 +315,7 @@ void TfrmMain::ConnectFrames() {
     for (int i = 0; i < GroupPanelCount; ++i) {
         GroupPanels[i]->Tag = i;
         GroupPanels[i]->OnSelect = [this](TObject* s) { GroupSelect(s); };
+        GroupPanels[i]->OnSelectionClick = [this](TObject* s) { GroupSelectionClick(s); };
     }
 }
 
@@ -546,6 +548,20 @@ void TfrmMain::ItemsSelect(TObject*) {
     UpdateStatus();
 }
 
+void TfrmMain::GroupSelectionClick(TObject* Sender) {
+    PictureFilesCheckedOnce checks;
+    for (TfGroup* panel : GroupPanels)
+        if (panel != Sender) panel->ClearSelection(false);
+    RefreshPanels({.ResetItems = true});
+    ShowSelectionChange();
+}
+
+void TfrmMain::ItemsSelectionClick(TObject*) {
+    PictureFilesCheckedOnce checks;
+    RefreshPanels({});
+    ShowSelectionChange();
+}
+
 namespace {
 
 // True when the item lies in the object's bag.
@@ -653,6 +669,15 @@ void TfrmMain::UpdateStatus() {
     fMap->DrawCity(this);
     for (TfGroup* panel : GroupPanels) panel->Redraw();
     fItems->Draw();
+    Invalidate();
+}
+
+void TfrmMain::ShowSelectionChange() {
+    if (GeneratingWorld) return;
+    PictureFilesCheckedOnce checks;
+    ObjectInfo->RefreshIfSelectionChanged();
+    for (TfGroup* panel : GroupPanels) panel->RedrawIfSelectionChanged();
+    fItems->DrawIfSelectionChanged();
     Invalidate();
 }
 
