@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
-#include <thread>
+#include <sys/stat.h>
+#include <thread> // the clocks: <chrono> alone does not compile under the GBK charset
 
 #include "platform/Controls.h"
 #include "platform/Forms.h"
@@ -26,11 +26,27 @@ AnsiString Formatted(const char* format, const AnsiString& text, int n) {
     return text + buffer;
 }
 
+// A file's size and time stamp (nanoseconds since 1970), from one look at the disk; false when it is not a
+// regular file that can be looked at.
+bool StampOf(const AnsiString& path, uint64_t& size, int64_t& written) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    size = static_cast<uint64_t>(st.st_size);
+    written = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 // Decoded pictures by file. A rest draws the same map, strips and sheets every day, so each file is read once
 // and every bitmap loaded from it shares the kept pixels. A file that was written again (the editor's user
 // pictures) has another size or time stamp and is read anew; a time stamp too close to the moment it was read
 // could still be shared by a second write within the file system's tick, so such a picture is read again
-// until its file has aged.
+// until its file has aged. Each load looks at the file on disk, except while a span of checks is open: there
+// a file looked at once in the span is not looked at again.
 class PictureStore {
 public:
     static PictureStore& Get() {
@@ -39,17 +55,19 @@ public:
     }
 
     std::shared_ptr<const TBitmap> Find(const AnsiString& path) {
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        const uintmax_t size = fs::file_size(path, ec);
-        if (ec) return nullptr;
-        const fs::file_time_type written = fs::last_write_time(path, ec);
-        if (ec) return nullptr;
         auto it = kept.find(path);
+        if (it != kept.end() && openSpans > 0 && it->second.checkedIn == span) {
+            it->second.lastUse = ++uses;
+            return it->second.picture;
+        }
+        uint64_t size = 0;
+        int64_t written = 0;
+        if (!StampOf(path, size, written)) return nullptr;
         if (it != kept.end()) {
             Kept& k = it->second;
-            if (k.size == size && k.written == written && written + Settled < k.readAt) {
+            if (k.size == size && k.written == written && written + SettledNs < k.readAt) {
                 k.lastUse = ++uses;
+                k.checkedIn = span;
                 return k.picture;
             }
             Forget(it);
@@ -61,7 +79,7 @@ public:
         const size_t bytes = static_cast<size_t>(picture->Width()) * picture->Height() * 4;
         if (bytes > MaxKeptBytes) return picture;
         while (keptBytes + bytes > MaxKeptBytes) Forget(LeastRecentlyUsed());
-        kept[path] = Kept{size, written, fs::file_time_type::clock::now(), picture, bytes, ++uses};
+        kept[path] = Kept{size, written, NowNs(), picture, bytes, ++uses, span};
         keptBytes += bytes;
         return picture;
     }
@@ -71,25 +89,33 @@ public:
         if (it != kept.end()) Forget(it);
     }
 
+    void OpenSpan() {
+        if (openSpans++ == 0) ++span;
+    }
+    void CloseSpan() { --openSpans; }
+
     std::function<void(const AnsiString&)> ReadHook;
 
 private:
     struct Kept {
-        uintmax_t size;
-        std::filesystem::file_time_type written;
-        std::filesystem::file_time_type readAt;
+        uint64_t size;
+        int64_t written;
+        int64_t readAt;
         std::shared_ptr<const TBitmap> picture;
         size_t bytes;
         uint64_t lastUse;
+        uint64_t checkedIn; // the span of checks in which the file was last looked at
     };
     // Well above any picture set a window shows at once (the whole Images folder decodes to about 45 MB).
     static constexpr size_t MaxKeptBytes = size_t(32) << 20;
-    // Longer than any file system's time stamp tick.
-    static constexpr std::chrono::seconds Settled{2};
+    // Longer than any file system's time stamp tick: two seconds.
+    static constexpr int64_t SettledNs = int64_t(2) * 1000000000;
 
     std::map<AnsiString, Kept> kept;
     size_t keptBytes = 0;
     uint64_t uses = 0;
+    int openSpans = 0;
+    uint64_t span = 0;
 
     void Forget(std::map<AnsiString, Kept>::iterator it) {
         keptBytes -= it->second.bytes;
@@ -167,6 +193,9 @@ const GaugeStyle GaugeStyles[] = {
     {clWhite, RGB(128, 128, 128), WindowColour, GaugeStyle::None},           // 11
 };
 
+// x / 255 for x up to 255 * 255, without dividing.
+uint32_t Div255(uint32_t x) { return (x * 0x8081u) >> 23; }
+
 // A bar is the value's hundredths of the gauge width, truncated toward zero: 50 of a width of 93 is 46 pixels.
 int BarLength(int value, int width) {
     return static_cast<int>(std::trunc(value * width * static_cast<long double>(0.01)));
@@ -193,6 +222,9 @@ void LoadUserPicture(bool small, TBitmap* bitmap, int id) {
 }
 
 void ForgetPictureFile(const AnsiString& path) { PictureStore::Get().Forget(path); }
+
+PictureFilesCheckedOnce::PictureFilesCheckedOnce() { PictureStore::Get().OpenSpan(); }
+PictureFilesCheckedOnce::~PictureFilesCheckedOnce() { PictureStore::Get().CloseSpan(); }
 
 void SetPictureFileReadHook(std::function<void(const AnsiString& path)> hook) {
     PictureStore::Get().ReadHook = std::move(hook);
@@ -407,16 +439,33 @@ bool AlphaBlendBitmap(TBitmap* dest, int x, int y, int alpha, const TBitmap* mas
     alpha = std::clamp(alpha, 0, 255);
     const uint8_t plain[3] = {static_cast<uint8_t>(GetBValue(colour)), static_cast<uint8_t>(GetGValue(colour)),
                               static_cast<uint8_t>(GetRValue(colour))};
+    if (source == nullptr && mask == nullptr) {
+        // One colour at one strength, the shade of most cells: each byte becomes what a table of its 256
+        // values gives.
+        uint8_t blended[3][256];
+        for (int k = 0; k < 3; ++k)
+            for (uint32_t v = 0; v < 256; ++v)
+                blended[k][v] = static_cast<uint8_t>(Div255(plain[k] * uint32_t(alpha) + v * (255 - uint32_t(alpha))));
+        for (int r = 0; r < h; ++r) {
+            uint8_t* d = dest->ScanLine(y + r) + 4 * x;
+            for (int c = 0; c < w; ++c, d += 4) {
+                d[0] = blended[0][d[0]];
+                d[1] = blended[1][d[1]];
+                d[2] = blended[2][d[2]];
+            }
+        }
+        return true;
+    }
     for (int r = 0; r < h; ++r) {
         uint8_t* d = dest->ScanLine(y + r) + 4 * x;
         const uint8_t* s = source ? source->ScanLine(sy + r) + 4 * sx : nullptr;
         const uint8_t* m = mask ? mask->ScanLine(sy + r) + 4 * sx : nullptr;
         for (int c = 0; c < w; ++c) {
-            int a = alpha;
-            if (m) a = alpha == 255 ? m[4 * c] : m[4 * c] * alpha / 255;
+            uint32_t a = alpha;
+            if (m) a = alpha == 255 ? m[4 * c] : Div255(m[4 * c] * uint32_t(alpha));
             const uint8_t* src = s ? s + 4 * c : plain;
             for (int k = 0; k < 3; ++k)
-                d[4 * c + k] = static_cast<uint8_t>((src[k] * a + d[4 * c + k] * (255 - a)) / 255);
+                d[4 * c + k] = static_cast<uint8_t>(Div255(src[k] * a + d[4 * c + k] * (255 - a)));
         }
     }
     return true;

@@ -24,6 +24,16 @@ void LoadUserPicture(bool small, TBitmap* bitmap, int id);
 // share its pixels. A file the program has just written is forgotten, so the next load reads it whatever its
 // time stamp.
 void ForgetPictureFile(const AnsiString& path);
+// While one is alive, a picture file is looked up on disk once: later loads of it trust what the first found.
+// A window opens one around a redraw, which loads the same strips, sheets and backgrounds many times over; a
+// file the program writes meanwhile is forgotten all the same, and read again at its next load.
+class PictureFilesCheckedOnce {
+public:
+    PictureFilesCheckedOnce();
+    ~PictureFilesCheckedOnce();
+    PictureFilesCheckedOnce(const PictureFilesCheckedOnce&) = delete;
+    PictureFilesCheckedOnce& operator=(const PictureFilesCheckedOnce&) = delete;
+};
 // Called with the path each time a picture file is read from disk rather than found kept; none by default.
 void SetPictureFileReadHook(std::function<void(const AnsiString& path)> hook);
 

@@ -141,7 +141,21 @@ void TfGroup::HitTest(int x, int y) {
     HoverGroup = Group;
 }
 
+TfGroup::Marks TfGroup::CurrentMarks() const {
+    const bool moveDropMark = Group != nullptr && Group->Derived.PlayerSide &&
+                              ShowsMoveDropMark(Group, PickMode, ActiveObject, ActiveItem, SelectedObject);
+    const GGameObject* itemMarksFor = ActiveItem != nullptr ? ActiveObject : nullptr;
+    return Marks{Group,        SelectedObject, SelectedGroup, ShowSelection, ActiveItem,
+                 itemMarksFor, moveDropMark,   PickMode,      PickObject};
+}
+
+void TfGroup::RedrawIfSelectionChanged() {
+    if (!drawn || drawnMarks != CurrentMarks()) Redraw();
+}
+
 void TfGroup::Redraw() {
+    drawnMarks = CurrentMarks();
+    drawn = true;
     if (Group == nullptr) {
         TBitmap* own = Img->Picture->Bitmap();
         own->SetSize(GroupPanelWidth, GroupPanelHeight);
@@ -225,7 +239,10 @@ void TfGroup::ImgMouseDown(TObject*, TMouseButton Button, TShiftState, int X, in
     if (PickMode != PickAny && !IsPickable(HoverObject)) return;
     SelectedObject = HoverObject;
     SelectedGroup = HoverGroup;
-    if (OnSelect) OnSelect(this);
+    if (OnSelectionClick)
+        OnSelectionClick(this);
+    else if (OnSelect)
+        OnSelect(this);
     if (Button == mbLeft && PickMode == PickAny && IsDraggable(SelectedObject)) BeginDrag(false);
     if (HasSelection()) Host().PlaySound(SndSelect, 0);
 }

@@ -40,6 +40,8 @@ public:
     GGroup* SelectedGroup = nullptr;
     // Raised on a click, after a successful drop, and when ClearSelection or SelectFirstPickable ask.
     TNotifyEvent OnSelect;
+    // When set, raised on a click instead of OnSelect: the click changed the selection and nothing in the world.
+    TNotifyEvent OnSelectionClick;
     // Raised after a dropped person or car moved into this panel's group.
     TGroupMovedEvent OnMoved;
     uint8_t ShowSelection = 1;
@@ -56,6 +58,9 @@ public:
     bool HasSelection() const;
     void SelectFirstPickable();
     void Redraw();
+    // Redraws only when the group, the selection or what the marks depend on changed since the last Redraw: for
+    // a change of the selection alone, the group's objects being as they were drawn.
+    void RedrawIfSelectionChanged();
     bool IsPickable(const GGameObject* object) const;
     bool IsDraggable(const GGameObject* object) const;
     void HitTest(int x, int y);
@@ -68,6 +73,24 @@ public:
     void FrameStartDrag(TObject* Sender, TDragObject*& DragObject);
 
 private:
+    // What the picture shows besides the group's objects themselves. The object whose items the items frame
+    // shows counts only through the marks it sets: an item's drop marks, or the move's drop mark in a free cell.
+    struct Marks {
+        const GGroup* group;
+        const GGameObject* selectedObject;
+        const GGroup* selectedGroup;
+        uint8_t showSelection;
+        const GBagItem* activeItem;
+        const GGameObject* itemMarksFor;
+        bool moveDropMark;
+        uint8_t pickMode;
+        const GGameObject* pickObject;
+        bool operator==(const Marks&) const = default;
+    };
+    Marks CurrentMarks() const;
+    Marks drawnMarks{};
+    bool drawn = false;
+
     TBitmap* dragMark;
     TBitmap* dropMark;
     TBitmap* selectionMask;

@@ -81,7 +81,15 @@ void TfItems::HitTest(int x, int y) {
     if (const GItemSlot* slot = FindSlotAt(slots, x, y)) HoverItem = slot->Item;
 }
 
+void TfItems::DrawIfSelectionChanged() {
+    if (!drawn || drawnObject != Object || drawnItem != SelectedItem || drawnMode != Mode) Draw();
+}
+
 void TfItems::Draw() {
+    drawnObject = Object;
+    drawnItem = SelectedItem;
+    drawnMode = Mode;
+    drawn = true;
     TBitmap canvas;
     TBitmap picture;
     const bool carried = Object != nullptr && (Object->Kind == KindCar || Object->Kind == KindPerson);
@@ -131,7 +139,10 @@ void TfItems::DrawSlot(TBitmap* target, TBitmap* picture, bool dropMarked, bool 
 void TfItems::ImgMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
     HitTest(X, Y);
     SelectedItem = HoverItem;
-    if (OnChange) OnChange(this);
+    if (OnSelectionClick)
+        OnSelectionClick(this);
+    else if (OnChange)
+        OnChange(this);
     if (Button != mbLeft || Object == nullptr || SelectedItem == nullptr) return;
     if (Object->CanReleaseItem(SelectedItem)) BeginDrag(false);
     Host().PlaySound(SndSelect, 0);

@@ -36,12 +36,17 @@ public:
     TItemMovedEvent OnItemMoved;
     // Raised when the selection changes or a drop succeeded.
     TNotifyEvent OnChange;
+    // When set, raised on a click instead of OnChange: the click changed the selection and nothing in the world.
+    TNotifyEvent OnSelectionClick;
 
     void Reset();
     void SetObject(GGameObject* object);
     void GetCaption(AnsiString& text) const { text = caption; }
     AnsiString GetCaption() const { return caption; }
     void Draw();
+    // Draws only when the object, the mode or the selection changed since the last Draw: for a change of the
+    // selection alone, the object's items being as they were drawn.
+    void DrawIfSelectionChanged();
     void ClearSelection(bool notify);
     void HitTest(int x, int y);
     bool IsItemShown(const GBagItem* item) const;
@@ -59,4 +64,9 @@ private:
     TBitmap* dropMark;
     TBitmap* selectionMask;
     AnsiString caption;
+    // What the last Draw showed.
+    const GGameObject* drawnObject = nullptr;
+    const GBagItem* drawnItem = nullptr;
+    uint8_t drawnMode = ItemsShowNone;
+    bool drawn = false;
 };

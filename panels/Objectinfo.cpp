@@ -148,7 +148,15 @@ void TfObjectInfo::ShowItem(GGameObject* owner, GBagItem* item) {
     Refresh();
 }
 
-void TfObjectInfo::Refresh() { PaintView(BuildObjectInfoView(State())); }
+void TfObjectInfo::Refresh() {
+    painted = State();
+    paintedOnce = true;
+    PaintView(BuildObjectInfoView(painted));
+}
+
+void TfObjectInfo::RefreshIfSelectionChanged() {
+    if (!paintedOnce || !(painted == State())) Refresh();
+}
 
 namespace {
 

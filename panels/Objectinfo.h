@@ -92,6 +92,9 @@ public:
     void ShowObject(GGroup* group, GGameObject* object);
     void ShowItem(GGameObject* owner, GBagItem* item);
     void Refresh();
+    // Paints only when what the frame shows changed since it was last painted: for a change of the selection
+    // alone, the world being as it was painted.
+    void RefreshIfSelectionChanged();
     void GetTitle(AnsiString& title) const;
     AnsiString GetTitle() const;
 
@@ -124,6 +127,10 @@ public:
     void btnCarTuningClick(TObject* Sender);
 
 private:
+    // What the frame was last painted showing.
+    TObjectInfoState painted;
+    bool paintedOnce = false;
+
     void TakeState(const TObjectInfoState& state);
     void Apply(const GObjectInfoOutcome& outcome);
     void PaintView(const TObjectInfoView& view);

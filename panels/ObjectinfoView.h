@@ -50,6 +50,7 @@ struct TObjectInfoState : GPaymentState {
     GBagItem* Item = nullptr;
     GGameObject* ItemOwner = nullptr;
     bool ContactMode = false;
+    bool operator==(const TObjectInfoState&) const = default;
 };
 
 // A button: glyph row 0 hides it.

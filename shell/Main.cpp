@@ -292,6 +292,7 @@ void TfrmMain::ConnectFrames() {
     Application->OnHint = [this](TObject* s) { AppHint(s); };
     fMap->OnGroupSelected = [this](TObject* s) { fMapGroupSelected(s); };
     fItems->OnChange = [this](TObject* s) { ItemsSelect(s); };
+    fItems->OnSelectionClick = [this](TObject* s) { ItemsSelectionClick(s); };
     ObjectInfo->btnSetLeader->OnClick = [this](TObject* s) { SetLeaderClick(s); };
     ObjectInfo->btnSetDriver->OnClick = [this](TObject* s) { SetDriverClick(s); };
     ObjectInfo->OnRemoveItem = [this](GGameObject* o, GBagItem* i, int32_t k) { return RemoveItem(o, i, k); };
@@ -314,6 +315,7 @@ void TfrmMain::ConnectFrames() {
     for (int i = 0; i < GroupPanelCount; ++i) {
         GroupPanels[i]->Tag = i;
         GroupPanels[i]->OnSelect = [this](TObject* s) { GroupSelect(s); };
+        GroupPanels[i]->OnSelectionClick = [this](TObject* s) { GroupSelectionClick(s); };
     }
 }
 
@@ -461,6 +463,7 @@ void TfrmMain::FormCloseQuery(TObject*, bool& CanClose) {
 // Panels and events log
 
 void TfrmMain::RefreshPanels(GPanelRefresh refresh) {
+    PictureFilesCheckedOnce checks;
     if (refresh.NoCity) {
         for (int i = 1; i < GroupPanelCount; ++i) GroupPanels[i]->Reset();
     } else if (CurrentCity >= 1 && CurrentCity <= CityCount) {
@@ -526,11 +529,13 @@ void TfrmMain::RefreshPanels(GPanelRefresh refresh) {
 }
 
 void TfrmMain::fMapGroupSelected(TObject*) {
+    PictureFilesCheckedOnce checks;
     RefreshPanels({.ResetItems = true, .Deselect = true});
     UpdateStatus();
 }
 
 void TfrmMain::GroupSelect(TObject* Sender) {
+    PictureFilesCheckedOnce checks;
     for (TfGroup* panel : GroupPanels)
         if (panel != Sender) panel->ClearSelection(false);
     RefreshPanels({.ResetItems = true});
@@ -538,8 +543,23 @@ void TfrmMain::GroupSelect(TObject* Sender) {
 }
 
 void TfrmMain::ItemsSelect(TObject*) {
+    PictureFilesCheckedOnce checks;
     RefreshPanels({});
     UpdateStatus();
+}
+
+void TfrmMain::GroupSelectionClick(TObject* Sender) {
+    PictureFilesCheckedOnce checks;
+    for (TfGroup* panel : GroupPanels)
+        if (panel != Sender) panel->ClearSelection(false);
+    RefreshPanels({.ResetItems = true});
+    ShowSelectionChange();
+}
+
+void TfrmMain::ItemsSelectionClick(TObject*) {
+    PictureFilesCheckedOnce checks;
+    RefreshPanels({});
+    ShowSelectionChange();
 }
 
 namespace {
@@ -636,6 +656,7 @@ void TfrmMain::btnEventsHistoryClick(TObject*) {
 
 void TfrmMain::UpdateStatus() {
     if (GeneratingWorld) return;
+    PictureFilesCheckedOnce checks;
     Caption = AnsiString(GameCaption) + " -" + Edition;
     lblDay->Caption = "日: " + IntToStr(GameDay);
     lblCash->Caption = "现金: " + FormatMoney(Cash);
@@ -648,6 +669,15 @@ void TfrmMain::UpdateStatus() {
     fMap->DrawCity(this);
     for (TfGroup* panel : GroupPanels) panel->Redraw();
     fItems->Draw();
+    Invalidate();
+}
+
+void TfrmMain::ShowSelectionChange() {
+    if (GeneratingWorld) return;
+    PictureFilesCheckedOnce checks;
+    ObjectInfo->RefreshIfSelectionChanged();
+    for (TfGroup* panel : GroupPanels) panel->RedrawIfSelectionChanged();
+    fItems->DrawIfSelectionChanged();
     Invalidate();
 }
 
@@ -841,6 +871,7 @@ void TfrmMain::FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState S
         TSkinnedForm::FormMouseDown(Sender, Button, Shift, X, Y);
         return;
     }
+    PictureFilesCheckedOnce checks;
     RefreshPanels(PanelsAfterChange);
     UpdateStatus();
 }

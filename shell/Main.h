@@ -124,6 +124,10 @@ public:
     void fMapGroupSelected(TObject* Sender);
     void GroupSelect(TObject* Sender);
     void ItemsSelect(TObject* Sender);
+    // A click in a group panel or the items frame that changed only the selection: the frames it left as they
+    // were keep their pictures.
+    void GroupSelectionClick(TObject* Sender);
+    void ItemsSelectionClick(TObject* Sender);
     bool RemoveItem(GGameObject* owner, GBagItem* item, int32_t index) override;
     bool DeleteObject(GGameObject* object, int32_t index) override;
     // True when a panel's selection, the object frame or the items frame shows the object or one of its items.
@@ -135,6 +139,9 @@ public:
 
     // ---- Status, painting, menus and keys ----
     void UpdateStatus() override;
+    // What UpdateStatus does after a change of the selection alone, the world being as the frames last drew it:
+    // the group panels, the object frame and the items frame are drawn again where what they show changed.
+    void ShowSelectionChange();
     void RestDays(int32_t days) override { NextDay(days); }
     // Paints on one picture kept from paint to paint, the skin copied in row by row: the window is repainted
     // far more often than a dialog.

@@ -67,6 +67,7 @@ struct GPaymentState {
     bool BribeFailed = false;
     bool InformerFailed = false;
     bool AllContactsKnown = false;
+    bool operator==(const GPaymentState&) const = default;
 };
 
 // A typed amount: white space, an optional sign, then digits up to the first other character; no digits

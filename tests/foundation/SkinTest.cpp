@@ -133,6 +133,48 @@ TEST_F(SkinFolder, APictureIsReadOnceAndSharedUntilItsFileChanges) {
     EXPECT_EQ(reads.Count[path], expectedReads);
 }
 
+TEST_F(SkinFolder, WithinASpanOfChecksAPictureFileIsLookedAtOnce) {
+    namespace fs = std::filesystem;
+    const std::string path = folder.Path + "Images/spanned.bmp";
+    const fs::file_time_type then = fs::file_time_type::clock::now() - std::chrono::hours(10);
+    WriteCoded("Images/spanned.bmp", 4, 3, 1);
+    fs::last_write_time(path, then);
+    PictureReads reads;
+    auto rewrite = [&](int width, int tag) {
+        WriteCoded("Images/spanned.bmp", width, 3, tag);
+        fs::last_write_time(path, then + std::chrono::hours(tag));
+    };
+    auto widthLoaded = [] {
+        TBitmap b;
+        LoadImage(&b, "spanned");
+        return b.Width();
+    };
+    {
+        PictureFilesCheckedOnce checks;
+        EXPECT_EQ(widthLoaded(), 4);
+        rewrite(5, 2);
+        {
+            PictureFilesCheckedOnce inner;
+            EXPECT_EQ(widthLoaded(), 4) << "a span inside another goes on trusting the first look";
+        }
+        EXPECT_EQ(widthLoaded(), 4);
+        EXPECT_EQ(reads.Count[path], 1);
+        ForgetPictureFile(path);
+        EXPECT_EQ(widthLoaded(), 5) << "a file the program wrote is read again within the span";
+        EXPECT_EQ(reads.Count[path], 2);
+        rewrite(6, 3);
+        EXPECT_EQ(widthLoaded(), 5);
+    }
+    EXPECT_EQ(widthLoaded(), 6) << "out of the span the file is looked at again";
+    EXPECT_EQ(reads.Count[path], 3);
+    {
+        PictureFilesCheckedOnce next;
+        rewrite(7, 4);
+        EXPECT_EQ(widthLoaded(), 7) << "a new span looks again";
+        EXPECT_EQ(reads.Count[path], 4);
+    }
+}
+
 TEST_F(SkinFolder, BackgroundIsARandomCropWithCaptionStripAndFrame) {
     WriteCoded("Images/tex.bmp", 100, 60, 10);
     WriteCoded("Images/background_caption.bmp", 50, 20, 20);

@@ -2,10 +2,12 @@
 // status texts, the world's host, the menu and keys, the typed words and the repaints.
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "ShellFixture.h"
 #include "foundation/Richlabel.h"
 #include "panels/Group.h"
+#include "panels/GroupRules.h"
 #include "panels/Items.h"
 #include "panels/Objectinfo.h"
 #include "panels/Sheets.h"
@@ -527,4 +529,67 @@ TEST_F(RunningMainWindow, ADialogLeftByAnExceptionIsFreedAndForgotten) {
         EXPECT_EQ(frmDebts, nullptr);
         EXPECT_EQ(frmOptions, nullptr);
     }
+}
+
+namespace {
+
+// The middle of the object's cell in the panel.
+TPoint CellCentre(const TfGroup* panel, const GGameObject* object) {
+    std::vector<GGameObject*> objects = GetGroupObjects(panel->Group);
+    for (int32_t n = 0; n < static_cast<int32_t>(objects.size()); ++n) {
+        int32_t x = 0, y = 0;
+        if (objects[n] == object && GetGroupCell(panel->Group, n, x, y)) return Point(x + 16, y + 16);
+    }
+    ADD_FAILURE() << "the object has no cell in the panel";
+    return Point(0, 0);
+}
+
+bool SamePixels(const TBitmap& a, const TBitmap& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y)
+        if (std::memcmp(a.ScanLine(y), b.ScanLine(y), static_cast<size_t>(a.Width()) * 4) != 0) return false;
+    return true;
+}
+
+} // namespace
+
+TEST_F(RunningMainWindow, AClickOnAnotherOfTheCrewRedrawsOnlyTheFramesItChanges) {
+    GPerson* second = MakePerson(city->crew, 2);
+    city->crew->Update();
+    main->RefreshPanels(PanelsAfterChange);
+    main->UpdateStatus();
+    driver.Click(main->frameGroup1->Img, CellCentre(main->frameGroup1, city->hero).x,
+                 CellCentre(main->frameGroup1, city->hero).y);
+    ASSERT_EQ(main->ObjectInfo->Object, city->hero);
+
+    // A pixel no redraw paints, in every panel: it stays where a panel was left as it was.
+    const TColor marker = RGB(255, 0, 255);
+    TBitmap drawn[GroupPanelCount];
+    for (int i = 0; i < GroupPanelCount; ++i) {
+        TBitmap* own = main->GroupPanels[i]->Img->Picture->Bitmap();
+        drawn[i].Assign(*own);
+        own->Canvas()->SetPixels(50, 40, marker);
+    }
+    TPoint cell = CellCentre(main->frameGroup1, second);
+    driver.Click(main->frameGroup1->Img, cell.x, cell.y);
+    EXPECT_EQ(main->frameGroup1->SelectedObject, second);
+    EXPECT_EQ(main->ObjectInfo->Object, second);
+    EXPECT_EQ(main->fItems->Object, second);
+    EXPECT_NE(main->frameGroup1->Img->Picture->Bitmap()->Canvas()->Pixels(50, 40), marker)
+        << "the crew's panel shows the new selection";
+    for (TfGroup* panel : {main->frameGroup2, main->frameGroup3})
+        EXPECT_EQ(panel->Img->Picture->Bitmap()->Canvas()->Pixels(50, 40), marker)
+            << panel->Group->GetName() << ": the other persons' drop marks are those of the hero";
+
+    // What they kept is what a redraw of the world gives.
+    main->UpdateStatus();
+    for (int i : {2, 3})
+        EXPECT_TRUE(SamePixels(*main->GroupPanels[i]->Img->Picture->Bitmap(), drawn[i])) << "panel " << i;
+
+    // Choosing the car moves the drop marks from the hideout to the garage: both are drawn again.
+    for (int i : {2, 3}) main->GroupPanels[i]->Img->Picture->Bitmap()->Canvas()->SetPixels(50, 40, marker);
+    cell = CellCentre(main->frameGroup1, city->car);
+    driver.Click(main->frameGroup1->Img, cell.x, cell.y);
+    EXPECT_EQ(main->ObjectInfo->Object, city->car);
+    for (int i : {2, 3}) EXPECT_NE(main->GroupPanels[i]->Img->Picture->Bitmap()->Canvas()->Pixels(50, 40), marker);
 }
