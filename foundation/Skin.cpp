@@ -199,10 +199,22 @@ void SetPictureFileReadHook(std::function<void(const AnsiString& path)> hook) {
 }
 
 void MakeFormBackground(TBitmap* bitmap, const AnsiString& texture, int w, bool caption, int h) {
+    PaintFormBackground(bitmap, texture, w, caption, h, CutFormBackground(texture, w, h));
+}
+
+TPoint CutFormBackground(const AnsiString& texture, int w, int h) {
     TBitmap picture;
     LoadImage(&picture, texture);
-    int dx = picture.Width() > w ? Random(picture.Width() - w) : 0;
-    int dy = picture.Height() > h ? Random(picture.Height() - h) : 0;
+    TPoint cut{0, 0};
+    cut.x = picture.Width() > w ? Random(picture.Width() - w) : 0;
+    cut.y = picture.Height() > h ? Random(picture.Height() - h) : 0;
+    return cut;
+}
+
+void PaintFormBackground(TBitmap* bitmap, const AnsiString& texture, int w, bool caption, int h, TPoint cut) {
+    TBitmap picture;
+    LoadImage(&picture, texture);
+    const int dx = cut.x, dy = cut.y;
     bitmap->SetSize(w, h);
     bitmap->SetPixelFormat(pf32bit);
     TCanvas* canvas = bitmap->Canvas();

@@ -34,6 +34,10 @@ constexpr TColor FrameColour = 4023186;  // RGB(146, 99, 61)
 // Sizes the bitmap to w x h and paints a random crop of the texture, the caption strip when asked, and a
 // black frame.
 void MakeFormBackground(TBitmap* bitmap, const AnsiString& texture, int w, bool caption, int h);
+// The same in two steps, for a window painted long after it is made: the crop's corner drawn now, in the
+// place of the draws above, and the background painted from it when first needed.
+TPoint CutFormBackground(const AnsiString& texture, int w, int h);
+void PaintFormBackground(TBitmap* bitmap, const AnsiString& texture, int w, bool caption, int h, TPoint cut);
 // Skins the button with row `index` of a sheet and gives it the hint; index 0 hides it. The Tag takes the
 // index either way.
 void SetupButton(TSpeedButton* button, int index, const AnsiString& hint);
