@@ -71,6 +71,20 @@ public:
         if (it != kept.end()) Forget(it);
     }
 
+    std::vector<AnsiString> Paths() const {
+        std::vector<AnsiString> paths;
+        for (const auto& k : kept) paths.push_back(k.first);
+        return paths;
+    }
+
+    void ForgetAllBut(const std::vector<AnsiString>& keep) {
+        for (auto it = kept.begin(); it != kept.end();) {
+            auto next = std::next(it);
+            if (std::find(keep.begin(), keep.end(), it->first) == keep.end()) Forget(it);
+            it = next;
+        }
+    }
+
     std::function<void(const AnsiString&)> ReadHook;
 
 private:
@@ -193,6 +207,10 @@ void LoadUserPicture(bool small, TBitmap* bitmap, int id) {
 }
 
 void ForgetPictureFile(const AnsiString& path) { PictureStore::Get().Forget(path); }
+
+std::vector<AnsiString> KeptPictureFiles() { return PictureStore::Get().Paths(); }
+
+void ForgetPictureFilesBut(const std::vector<AnsiString>& keep) { PictureStore::Get().ForgetAllBut(keep); }
 
 void SetPictureFileReadHook(std::function<void(const AnsiString& path)> hook) {
     PictureStore::Get().ReadHook = std::move(hook);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/Graphics.h"
 #include "platform/core/System.h"
@@ -24,6 +25,10 @@ void LoadUserPicture(bool small, TBitmap* bitmap, int id);
 // share its pixels. A file the program has just written is forgotten, so the next load reads it whatever its
 // time stamp.
 void ForgetPictureFile(const AnsiString& path);
+// The picture files kept now; a screen that alone shows its pictures takes these as it opens and, once
+// closed, forgets every other (its own, read again the next time it opens) with ForgetPictureFilesBut.
+std::vector<AnsiString> KeptPictureFiles();
+void ForgetPictureFilesBut(const std::vector<AnsiString>& keep);
 // Called with the path each time a picture file is read from disk rather than found kept; none by default.
 void SetPictureFileReadHook(std::function<void(const AnsiString& path)> hook);
 
