@@ -1,7 +1,6 @@
 #include "platform/Graphics.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <iterator>
 
 #include "platform/Fonts.h"
+#include "platform/PngCodec.h"
 
 namespace {
 
@@ -445,7 +445,7 @@ bool TBitmap::SaveToPngFile(const std::string& fileName) const {
         // Drawing leaves the fourth byte 0; the picture is opaque.
         for (int x = 0; x < width; ++x) row[x * 4 + 3] = 0xFF;
     }
-    bool ok = IMG_SavePNG(s, fileName.c_str()) == 0;
+    bool ok = SavePngSurface(s, fileName.c_str());
     SDL_FreeSurface(s);
     return ok;
 }
