@@ -3,6 +3,7 @@
 // its OK button pressed each turn. Prints the resident memory in the main window before the first action, the
 // most it reached while an action screen was open, and after each action; the first figure is the baseline.
 // It also counts how often the action screen is painted into its surface in a turn.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -36,6 +37,12 @@ struct ScreenPaints {
     int First = 0, Last = 0;
 };
 ScreenPaints Paints;
+
+// What the program holds of what it allocated (in use, not what the allocator keeps free for later), in MB.
+double AllocatedMegabytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
 
 double ResidentMegabytes() {
     long pages = 0, resident = 0;
@@ -107,8 +114,9 @@ int main() {
     std::string folder = MakeProgramFolder();
     StartGame(folder);
     Application->ProcessMessages();
-    const double before = ResidentMegabytes();
-    std::printf("resident memory in the main window before an action: %.1f MB\n", before);
+    const double before = ResidentMegabytes(), allocatedBefore = AllocatedMegabytes();
+    std::printf("resident memory in the main window before an action: %.1f MB (%.1f MB of it allocated)\n", before,
+                allocatedBefore);
     const struct {
         int32_t Action;
         const char* Name;
@@ -129,8 +137,9 @@ int main() {
             std::printf("%s: no action screen opened\n", play.Name);
             continue;
         }
-        std::printf("%s: at most %.1f MB during it, %.1f MB after it (%+.0f %% of before)\n", play.Name, PeakDuring,
-                    after, 100.0 * (after - before) / before);
+        std::printf("%s: at most %.1f MB during it, %.1f MB after it (%+.0f %% of before); allocated %+.2f MB\n",
+                    play.Name, PeakDuring, after, 100.0 * (after - before) / before,
+                    AllocatedMegabytes() - allocatedBefore);
         if (Paints.Presses > 1) {
             const int turns = Paints.Presses - 1, paints = Paints.Last - Paints.First;
             std::printf("  the action screen painted %.2f times a turn (%d in the %d turns between its first and last "

@@ -1,12 +1,14 @@
-// The start of the game on a real display beside a bare SDL2 + SDL_ttf window that shows one Chinese line,
-// built here: for each, the time from the start of the process to its first window shown and painted, and the
-// resident memory then, with the game's ratios to the bare window.
+// The start of the game on a real display beside a bare SDL2 + SDL_ttf window that shows one Chinese line in
+// the face fontconfig finds for it, built here: for each, the time from the start of the process to its first
+// window shown and painted, and the resident memory then, with the game's ratios to the bare window.
 // Run on an X display (for example under xvfb-run) with xdotool installed:
 //   build/bench/game/bench_startup [runs]
 // The game runs from the folder beside this program with a settings folder of its own, once with the
 // window surface as it ships and once with SDL left to choose an accelerated one.
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -29,15 +31,27 @@ namespace {
 // UTF-16, so the line stays what it says whatever charset the narrow literals are compiled to.
 const char16_t ChineseLine[] = u"欢迎来到Kestrane：一行中文";
 
-// The baseline, built here on SDL2 and SDL_ttf alone (none of the game's drawing): one window of the
-// welcome's size, framebuffer acceleration off as the game has it, with one line of text in the font file
-// the parent found.
-int ShowBareWindow(const char* fontFile) {
+// The baseline, built here on SDL2, SDL_ttf and fontconfig alone (none of the game's drawing): one window of
+// the welcome's size, framebuffer acceleration off as the game has it, with one line of text in the face
+// fontconfig finds for Chinese, as any program that shows Chinese on an unknown machine must find it.
+int ShowBareWindow(const char* family) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) return 1;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0 || !FcInit()) return 1;
     SDL_Window* w = SDL_CreateWindow("bare", 300, 260, 405, 239, SDL_WINDOW_BORDERLESS);
-    TTF_Font* font = TTF_OpenFont(fontFile, 13);
-    if (!w || !font) return 1;
+    FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    if (!w || !want) return 1;
+    FcConfigSubstitute(nullptr, want, FcMatchPattern);
+    FcDefaultSubstitute(want);
+    FcResult result;
+    FcPattern* found = FcFontMatch(nullptr, want, &result);
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (!found || FcPatternGetString(found, FC_FILE, 0, &file) != FcResultMatch) return 1;
+    FcPatternGetInteger(found, FC_INDEX, 0, &index);
+    TTF_Font* font = TTF_OpenFontIndex(reinterpret_cast<const char*>(file), 13, index);
+    FcPatternDestroy(found);
+    FcPatternDestroy(want);
+    if (!font) return 1;
     SDL_Surface* line =
         TTF_RenderUNICODE_Blended(font, reinterpret_cast<const Uint16*>(ChineseLine), SDL_Color{0, 0, 0, 255});
     for (bool running = true; running;) {
@@ -52,6 +66,7 @@ int ShowBareWindow(const char* fontFile) {
     SDL_FreeSurface(line);
     TTF_CloseFont(font);
     TTF_Quit();
+    FcFini();
     SDL_Quit();
     return 0;
 }
@@ -141,7 +156,7 @@ int main(int argc, char** argv) {
     int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     std::string self = GetExeFolder() + "bench_startup";
     std::string game = GetExeFolder() + "kestrane";
-    std::string font = Output("fc-match -f '%{file}' 'WenQuanYi Zen Hei:lang=zh-cn'");
+    std::string font = "WenQuanYi Zen Hei:lang=zh-cn";
     char settings[] = "/tmp/kestrane-bench-XXXXXX";
     if (!mkdtemp(settings)) return 1;
     std::string config = std::string("XDG_CONFIG_HOME=") + settings;
@@ -150,7 +165,7 @@ int main(int argc, char** argv) {
         std::string program;
         std::vector<std::string> args, env;
     } rows[] = {
-        {"bare SDL2 + SDL_ttf window, one line", self, {"--bare", font}, {}},
+        {"bare SDL2 + SDL_ttf + fontconfig, one line", self, {"--bare", font}, {}},
         {"the game, window surface in memory", game, {}, {config, "SDL_AUDIODRIVER=dummy"}},
         {"the game, SDL's accelerated surface",
          game,

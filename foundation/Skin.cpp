@@ -94,6 +94,20 @@ public:
     }
     void CloseSpan() { --openSpans; }
 
+    std::vector<AnsiString> Paths() const {
+        std::vector<AnsiString> paths;
+        for (const auto& k : kept) paths.push_back(k.first);
+        return paths;
+    }
+
+    void ForgetAllBut(const std::vector<AnsiString>& keep) {
+        for (auto it = kept.begin(); it != kept.end();) {
+            auto next = std::next(it);
+            if (std::find(keep.begin(), keep.end(), it->first) == keep.end()) Forget(it);
+            it = next;
+        }
+    }
+
     std::function<void(const AnsiString&)> ReadHook;
 
 private:
@@ -226,15 +240,31 @@ void ForgetPictureFile(const AnsiString& path) { PictureStore::Get().Forget(path
 PictureFilesCheckedOnce::PictureFilesCheckedOnce() { PictureStore::Get().OpenSpan(); }
 PictureFilesCheckedOnce::~PictureFilesCheckedOnce() { PictureStore::Get().CloseSpan(); }
 
+std::vector<AnsiString> KeptPictureFiles() { return PictureStore::Get().Paths(); }
+
+void ForgetPictureFilesBut(const std::vector<AnsiString>& keep) { PictureStore::Get().ForgetAllBut(keep); }
+
 void SetPictureFileReadHook(std::function<void(const AnsiString& path)> hook) {
     PictureStore::Get().ReadHook = std::move(hook);
 }
 
 void MakeFormBackground(TBitmap* bitmap, const AnsiString& texture, int w, bool caption, int h) {
+    PaintFormBackground(bitmap, texture, w, caption, h, CutFormBackground(texture, w, h));
+}
+
+TPoint CutFormBackground(const AnsiString& texture, int w, int h) {
     TBitmap picture;
     LoadImage(&picture, texture);
-    int dx = picture.Width() > w ? Random(picture.Width() - w) : 0;
-    int dy = picture.Height() > h ? Random(picture.Height() - h) : 0;
+    TPoint cut{0, 0};
+    cut.x = picture.Width() > w ? Random(picture.Width() - w) : 0;
+    cut.y = picture.Height() > h ? Random(picture.Height() - h) : 0;
+    return cut;
+}
+
+void PaintFormBackground(TBitmap* bitmap, const AnsiString& texture, int w, bool caption, int h, TPoint cut) {
+    TBitmap picture;
+    LoadImage(&picture, texture);
+    const int dx = cut.x, dy = cut.y;
     bitmap->SetSize(w, h);
     bitmap->SetPixelFormat(pf32bit);
     TCanvas* canvas = bitmap->Canvas();

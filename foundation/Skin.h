@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/Graphics.h"
 #include "platform/core/System.h"
@@ -34,6 +35,10 @@ public:
     PictureFilesCheckedOnce(const PictureFilesCheckedOnce&) = delete;
     PictureFilesCheckedOnce& operator=(const PictureFilesCheckedOnce&) = delete;
 };
+// The picture files kept now; a screen that alone shows its pictures takes these as it opens and, once
+// closed, forgets every other (its own, read again the next time it opens) with ForgetPictureFilesBut.
+std::vector<AnsiString> KeptPictureFiles();
+void ForgetPictureFilesBut(const std::vector<AnsiString>& keep);
 // Called with the path each time a picture file is read from disk rather than found kept; none by default.
 void SetPictureFileReadHook(std::function<void(const AnsiString& path)> hook);
 
@@ -44,6 +49,10 @@ constexpr TColor FrameColour = 4023186;  // RGB(146, 99, 61)
 // Sizes the bitmap to w x h and paints a random crop of the texture, the caption strip when asked, and a
 // black frame.
 void MakeFormBackground(TBitmap* bitmap, const AnsiString& texture, int w, bool caption, int h);
+// The same in two steps, for a window painted long after it is made: the crop's corner drawn now, in the
+// place of the draws above, and the background painted from it when first needed.
+TPoint CutFormBackground(const AnsiString& texture, int w, int h);
+void PaintFormBackground(TBitmap* bitmap, const AnsiString& texture, int w, bool caption, int h, TPoint cut);
 // Skins the button with row `index` of a sheet and gives it the hint; index 0 hides it. The Tag takes the
 // index either way.
 void SetupButton(TSpeedButton* button, int index, const AnsiString& hint);

@@ -20,7 +20,24 @@ TSkinnedForm::TSkinnedForm(TComponent* AOwner, bool captionStrip, const char* te
 
 TSkinnedForm::~TSkinnedForm() = default;
 
-void TSkinnedForm::MakeBackground() { MakeFormBackground(background.get(), texture, Width, captionStrip, Height); }
+void TSkinnedForm::MakeBackground() {
+    backgroundCut = false;
+    MakeFormBackground(background.get(), texture, Width, captionStrip, Height);
+}
+
+void TSkinnedForm::CutBackground() {
+    cutSize = Point(Width, Height);
+    cut = CutFormBackground(texture, cutSize.x, cutSize.y);
+    backgroundCut = true;
+}
+
+TBitmap* TSkinnedForm::Background() const {
+    if (backgroundCut) {
+        backgroundCut = false;
+        PaintFormBackground(background.get(), texture, cutSize.x, captionStrip, cutSize.y, cut);
+    }
+    return background.get();
+}
 
 bool TSkinnedForm::InCaptionStrip(int Y) const { return captionStrip && Y < CaptionStripBottom; }
 
@@ -42,7 +59,7 @@ void TSkinnedForm::FormPaint(TObject*) {
     // What a window blends over its skin (a chosen tab, darkened icons) takes a 32-bit picture.
     picture.SetPixelFormat(pf32bit);
     TCanvas* canvas = picture.Canvas();
-    canvas->Draw(0, 0, background.get());
+    canvas->Draw(0, 0, Background());
     if (captionStrip) {
         canvas->Brush.Style = bsClear;
         canvas->Font.Name = "Arial";

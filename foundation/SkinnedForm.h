@@ -27,7 +27,11 @@ protected:
     // Sizes the background to the window and crops the texture. Called by the window where it was always
     // skinned, since the crop takes a random draw.
     void MakeBackground();
-    TBitmap* Background() const { return background.get(); }
+    // The crop's random draws taken where MakeBackground would take them, the background itself painted when
+    // the window is first painted: for a window made at start-up and opened seldom, if ever.
+    void CutBackground();
+    // The background, painted first if it was only cut.
+    TBitmap* Background() const;
     bool InCaptionStrip(int Y) const;
     // True while a caption drag runs: its moves are the drag's, not the window's.
     static bool CaptionDragRunning();
@@ -39,4 +43,6 @@ private:
     std::unique_ptr<TBitmap> background;
     const char* texture;
     bool captionStrip;
+    mutable bool backgroundCut = false;
+    TPoint cut, cutSize;
 };

@@ -81,7 +81,7 @@ TfrmContacts::TfrmContacts(TComponent* AOwner) : TSkinnedForm(AOwner, true), tab
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
 
     LoadImage(tabMask, "sellabel_a");
-    MakeBackground();
+    CutBackground();
     SkinControls(this, ContactsControls);
     Cursor = crMain;
     Brush.Style = bsClear;

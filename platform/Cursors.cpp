@@ -1,10 +1,10 @@
 // Windows cursor files: an icon directory of one or more images, each a bitmap (colour and mask) or a PNG,
 // with the hot spot in the directory entry.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <cstdio>
 
 #include "platform/Forms.h"
+#include "platform/PngCodec.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ bool DecodePng(const std::string& data, TCursorImage& out) {
     uint32_t w = U32BigEndian(data, 16), h = U32BigEndian(data, 20);
     if (w == 0 || h == 0 || w > MaxCursorSide || h > MaxCursorSide) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-    SDL_Surface* s = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+    SDL_Surface* s = LoadPngSurface(rw);
     if (rw) SDL_RWclose(rw);
     if (!s) return false;
     if (s->w != static_cast<int>(w) || s->h != static_cast<int>(h)) {

@@ -103,15 +103,32 @@ void Crop(Glyph& g) {
     g.height = h;
 }
 
+// A face file opened once for all the sizes drawn from it, set to the size of whichever asks; each opening
+// would hold the file's tables anew, and a Chinese face's are large.
+struct FaceFile {
+    explicit FaceFile(TTF_Font* font, int em) : font(font), em(em) {}
+    ~FaceFile() { TTF_CloseFont(font); }
+    FaceFile(const FaceFile&) = delete;
+    FaceFile& operator=(const FaceFile&) = delete;
+
+    TTF_Font* At(int size) {
+        if (size != em && TTF_SetFontSize(font, size) == 0) em = size;
+        return font;
+    }
+
+    TTF_Font* font;
+    int em;
+};
+
 // One opened face at one pixel size.
 class Face {
 public:
-    Face(TTF_Font* font) : font(font), ascent(TTF_FontAscent(font)), height(TTF_FontHeight(font)) {}
-    ~Face() { TTF_CloseFont(font); }
+    Face(FaceFile& file, int em)
+        : file(file), em(em), ascent(TTF_FontAscent(file.At(em))), height(TTF_FontHeight(file.At(em))) {}
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
 
-    bool Has(uint32_t c) const { return TTF_GlyphIsProvided32(font, c) != 0; }
+    bool Has(uint32_t c) const { return TTF_GlyphIsProvided32(file.font, c) != 0; }
 
     // The glyph with its box placed for a line whose baseline lies `baseline` pixels below the line's top.
     const Glyph& GlyphOf(uint32_t c, int baseline) {
@@ -119,6 +136,7 @@ public:
         auto it = glyphs.find(key);
         if (it != glyphs.end()) return it->second;
         Glyph& g = glyphs[key];
+        TTF_Font* font = file.At(em);
         int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
         if (TTF_GlyphMetrics32(font, c, &minx, &maxx, &miny, &maxy, &advance) == 0) g.advance = advance;
         if (c == ' ' || c < 0x20) return g;
@@ -148,7 +166,8 @@ public:
         return g;
     }
 
-    TTF_Font* font;
+    FaceFile& file;
+    int em;
     int ascent;
     int height;
 
@@ -211,6 +230,7 @@ public:
     ~FontSystem() {
         runs.clear();
         faces.clear();
+        files.clear();
         if (ttfReady) TTF_Quit();
         // Fontconfig keeps its configuration until told to let go; leak checkers would report it otherwise.
         if (fcReady) FcFini();
@@ -267,13 +287,8 @@ public:
         auto key = std::make_pair(spec, em);
         auto it = faces.find(key);
         if (it != faces.end()) return it->second.get();
-        TTF_Font* f = TTF_OpenFontIndex(spec.file.c_str(), em, spec.index);
         std::unique_ptr<Face> face;
-        if (f) {
-            TTF_SetFontStyle(f, spec.synthetic);
-            TTF_SetFontKerning(f, 0);
-            face = std::make_unique<Face>(f);
-        }
+        if (FaceFile* file = OpenFile(spec, em)) face = std::make_unique<Face>(*file, em);
         Face* result = face.get();
         faces[key] = std::move(face);
         return result;
@@ -359,6 +374,21 @@ private:
         }
     };
 
+    FaceFile* OpenFile(const FaceSpec& spec, int em) {
+        auto it = files.find(spec);
+        if (it != files.end()) return it->second.get();
+        TTF_Font* f = TTF_OpenFontIndex(spec.file.c_str(), em, spec.index);
+        std::unique_ptr<FaceFile> file;
+        if (f) {
+            TTF_SetFontStyle(f, spec.synthetic);
+            TTF_SetFontKerning(f, 0);
+            file = std::make_unique<FaceFile>(f, em);
+        }
+        FaceFile* result = file.get();
+        files[spec] = std::move(file);
+        return result;
+    }
+
     bool StartTtf() {
         if (!ttfReady && !ttfFailed) {
             ttfReady = TTF_Init() == 0;
@@ -421,6 +451,7 @@ private:
     std::map<std::pair<AnsiString, TFontStyles>, FaceSpec> families;
     std::map<TFontStyles, FaceSpec> chinese;
     std::map<std::pair<uint32_t, TFontStyles>, FaceSpec> byChar;
+    std::map<FaceSpec, std::unique_ptr<FaceFile>> files;
     std::map<std::pair<FaceSpec, int>, std::unique_ptr<Face>> faces;
     std::unordered_map<RunKey, Run, RunKeyHash> runs;
 };

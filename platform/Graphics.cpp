@@ -1,7 +1,6 @@
 #include "platform/Graphics.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <iterator>
 
 #include "platform/Fonts.h"
+#include "platform/PngCodec.h"
 
 namespace {
 
@@ -310,6 +310,15 @@ bool DecodeBmp(const std::vector<uint8_t>& file, Decoded& out) {
         const uint8_t* src = &file[offBits + stride * row];
         int64_t y = topDown ? row : height - 1 - row;
         uint8_t* dst = &out.pixels[static_cast<size_t>(y * width * 4)];
+        // The pictures the game ships are 24-bit: their rows take the short way.
+        if (bits == 24) {
+            for (int64_t x = 0; x < width; ++x, dst += 4, src += 3) {
+                dst[0] = src[0];
+                dst[1] = src[1];
+                dst[2] = src[2];
+            }
+            continue;
+        }
         for (int64_t x = 0; x < width; ++x, dst += 4) {
             if (bits <= 8) {
                 int perByte = 8 / bits;
@@ -445,7 +454,7 @@ bool TBitmap::SaveToPngFile(const std::string& fileName) const {
         // Drawing leaves the fourth byte 0; the picture is opaque.
         for (int x = 0; x < width; ++x) row[x * 4 + 3] = 0xFF;
     }
-    bool ok = IMG_SavePNG(s, fileName.c_str()) == 0;
+    bool ok = SavePngSurface(s, fileName.c_str());
     SDL_FreeSurface(s);
     return ok;
 }

@@ -1,6 +1,7 @@
 #include "scenes/Hijack.h"
 
 #include <memory>
+#include <vector>
 
 #include "foundation/Cursors.h"
 #include "foundation/FormTable.h"
@@ -71,6 +72,7 @@ public:
     ~TMainActionHost() override { FreeScreen(); }
 
     GActionState* CreateActionScreen() override {
+        keptBefore = KeptPictureFiles();
         owned = std::make_unique<TfrmHijack>(main.MainWindow());
         frmHijack = owned.get();
         TfrmHijack* screen = frmHijack;
@@ -97,6 +99,9 @@ public:
     }
     void ShowActionScreen(GActionState*) override { frmHijack->ShowModal(); }
     void LeaveActionScreen(GActionState*) override {
+        // The screen's background, its panels' and its narrative's pictures: no other window shows them, and
+        // they go with the screen's bitmaps that share them.
+        ForgetPictureFilesBut(keptBefore);
         THijackHost* m = &main;
         Application->OnHint = [m](TObject* s) { m->AppHint(s); };
     }
@@ -114,6 +119,7 @@ public:
 private:
     THijackHost& main;
     std::unique_ptr<TfrmHijack> owned;
+    std::vector<AnsiString> keptBefore;
 
     void FreeScreen() {
         if (!owned) return;

@@ -123,7 +123,8 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TSkinned
     SeedRandom(setup);
     LoadUserFiles();
     MakeSoundPlayer(setup);
-    MakeBackground();
+    // Cut now, in the draws' place; painted when the window is, after the welcome.
+    CutBackground();
     // The buttons' glyphs, the sheets' and their own pictures, from the program folder now known.
     SkinControls(this, MainControls);
 
