@@ -124,7 +124,8 @@ BENCHMARK(ArrestDialog)->Apply(Spread);
 // double click.
 int CrewClicks = 0;
 
-void ClickCrew() {
+// Queues the press and the release on the next of the two cells.
+void QueueCrewClick() {
     auto* backend = static_cast<THeadlessBackend*>(Application->Backend());
     TfGroup* panel = Window->frameGroup1;
     int32_t x = 0, y = 0;
@@ -139,6 +140,10 @@ void ClickCrew() {
         ev.y = p.y;
         backend->Push(ev);
     }
+}
+
+void ClickCrew() {
+    QueueCrewClick();
     Application->DispatchPending();
 }
 
@@ -149,6 +154,22 @@ void ClickOnCrew(benchmark::State& state) {
     }
 }
 BENCHMARK(ClickOnCrew)->Apply(Spread);
+
+// The same click with only what follows its handlers timed: the loop's idle round, which paints the window and
+// shows it.
+void PaintAfterClickOnCrew(benchmark::State& state) {
+    auto* backend = static_cast<THeadlessBackend*>(Application->Backend());
+    for (auto _ : state) {
+        state.PauseTiming();
+        QueueCrewClick();
+        TBackendEvent ev;
+        while (backend->PollEvent(ev)) Application->Dispatch(ev);
+        state.ResumeTiming();
+        Application->Idle();
+        benchmark::DoNotOptimize(Window->Surface()->ScanLine(0));
+    }
+}
+BENCHMARK(PaintAfterClickOnCrew)->Apply(Spread);
 
 BENCHMARK(FrameCopy)->Apply(Spread);
 
@@ -282,11 +303,17 @@ bool YearAsked(int& argc, char** argv) {
 // Keeps the time of each run beside printing it; with repetitions, the median of each.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> NsPerIteration;
+    std::map<std::string, double> NsPerIteration, MinNs, MaxNs;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-            if (r.iterations > 0) NsPerIteration[r.run_name.function_name] = r.GetAdjustedRealTime();
+            if (r.iterations <= 0) continue;
+            const std::string& name = r.run_name.function_name;
+            if (r.run_type != Run::RT_Aggregate || r.aggregate_name == "median")
+                NsPerIteration[name] = r.GetAdjustedRealTime();
+            else if (r.aggregate_name == "min")
+                MinNs[name] = r.GetAdjustedRealTime();
+            else if (r.aggregate_name == "max")
+                MaxNs[name] = r.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -319,10 +346,16 @@ int main(int argc, char** argv) {
         if (double arrest = reporter.NsPerIteration["ArrestDialog"]; arrest > 0)
             std::printf("the arrest dialog's %d ticks cost %.1f frame copies\n", ArrestTicks, arrest / copy);
         if (double click = reporter.NsPerIteration["ClickOnCrew"]; click > 0)
-            std::printf("a click on another of the crew, with the paints after it, costs %.1f frame copies (goal: "
-                        "within 3), beside the whole repaint's %.1f: what is left over one whole repaint, %.1f, is "
-                        "the click's handler\n",
-                        click / copy, whole / copy, (click - whole) / copy);
+            std::printf("a click on another of the crew, with the paints after it, costs %.1f frame copies "
+                        "(%.1f-%.1f; goal: within 3), beside the whole repaint's %.1f\n",
+                        click / copy, reporter.MinNs["ClickOnCrew"] / copy, reporter.MaxNs["ClickOnCrew"] / copy,
+                        whole / copy);
+        if (double after = reporter.NsPerIteration["PaintAfterClickOnCrew"]; after > 0)
+            std::printf("the paint after that click alone (the loop's idle round) costs %.1f frame copies (%.1f-%.1f), "
+                        "the click's handlers the other %.1f\n",
+                        after / copy, reporter.MinNs["PaintAfterClickOnCrew"] / copy,
+                        reporter.MaxNs["PaintAfterClickOnCrew"] / copy,
+                        (reporter.NsPerIteration["ClickOnCrew"] - after) / copy);
     }
     delete Window;
     std::error_code ec;
