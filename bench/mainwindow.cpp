@@ -171,6 +171,19 @@ void PaintAfterClickOnCrew(benchmark::State& state) {
 }
 BENCHMARK(PaintAfterClickOnCrew)->Apply(Spread);
 
+// The loop's idle round after one panel alone was drawn again, untimed: the paint a click costs that changes that
+// panel and nothing else.
+void PaintAfterOnePanel(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Window->frameGroup1->Redraw();
+        state.ResumeTiming();
+        Application->Idle();
+        benchmark::DoNotOptimize(Window->Surface()->ScanLine(0));
+    }
+}
+BENCHMARK(PaintAfterOnePanel)->Apply(Spread);
+
 BENCHMARK(FrameCopy)->Apply(Spread);
 
 // The paints of one run of the arrest dialog: its own and the window's below it.
@@ -197,6 +210,19 @@ void CountCrewClickPaints() {
     }
     std::printf("%d clicks on another of the crew compose the window %d times%s\n", clicks,
                 Window->PaintSurfaceCount() - before, changes ? "" : " (but not every click changed the selection)");
+}
+
+// What the loop paints after one panel alone was drawn again: how often it composes and how much of the window
+// it shows.
+void CountOnePanelPaint() {
+    auto* backend = static_cast<THeadlessBackend*>(Application->Backend());
+    const int before = Window->PaintSurfaceCount();
+    Window->frameGroup1->Redraw();
+    Application->Idle();
+    int64_t shown = 0;
+    for (const TRect& r : backend->Presented) shown += int64_t(r.Width()) * r.Height();
+    std::printf("one panel drawn again composes the window %d time(s) and shows %.0f %% of it\n",
+                Window->PaintSurfaceCount() - before, 100.0 * shown / (int64_t(Window->Width) * Window->Height));
 }
 
 // With --rests=N the program times nothing: it rests N days as the wait button does, painting the window
@@ -337,6 +363,7 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks(&reporter);
         // Last, as the clicks leave one of the crew selected where the repaints above have the crew.
         CountCrewClickPaints();
+        CountOnePanelPaint();
     }
     double whole = reporter.NsPerIteration["WholeRepaint"], paint = reporter.NsPerIteration["MainWindowRepaint"];
     double copy = reporter.NsPerIteration["FrameCopy"];
@@ -356,6 +383,10 @@ int main(int argc, char** argv) {
                         after / copy, reporter.MinNs["PaintAfterClickOnCrew"] / copy,
                         reporter.MaxNs["PaintAfterClickOnCrew"] / copy,
                         (reporter.NsPerIteration["ClickOnCrew"] - after) / copy);
+        if (double one = reporter.NsPerIteration["PaintAfterOnePanel"]; one > 0)
+            std::printf("the paint after one panel alone changed costs %.1f frame copies (%.1f-%.1f; goal: within 3)\n",
+                        one / copy, reporter.MinNs["PaintAfterOnePanel"] / copy,
+                        reporter.MaxNs["PaintAfterOnePanel"] / copy);
     }
     delete Window;
     std::error_code ec;
