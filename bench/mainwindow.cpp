@@ -124,7 +124,8 @@ BENCHMARK(ArrestDialog)->Apply(Spread);
 // double click.
 int CrewClicks = 0;
 
-void ClickCrew() {
+// Queues the press and the release on the next of the two cells.
+void QueueCrewClick() {
     auto* backend = static_cast<THeadlessBackend*>(Application->Backend());
     TfGroup* panel = Window->frameGroup1;
     int32_t x = 0, y = 0;
@@ -139,6 +140,10 @@ void ClickCrew() {
         ev.y = p.y;
         backend->Push(ev);
     }
+}
+
+void ClickCrew() {
+    QueueCrewClick();
     Application->DispatchPending();
 }
 
@@ -149,6 +154,35 @@ void ClickOnCrew(benchmark::State& state) {
     }
 }
 BENCHMARK(ClickOnCrew)->Apply(Spread);
+
+// The same click with only what follows its handlers timed: the loop's idle round, which paints the window and
+// shows it.
+void PaintAfterClickOnCrew(benchmark::State& state) {
+    auto* backend = static_cast<THeadlessBackend*>(Application->Backend());
+    for (auto _ : state) {
+        state.PauseTiming();
+        QueueCrewClick();
+        TBackendEvent ev;
+        while (backend->PollEvent(ev)) Application->Dispatch(ev);
+        state.ResumeTiming();
+        Application->Idle();
+        benchmark::DoNotOptimize(Window->Surface()->ScanLine(0));
+    }
+}
+BENCHMARK(PaintAfterClickOnCrew)->Apply(Spread);
+
+// The loop's idle round after one panel alone was drawn again, untimed: the paint a click costs that changes that
+// panel and nothing else.
+void PaintAfterOnePanel(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Window->frameGroup1->Redraw();
+        state.ResumeTiming();
+        Application->Idle();
+        benchmark::DoNotOptimize(Window->Surface()->ScanLine(0));
+    }
+}
+BENCHMARK(PaintAfterOnePanel)->Apply(Spread);
 
 BENCHMARK(FrameCopy)->Apply(Spread);
 
@@ -176,6 +210,19 @@ void CountCrewClickPaints() {
     }
     std::printf("%d clicks on another of the crew compose the window %d times%s\n", clicks,
                 Window->PaintSurfaceCount() - before, changes ? "" : " (but not every click changed the selection)");
+}
+
+// What the loop paints after one panel alone was drawn again: how often it composes and how much of the window
+// it shows.
+void CountOnePanelPaint() {
+    auto* backend = static_cast<THeadlessBackend*>(Application->Backend());
+    const int before = Window->PaintSurfaceCount();
+    Window->frameGroup1->Redraw();
+    Application->Idle();
+    int64_t shown = 0;
+    for (const TRect& r : backend->Presented) shown += int64_t(r.Width()) * r.Height();
+    std::printf("one panel drawn again composes the window %d time(s) and shows %.0f %% of it\n",
+                Window->PaintSurfaceCount() - before, 100.0 * shown / (int64_t(Window->Width) * Window->Height));
 }
 
 // With --rests=N the program times nothing: it rests N days as the wait button does, painting the window
@@ -282,11 +329,17 @@ bool YearAsked(int& argc, char** argv) {
 // Keeps the time of each run beside printing it; with repetitions, the median of each.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> NsPerIteration;
+    std::map<std::string, double> NsPerIteration, MinNs, MaxNs;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-            if (r.iterations > 0) NsPerIteration[r.run_name.function_name] = r.GetAdjustedRealTime();
+            if (r.iterations <= 0) continue;
+            const std::string& name = r.run_name.function_name;
+            if (r.run_type != Run::RT_Aggregate || r.aggregate_name == "median")
+                NsPerIteration[name] = r.GetAdjustedRealTime();
+            else if (r.aggregate_name == "min")
+                MinNs[name] = r.GetAdjustedRealTime();
+            else if (r.aggregate_name == "max")
+                MaxNs[name] = r.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -310,6 +363,7 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks(&reporter);
         // Last, as the clicks leave one of the crew selected where the repaints above have the crew.
         CountCrewClickPaints();
+        CountOnePanelPaint();
     }
     double whole = reporter.NsPerIteration["WholeRepaint"], paint = reporter.NsPerIteration["MainWindowRepaint"];
     double copy = reporter.NsPerIteration["FrameCopy"];
@@ -319,10 +373,20 @@ int main(int argc, char** argv) {
         if (double arrest = reporter.NsPerIteration["ArrestDialog"]; arrest > 0)
             std::printf("the arrest dialog's %d ticks cost %.1f frame copies\n", ArrestTicks, arrest / copy);
         if (double click = reporter.NsPerIteration["ClickOnCrew"]; click > 0)
-            std::printf("a click on another of the crew, with the paints after it, costs %.1f frame copies (goal: "
-                        "within 3), beside the whole repaint's %.1f: what is left over one whole repaint, %.1f, is "
-                        "the click's handler\n",
-                        click / copy, whole / copy, (click - whole) / copy);
+            std::printf("a click on another of the crew, with the paints after it, costs %.1f frame copies "
+                        "(%.1f-%.1f; goal: within 3), beside the whole repaint's %.1f\n",
+                        click / copy, reporter.MinNs["ClickOnCrew"] / copy, reporter.MaxNs["ClickOnCrew"] / copy,
+                        whole / copy);
+        if (double after = reporter.NsPerIteration["PaintAfterClickOnCrew"]; after > 0)
+            std::printf("the paint after that click alone (the loop's idle round) costs %.1f frame copies (%.1f-%.1f), "
+                        "the click's handlers the other %.1f\n",
+                        after / copy, reporter.MinNs["PaintAfterClickOnCrew"] / copy,
+                        reporter.MaxNs["PaintAfterClickOnCrew"] / copy,
+                        (reporter.NsPerIteration["ClickOnCrew"] - after) / copy);
+        if (double one = reporter.NsPerIteration["PaintAfterOnePanel"]; one > 0)
+            std::printf("the paint after one panel alone changed costs %.1f frame copies (%.1f-%.1f; goal: within 3)\n",
+                        one / copy, reporter.MinNs["PaintAfterOnePanel"] / copy,
+                        reporter.MaxNs["PaintAfterOnePanel"] / copy);
     }
     delete Window;
     std::error_code ec;

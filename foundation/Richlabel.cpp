@@ -169,6 +169,11 @@ public:
     using TImage::TImage;
     int Origin = 0;
 
+    void AddPaintKey(TPaintKey& key) const override {
+        TImage::AddPaintKey(key);
+        key.Add(static_cast<uint64_t>(static_cast<uint32_t>(Origin)));
+    }
+
     void Paint(TCanvas* canvas, int x, int y) override {
         if (Origin == 0) {
             TImage::Paint(canvas, x, y);

@@ -135,7 +135,7 @@ void TApplication::SetBackend(std::unique_ptr<TBackend> b) {
     if (backend)
         for (TForm* f : Screen->Forms) {
             backend->CreateWindow(f);
-            f->dirty = true;
+            f->InvalidateWhole();
         }
 }
 
@@ -233,7 +233,7 @@ void TApplication::ShowForm(TForm* f) {
     bool wasVisible = f->windowShown;
     f->Visible = true;
     f->windowShown = true;
-    f->dirty = true;
+    f->InvalidateWhole();
     if (backend) {
         backend->SyncWindow(f);
         backend->RaiseWindow(f);
@@ -445,8 +445,10 @@ void TApplication::PaintAskedForms() {
     for (TForm* f : std::vector<TForm*>(Screen->Forms)) {
         if (std::find(Screen->Forms.begin(), Screen->Forms.end(), f) == Screen->Forms.end()) continue;
         if (f->Visible && f->dirty) {
-            f->PaintSurface();
-            if (backend) backend->Present(f);
+            ++f->surfacePaints;
+            std::vector<TRect> painted;
+            f->PaintChanges(painted);
+            if (backend) backend->PresentRects(f, painted);
         }
     }
 }
@@ -559,7 +561,7 @@ void TApplication::Dispatch(const TBackendEvent& ev) {
         break;
     case TBackendEvent::DisplayLost: LoseDisplay(); break;
     case TBackendEvent::Expose:
-        if (ev.form) ev.form->dirty = true;
+        if (ev.form) ev.form->InvalidateWhole();
         break;
     case TBackendEvent::Moved:
         if (ev.form) {

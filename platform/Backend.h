@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/Forms.h"
 
@@ -23,6 +24,8 @@ public:
     virtual void MinimizeWindow(TForm* f) = 0;
     // Copies the form's painted surface to its window.
     virtual void Present(TForm* f) = 0;
+    // Copies the places of the surface just painted (form coordinates) to the window.
+    virtual void PresentRects(TForm* f, const std::vector<TRect>&) { Present(f); }
 
     // Takes the next event, waiting at most timeoutMs (-1: until one comes). False when none came.
     virtual bool WaitEvent(TBackendEvent& ev, int timeoutMs) = 0;
@@ -65,7 +68,11 @@ public:
     void SyncWindow(TForm*) override {}
     void RaiseWindow(TForm*) override {}
     void MinimizeWindow(TForm* f) override { Minimized = f; }
-    void Present(TForm*) override { ++Presents; }
+    void Present(TForm* f) override { PresentRects(f, {Rect(0, 0, f->Width, f->Height)}); }
+    void PresentRects(TForm*, const std::vector<TRect>& rects) override {
+        ++Presents;
+        Presented = rects;
+    }
     bool WaitEvent(TBackendEvent& ev, int timeoutMs) override;
     bool PollEvent(TBackendEvent& ev) override;
     bool Stalled() const override { return stalled; }
@@ -101,6 +108,8 @@ public:
     bool Captured = false;
     TForm* Minimized = nullptr;
     int Presents = 0;
+    // The places of the window the last present showed.
+    std::vector<TRect> Presented;
     int ScreenW = 1024, ScreenH = 768;
 
 private:

@@ -19,6 +19,8 @@ struct Window {
     bool shown = false;
     bool bordered = false;
     std::string title;
+    // The window surface that was last given a whole picture: a part of one goes only onto that surface.
+    SDL_Surface* whole = nullptr;
 };
 
 WORD KeyCode(SDL_Keycode k) {
@@ -180,21 +182,39 @@ public:
         if (SDL_Window* w = Find(f)) SDL_MinimizeWindow(w);
     }
 
-    void Present(TForm* f) override {
+    void Present(TForm* f) override { PresentRects(f, {}); }
+
+    // No places: the whole picture.
+    void PresentRects(TForm* f, const std::vector<TRect>& rects) override {
         if (lost) return;
-        SDL_Window* w = Find(f);
+        auto it = windows.find(f);
         TBitmap* bmp = f->Surface();
-        if (!w || !bmp || bmp->Empty()) return;
-        SDL_Surface* target = SDL_GetWindowSurface(w);
+        if (it == windows.end() || !it->second.window || !bmp || bmp->Empty()) return;
+        Window& w = it->second;
+        SDL_Surface* target = SDL_GetWindowSurface(w.window);
         if (!target) return;
         int pitch = bmp->Height() > 1 ? static_cast<int>(bmp->ScanLine(1) - bmp->ScanLine(0)) : bmp->Width() * 4;
         SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(bmp->ScanLine(0), bmp->Width(), bmp->Height(), 32,
                                                                  pitch, SDL_PIXELFORMAT_BGRA32);
         if (!source) return;
         SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(source, nullptr, target, nullptr);
+        const bool part =
+            !rects.empty() && target == w.whole && target->w == bmp->Width() && target->h == bmp->Height();
+        if (!part) {
+            SDL_BlitSurface(source, nullptr, target, nullptr);
+            SDL_FreeSurface(source);
+            SDL_UpdateWindowSurface(w.window);
+            w.whole = target;
+            return;
+        }
+        std::vector<SDL_Rect> places;
+        for (const TRect& r : rects) {
+            SDL_Rect from{r.Left, r.Top, r.Width(), r.Height()}, to = from;
+            SDL_BlitSurface(source, &from, target, &to);
+            places.push_back(from);
+        }
         SDL_FreeSurface(source);
-        SDL_UpdateWindowSurface(w);
+        SDL_UpdateWindowSurfaceRects(w.window, places.data(), static_cast<int>(places.size()));
     }
 
     bool WaitEvent(TBackendEvent& ev, int timeoutMs) override {

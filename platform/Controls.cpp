@@ -115,6 +115,12 @@ void TSpeedButton::Paint(TCanvas* canvas, int x, int y) {
     }
 }
 
+void TSpeedButton::AddPaintKey(TPaintKey& key) const {
+    TControl::AddPaintKey(key);
+    key.Add(static_cast<uint64_t>(NumGlyphs) << 8 | Flat << 3 | Down << 2 | hot << 1 | pressed);
+    key.Add(glyph.get());
+}
+
 void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (button == mbLeft) {
         pressed = true;
@@ -171,6 +177,11 @@ void TLabel::AdjustBounds() {
     Height = h;
 }
 
+void TLabel::AddPaintKey(TPaintKey& key) const {
+    TControl::AddPaintKey(key);
+    key.Add(static_cast<uint64_t>(Alignment) << 8 | WordWrap << 2 | Transparent << 1 | AutoSize);
+}
+
 void TLabel::Paint(TCanvas* canvas, int x, int y) {
     int oldLeft = Left;
     AdjustBounds();
@@ -219,6 +230,19 @@ TCanvas* TImage::Canvas() {
     TBitmap* b = Picture->Bitmap();
     if (b->Empty()) b->SetSize(Width, Height);
     return b->Canvas();
+}
+
+void TImage::AddPaintKey(TPaintKey& key) const {
+    TControl::AddPaintKey(key);
+    key.Add(static_cast<uint64_t>(Stretch) << 3 | Transparent << 2 | AutoSize << 1 | Center);
+    key.Add(Picture->Peek());
+}
+
+void TImage::PreparePaint() {
+    if (!AutoSize || Picture->Empty()) return;
+    const TBitmap* b = Picture->Peek();
+    Width = b->Width();
+    Height = b->Height();
 }
 
 void TImage::Paint(TCanvas* canvas, int x, int y) {
@@ -402,6 +426,13 @@ void TEdit::FocusChanged(bool focused) {
         caret = static_cast<int>(Text.size());
     }
     Invalidate();
+}
+
+void TEdit::AddPaintKey(TPaintKey& key) const {
+    TControl::AddPaintKey(key);
+    key.Add(Text);
+    key.Add(static_cast<uint64_t>(BorderStyle) << 8 | ReadOnly << 1 | Focused());
+    key.Add(Rect(caret, anchor, scroll, selecting));
 }
 
 void TEdit::Paint(TCanvas* canvas, int x, int y) {
@@ -591,6 +622,12 @@ void TComboBox::KeyDown(WORD& key, TShiftState shift) {
     }
 }
 
+void TComboBox::AddPaintKey(TPaintKey& key) const {
+    TControl::AddPaintKey(key);
+    key.Add(Text());
+    key.Add(static_cast<uint64_t>(static_cast<uint32_t>(ItemIndex)) << 2 | (list != nullptr) << 1 | Focused());
+}
+
 void TComboBox::Paint(TCanvas* canvas, int x, int y) {
     TRect r = Bounds(x, y, Width, Height);
     Fill(canvas, r, IsEnabled() ? Color : clBtnFace);
@@ -640,6 +677,11 @@ void TCheckBox::KeyDown(WORD& key, TShiftState shift) {
         Click();
         key = 0;
     }
+}
+
+void TCheckBox::AddPaintKey(TPaintKey& key) const {
+    TControl::AddPaintKey(key);
+    key.Add(static_cast<uint64_t>(Checked) << 1 | Focused());
 }
 
 void TCheckBox::Paint(TCanvas* canvas, int x, int y) {
@@ -748,6 +790,12 @@ void TTrackBar::KeyDown(WORD& key, TShiftState shift) {
 
 // A disabled bar is greyed as the desktop's is: its channel stays, its ticks turn the shadow's grey and its
 // thumb goes flat, a shadow outline around a face checkered in the highlight and the face colour.
+void TTrackBar::AddPaintKey(TPaintKey& key) const {
+    TControl::AddPaintKey(key);
+    key.Add(Rect(Min, Max, Frequency, position));
+    key.Add(static_cast<uint64_t>(Focused()));
+}
+
 void TTrackBar::Paint(TCanvas* canvas, int x, int y) {
     bool enabled = IsEnabled();
     Fill(canvas, Bounds(x, y, Width, Height), Color);
@@ -784,6 +832,12 @@ TShape::TShape(TComponent* AOwner) : TControl(AOwner) {
     Height = 65;
 }
 
+void TShape::AddPaintKey(TPaintKey& key) const {
+    TControl::AddPaintKey(key);
+    key.Add(Rect(static_cast<int>(Shape), static_cast<int>(Pen.Color), static_cast<int>(Pen.Style), Pen.Width));
+    key.Add(static_cast<uint64_t>(Brush.Color) << 8 | Brush.Style);
+}
+
 void TShape::Paint(TCanvas* canvas, int x, int y) {
     canvas->Pen = Pen;
     canvas->Brush = Brush;
@@ -796,6 +850,11 @@ void TShape::Paint(TCanvas* canvas, int x, int y) {
 TBevel::TBevel(TComponent* AOwner) : TControl(AOwner) {
     Width = 50;
     Height = 50;
+}
+
+void TBevel::AddPaintKey(TPaintKey& key) const {
+    TControl::AddPaintKey(key);
+    key.Add(static_cast<uint64_t>(Shape) << 8 | Style);
 }
 
 void TBevel::Paint(TCanvas* canvas, int x, int y) {

@@ -40,6 +40,7 @@ public:
     void MouseLeave() override { hot = false; }
     bool Hot() const { return hot; }
     bool Pressed() const { return pressed; }
+    void AddPaintKey(TPaintKey& key) const override;
 
 private:
     std::unique_ptr<TBitmap> glyph;
@@ -57,6 +58,8 @@ public:
     // Fits the bounds to the caption when AutoSize is set (done before every paint too).
     void AdjustBounds();
     void Paint(TCanvas* canvas, int x, int y) override;
+    void AddPaintKey(TPaintKey& key) const override;
+    void PreparePaint() override { AdjustBounds(); }
 };
 
 // A picture holder; Bitmap() is made empty on first use.
@@ -64,6 +67,8 @@ class TPicture {
 public:
     TBitmap* Bitmap();
     bool Empty() const { return !bitmap || bitmap->Empty(); }
+    // The bitmap, null while none was made.
+    const TBitmap* Peek() const { return bitmap.get(); }
     void Assign(const TBitmap* source);
 
 private:
@@ -81,6 +86,8 @@ public:
     // The picture's canvas; an empty picture is first sized to the image.
     TCanvas* Canvas();
     void Paint(TCanvas* canvas, int x, int y) override;
+    void AddPaintKey(TPaintKey& key) const override;
+    void PreparePaint() override;
 };
 
 class TEdit : public TControl {
@@ -107,6 +114,7 @@ public:
     void MouseMove(TShiftState shift, int x, int y) override;
     void KeyDown(WORD& key, TShiftState shift) override;
     void KeyPress(char& key) override;
+    void AddPaintKey(TPaintKey& key) const override;
     void TypeText(const AnsiString& text) override;
     void FocusChanged(bool focused) override;
 
@@ -143,6 +151,7 @@ public:
 
 private:
     TForm* list = nullptr;
+    void AddPaintKey(TPaintKey& key) const override;
     int itemHeight = 16;
     friend class TComboList;
     void Choose(int index);
@@ -155,6 +164,7 @@ public:
     bool CanFocus() const override { return true; }
     void Click() override;
     void Paint(TCanvas* canvas, int x, int y) override;
+    void AddPaintKey(TPaintKey& key) const override;
     void KeyDown(WORD& key, TShiftState shift) override;
 };
 
@@ -175,6 +185,7 @@ public:
 
     bool CanFocus() const override { return true; }
     void Paint(TCanvas* canvas, int x, int y) override;
+    void AddPaintKey(TPaintKey& key) const override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -197,6 +208,7 @@ public:
     TPen Pen;
     TBrush Brush;
     void Paint(TCanvas* canvas, int x, int y) override;
+    void AddPaintKey(TPaintKey& key) const override;
 };
 
 enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
@@ -208,6 +220,7 @@ public:
     TBevelShape Shape = bsBox;
     TBevelStyle Style = bsLowered;
     void Paint(TCanvas* canvas, int x, int y) override;
+    void AddPaintKey(TPaintKey& key) const override;
 };
 
 // A key with its shift keys, as menus show their short cuts.

@@ -3,6 +3,99 @@
 #include <algorithm>
 
 #include "platform/Backend.h"
+#include "platform/Fonts.h"
+
+namespace {
+
+TRect Overlap(const TRect& a, const TRect& b) {
+    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return TRect{};
+    return r;
+}
+
+bool IsEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+
+int64_t Area(const TRect& r) { return IsEmpty(r) ? 0 : static_cast<int64_t>(r.Width()) * r.Height(); }
+
+TRect Union(const TRect& a, const TRect& b) {
+    if (IsEmpty(a)) return b;
+    if (IsEmpty(b)) return a;
+    return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                std::max(a.Bottom, b.Bottom));
+}
+
+// Few enough rectangles to paint one by one: two become one where that paints little more than both, and a
+// long list becomes the one rectangle around it.
+std::vector<TRect> Merged(const std::vector<TRect>& rects, const TRect& client) {
+    std::vector<TRect> out;
+    for (const TRect& r : rects) {
+        TRect c = Overlap(r, client);
+        if (!IsEmpty(c)) out.push_back(c);
+    }
+    const size_t most = 8;
+    if (out.size() > 4 * most) {
+        TRect all;
+        for (const TRect& r : out) all = Union(all, r);
+        return {all};
+    }
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < out.size() && !again; ++i)
+            for (size_t j = i + 1; j < out.size() && !again; ++j) {
+                TRect u = Union(out[i], out[j]);
+                if (Area(u) * 4 > (Area(out[i]) + Area(out[j])) * 5) continue;
+                out[i] = u;
+                out.erase(out.begin() + static_cast<std::ptrdiff_t>(j));
+                again = true;
+            }
+    }
+    if (out.size() > most) {
+        TRect all;
+        for (const TRect& r : out) all = Union(all, r);
+        return {all};
+    }
+    return out;
+}
+
+// Where a control shows in its form: its bounds, cut to every frame around it.
+TRect ShownRect(const TControl* c) {
+    TPoint o = c->FormOrigin();
+    TRect r = Bounds(o.x, o.y, c->Width, c->Height);
+    for (const TControl* p = c->Parent(); p && p->Parent(); p = p->Parent())
+        if (p->ClipsChildren()) {
+            TPoint po = p->FormOrigin();
+            r = Overlap(r, Bounds(po.x, po.y, p->Width, p->Height));
+        }
+    return r;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Paint keys
+
+void TPaintKey::Add(const AnsiString& s) {
+    uint64_t v = 0xCBF29CE484222325ull;
+    for (unsigned char ch : s) v = (v ^ ch) * 0x100000001B3ull;
+    Add(v);
+    Add(static_cast<uint64_t>(s.size()));
+}
+
+void TPaintKey::Add(const TRect& r) {
+    Add(static_cast<uint64_t>(static_cast<uint32_t>(r.Left)) << 32 | static_cast<uint32_t>(r.Top));
+    Add(static_cast<uint64_t>(static_cast<uint32_t>(r.Right)) << 32 | static_cast<uint32_t>(r.Bottom));
+}
+
+void TPaintKey::Add(const TFont& f) {
+    Add(f.Name);
+    Add(static_cast<uint64_t>(f.Color) << 32 | f.Style);
+    Add(static_cast<uint64_t>(static_cast<uint32_t>(f.Height())));
+}
+
+void TPaintKey::Add(const TBitmap* b) {
+    Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(b)));
+    if (b) Add(b->Generation());
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Components
@@ -123,8 +216,18 @@ TForm* TControl::GetParentForm() const {
 }
 
 void TControl::Invalidate() {
-    if (TForm* f = GetParentForm())
-        if (!f->painting) f->dirty = true;
+    TForm* f = GetParentForm();
+    if (!f || f->painting) return;
+    f->dirty = true;
+    // A form painted only where something changed finds its own changes; a control marks its place too.
+    if (f->OnPaintAreas && f != this) f->Damage(ShownRect(this));
+}
+
+void TControl::AddPaintKey(TPaintKey& key) const {
+    key.Add(BoundsRect());
+    key.Add(static_cast<uint64_t>(IsEnabled()) << 32 | Color);
+    key.Add(Caption);
+    key.Add(*Font);
 }
 
 TPoint TControl::FormOrigin() const {
@@ -170,9 +273,16 @@ void TControl::EndDrag(bool Drop) { Application->EndDrag(Drop); }
 void TControl::Paint(TCanvas* canvas, int x, int y) { PaintChildren(canvas, x, y); }
 
 void TControl::PaintChildren(TCanvas* canvas, int x, int y) {
+    const bool clipped = canvas->Clipped();
+    const TRect clip = canvas->ClipRect();
     for (size_t i = 0; i < children.size(); ++i) {
         TControl* c = children[i];
-        if (c->Visible) c->Paint(canvas, x + c->Left, y + c->Top);
+        if (!c->Visible) continue;
+        // A frame paints nothing outside its bounds: one that lies outside a clipped paint is passed by.
+        if (clipped && c->ClipsChildren() &&
+            IsEmpty(Overlap(clip, Bounds(x + c->Left, y + c->Top, c->Width, c->Height))))
+            continue;
+        c->Paint(canvas, x + c->Left, y + c->Top);
     }
 }
 
@@ -300,6 +410,14 @@ void TFrame::Paint(TCanvas* canvas, int x, int y) {
     picture->SetPixelFormat(pfDevice);
     picture->SetTransparent(false);
     TCanvas* c = picture->Canvas();
+    // A paint held to part of the window paints that part of the picture; the rest of it is not shown.
+    if (canvas->Clipped()) {
+        TRect outer = canvas->ClipRect();
+        c->SetClip(
+            Overlap(Rect(outer.Left - x, outer.Top - y, outer.Right - x, outer.Bottom - y), Rect(0, 0, Width, Height)));
+    } else {
+        c->ClearClip();
+    }
     // Every paint starts from a fresh canvas, whatever the last one left in it.
     c->Pen = TPen();
     c->Brush = TBrush();
@@ -318,6 +436,12 @@ void TFrame::Paint(TCanvas* canvas, int x, int y) {
         c->FillRect(Rect(thumb.Left + 2, thumb.Top + 1, thumb.Right - 2, thumb.Bottom - 1));
     }
     canvas->Draw(x, y, picture.get());
+}
+
+void TFrame::AddPaintKey(TPaintKey& key) const {
+    TControl::AddPaintKey(key);
+    const TControlScrollBar& bar = *VertScrollBar;
+    key.Add(Rect(bar.IsShown(), bar.Position(), bar.Range(), 0));
 }
 
 bool TFrame::MouseWheel(int delta, int, int) {
@@ -347,16 +471,131 @@ TForm::~TForm() {
 
 TCanvas* TForm::Canvas() {
     if (!surface) surface = std::make_unique<TBitmap>();
-    if (surface->Width() != Width || surface->Height() != Height)
+    if (surface->Width() != Width || surface->Height() != Height) {
         surface->SetSize(std::max(0, Width), std::max(0, Height));
+        wholeDamage = true;
+    }
     return surface->Canvas();
 }
 
-void TForm::PaintSurface() {
-    TCanvas* c = Canvas();
-    dirty = false;
+void TForm::Damage(const TRect& r) {
+    if (IsEmpty(r) || wholeDamage) return;
+    // Past a few dozen places the one rectangle around them serves.
+    if (damage.size() >= 64) {
+        TRect all = r;
+        for (const TRect& d : damage) all = Union(all, d);
+        damage.assign(1, all);
+        return;
+    }
+    damage.push_back(r);
+}
+
+TRect TForm::TooltipRect() {
+    if (Application->TooltipForm() != this || Application->TooltipText().empty()) return TRect{};
+    // The tooltip sits below the mouse, or above it where the window ends below; it keeps two pixels clear of
+    // the window's edges, so its frame never merges into a skinned window's own outline.
+    const AnsiString& text = Application->TooltipText();
+    TFont font;
+    int w = FontTextWidth(font, text) + 8, h = FontLineHeight(font) + 4;
+    TPoint m = Application->MousePos();
+    const int margin = 2;
+    int tx = std::clamp(m.x - Left, margin, std::max(margin, Width - w - margin));
+    int ty = m.y - Top + 20;
+    if (ty + h > Height - margin) ty = std::max(margin, m.y - Top - h - 2);
+    return Bounds(tx, ty, w, h);
+}
+
+void TForm::FindChanges(std::vector<TRect>& changed) {
+    std::function<void(TControl*, int, int, const TRect&, bool)> walk = [&](TControl* parent, int ox, int oy,
+                                                                            const TRect& inside, bool shown) {
+        for (TControl* k : parent->Controls()) {
+            const bool showing = shown && k->Visible;
+            if (showing) k->PreparePaint();
+            TRect r = Overlap(Bounds(ox + k->Left, oy + k->Top, k->Width, k->Height), inside);
+            TPaintKey key;
+            key.Add(static_cast<uint64_t>(showing));
+            k->AddPaintKey(key);
+            const uint64_t v = key.Value();
+            if (showing != k->paintedShowing || (showing && (v != k->paintedKey || r != k->paintedRect))) {
+                if (k->paintedShowing) changed.push_back(k->paintedRect);
+                if (showing) changed.push_back(r);
+            }
+            k->paintedKey = v;
+            k->paintedRect = r;
+            k->paintedShowing = showing;
+            walk(k, ox + k->Left, oy + k->Top, k->ClipsChildren() ? r : inside, showing);
+        }
+    };
+    const TRect client = Rect(0, 0, Width, Height);
+    // What settling a control asks for is found by this very look.
+    const bool wasPainting = painting;
     painting = true;
+    walk(this, 0, 0, client, true);
+    painting = wasPainting;
+    if (OnPaintAreas) {
+        std::vector<TPaintArea> areas;
+        OnPaintAreas(areas);
+        if (areas.size() != paintedAreas.size()) {
+            changed.push_back(client);
+        } else {
+            for (size_t i = 0; i < areas.size(); ++i)
+                if (areas[i].Key != paintedAreas[i].Key || areas[i].Bounds != paintedAreas[i].Bounds) {
+                    changed.push_back(paintedAreas[i].Bounds);
+                    changed.push_back(areas[i].Bounds);
+                }
+        }
+        paintedAreas = std::move(areas);
+    }
+    TRect tip = TooltipRect();
+    const AnsiString tipText = IsEmpty(tip) ? AnsiString() : Application->TooltipText();
+    if (tip != paintedTooltip || tipText != paintedTooltipText) {
+        changed.push_back(paintedTooltip);
+        changed.push_back(tip);
+    }
+    paintedTooltip = tip;
+    paintedTooltipText = tipText;
+}
+
+void TForm::PaintSurface() {
     ++surfacePaints;
+    PaintWhole();
+}
+
+void TForm::PaintWhole() {
+    Canvas();
+    dirty = false;
+    damage.clear();
+    if (OnPaintAreas) {
+        std::vector<TRect> all;
+        FindChanges(all);
+    }
+    wholeDamage = false;
+    PaintRegion(nullptr);
+}
+
+void TForm::PaintChanges(std::vector<TRect>& painted) {
+    painted.clear();
+    Canvas();
+    if (!OnPaintAreas || wholeDamage) {
+        PaintWhole();
+        painted.push_back(Rect(0, 0, Width, Height));
+        return;
+    }
+    dirty = false;
+    std::vector<TRect> changed;
+    changed.swap(damage);
+    FindChanges(changed);
+    painted = Merged(changed, Rect(0, 0, Width, Height));
+    for (const TRect& r : painted) PaintRegion(&r);
+}
+
+void TForm::PaintRegion(const TRect* r) {
+    TCanvas* c = Canvas();
+    if (r)
+        c->SetClip(*r);
+    else
+        c->ClearClip();
+    painting = true;
     if (Brush.Style != bsClear) {
         c->Brush.Style = bsSolid;
         c->Brush.Color = Color;
@@ -365,26 +604,19 @@ void TForm::PaintSurface() {
     c->Font = *Font;
     if (OnPaint) OnPaint(this);
     PaintChildren(c, 0, 0);
-    if (Application->TooltipForm() == this && !Application->TooltipText().empty()) {
-        // The tooltip sits below the mouse, or above it where the window ends below; it keeps two pixels clear of
-        // the window's edges, so its frame never merges into a skinned window's own outline.
-        const AnsiString& text = Application->TooltipText();
+    TRect tip = TooltipRect();
+    if (!IsEmpty(tip)) {
         c->Font = TFont();
         c->Font.Color = clBlack;
-        int w = c->TextWidth(text) + 8, h = c->TextHeight(text) + 4;
-        TPoint m = Application->MousePos();
-        const int margin = 2;
-        int tx = std::clamp(m.x - Left, margin, std::max(margin, Width - w - margin));
-        int ty = m.y - Top + 20;
-        if (ty + h > Height - margin) ty = std::max(margin, m.y - Top - h - 2);
         c->Brush.Style = bsSolid;
         c->Brush.Color = clInfoBk;
-        c->FillRect(Bounds(tx, ty, w, h));
+        c->FillRect(tip);
         c->Brush.Color = clBlack;
-        c->FrameRect(Bounds(tx, ty, w, h));
+        c->FrameRect(tip);
         c->Brush.Style = bsClear;
-        c->TextOut(tx + 4, ty + 2, text);
+        c->TextOut(tip.Left + 4, tip.Top + 2, Application->TooltipText());
     }
+    c->ClearClip();
     painting = false;
 }
 

@@ -142,6 +142,33 @@ private:
     int range = -1;
 };
 
+// ---- Painting only what changed ----
+
+// What a picture is made of, boiled down to one number: a control (or a place on a form) whose key is the same
+// as at the last paint looks as it did then.
+class TPaintKey {
+public:
+    void Add(uint64_t v) {
+        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0x100000001B3ull;
+    }
+    void Add(const AnsiString& s);
+    void Add(const TRect& r);
+    void Add(const TFont& f);
+    // The bitmap itself and its generation: drawing on it changes the key.
+    void Add(const TBitmap* b);
+    uint64_t Value() const { return h; }
+
+private:
+    uint64_t h = 0xCBF29CE484222325ull;
+};
+
+// A place where a form's own OnPaint draws something that changes, with the key of what it draws there.
+struct TPaintArea {
+    TRect Bounds;
+    uint64_t Key = 0;
+};
+
 // ---- Controls ----
 
 class TControl : public TComponent {
@@ -235,6 +262,12 @@ public:
     virtual TControl* ChildAt(int x, int y, bool enabledOnly);
     // True for the controls that paint their children themselves in a scrolled, clipped area.
     virtual bool ClipsChildren() const { return false; }
+    // Adds to the key everything the control's own picture is drawn from: a control that draws from more than
+    // its place, caption, colours and font adds the rest. Its children have keys of their own.
+    virtual void AddPaintKey(TPaintKey& key) const;
+    // Settles what painting would settle in the control's place (an auto-sized label's bounds), before its
+    // form works out what changed.
+    virtual void PreparePaint() {}
 
 protected:
     void PaintChildren(TCanvas* canvas, int x, int y);
@@ -246,7 +279,12 @@ protected:
 private:
     TControl* parent = nullptr;
     std::vector<TControl*> children;
+    // The control as its form last painted it: its key, where it showed in the form, and whether it showed.
+    uint64_t paintedKey = 0;
+    TRect paintedRect;
+    bool paintedShowing = false;
     friend class TFrame;
+    friend class TForm;
 };
 
 // A child container with its own children and events; the game's panels derive from it.
@@ -262,6 +300,7 @@ public:
     bool MouseWheel(int delta, int x, int y) override;
     TControl* ChildAt(int x, int y, bool enabledOnly) override;
     bool ClipsChildren() const override { return true; }
+    void AddPaintKey(TPaintKey& key) const override;
     TRect ClientRect() const override;
     // The scroll bar's place in the frame, and its thumb; empty while no bar shows.
     TRect ScrollBarRect() const;
@@ -313,8 +352,21 @@ public:
     TControl* ActiveControl() const { return active; }
     void SetActiveControl(TControl* control);
 
+    // A form whose OnPaint draws from state of its own lists here each place it draws something that changes,
+    // with a key of what it draws there (its background being one of them). Such a form is painted only where
+    // something changed since its last paint; a form without the list is painted whole whenever asked.
+    std::function<void(std::vector<TPaintArea>& areas)> OnPaintAreas;
+
     // Paints the whole form into its surface now.
     void PaintSurface();
+    // Paints what changed since the last paint into the surface (the whole form when it cannot tell) and hands
+    // back the places it painted, in form coordinates.
+    void PaintChanges(std::vector<TRect>& painted);
+    // Asks for the whole form to be painted again (its window lost its picture).
+    void InvalidateWhole() {
+        dirty = true;
+        wholeDamage = true;
+    }
     bool NeedsPaint() const { return dirty; }
     // How often the form was painted into its surface, for those who count the paints an action costs.
     int PaintSurfaceCount() const { return surfacePaints; }
@@ -326,6 +378,19 @@ private:
     friend class TControl;
     std::unique_ptr<TBitmap> surface;
     bool dirty = true;
+    // The places asked to be painted again, besides what the form finds changed; all of it when wholeDamage.
+    std::vector<TRect> damage;
+    bool wholeDamage = true;
+    std::vector<TPaintArea> paintedAreas;
+    TRect paintedTooltip;
+    AnsiString paintedTooltipText;
+    void Damage(const TRect& r);
+    void PaintWhole();
+    // Paints the form held to the rectangle; null: unclipped.
+    void PaintRegion(const TRect* r);
+    // Compares every control and area with its last paint, adding the places that changed, and remembers them.
+    void FindChanges(std::vector<TRect>& changed);
+    TRect TooltipRect();
     bool modal = false;
     bool created = false;
     bool shownOnce = false;

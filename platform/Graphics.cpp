@@ -44,8 +44,8 @@ void PutPixel(uint8_t* p, TColor c) {
 
 TColor PixelColor(const uint8_t* p) { return RGB(p[2], p[1], p[0]); }
 
-void Fill(TBitmap& b, TRect r, TColor c) {
-    r = Intersect(Normalized(r), Whole(b));
+void Fill(TBitmap& b, TRect r, TColor c, const TRect& area) {
+    r = Intersect(Normalized(r), area);
     if (IsEmpty(r)) return;
     uint8_t px[4];
     PutPixel(px, c);
@@ -60,17 +60,17 @@ void Fill(TBitmap& b, TRect r, TColor c) {
 }
 
 // A frame `thickness` pixels wide inside the rectangle.
-void Frame(TBitmap& b, const TRect& r, int thickness, TColor c) {
+void Frame(TBitmap& b, const TRect& r, int thickness, TColor c, const TRect& area) {
     if (IsEmpty(r)) return;
     int t = std::max(1, thickness);
     if (2 * t >= r.Width() || 2 * t >= r.Height()) {
-        Fill(b, r, c);
+        Fill(b, r, c, area);
         return;
     }
-    Fill(b, Rect(r.Left, r.Top, r.Right, r.Top + t), c);
-    Fill(b, Rect(r.Left, r.Bottom - t, r.Right, r.Bottom), c);
-    Fill(b, Rect(r.Left, r.Top + t, r.Left + t, r.Bottom - t), c);
-    Fill(b, Rect(r.Right - t, r.Top + t, r.Right, r.Bottom - t), c);
+    Fill(b, Rect(r.Left, r.Top, r.Right, r.Top + t), c, area);
+    Fill(b, Rect(r.Left, r.Bottom - t, r.Right, r.Bottom), c, area);
+    Fill(b, Rect(r.Left, r.Top + t, r.Left + t, r.Bottom - t), c, area);
+    Fill(b, Rect(r.Right - t, r.Top + t, r.Right, r.Bottom - t), c, area);
 }
 
 // The key's red, green and blue as a pixel's first three bytes read as one little-endian word; the fourth
@@ -101,12 +101,13 @@ void CopyRun(uint8_t* to, const uint8_t* from, int64_t count, bool keyed, uint32
 // Copies source pixels onto the destination rectangle, scaled by nearest pixel; pixels that map outside
 // the source, or match the key when there is one, are left out. Destination pixel x takes source column
 // from.Left + (x - dest.Left) * fw / dw (and rows likewise), whatever path the copy takes.
-void Blit(TBitmap& dst, const TRect& dest, const TBitmap& src, const TRect& from, bool keyed, TColor key) {
+void Blit(TBitmap& dst, const TRect& dest, const TBitmap& src, const TRect& from, bool keyed, TColor key,
+          const TRect& area) {
     // Sizes in 64 bits: rectangles from far-off coordinates must not overflow.
     const int64_t dw = static_cast<int64_t>(dest.Right) - dest.Left, dh = static_cast<int64_t>(dest.Bottom) - dest.Top;
     const int64_t fw = static_cast<int64_t>(from.Right) - from.Left, fh = static_cast<int64_t>(from.Bottom) - from.Top;
     if (dw <= 0 || dh <= 0 || fw <= 0 || fh <= 0) return;
-    TRect clip = Intersect(dest, Whole(dst));
+    TRect clip = Intersect(dest, area);
     if (IsEmpty(clip)) return;
     // Drawing a bitmap onto itself reads from a copy, so overlapping copies come out whole.
     const TBitmap* source = &src;
@@ -378,6 +379,7 @@ void TBitmap::SetSize(int w, int h) {
     w = std::clamp(w, 0, MaxSide);
     h = std::clamp(h, 0, MaxSide);
     if (w == width && h == height) return;
+    ++generation;
     // Each byte of the new pixels is written once: the kept part of a row, then white up to its end.
     const size_t rowBytes = static_cast<size_t>(w) * 4;
     std::vector<uint8_t> white(rowBytes);
@@ -401,6 +403,7 @@ void TBitmap::SetSize(int w, int h) {
 }
 
 std::vector<uint8_t>& TBitmap::OwnPixels() {
+    ++generation;
     if (pixels.use_count() > 1) pixels = std::make_shared<std::vector<uint8_t>>(*pixels);
     return *pixels;
 }
@@ -437,6 +440,7 @@ bool TBitmap::LoadFromFile(const AnsiString& fileName) {
 bool TBitmap::LoadFromBytes(const std::vector<uint8_t>& file) {
     Decoded d;
     if (!DecodeBmp(file, d)) return false;
+    ++generation;
     width = d.width;
     height = d.height;
     pixels = std::make_shared<std::vector<uint8_t>>(std::move(d.pixels));
@@ -498,6 +502,7 @@ bool TBitmap::SaveToFile(const AnsiString& fileName) const {
 
 void TBitmap::Assign(const TBitmap& other) {
     if (&other == this) return;
+    ++generation;
     width = other.width;
     height = other.height;
     // Shared until one of the two is drawn on, as SharePixels does.
@@ -510,6 +515,7 @@ void TBitmap::Assign(const TBitmap& other) {
 
 void TBitmap::SharePixels(const TBitmap& other) {
     if (&other == this) return;
+    ++generation;
     width = other.width;
     height = other.height;
     pixels = other.pixels;
@@ -518,26 +524,30 @@ void TBitmap::SharePixels(const TBitmap& other) {
 
 // ---- TCanvas ----
 
+TRect TCanvas::ClipRect() const { return clipped ? Intersect(Normalized(clip), Whole(*target)) : Whole(*target); }
+
 void TCanvas::FillRect(const TRect& r) {
     if (Brush.Style == bsClear) return;
-    Fill(*target, r, Brush.Color);
+    Fill(*target, r, Brush.Color, ClipRect());
 }
 
 void TCanvas::FrameRect(const TRect& r) {
     if (Brush.Style == bsClear) return;
-    Frame(*target, Normalized(r), 1, Brush.Color);
+    Frame(*target, Normalized(r), 1, Brush.Color, ClipRect());
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     TRect r = Normalized(Rect(left, top, right, bottom));
     if (Pen.Style == psClear) {
         // Without a pen the filled area loses its right column and bottom row, as in Windows.
-        if (Brush.Style != bsClear) Fill(*target, Rect(r.Left, r.Top, r.Right - 1, r.Bottom - 1), Brush.Color);
+        if (Brush.Style != bsClear)
+            Fill(*target, Rect(r.Left, r.Top, r.Right - 1, r.Bottom - 1), Brush.Color, ClipRect());
         return;
     }
     int w = std::max(1, Pen.Width);
-    if (Brush.Style != bsClear) Fill(*target, Rect(r.Left + w, r.Top + w, r.Right - w, r.Bottom - w), Brush.Color);
-    Frame(*target, r, w, Pen.Color);
+    if (Brush.Style != bsClear)
+        Fill(*target, Rect(r.Left + w, r.Top + w, r.Right - w, r.Bottom - w), Brush.Color, ClipRect());
+    Frame(*target, r, w, Pen.Color, ClipRect());
 }
 
 void TCanvas::LineTo(int x, int y) {
@@ -576,6 +586,7 @@ void TCanvas::LineTo(int x, int y) {
     int64_t step = static_cast<int64_t>(first / twoN), rest = static_cast<int64_t>(first % twoN);
     uint8_t colour[4];
     PutPixel(colour, Pen.Color);
+    const TRect area = ClipRect();
     const int64_t width = target->Width(), height = target->Height();
     for (int64_t i = i0; i <= i1; ++i) {
         int64_t major = major0 + i * majorStep;
@@ -589,21 +600,23 @@ void TCanvas::LineTo(int x, int y) {
         if (px < -w || py < -w || px > width + w || py > height + w) continue;
         int cx = static_cast<int>(px) - before, cy = static_cast<int>(py) - before;
         if (w == 1) {
-            if (cx >= 0 && cy >= 0 && cx < width && cy < height)
+            if (cx >= area.Left && cy >= area.Top && cx < area.Right && cy < area.Bottom)
                 std::memcpy(target->ScanLine(cy) + static_cast<size_t>(cx) * 4, colour, 4);
         } else {
-            Fill(*target, Rect(cx, cy, cx + w, cy + w), Pen.Color);
+            Fill(*target, Rect(cx, cy, cx + w, cy + w), Pen.Color, area);
         }
     }
 }
 
 TColor TCanvas::Pixels(int x, int y) const {
     if (x < 0 || y < 0 || x >= target->Width() || y >= target->Height()) return clInvalid;
-    return PixelColor(target->ScanLine(y) + static_cast<size_t>(x) * 4);
+    // Read through the constant bitmap: reading is no drawing.
+    return PixelColor(static_cast<const TBitmap*>(target)->ScanLine(y) + static_cast<size_t>(x) * 4);
 }
 
 void TCanvas::SetPixels(int x, int y, TColor color) {
-    if (x < 0 || y < 0 || x >= target->Width() || y >= target->Height()) return;
+    const TRect area = ClipRect();
+    if (x < area.Left || y < area.Top || x >= area.Right || y >= area.Bottom) return;
     PutPixel(target->ScanLine(y) + static_cast<size_t>(x) * 4, color);
 }
 
@@ -614,8 +627,9 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text) {
         PenPos = Point(static_cast<int>(std::min<int64_t>(static_cast<int64_t>(x) + w, INT32_MAX)), y);
         return;
     }
-    if (Brush.Style != bsClear) Fill(*target, Rect(x, y, x + w, y + FontLineHeight(Font)), Brush.Color);
-    FontDrawText(*target, Font, x, y, text, Whole(*target));
+    const TRect area = ClipRect();
+    if (Brush.Style != bsClear) Fill(*target, Rect(x, y, x + w, y + FontLineHeight(Font)), Brush.Color, area);
+    FontDrawText(*target, Font, x, y, text, area);
     PenPos = Point(x + w, y);
 }
 
@@ -626,7 +640,7 @@ int TCanvas::TextHeight(const AnsiString&) { return FontLineHeight(Font); }
 void TCanvas::Draw(int x, int y, const TBitmap* source) {
     if (!source || source->Empty() || x >= target->Width() || y >= target->Height()) return;
     Blit(*target, Bounds(x, y, source->Width(), source->Height()), *source, Whole(*source), source->Transparent(),
-         source->TransparentColor());
+         source->TransparentColor(), ClipRect());
 }
 
 void TCanvas::DrawCell(int x, int y, const TBitmap* source, const TRect& cell) {
@@ -634,15 +648,15 @@ void TCanvas::DrawCell(int x, int y, const TBitmap* source, const TRect& cell) {
     const uint8_t* keyRow = source->ScanLine(cell.Bottom - 1);
     if (!keyRow || cell.Left < 0 || cell.Left >= source->Width()) return;
     Blit(*target, Bounds(x, y, cell.Width(), cell.Height()), *source, cell, true,
-         PixelColor(keyRow + static_cast<size_t>(cell.Left) * 4));
+         PixelColor(keyRow + static_cast<size_t>(cell.Left) * 4), ClipRect());
 }
 
 void TCanvas::StretchDraw(const TRect& dest, const TBitmap* source) {
     if (!source || source->Empty()) return;
-    Blit(*target, dest, *source, Whole(*source), source->Transparent(), source->TransparentColor());
+    Blit(*target, dest, *source, Whole(*source), source->Transparent(), source->TransparentColor(), ClipRect());
 }
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas* source, const TRect& sourceRect) {
     if (!source) return;
-    Blit(*target, dest, *source->Bitmap(), sourceRect, false, clNone);
+    Blit(*target, dest, *source->Bitmap(), sourceRect, false, clNone, ClipRect());
 }

@@ -123,6 +123,16 @@ public:
 
     TBitmap* Bitmap() const { return target; }
 
+    // Drawing can be held to one rectangle of the bitmap (a repaint of only what changed); every routine
+    // leaves the pixels outside it as they are. Unclipped, the whole bitmap is the clip.
+    void SetClip(const TRect& r) {
+        clip = r;
+        clipped = true;
+    }
+    void ClearClip() { clipped = false; }
+    bool Clipped() const { return clipped; }
+    TRect ClipRect() const;
+
     // Fills with the brush; nothing with a clear brush.
     void FillRect(const TRect& r);
     // One pixel wide, inside the rectangle, in the brush colour.
@@ -157,6 +167,8 @@ public:
 
 private:
     TBitmap* target;
+    TRect clip;
+    bool clipped = false;
 };
 
 class TBitmap {
@@ -177,7 +189,10 @@ public:
     // Every format keeps 4 bytes a pixel in memory; the format decides what a file gets and whether the
     // alpha blend accepts the bitmap (only pf32bit). A new bitmap is pfDevice.
     TPixelFormat PixelFormat() const { return format; }
-    void SetPixelFormat(TPixelFormat f) { format = f; }
+    void SetPixelFormat(TPixelFormat f) {
+        if (f != format) ++generation;
+        format = f;
+    }
 
     // Row y, top row 0: Width pixels of 4 bytes, blue, green, red, and a fourth byte that drawing sets to
     // 0 and only 32-bit files fill. Null for a row outside the bitmap.
@@ -190,12 +205,20 @@ public:
     // With Transparent set, Draw and StretchDraw leave out the transparent colour: the fixed one when it
     // was set, otherwise the colour of the bottom-left pixel.
     bool Transparent() const { return transparent; }
-    void SetTransparent(bool on) { transparent = on; }
+    void SetTransparent(bool on) {
+        if (on != transparent) ++generation;
+        transparent = on;
+    }
     TColor TransparentColor() const;
     void SetTransparentColor(TColor c) {
+        if (c != transparentColor || !fixedTransparentColor) ++generation;
         transparentColor = c;
         fixedTransparentColor = true;
     }
+
+    // Moves on whenever the bitmap may have been drawn on or changed in any other way that shows (a row
+    // handed out for writing counts), so whoever shows it can tell that it needs showing again.
+    uint64_t Generation() const { return generation; }
 
     // Windows bitmap files: 1, 4, 8, 24 and 32 bits, bottom-up or top-down. Anything missing, cut short
     // or malformed is refused with false and leaves the bitmap as it was. A 32-bit file gives pf32bit,
@@ -223,6 +246,7 @@ private:
     bool transparent = false;
     bool fixedTransparentColor = false;
     TColor transparentColor = clNone;
+    uint64_t generation = 0;
     // Shared with other bitmaps through SharePixels and Assign; null while the bitmap has none.
     std::shared_ptr<std::vector<uint8_t>> pixels;
     std::unique_ptr<TCanvas> canvas;

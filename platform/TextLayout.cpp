@@ -143,10 +143,10 @@ int DrawText(TCanvas* canvas, const AnsiString& text, TRect& rect, unsigned form
     }
 
     TBitmap& target = *canvas->Bitmap();
-    TRect whole = Rect(0, 0, target.Width(), target.Height());
+    TRect whole = canvas->ClipRect();
     TRect clip = whole;
     if (!(format & DT_NOCLIP)) {
-        clip = Rect(std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, whole.Right),
+        clip = Rect(std::max(rect.Left, whole.Left), std::max(rect.Top, whole.Top), std::min(rect.Right, whole.Right),
                     std::min(rect.Bottom, whole.Bottom));
         if (clip.Right <= clip.Left || clip.Bottom <= clip.Top) return height;
     }

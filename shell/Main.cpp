@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 #include "foundation/Cursors.h"
 #include "foundation/FormTable.h"
@@ -96,14 +97,25 @@ TPoint RestoredPlace(int32_t left, int32_t top, int width, int height, int scree
     return PlaceOnScreen(p.x, p.y, width, height, screenW, screenH);
 }
 
-// A whole opaque picture onto another of the same size, row by row; false when the sizes differ.
+// An opaque picture onto another of the same size, row by row, inside the target canvas's clip; false when the
+// sizes differ.
 bool CopyPixels(TBitmap* to, const TBitmap* from) {
     if (to == nullptr || from == nullptr || from->Transparent() || to->Width() != from->Width() ||
         to->Height() != from->Height())
         return false;
-    for (int y = 0; y < to->Height(); ++y) std::memcpy(to->ScanLine(y), from->ScanLine(y), 4 * size_t(to->Width()));
+    const TRect clip = to->Canvas()->ClipRect();
+    const size_t left = 4 * size_t(std::max(0, clip.Left)), bytes = 4 * size_t(std::max(0, clip.Width()));
+    for (int y = clip.Top; y < clip.Bottom; ++y) std::memcpy(to->ScanLine(y) + left, from->ScanLine(y) + left, bytes);
     return true;
 }
+
+// Where a text FormPaint draws lands, with a few pixels to spare for the glyphs that reach past their advance.
+TRect TextArea(TCanvas* measure, int x, int y, const AnsiString& text) {
+    if (text.empty()) return TRect{};
+    return Rect(x - 3, y - 2, x + measure->TextWidth(text) + 3, y + measure->TextHeight(text) + 2);
+}
+
+TPaintArea Area(const TRect& bounds, const TPaintKey& key) { return TPaintArea{bounds, key.Value()}; }
 
 } // namespace
 
@@ -291,6 +303,7 @@ void TfrmMain::ReadSettings() {
 // The frames and the application report here.
 void TfrmMain::ConnectFrames() {
     Application->OnHint = [this](TObject* s) { AppHint(s); };
+    OnPaintAreas = [this](std::vector<TPaintArea>& areas) { FormPaintAreas(areas); };
     fMap->OnGroupSelected = [this](TObject* s) { fMapGroupSelected(s); };
     fItems->OnChange = [this](TObject* s) { ItemsSelect(s); };
     fItems->OnSelectionClick = [this](TObject* s) { ItemsSelectionClick(s); };
@@ -737,6 +750,74 @@ void TfrmMain::FormPaint(TObject*) {
          {btnBorderMinimize, btnBorderRestore, btnBorderClose, btnWait, btnSwitch, btnPoliceReadinesses, btnMoreDebt,
           btnMoreExpenses, btnMenu, btnContacts, btnQuests, btnEventsHistory})
         PaintButtonGlyph(canvas, b);
+}
+
+void TfrmMain::FormPaintAreas(std::vector<TPaintArea>& areas) {
+    // The background with its frames and line, under everything else.
+    TPaintKey back;
+    back.Add(Background());
+    back.Add(Rect(Width, ClientHeight(), 0, 0));
+    back.Add(rlEvents->BoundsRect());
+    areas.push_back(Area(Rect(0, 0, Width, ClientHeight()), back));
+
+    TBitmap scratch;
+    TCanvas* measure = scratch.Canvas();
+    measure->Font.Name = "Arial";
+    measure->Font.SetSize(9);
+    measure->Font.Style = 0;
+    for (TLabel* l : {lblDay, lblCash, lblDebt, lblExpenses}) {
+        TPaintKey key;
+        key.Add(l->Caption);
+        key.Add(static_cast<uint64_t>(l->Font->Color));
+        areas.push_back(Area(TextArea(measure, l->Left, l->Top, l->Caption), key));
+    }
+    TPaintKey caption;
+    caption.Add(Caption);
+    areas.push_back(Area(TextArea(measure, 6, 5, Caption), caption));
+
+    AnsiString where;
+    if (CurrentCity >= 1 && CurrentCity <= CityCount) {
+        const GCityInfo& city = Cities[CurrentCity - 1];
+        where = AnsiString(city.Name) + ", " + city.StateCode;
+    }
+    TPaintKey place;
+    place.Add(where);
+    areas.push_back(Area(TextArea(measure, 492 - measure->TextWidth(where), 440, where), place));
+
+    measure->Font.SetSize(8);
+    for (TfGroup* panel : GroupPanels) {
+        AnsiString name = panel->Visible && panel->Group != nullptr ? panel->Group->GetName() : AnsiString();
+        TPaintKey key;
+        key.Add(name);
+        areas.push_back(Area(TextArea(measure, panel->Left + 2, panel->Top - 15, name), key));
+    }
+    const AnsiString title = ObjectInfo->GetTitle(), items = fItems->GetCaption(), hint = Application->Hint();
+    for (const auto& [x, y, text] :
+         {std::tuple{ObjectInfo->Left + 2, ObjectInfo->Top - 15, &title},
+          std::tuple{fItems->Left + 2, fItems->Top - 15, &items}, std::tuple{6, ClientHeight() - 17, &hint}}) {
+        TPaintKey key;
+        key.Add(*text);
+        areas.push_back(Area(TextArea(measure, x, y, *text), key));
+    }
+
+    TPaintKey gauge;
+    if (CurrentCity >= 1 && CurrentCity <= CityCount) {
+        const GCityInfo& city = Cities[CurrentCity - 1];
+        gauge.Add(static_cast<uint64_t>(static_cast<uint32_t>(city.PoliceReadiness)) << 32 |
+                  static_cast<uint32_t>(city.MinPoliceReadiness));
+    }
+    const int gaugeTop = btnPoliceReadinesses->Top + 1;
+    areas.push_back(Area(Rect(206, gaugeTop - 5, 209 + 150 + 3, gaugeTop + 16 + 2), gauge));
+
+    for (TSpeedButton* b :
+         {btnBorderMinimize, btnBorderRestore, btnBorderClose, btnWait, btnSwitch, btnPoliceReadinesses, btnMoreDebt,
+          btnMoreExpenses, btnMenu, btnContacts, btnQuests, btnEventsHistory}) {
+        TPaintKey key;
+        key.Add(b->Glyph());
+        key.Add(static_cast<uint64_t>(b->Visible) << 33 | static_cast<uint64_t>(b->Enabled) << 32 |
+                static_cast<uint32_t>(b->NumGlyphs));
+        areas.push_back(Area(Bounds(b->Left + 1, b->Top + 1, b->Glyph()->Width(), b->Glyph()->Height()), key));
+    }
 }
 
 void TfrmMain::AppHint(TObject*) { Invalidate(); }

@@ -146,6 +146,9 @@ public:
     // Paints on one picture kept from paint to paint, the skin copied in row by row: the window is repainted
     // far more often than a dialog.
     void FormPaint(TObject* Sender) override;
+    // The places where FormPaint draws what changes, each with a key of what it draws there, so that only
+    // those that changed are painted again.
+    void FormPaintAreas(std::vector<TPaintArea>& areas);
     void AppHint(TObject* Sender) override;
     void SetLeaderClick(TObject* Sender);
     void SetDriverClick(TObject* Sender);

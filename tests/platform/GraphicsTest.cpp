@@ -409,6 +409,83 @@ TEST(Canvas, EveryCopyGivesThePixelsOfThePixelByPixelRule) {
     }
 }
 
+// A canvas held to a rectangle draws inside it exactly what it draws unclipped, and nothing outside it; each way
+// of drawing passes the rectangle's edges.
+TEST(Canvas, AClippedCanvasDrawsTheSameInsideAndNothingOutside) {
+    TBitmap source;
+    source.SetSize(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) source.Canvas()->SetPixels(x, y, RGB(x * 6, y * 8, 90));
+    struct Case {
+        const char* name;
+        std::function<void(TCanvas*)> draw;
+    };
+    const std::vector<Case> cases = {
+        {"FillRect", [](TCanvas* c) { c->FillRect(Rect(5, 5, 70, 50)); }},
+        {"FrameRect", [](TCanvas* c) { c->FrameRect(Rect(25, 20, 70, 50)); }},
+        {"Rectangle with a wide pen",
+         [](TCanvas* c) {
+             c->Pen.Width = 3;
+             c->Rectangle(12, 10, 58, 44);
+         }},
+        {"a slanted line",
+         [](TCanvas* c) {
+             c->MoveTo(0, 0);
+             c->LineTo(79, 59);
+         }},
+        {"a wide line",
+         [](TCanvas* c) {
+             c->Pen.Width = 4;
+             c->MoveTo(0, 30);
+             c->LineTo(80, 20);
+         }},
+        {"SetPixels",
+         [](TCanvas* c) {
+             for (int x = 0; x < 80; ++x) c->SetPixels(x, 20, clRed);
+         }},
+        {"TextOut on a brush", [](TCanvas* c) { c->TextOut(8, 18, "Clipped text 文字"); }},
+        {"DrawText with breaks",
+         [](TCanvas* c) {
+             TRect r = Rect(2, 2, 78, 58);
+             DrawText(c, "A paragraph that breaks over several lines 一段文字", r, DT_WORDBREAK);
+         }},
+        {"Draw", [&](TCanvas* c) { c->Draw(10, 12, &source); }},
+        {"StretchDraw", [&](TCanvas* c) { c->StretchDraw(Rect(0, 0, 80, 60), &source); }},
+        {"CopyRect", [&](TCanvas* c) { c->CopyRect(Rect(5, 5, 65, 50), source.Canvas(), Rect(0, 0, 40, 30)); }},
+        {"DrawCell", [&](TCanvas* c) { c->DrawCell(15, 10, &source, Rect(5, 5, 35, 25)); }},
+    };
+    const TRect clip = Rect(20, 15, 55, 40);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TBitmap whole, held;
+        for (TBitmap* b : {&whole, &held}) {
+            b->SetSize(80, 60);
+            b->Canvas()->Brush.Color = clSilver;
+            b->Canvas()->FillRect(Rect(0, 0, 80, 60));
+            b->Canvas()->Brush.Color = clYellow;
+            b->Canvas()->Pen.Color = clBlue;
+        }
+        k.draw(whole.Canvas());
+        held.Canvas()->SetClip(clip);
+        k.draw(held.Canvas());
+        int inside = 0, changedInside = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const bool in = x >= clip.Left && x < clip.Right && y >= clip.Top && y < clip.Bottom;
+                const TColor got = held.Canvas()->Pixels(x, y);
+                if (in) {
+                    ++inside;
+                    if (got != clSilver) ++changedInside;
+                    ASSERT_EQ(got, whole.Canvas()->Pixels(x, y)) << "inside, at " << x << ", " << y;
+                } else {
+                    ASSERT_EQ(got, clSilver) << "outside, at " << x << ", " << y;
+                }
+            }
+        EXPECT_GT(changedInside, 0) << "the case draws inside the clip";
+        EXPECT_EQ(inside, clip.Width() * clip.Height());
+    }
+}
+
 TEST(Bitmap, SharedPixelsAreCopiedByTheFirstBitmapDrawnOn) {
     TBitmap kept, a, b;
     Noise(kept, 6, 4, 7);

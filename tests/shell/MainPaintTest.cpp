@@ -2,6 +2,7 @@
 // texts, the title, the city, the panel titles, the hint line, the police gauge and the flat buttons' glyphs,
 // read off its capture (saved for a person to look at).
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "PlayAnswers.h"
@@ -9,6 +10,7 @@
 #include "foundation/Richlabel.h"
 #include "foundation/Skin.h"
 #include "panels/Group.h"
+#include "panels/GroupRules.h"
 #include "panels/Items.h"
 #include "panels/Objectinfo.h"
 #include "support/PaintedRows.h"
@@ -34,6 +36,70 @@ protected:
         OnOtherModal = [this](TForm* f) { return answers.Answer(driver, f); };
     }
 };
+
+// The loop paints the window only where it changed; through a run of clicks, hovers, a rest and a drag, what it
+// shows after each is what a whole paint of that moment shows, while most of them paint a small part of it.
+TEST_F(MainPaint, PaintingWhatChangedShowsWhatAWholePaintShows) {
+    Start();
+    ASSERT_FALSE(Closed());
+    GGroup* crew = main->frameGroup1->Group;
+    ASSERT_NE(crew, nullptr);
+    AddPerson(crew, 2, 2, false);
+    crew->Update();
+    main->UpdateStatus();
+    Application->Idle();
+    auto cell = [&](int n) {
+        int32_t x = 0, y = 0;
+        EXPECT_TRUE(GetGroupCell(crew, n, x, y));
+        return Point(x + 16, y + 16);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const std::vector<Step> steps = {
+        {"select the second of the crew",
+         [&] {
+             driver.Advance(1000);
+             driver.Click(main->frameGroup1->Img, cell(1).x, cell(1).y);
+         }},
+        {"select the first again",
+         [&] {
+             driver.Advance(1000);
+             driver.Click(main->frameGroup1->Img, cell(0).x, cell(0).y);
+         }},
+        {"point at the rest button", [&] { driver.MoveTo(main->btnWait, 3, 3); }},
+        {"wait there for its tooltip", [&] { driver.Advance(1500); }},
+        {"point at the events log", [&] { driver.MoveTo(main->rlEvents, 20, 20); }},
+        {"rest a day",
+         [&] {
+             driver.Advance(1000);
+             driver.Click(main->btnWait);
+         }},
+        {"drag the second of the crew into the other panel",
+         [&] {
+             driver.Advance(1000);
+             driver.Drag(main->frameGroup1->Img, cell(1).x, cell(1).y, main->frameGroup2->Img, 50, 36);
+         }},
+        {"scroll the events log", [&] { driver.Wheel(main->rlEvents, -1); }},
+    };
+    const int64_t whole = int64_t(main->Width) * main->Height;
+    int small = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        ASSERT_FALSE(Closed());
+        Application->Idle();
+        int64_t shown = 0;
+        for (const TRect& r : driver.Backend->Presented) shown += int64_t(r.Width()) * r.Height();
+        if (shown * 4 < whole) ++small;
+        TBitmap loop;
+        loop.Assign(*main->Surface());
+        main->PaintSurface();
+        TDriver::ExpectSamePixels(loop, *main->Surface(), step.name);
+    }
+    EXPECT_GE(small, static_cast<int>(steps.size()) / 2);
+}
 
 TEST_F(MainPaint, AfterARestTheWindowIsPaintedWhereItsPaintingPutsEachPart) {
     Start();

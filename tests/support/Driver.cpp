@@ -1,5 +1,7 @@
 #include "support/Driver.h"
 
+#include <cstring>
+
 TDriver::TDriver() {
     auto b = std::make_unique<THeadlessBackend>();
     Backend = b.get();
@@ -174,10 +176,37 @@ void TDriver::Advance(uint32_t ms) {
 
 bool TDriver::Capture(TForm* f, TBitmap& out) {
     if (!f) return false;
+    // A window painted only where it changed must show what a whole paint shows: its last picture with the
+    // changes painted onto it is held against the whole paint that the capture hands back.
+    TBitmap changed;
+    const bool compare = f->OnPaintAreas && f->Surface() && !f->Surface()->Empty();
+    if (compare) {
+        std::vector<TRect> painted;
+        f->PaintChanges(painted);
+        changed.Assign(*f->Surface());
+    }
     f->PaintSurface();
+    if (compare) ExpectSamePixels(changed, *f->Surface(), f->Name + ", painted where it changed");
     TBitmap* s = f->Surface();
     if (!s) return false;
     out.Assign(*s);
+    return true;
+}
+
+bool TDriver::ExpectSamePixels(const TBitmap& a, const TBitmap& b, const std::string& what) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) {
+        ADD_FAILURE() << what << ": " << a.Width() << " x " << a.Height() << " against " << b.Width() << " x "
+                      << b.Height();
+        return false;
+    }
+    for (int y = 0; y < a.Height(); ++y) {
+        const uint8_t *ra = a.ScanLine(y), *rb = b.ScanLine(y);
+        for (int x = 0; x < a.Width(); ++x)
+            if (std::memcmp(ra + 4 * x, rb + 4 * x, 3) != 0) {
+                ADD_FAILURE() << what << ": the first pixel that differs is at (" << x << ", " << y << ")";
+                return false;
+            }
+    }
     return true;
 }
 

@@ -62,8 +62,11 @@ public:
     // Moves the clock on, firing each timer as it falls due.
     void Advance(uint32_t ms);
 
-    // The form's painted surface as it stands after painting what was asked for.
+    // The form's painted surface as it stands after painting what was asked for, painted whole; for a form
+    // painted only where it changed, that paint of its changes is first checked against the whole one.
     bool Capture(TForm* f, TBitmap& out);
+    // Fails the test, naming the first pixel that differs, unless the two pictures are the same.
+    static bool ExpectSamePixels(const TBitmap& a, const TBitmap& b, const std::string& what);
     // Writes a picture as PNG; false when it cannot.
     static bool SavePng(const TBitmap& picture, const std::string& path);
 
