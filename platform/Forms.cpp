@@ -24,8 +24,9 @@ TRect Union(const TRect& a, const TRect& b) {
                 std::max(a.Bottom, b.Bottom));
 }
 
-// Few enough rectangles to paint one by one: two become one where that paints little more than both, and a
-// long list becomes the one rectangle around it.
+// Few enough rectangles to paint one by one: one that lies within another goes, two become one where that
+// paints little more than both, and a list still long after that becomes the one rectangle around it. A click's
+// handlers ask for the same few places many times over, so the places within others go first.
 std::vector<TRect> Merged(const std::vector<TRect>& rects, const TRect& client) {
     std::vector<TRect> out;
     for (const TRect& r : rects) {
@@ -33,11 +34,23 @@ std::vector<TRect> Merged(const std::vector<TRect>& rects, const TRect& client) 
         if (!IsEmpty(c)) out.push_back(c);
     }
     const size_t most = 8;
-    if (out.size() > 4 * most) {
+    if (out.size() > 64 * most) {
         TRect all;
         for (const TRect& r : out) all = Union(all, r);
         return {all};
     }
+    auto within = [](const TRect& a, const TRect& b) {
+        return a.Left >= b.Left && a.Top >= b.Top && a.Right <= b.Right && a.Bottom <= b.Bottom;
+    };
+    std::vector<TRect> kept;
+    for (size_t i = 0; i < out.size(); ++i) {
+        bool covered = false;
+        // Of two equal rectangles the first stays.
+        for (size_t j = 0; j < out.size() && !covered; ++j)
+            covered = j != i && within(out[i], out[j]) && (out[i] != out[j] || j < i);
+        if (!covered) kept.push_back(out[i]);
+    }
+    out.swap(kept);
     for (bool again = true; again;) {
         again = false;
         for (size_t i = 0; i < out.size() && !again; ++i)

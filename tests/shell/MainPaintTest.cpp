@@ -56,18 +56,22 @@ TEST_F(MainPaint, PaintingWhatChangedShowsWhatAWholePaintShows) {
     struct Step {
         const char* name;
         std::function<void()> act;
+        // The most of the window the step may show again, in hundredths: what it changed, not the window.
+        int mostShown = 100;
     };
     const std::vector<Step> steps = {
         {"select the second of the crew",
          [&] {
              driver.Advance(1000);
              driver.Click(main->frameGroup1->Img, cell(1).x, cell(1).y);
-         }},
+         },
+         50},
         {"select the first again",
          [&] {
              driver.Advance(1000);
              driver.Click(main->frameGroup1->Img, cell(0).x, cell(0).y);
-         }},
+         },
+         50},
         {"point at the rest button", [&] { driver.MoveTo(main->btnWait, 3, 3); }},
         {"wait there for its tooltip", [&] { driver.Advance(1500); }},
         {"point at the events log", [&] { driver.MoveTo(main->rlEvents, 20, 20); }},
@@ -93,6 +97,8 @@ TEST_F(MainPaint, PaintingWhatChangedShowsWhatAWholePaintShows) {
         int64_t shown = 0;
         for (const TRect& r : driver.Backend->Presented) shown += int64_t(r.Width()) * r.Height();
         if (shown * 4 < whole) ++small;
+        // A selection asks for the object frame, the items and the crew panel many times over in its handlers.
+        EXPECT_LE(shown * 100, whole * step.mostShown);
         TBitmap loop;
         loop.Assign(*main->Surface());
         main->PaintSurface();
