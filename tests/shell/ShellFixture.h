@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -50,6 +51,19 @@ inline void RestoreGlobals() {
     QuitRequested = false;
     NoAutosave = false;
     ActionScreenOpen = false;
+    // The run's state as a program starts with it: a test that set a mode, cash or a city's own groups must not
+    // hand them to the next, whose rest would spawn and keep by other rules.
+    Difficulty = 0;
+    AdvancedMode = false;
+    Respect = 0;
+    RespectProgress = 0;
+    Cash = 0;
+    CurrentCity = 0;
+    GameDay = 0;
+    WorldLevel = 0;
+    CheatUsed = false;
+    std::memset(CrimeCounts, 0, sizeof(CrimeCounts));
+    std::memset(Cities, 0, sizeof(Cities));
     AppFolder = GetExeFolder();
     LoadUserData(GetUserDataFileName());
 }
