@@ -106,9 +106,9 @@ shuffled_runs() {
             pids+=($!)
             names+=("$log")
             if [ "$shards" -eq 1 ]; then
-                repeats+=("build/test/game/$name --gtest_shuffle --gtest_random_seed=$seed")
+                repeats+=("(cd build/test/game && ./$name --gtest_shuffle --gtest_random_seed=$seed)")
             else
-                repeats+=("GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard build/test/game/$name --gtest_shuffle --gtest_random_seed=$seed")
+                repeats+=("(cd build/test/game && GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard ./$name --gtest_shuffle --gtest_random_seed=$seed)")
             fi
         done
     done
