@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <tuple>
 
 #include "foundation/Cursors.h"
 #include "foundation/FormTable.h"
@@ -715,30 +714,13 @@ void TfrmMain::FormPaint(TObject*) {
 
     canvas->Brush.Style = bsClear;
     canvas->Font.Name = "Arial";
-    canvas->Font.SetSize(9);
     canvas->Font.Style = 0;
-    for (TLabel* l : {lblDay, lblCash, lblDebt, lblExpenses}) {
-        canvas->Font.Color = l->Font->Color;
-        canvas->TextOut(l->Left, l->Top, l->Caption);
+    for (const TWindowText& t : WindowTexts()) {
+        if (t.text.empty()) continue;
+        canvas->Font.SetSize(t.size);
+        canvas->Font.Color = t.colour;
+        canvas->TextOut(t.endsAtX ? t.x - canvas->TextWidth(t.text) : t.x, t.y, t.text);
     }
-    canvas->Font.Color = clWhite;
-    canvas->TextOut(6, 5, Caption);
-
-    if (CurrentCity >= 1 && CurrentCity <= CityCount) {
-        const GCityInfo& city = Cities[CurrentCity - 1];
-        AnsiString where = AnsiString(city.Name) + ", " + city.StateCode;
-        canvas->Font.Color = clBlack;
-        canvas->TextOut(492 - canvas->TextWidth(where), 440, where);
-    }
-
-    canvas->Font.SetSize(8);
-    canvas->Font.Color = TextColour;
-    for (TfGroup* panel : GroupPanels)
-        if (panel->Visible && panel->Group != nullptr)
-            canvas->TextOut(panel->Left + 2, panel->Top - 15, panel->Group->GetName());
-    canvas->TextOut(ObjectInfo->Left + 2, ObjectInfo->Top - 15, ObjectInfo->GetTitle());
-    canvas->TextOut(fItems->Left + 2, fItems->Top - 15, fItems->GetCaption());
-    canvas->TextOut(6, ClientHeight() - 17, Application->Hint());
 
     if (CurrentCity >= 1 && CurrentCity <= CityCount) {
         const GCityInfo& city = Cities[CurrentCity - 1];
@@ -746,10 +728,32 @@ void TfrmMain::FormPaint(TObject*) {
                   "警方通缉指数", 4);
     }
 
-    for (TSpeedButton* b :
-         {btnBorderMinimize, btnBorderRestore, btnBorderClose, btnWait, btnSwitch, btnPoliceReadinesses, btnMoreDebt,
-          btnMoreExpenses, btnMenu, btnContacts, btnQuests, btnEventsHistory})
-        PaintButtonGlyph(canvas, b);
+    for (TSpeedButton* b : GlyphButtons()) PaintButtonGlyph(canvas, b);
+}
+
+std::vector<TfrmMain::TWindowText> TfrmMain::WindowTexts() {
+    std::vector<TWindowText> texts;
+    for (TLabel* l : {lblDay, lblCash, lblDebt, lblExpenses})
+        texts.push_back({l->Left, l->Top, 9, l->Font->Color, l->Caption, false});
+    texts.push_back({6, 5, 9, clWhite, Caption, false});
+    AnsiString where;
+    if (CurrentCity >= 1 && CurrentCity <= CityCount) {
+        const GCityInfo& city = Cities[CurrentCity - 1];
+        where = AnsiString(city.Name) + ", " + city.StateCode;
+    }
+    texts.push_back({492, 440, 9, clBlack, where, true});
+    for (TfGroup* panel : GroupPanels)
+        texts.push_back({panel->Left + 2, panel->Top - 15, 8, TextColour,
+                         panel->Visible && panel->Group != nullptr ? panel->Group->GetName() : AnsiString(), false});
+    texts.push_back({ObjectInfo->Left + 2, ObjectInfo->Top - 15, 8, TextColour, ObjectInfo->GetTitle(), false});
+    texts.push_back({fItems->Left + 2, fItems->Top - 15, 8, TextColour, fItems->GetCaption(), false});
+    texts.push_back({6, ClientHeight() - 17, 8, TextColour, Application->Hint(), false});
+    return texts;
+}
+
+std::array<TSpeedButton*, 12> TfrmMain::GlyphButtons() const {
+    return {btnBorderMinimize, btnBorderRestore, btnBorderClose, btnWait,     btnSwitch, btnPoliceReadinesses,
+            btnMoreDebt,       btnMoreExpenses,  btnMenu,        btnContacts, btnQuests, btnEventsHistory};
 }
 
 void TfrmMain::FormPaintAreas(std::vector<TPaintArea>& areas) {
@@ -763,41 +767,14 @@ void TfrmMain::FormPaintAreas(std::vector<TPaintArea>& areas) {
     TBitmap scratch;
     TCanvas* measure = scratch.Canvas();
     measure->Font.Name = "Arial";
-    measure->Font.SetSize(9);
     measure->Font.Style = 0;
-    for (TLabel* l : {lblDay, lblCash, lblDebt, lblExpenses}) {
+    for (const TWindowText& t : WindowTexts()) {
+        measure->Font.SetSize(t.size);
         TPaintKey key;
-        key.Add(l->Caption);
-        key.Add(static_cast<uint64_t>(l->Font->Color));
-        areas.push_back(Area(TextArea(measure, l->Left, l->Top, l->Caption), key));
-    }
-    TPaintKey caption;
-    caption.Add(Caption);
-    areas.push_back(Area(TextArea(measure, 6, 5, Caption), caption));
-
-    AnsiString where;
-    if (CurrentCity >= 1 && CurrentCity <= CityCount) {
-        const GCityInfo& city = Cities[CurrentCity - 1];
-        where = AnsiString(city.Name) + ", " + city.StateCode;
-    }
-    TPaintKey place;
-    place.Add(where);
-    areas.push_back(Area(TextArea(measure, 492 - measure->TextWidth(where), 440, where), place));
-
-    measure->Font.SetSize(8);
-    for (TfGroup* panel : GroupPanels) {
-        AnsiString name = panel->Visible && panel->Group != nullptr ? panel->Group->GetName() : AnsiString();
-        TPaintKey key;
-        key.Add(name);
-        areas.push_back(Area(TextArea(measure, panel->Left + 2, panel->Top - 15, name), key));
-    }
-    const AnsiString title = ObjectInfo->GetTitle(), items = fItems->GetCaption(), hint = Application->Hint();
-    for (const auto& [x, y, text] :
-         {std::tuple{ObjectInfo->Left + 2, ObjectInfo->Top - 15, &title},
-          std::tuple{fItems->Left + 2, fItems->Top - 15, &items}, std::tuple{6, ClientHeight() - 17, &hint}}) {
-        TPaintKey key;
-        key.Add(*text);
-        areas.push_back(Area(TextArea(measure, x, y, *text), key));
+        key.Add(t.text);
+        key.Add(static_cast<uint64_t>(t.colour));
+        const int x = t.endsAtX ? t.x - measure->TextWidth(t.text) : t.x;
+        areas.push_back(Area(TextArea(measure, x, t.y, t.text), key));
     }
 
     TPaintKey gauge;
@@ -809,9 +786,7 @@ void TfrmMain::FormPaintAreas(std::vector<TPaintArea>& areas) {
     const int gaugeTop = btnPoliceReadinesses->Top + 1;
     areas.push_back(Area(Rect(206, gaugeTop - 5, 209 + 150 + 3, gaugeTop + 16 + 2), gauge));
 
-    for (TSpeedButton* b :
-         {btnBorderMinimize, btnBorderRestore, btnBorderClose, btnWait, btnSwitch, btnPoliceReadinesses, btnMoreDebt,
-          btnMoreExpenses, btnMenu, btnContacts, btnQuests, btnEventsHistory}) {
+    for (TSpeedButton* b : GlyphButtons()) {
         TPaintKey key;
         key.Add(b->Glyph());
         key.Add(static_cast<uint64_t>(b->Visible) << 33 | static_cast<uint64_t>(b->Enabled) << 32 |

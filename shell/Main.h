@@ -3,8 +3,10 @@
 // panels, the object and items frames, the events log, the status area, the system menu and the keys.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "foundation/SkinnedForm.h"
 #include "platform/Controls.h"
@@ -149,6 +151,17 @@ public:
     // The places where FormPaint draws what changes, each with a key of what it draws there, so that only
     // those that changed are painted again.
     void FormPaintAreas(std::vector<TPaintArea>& areas);
+    // A text FormPaint draws from the game: where (a text that ends at x is drawn to its left), in which size of
+    // the window's face and colour. The list is as long whatever shows; a text not shown now is empty.
+    struct TWindowText {
+        int x, y, size;
+        TColor colour;
+        AnsiString text;
+        bool endsAtX;
+    };
+    std::vector<TWindowText> WindowTexts();
+    // The buttons whose glyphs FormPaint draws on the window itself.
+    std::array<TSpeedButton*, 12> GlyphButtons() const;
     void AppHint(TObject* Sender) override;
     void SetLeaderClick(TObject* Sender);
     void SetDriverClick(TObject* Sender);
