@@ -31,10 +31,12 @@ inline std::string MakeProgramFolder() {
     return folder;
 }
 
-// The main window on the headless back end, over the folder, with the fixed seed the figures are measured
-// with; `answer` answers each modal window as the loop waits (true when it did something).
-inline TfrmMain* StartMainWindow(const std::string& folder, std::function<bool()> answer) {
-    auto backend = std::make_unique<THeadlessBackend>();
+// The main window on the headless back end (a fresh one, or the one given), over the folder, with the fixed
+// seed the figures are measured with; `answer` answers each modal window as the loop waits (true when it did
+// something).
+inline TfrmMain* StartMainWindow(const std::string& folder, std::function<bool()> answer,
+                                 std::unique_ptr<THeadlessBackend> backend = nullptr) {
+    if (!backend) backend = std::make_unique<THeadlessBackend>();
     backend->OnWait = std::move(answer);
     Application->SetBackend(std::move(backend));
     TMainWindowSetup setup;

@@ -171,16 +171,28 @@ void PaintAfterClickOnCrew(benchmark::State& state) {
 }
 BENCHMARK(PaintAfterClickOnCrew)->Apply(Spread);
 
-// The loop's idle round after one panel alone was drawn again, untimed: the paint a click costs that changes that
-// panel and nothing else.
+// One panel drawn again with its group's selection come or gone: it changed, and nothing else did. A panel drawn
+// again as it stood keeps its picture and leaves nothing to paint.
+void ChangeOnePanel() {
+    TfGroup* panel = Window->frameGroup1;
+    panel->SelectedGroup = panel->SelectedGroup == nullptr ? panel->Group : nullptr;
+    panel->Redraw();
+}
+
+// The loop's idle round after one panel alone was drawn again, changed, untimed: the paint a click costs that
+// changes that panel and nothing else.
 void PaintAfterOnePanel(benchmark::State& state) {
+    GGroup* const selected = Window->frameGroup1->SelectedGroup;
     for (auto _ : state) {
         state.PauseTiming();
-        Window->frameGroup1->Redraw();
+        ChangeOnePanel();
         state.ResumeTiming();
         Application->Idle();
         benchmark::DoNotOptimize(Window->Surface()->ScanLine(0));
     }
+    Window->frameGroup1->SelectedGroup = selected;
+    Window->frameGroup1->Redraw();
+    Application->Idle();
 }
 BENCHMARK(PaintAfterOnePanel)->Apply(Spread);
 
@@ -212,12 +224,12 @@ void CountCrewClickPaints() {
                 Window->PaintSurfaceCount() - before, changes ? "" : " (but not every click changed the selection)");
 }
 
-// What the loop paints after one panel alone was drawn again: how often it composes and how much of the window
-// it shows.
+// What the loop paints after one panel alone was drawn again, changed: how often it composes and how much of
+// the window it shows.
 void CountOnePanelPaint() {
     auto* backend = static_cast<THeadlessBackend*>(Application->Backend());
     const int before = Window->PaintSurfaceCount();
-    Window->frameGroup1->Redraw();
+    ChangeOnePanel();
     Application->Idle();
     int64_t shown = 0;
     for (const TRect& r : backend->Presented) shown += int64_t(r.Width()) * r.Height();

@@ -197,8 +197,12 @@ void TfGroup::Redraw() {
             Frame(&panel, Rect(x, y, x + 32, y + 32));
         }
     }
-    Img->Picture->Assign(&panel);
-    Img->Invalidate();
+    // Drawn as it stood, the picture stays: its window is asked to paint as after any redraw, but a window that
+    // paints only what changed finds nothing of it to paint again.
+    if (Img->Picture->Assign(&panel))
+        Img->Invalidate();
+    else if (TForm* window = GetParentForm())
+        window->Invalidate();
 }
 
 void TfGroup::DrawObject(TBitmap* panel, TBitmap* picture, const GGameObject* object, int n, int f) {

@@ -116,8 +116,12 @@ void TfItems::Draw() {
                      slot.Item->Info.Placeholder != 0, f, slot.Y, slot.X);
         }
     }
-    Img->Picture->Assign(&canvas);
-    Img->Invalidate();
+    // Drawn as it stood, the picture stays: its window is asked to paint as after any redraw, but a window that
+    // paints only what changed finds nothing of it to paint again.
+    if (Img->Picture->Assign(&canvas))
+        Img->Invalidate();
+    else if (TForm* window = GetParentForm())
+        window->Invalidate();
 }
 
 void TfItems::DrawSlot(TBitmap* target, TBitmap* picture, bool dropMarked, bool dragMarked, bool selected,

@@ -2,11 +2,25 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "platform/Fonts.h"
 #include "platform/core/Charset.h"
 
 namespace {
+
+// Two pictures that show the same: size, format, transparency and every pixel.
+bool SamePicture(const TBitmap& a, const TBitmap& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height() || a.PixelFormat() != b.PixelFormat() ||
+        a.Transparent() != b.Transparent())
+        return false;
+    if (a.Empty()) return true;
+    if (a.Transparent() && a.TransparentColor() != b.TransparentColor()) return false;
+    const size_t row = 4 * static_cast<size_t>(a.Width());
+    for (int y = 0; y < a.Height(); ++y)
+        if (std::memcmp(a.ScanLine(y), b.ScanLine(y), row) != 0) return false;
+    return true;
+}
 
 // A one-pixel edge: top and left in one colour, bottom and right in the other.
 void Edge(TCanvas* c, const TRect& r, TColor topLeft, TColor bottomRight) {
@@ -213,12 +227,15 @@ TBitmap* TPicture::Bitmap() {
     return bitmap.get();
 }
 
-void TPicture::Assign(const TBitmap* source) {
+bool TPicture::Assign(const TBitmap* source) {
     if (!source) {
+        const bool had = bitmap != nullptr;
         bitmap.reset();
-        return;
+        return had;
     }
+    if (bitmap && SamePicture(*bitmap, *source)) return false;
     Bitmap()->Assign(*source);
+    return true;
 }
 
 TImage::TImage(TComponent* AOwner) : TControl(AOwner), Picture(std::make_unique<TPicture>()) {

@@ -69,7 +69,9 @@ public:
     bool Empty() const { return !bitmap || bitmap->Empty(); }
     // The bitmap, null while none was made.
     const TBitmap* Peek() const { return bitmap.get(); }
-    void Assign(const TBitmap* source);
+    // Takes the source's picture; null empties the picture. A source that shows just what the picture shows
+    // leaves it as it is and gives false, so whoever shows it need not paint it again.
+    bool Assign(const TBitmap* source);
 
 private:
     std::unique_ptr<TBitmap> bitmap;

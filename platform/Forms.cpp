@@ -543,6 +543,9 @@ void TForm::FindChanges(std::vector<TRect>& changed) {
     // What settling a control asks for is found by this very look.
     const bool wasPainting = painting;
     painting = true;
+    // The form settles its own first: a control it sets from a state (a button that follows a turn) is then
+    // compared as it will be painted.
+    PreparePaint();
     walk(this, 0, 0, client, true);
     painting = wasPainting;
     if (OnPaintAreas) {

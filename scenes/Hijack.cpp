@@ -1,5 +1,7 @@
 #include "scenes/Hijack.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -62,6 +64,52 @@ void Frame(TCanvas* canvas, int left, int top, int right, int bottom, TColor col
 
 void FrameAround(TCanvas* canvas, const TControl* c, int margin, TColor colour) {
     Frame(canvas, c->Left - margin, c->Top - margin, c->Left + c->Width + margin, c->Top + c->Height + margin, colour);
+}
+
+TRect Around(const TControl* c, int margin) {
+    return Rect(c->Left - margin, c->Top - margin, c->Left + c->Width + margin, c->Top + c->Height + margin);
+}
+
+TRect Overlap(const TRect& a, const TRect& b) {
+    TRect r = Rect(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+                   std::min(a.Bottom, b.Bottom));
+    return r.Right > r.Left && r.Bottom > r.Top ? r : TRect{};
+}
+
+TRect Union(const TRect& a, const TRect& b) {
+    if (a.Right <= a.Left || a.Bottom <= a.Top) return b;
+    if (b.Right <= b.Left || b.Bottom <= b.Top) return a;
+    return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                std::max(a.Bottom, b.Bottom));
+}
+
+// Where a text FormPaint draws lands, with a few pixels to spare for the glyphs that reach past their advance.
+TRect TextArea(TCanvas* measure, int x, int y, const AnsiString& text) {
+    if (text.empty()) return TRect{};
+    return Rect(x - 3, y - 2, x + measure->TextWidth(text) + 3, y + measure->TextHeight(text) + 2);
+}
+
+TPaintArea Area(const TRect& bounds, const TPaintKey& key) { return TPaintArea{bounds, key.Value()}; }
+
+TPaintKey Keyed(uint64_t v) {
+    TPaintKey key;
+    key.Add(v);
+    return key;
+}
+
+TPaintKey Keyed(const AnsiString& text) {
+    TPaintKey key;
+    key.Add(text);
+    return key;
+}
+
+// The gauges' places: a distance bar runs along its panel's lower edge, the alarm gauge's texts stand above
+// its bar.
+const int AlarmGaugeLeft = 6;
+const int AlarmGaugeTop = 494;
+const int AlarmGaugeWidth = 150;
+TRect DistanceBarArea(const TControl* panel) {
+    return Rect(panel->Left, panel->Top + panel->Height, panel->Left + panel->Width, panel->Top + panel->Height + 6);
 }
 
 // The main window's part of an action, over the main form.
@@ -177,6 +225,7 @@ TfrmHijack::TfrmHijack(TComponent* AOwner)
     OnCloseQuery = [this](TObject* s, bool& can) { FormCloseQuery(s, can); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
+    OnPaintAreas = [this](std::vector<TPaintArea>& areas) { FormPaintAreas(areas); };
 
     MakeBackground();
     LoadImage(activities, "activities");
@@ -391,16 +440,28 @@ void TfrmHijack::FormKeyPress(TObject*, char& Key) {
     }
 }
 
-void TfrmHijack::FormPaint(TObject*) {
-    // The OK button follows the state: hidden while a turn runs, then next turn or close.
+void TfrmHijack::FollowTurnWithOkButton() {
+    // Hidden while a turn runs, then next turn or close.
     const int glyph = OkButtonGlyph(State);
     if (btnOk->Tag != glyph) SetupButton3(btnOk, glyph, OkButtonHint(State));
+}
+
+void TfrmHijack::PreparePaint() { FollowTurnWithOkButton(); }
+
+void TfrmHijack::FormPaint(TObject*) {
+    FollowTurnWithOkButton();
 
     // One off-screen picture for the life of the screen: the narrative repaints it after every line.
     TBitmap& picture = *paintBuffer;
     picture.SetPixelFormat(pf32bit); // the icons are darkened by blending, which takes 32-bit pictures only
     picture.SetSize(Width, Height);
     TCanvas* canvas = picture.Canvas();
+    // What lies outside a paint of part of the screen is never shown, so it is not composed either.
+    if (Canvas()->Clipped())
+        canvas->SetClip(Canvas()->ClipRect());
+    else
+        canvas->ClearClip();
+    const TRect clip = canvas->ClipRect();
     canvas->Draw(0, 0, Background());
 
     FrameAround(canvas, rlActions, 1, FrameColour);
@@ -452,9 +513,10 @@ void TfrmHijack::FormPaint(TObject*) {
             canvas->CopyRect(Rect(x, TurnIconTop, x + TurnIconSize, TurnIconTop + TurnIconSize), activities->Canvas(),
                              Rect(a * TurnIconSize, 0, (a + 1) * TurnIconSize, TurnIconSize));
             Frame(canvas, x - 1, TurnIconTop - 1, x + TurnIconSize + 1, TurnIconTop + TurnIconSize + 1, FrameColour);
-            if (a != State.TurnAction)
-                AlphaBlendBitmap(&picture, x, TurnIconTop, IconDarkening, nullptr, TurnIconSize, TurnIconSize, 0, 0,
-                                 clBlack, nullptr);
+            const TRect dark = Overlap(Rect(x, TurnIconTop, x + TurnIconSize, TurnIconTop + TurnIconSize), clip);
+            if (a != State.TurnAction && dark.Right > dark.Left)
+                AlphaBlendBitmap(&picture, dark.Left, dark.Top, IconDarkening, nullptr, dark.Height(), dark.Width(), 0,
+                                 0, clBlack, nullptr);
         }
         if (n > 0)
             Frame(canvas, TurnIconLeft - 2, TurnIconTop - 2, TurnIconLeft + 1 + TurnIconStep * n,
@@ -476,7 +538,7 @@ void TfrmHijack::FormPaint(TObject*) {
         const int32_t readiness =
             CurrentCity >= 1 && CurrentCity <= CityCount ? Cities[CurrentCity - 1].PoliceReadiness : 0;
         // Readiness is the value and the alarm the second value, so the orange part is the alarm raised beyond it.
-        DrawGauge(canvas, 6, 494, State.AlarmLevel, readiness, "警方响应指数", GaugeAlarmStyle);
+        DrawGauge(canvas, AlarmGaugeLeft, AlarmGaugeTop, State.AlarmLevel, readiness, "警方响应指数", GaugeAlarmStyle);
     }
 
     PaintButtonGlyph(canvas, btnBorderMinimize);
@@ -484,6 +546,88 @@ void TfrmHijack::FormPaint(TObject*) {
     PaintButtonGlyph(canvas, btnBorderClose);
     PaintButtonGlyph(canvas, btnOk);
     Canvas()->Draw(0, 0, &picture);
+}
+
+void TfrmHijack::FormPaintAreas(std::vector<TPaintArea>& areas) {
+    // The background with the frames and rules that stay where they are, under everything else.
+    TPaintKey back;
+    back.Add(Background());
+    back.Add(Rect(Width, Height, 0, 0));
+    back.Add(rlActions->BoundsRect());
+    back.Add(fItems->BoundsRect());
+    areas.push_back(Area(Rect(0, 0, Width, Height), back));
+
+    TBitmap scratch;
+    TCanvas* measure = scratch.Canvas();
+    measure->Font.Name = "Arial";
+    measure->Font.Style = 0;
+    measure->Font.SetSize(9);
+    areas.push_back(Area(TextArea(measure, 6, 5, State.Caption), Keyed(State.Caption)));
+
+    measure->Font.SetSize(8);
+    for (int k = 0; k < PanelCount; ++k) {
+        TfGroup* panel = Panels[k];
+        GGroup* group = GetPanelGroup(State, k);
+        const bool shown = panel->Visible && group != nullptr;
+        const AnsiString name = shown ? group->GetName() : AnsiString();
+        areas.push_back(Area(TextArea(measure, panel->Left + 2, panel->Top - 15, name), Keyed(name)));
+        areas.push_back(Area(Around(panel, 1), Keyed(shown)));
+        // A bar shows the distance, and none within 10.
+        const bool bar =
+            shown && (k >= PanelFirstEnemy || group->Kind == GroupTarget) && std::abs(group->SceneDistance) > 10;
+        TPaintKey distance = Keyed(bar);
+        if (bar) distance.Add(static_cast<uint64_t>(static_cast<uint32_t>(group->SceneDistance)));
+        areas.push_back(Area(DistanceBarArea(panel), distance));
+    }
+    const AnsiString title = ObjectInfo->GetTitle(), caption = fItems->GetCaption();
+    areas.push_back(Area(TextArea(measure, ObjectInfo->Left + 2, ObjectInfo->Top - 15, title), Keyed(title)));
+    areas.push_back(Area(TextArea(measure, fItems->Left + 2, fItems->Top - 15, caption), Keyed(caption)));
+    areas.push_back(Area(TextArea(measure, 6, Height - 17, State.HintText), Keyed(State.HintText)));
+
+    int32_t list[TurnActionCount];
+    const int32_t n = State.Finished ? 0 : GetAvailableTurnActions(State, list);
+    TPaintKey icons = Keyed(static_cast<uint64_t>(n) << 8 | State.TurnAction);
+    for (int32_t i = 0; i < n; ++i) icons.Add(static_cast<uint64_t>(list[i]));
+    const TRect row = n > 0 ? Rect(TurnIconLeft - 2, TurnIconTop - 2, TurnIconLeft + 1 + TurnIconStep * n,
+                                   TurnIconTop + TurnIconSize + 2)
+                            : TRect{};
+    areas.push_back(Area(row, icons));
+
+    // A choice's text is laid out in its rectangle below the check box's top, as high as its lines.
+    measure->Font.SetSize(10);
+    for (const GNextWorkAction& line : State.Choices) {
+        const bool shown = !State.Finished && line.Shown;
+        TPaintKey key = Keyed(static_cast<uint64_t>(shown) << 1 | line.Chosen);
+        TRect bounds;
+        if (shown) {
+            key.Add(line.ShownText);
+            key.Add(Rect(line.X, line.Y, 0, 0));
+            const int textBottom = line.Y + 1 + GetTextHeight(measure, line.ShownText, ChoiceTextWidth);
+            bounds = Rect(line.X - 1, line.Y - 1, line.X + 24 + ChoiceTextWidth, std::max(line.Y + 19, textBottom));
+        }
+        areas.push_back(Area(bounds, key));
+    }
+
+    const bool alarm = State.ActionCode != ActAttack && State.ActionCode != ActAttacked;
+    TPaintKey gauge = Keyed(alarm);
+    if (alarm) {
+        const int32_t readiness =
+            CurrentCity >= 1 && CurrentCity <= CityCount ? Cities[CurrentCity - 1].PoliceReadiness : 0;
+        gauge.Add(static_cast<uint64_t>(static_cast<uint32_t>(State.AlarmLevel)) << 32 |
+                  static_cast<uint32_t>(readiness));
+    }
+    areas.push_back(Area(
+        Rect(AlarmGaugeLeft - 3, AlarmGaugeTop - 6, AlarmGaugeLeft + AlarmGaugeWidth + 3, AlarmGaugeTop + 20), gauge));
+
+    // The glyphs, and the OK button's edge while it shows.
+    for (TSpeedButton* b : {btnBorderMinimize, btnBorderRestore, btnBorderClose, btnOk}) {
+        TPaintKey key;
+        key.Add(b->Glyph());
+        key.Add(static_cast<uint64_t>(b->Visible) << 33 | static_cast<uint64_t>(b->Enabled) << 32 |
+                static_cast<uint32_t>(b->NumGlyphs));
+        areas.push_back(Area(
+            Union(b->BoundsRect(), Bounds(b->Left + 1, b->Top + 1, b->Glyph()->Width(), b->Glyph()->Height())), key));
+    }
 }
 
 void TfrmHijack::FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "foundation/SkinnedForm.h"
 #include "platform/Controls.h"
@@ -80,7 +81,13 @@ public:
     void FormClose(TObject* Sender, TCloseAction& Action);
     void FormKeyPress(TObject* Sender, char& Key);
     // Paints on one picture kept for the life of the screen, and its caption is the action's, over the frames.
+    // A paint held to part of the screen composes only that part.
     void FormPaint(TObject* Sender) override;
+    // Each place FormPaint draws something that changes, keyed by what it draws there, so the screen is painted
+    // only where a turn changed it.
+    void FormPaintAreas(std::vector<TPaintArea>& areas);
+    // The OK button follows the turn before the screen looks for what changed.
+    void PreparePaint() override;
     // A press below the caption strip is the screen's click, and a move shows the hint of a turn icon.
     void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) override;
@@ -89,6 +96,7 @@ public:
     void btnOkClick(TObject* Sender);
 
 private:
+    void FollowTurnWithOkButton();
     TBitmap* activities;
     TBitmap* checkbox;
     TBitmap* paintBuffer;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "foundation/Drag.h"
 #include "foundation/Skin.h"
 #include "panels/Group.h"
@@ -520,6 +522,37 @@ TEST_F(GroupPanelFrames, PaintsBarsVeilsAndEmptyCellsWhereThePanelGivesThem) {
         RunDown("the car's frame, right", 34, 3, 32, Border),
     };
     ExpectPaintedRows("a garage with a car", cars, garageRows);
+}
+
+// A panel or items frame drawn again as it stood keeps the very picture it showed, so the window has nothing of
+// it to paint again; what changed in it gives it a new one.
+TEST_F(GroupPanelFrames, ARedrawThatChangesNothingKeepsThePicture) {
+    GGroup* hideout = MakeGroup(GroupHideout);
+    GPerson* member = MakePerson(hideout, 1);
+    member->Health = 50;
+    hideout->Update();
+    Show(hideout, nullptr);
+    items->SetObject(member);
+    items->Draw();
+    struct Shown {
+        const char* name;
+        const TImage* image;
+        std::function<void()> redraw;
+    };
+    const Shown frames[] = {{"the panel", left->Img, [&] { left->Redraw(); }},
+                            {"the items frame", items->Img, [&] { items->Draw(); }}};
+    for (const Shown& f : frames) {
+        const TBitmap* picture = f.image->Picture->Peek();
+        ASSERT_NE(picture, nullptr) << f.name;
+        const uint64_t generation = picture->Generation();
+        f.redraw();
+        EXPECT_EQ(f.image->Picture->Peek(), picture) << f.name;
+        EXPECT_EQ(picture->Generation(), generation) << f.name << " drawn as it stood";
+    }
+    const uint64_t generation = left->Img->Picture->Peek()->Generation();
+    member->Health = 20;
+    left->Redraw();
+    EXPECT_NE(left->Img->Picture->Peek()->Generation(), generation) << "the lower health shows";
 }
 
 TEST_F(GroupPanelFrames, ACrewMemberDraggedIntoTheHideoutMoves) {

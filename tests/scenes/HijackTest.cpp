@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -61,6 +63,14 @@ protected:
         QuitRequested = NoAutosave = false;
         WorldTest::TearDown();
     }
+    // The screen shown and painted as the loop paints it: a capture after later changes then holds the loop's
+    // paint of those changes against a whole paint.
+    void ShowPainted() {
+        form->Show();
+        Application->Idle();
+        ASSERT_NE(form->Surface(), nullptr);
+        ASSERT_FALSE(form->Surface()->Empty());
+    }
     void Offer(std::initializer_list<int32_t> actions) {
         for (GTurnActionFlags& f : form->State.TurnActionTable) f.Available = 0;
         for (int32_t a : actions) form->State.TurnActionTable[a].Available = 1;
@@ -97,7 +107,7 @@ protected:
         Offer({TurnWait, TurnTarget, TurnLeave, TurnAttack});
         s.TurnAction = TurnTarget;
         RefreshScreen(s);
-        form->Show();
+        ShowPainted();
         EXPECT_EQ(s.AlarmLevel, 75);
         int lawGroups = 0;
         for (int k = 0; k < EnemyPanelCount; ++k) {
@@ -260,6 +270,7 @@ TEST_F(HijackTest, ARaceHidesTheTargetAndParkingPanels) {
 
 // The screen at the start of a parked-car theft, as the scene is first set: for a person to look at.
 TEST_F(HijackTest, ShotOfAParkedCarTheftAtItsStart) {
+    ShowPainted();
     GPerson* member = MakePerson(crew, 2);
     member->Name = "老三";
     GCar* own = MakeCar(crew, 3, 4);
@@ -337,7 +348,7 @@ TEST_F(HijackTest, GaugesShowEachSidesDistanceAndTheAlarmAboveReadiness) {
     s.TargetGroup->Update();
     s.ActionCode = ActBankRobbery;
     form->UpdateGroups(GroupsDeselected);
-    form->Show();
+    ShowPainted();
 
     struct DistanceCase {
         const char* name;
@@ -548,6 +559,77 @@ TEST_F(HijackTest, ATurnPaintsTheScreenAtItsPauseAndAtItsEnd) {
     driver.Click(form->btnOk);
     EXPECT_FALSE(form->State.Busy) << "the turn was played";
     EXPECT_EQ(form->PaintSurfaceCount() - before, 2);
+}
+
+// Each paint of the loop, at a turn's pause and at its end, at the pick of another turn action and of a side,
+// leaves the picture a whole paint gives, and paints only where it changed: most of them well under the screen.
+TEST_F(HijackTest, EachPaintOfTheLoopShowsWhatAWholePaintShowsAndMostPaintLittle) {
+    GSavedTables saved;
+    StageABankRobberyWithThePolice();
+    ASSERT_FALSE(HasFatalFailure());
+    GActionState& s = form->State;
+    Application->Idle();
+    struct Step {
+        std::string when;
+        double share; // of the screen's area
+    };
+    std::vector<Step> steps;
+    int presents = driver.Backend->Presents;
+    const double screen = static_cast<double>(form->Width) * form->Height;
+    // The step's own paint is the loop's last one; what the loop paints next on its own (a button that came or
+    // went under the pointer) is checked as well.
+    auto check = [&](const std::string& when) {
+        ASSERT_GT(driver.Backend->Presents, presents) << when << ": painted";
+        double area = 0;
+        for (const TRect& r : driver.Backend->Presented) area += static_cast<double>(r.Width()) * r.Height();
+        steps.push_back({when, area / screen});
+        for (const char* then : {"", ", then the loop's next round"}) {
+            TBitmap loop;
+            loop.Assign(*form->Surface());
+            form->PaintSurface();
+            TDriver::ExpectSamePixels(loop, *form->Surface(), when + then + ", the loop's paint against a whole one");
+            presents = driver.Backend->Presents;
+            Application->Idle();
+            if (driver.Backend->Presents == presents) break;
+        }
+    };
+    int pauses = 0;
+    form->OnSleep = [&](uint32_t milliseconds) {
+        Application->Pause(milliseconds);
+        ++pauses;
+        check("at the pause of turn " + std::to_string(pauses));
+    };
+    for (int turn = 1; turn <= 4 && !s.Finished; ++turn) {
+        int32_t offered[TurnActionCount];
+        const int32_t n = GetAvailableTurnActions(s, offered);
+        for (int32_t i = 0; i < n; ++i)
+            if (offered[i] == TurnWait) {
+                driver.Click(form, TurnIconLeft + TurnIconStep * i + 5, TurnIconTop + 5);
+                EXPECT_EQ(s.TurnAction, TurnWait);
+                check("after waiting was picked for turn " + std::to_string(turn));
+            }
+        driver.Click(form->btnOk);
+        check("at the end of turn " + std::to_string(turn));
+    }
+    EXPECT_GE(pauses, 2) << "the crew acted and paused";
+    for (TfGroup* panel : {form->fEnemyGroup1, form->fEnemyGroup2, form->fAlphaGroup})
+        if (panel->Visible && panel->Group != nullptr) {
+            panel->SelectedGroup = panel->Group;
+            panel->SelectedObject = nullptr;
+            form->GroupSelect(panel);
+            Application->Idle();
+            check("after the side of " + panel->Name + " was picked");
+        }
+
+    int small = 0;
+    std::string shares;
+    for (const Step& step : steps) {
+        EXPECT_LT(step.share, 1.0) << step.when;
+        small += step.share < 0.5;
+        shares += "\n" + step.when + ": " + std::to_string(step.share);
+    }
+    EXPECT_GT(small * 4, static_cast<int>(steps.size()) * 3) << "most paints cover under half the screen" << shares;
+    ActionScreenOpen = false;
 }
 
 } // namespace
