@@ -143,6 +143,8 @@ private:
     }
 };
 
+AnsiString TexturePath(const AnsiString& texture) { return AppFolder + "Images/" + texture + ".bmp"; }
+
 bool LoadPictureFile(TBitmap* bitmap, const AnsiString& path) {
     if (bitmap == nullptr) return false;
     std::shared_ptr<const TBitmap> picture = PictureStore::Get().Find(path);
@@ -253,22 +255,30 @@ void MakeFormBackground(TBitmap* bitmap, const AnsiString& texture, int w, bool 
 }
 
 TPoint CutFormBackground(const AnsiString& texture, int w, int h) {
-    TBitmap picture;
-    LoadImage(&picture, texture);
+    // Only the texture's size decides the cut: its header is all that is read.
+    int width = 0, height = 0;
+    TBitmap::ReadFileSize(TexturePath(texture), width, height);
     TPoint cut{0, 0};
-    cut.x = picture.Width() > w ? Random(picture.Width() - w) : 0;
-    cut.y = picture.Height() > h ? Random(picture.Height() - h) : 0;
+    cut.x = width > w ? Random(width - w) : 0;
+    cut.y = height > h ? Random(height - h) : 0;
     return cut;
 }
 
 void PaintFormBackground(TBitmap* bitmap, const AnsiString& texture, int w, bool caption, int h, TPoint cut) {
-    TBitmap picture;
-    LoadImage(&picture, texture);
     const int dx = cut.x, dy = cut.y;
     bitmap->SetSize(w, h);
     bitmap->SetPixelFormat(pf32bit);
     TCanvas* canvas = bitmap->Canvas();
-    if (!picture.Empty()) canvas->CopyRect(Rect(0, 0, w, h), picture.Canvas(), Rect(dx, dy, dx + w, dy + h));
+    // The texture is many windows large and each window shows a piece of it: only the piece is read, and
+    // nothing of it is kept.
+    const AnsiString path = TexturePath(texture);
+    TRect part = Rect(dx, dy, dx + w, dy + h);
+    TBitmap piece;
+    const bool read = piece.LoadPartFromFile(path, part);
+    if (read && PictureStore::Get().ReadHook) PictureStore::Get().ReadHook(path);
+    if (read && !piece.Empty())
+        canvas->CopyRect(Rect(part.Left - dx, part.Top - dy, part.Right - dx, part.Bottom - dy), piece.Canvas(),
+                         Rect(0, 0, piece.Width(), piece.Height()));
     if (caption) {
         TBitmap strip;
         LoadImage(&strip, "background_caption");

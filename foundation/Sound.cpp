@@ -204,7 +204,42 @@ GAnySound* GSoundManager::CreateSound(const GSoundInfo& row, const WAVEFORMATEX&
     return Sounds[SoundCount++].get();
 }
 
-void GSoundManager::Play(uint8_t number, int32_t distance) {
+GAnySound* GSoundManager::Load(const GSoundInfo& row) {
+    AnsiString path = AppFolder + (row.Music ? "Music" : "Sounds") + "/" + row.FileName;
+    if (!LoadOggFile) return nullptr;
+    uint32_t size = 0;
+    WAVEFORMATEX format{};
+    void* data = nullptr;
+    if (LoadOggFile(path.c_str(), &size, &format, &data) == 0) {
+        GlobalFree(data);
+        return nullptr;
+    }
+    GAnySound* sound = CreateSound(row, format, size, data);
+    GlobalFree(data);
+    return sound;
+}
+
+bool GSoundManager::Start(GAnySound* sound, const GSoundInfo& row, int32_t distance) {
+    if (!sound->Buffer->SetCurrentPosition(0)) return false;
+    int64_t far = distance < 0 ? -static_cast<int64_t>(distance) : distance;
+    sound->Distance = static_cast<int32_t>(std::min<int64_t>(far, INT32_MAX));
+    sound->SetVolume(100);
+    sound->Buffer->Play(row.Loop ? DSBPLAY_LOOPING : 0);
+    return true;
+}
+
+void GSoundManager::StartDeferredLoop() {
+    if (!loopDeferred) return;
+    loopDeferred = false;
+    if (GAnySound* sound = Load(deferredLoop)) Start(sound, deferredLoop, deferredDistance);
+}
+
+void GSoundManager::Play(uint8_t number, int32_t distance) { Play(number, distance, false); }
+
+void GSoundManager::PlaySilentLoop(uint8_t number, int32_t distance) { Play(number, distance, true); }
+
+void GSoundManager::Play(uint8_t number, int32_t distance, bool deferred) {
+    StartDeferredLoop();
     if (number == 0) return;
     if (Speedup && SkippedWithSpeedup(number)) return;
     if (!Device) return;
@@ -223,26 +258,14 @@ void GSoundManager::Play(uint8_t number, int32_t distance) {
         if (s->Row.Index == row.Index) sound = s;
     }
 
-    if (!sound) {
-        AnsiString path = AppFolder + (row.Music ? "Music" : "Sounds") + "/" + row.FileName;
-        if (!LoadOggFile) return;
-        uint32_t size = 0;
-        WAVEFORMATEX format{};
-        void* data = nullptr;
-        if (LoadOggFile(path.c_str(), &size, &format, &data) == 0) {
-            GlobalFree(data);
-            return;
-        }
-        sound = CreateSound(row, format, size, data);
-        GlobalFree(data);
-        if (!sound) return;
+    if (!sound && deferred && row.Loop && row.WaitMin == 0 && row.WaitMax == 0) {
+        loopDeferred = true;
+        deferredLoop = row;
+        deferredDistance = distance;
+        return;
     }
-
-    if (!sound->Buffer->SetCurrentPosition(0)) return;
-    int64_t far = distance < 0 ? -static_cast<int64_t>(distance) : distance;
-    sound->Distance = static_cast<int32_t>(std::min<int64_t>(far, INT32_MAX));
-    sound->SetVolume(100);
-    sound->Buffer->Play(row.Loop ? DSBPLAY_LOOPING : 0);
+    if (!sound) sound = Load(row);
+    if (!sound || !Start(sound, row, distance)) return;
 
     if (row.WaitMin != 0 || row.WaitMax != 0) {
         OnProcessMessages();
@@ -271,11 +294,13 @@ void GSoundManager::Wait(uint32_t milliseconds) {
 }
 
 void GSoundManager::Stop(uint8_t number) {
+    StartDeferredLoop();
     for (int i = 0; i < SoundCount; ++i)
         if (Sounds[i]->Row.Number == number && Sounds[i]->Buffer) Sounds[i]->Buffer->Stop();
 }
 
 void GSoundManager::StopLoops() {
+    StartDeferredLoop();
     for (int i = 0; i < SoundCount; ++i) {
         GAnySound* s = Sounds[i].get();
         if (s->Row.Number != SndSilence && s->Row.Loop && s->IsPlaying()) s->Buffer->Stop();

@@ -56,6 +56,11 @@ public:
     // Plays one sound of that number at a distance (-100 to 100) if the rules allow it, then waits the
     // row's wait.
     void Play(uint8_t number, int32_t distance);
+    // The same for a loop nobody can hear (the silence loop), picked now: its file is decoded and the loop
+    // started only just before the next sound plays or a sound is stopped, so a start of the game that plays
+    // nothing else neither waits for the decoder nor holds its pages. A row that is no loop, or that waits,
+    // plays at once.
+    void PlaySilentLoop(uint8_t number, int32_t distance);
     // Lets the application process its pending messages once, then holds the caller that long; narratives
     // pace their lines with it.
     void Pause(uint32_t milliseconds);
@@ -88,6 +93,16 @@ private:
     void SetDefaultSeams();
     void BuildTable();
     void Wait(uint32_t milliseconds);
+    void Play(uint8_t number, int32_t distance, bool deferred);
+    // The row's file decoded into a new sound, or null.
+    GAnySound* Load(const GSoundInfo& row);
+    bool Start(GAnySound* sound, const GSoundInfo& row, int32_t distance);
+    // Starts the loop asked for by PlaySilentLoop and not yet started, if any.
+    void StartDeferredLoop();
+
+    bool loopDeferred = false;
+    GSoundInfo deferredLoop{};
+    int32_t deferredDistance = 0;
 };
 
 extern GSoundManager* SoundManager;

@@ -14,6 +14,8 @@ namespace {
 
 // Large enough for any picture the game shows, small enough that a wrong size cannot exhaust memory.
 constexpr int MaxSide = 16384;
+// A picture file beyond this size cannot be one the game shows.
+constexpr std::streamoff MaxFileBytes = static_cast<std::streamoff>(MaxSide) * MaxSide * 4 + 65536;
 
 // A pixel a resize adds: white, with the fourth byte 0 as drawing leaves it.
 constexpr uint8_t NewPixel[4] = {0xFF, 0xFF, 0xFF, 0};
@@ -218,22 +220,38 @@ struct Decoded {
     std::vector<uint8_t> pixels;
 };
 
-// Checks every field and length before it is used; false for anything the file does not hold whole.
-bool DecodeBmp(const std::vector<uint8_t>& file, Decoded& out) {
-    if (file.size() < 14 + 12 || file[0] != 'B' || file[1] != 'M') return false;
-    ByteReader head(file, 10);
-    uint32_t offBits = head.U32();
-    uint32_t infoSize = head.U32();
+// Where a bitmap file keeps its rows and how its pixels are coded, from its header.
+struct BmpLayout {
+    int64_t width = 0;
+    int64_t height = 0;
+    int bits = 0;
+    bool topDown = false;
+    uint64_t offBits = 0;
+    uint64_t stride = 0;
+    MaskField fields[4];
+    std::vector<TColor> palette;
+};
+
+// The header, the masks and the palette of any bitmap file lie within its first bytes.
+constexpr size_t BmpHeadBytes = 2048;
+
+// Checks every field and length before it is used; false for anything the file does not hold whole. `head` is
+// the file's first bytes (at least BmpHeadBytes of them, or all), `fileSize` the length of the whole file.
+bool ParseBmp(const std::vector<uint8_t>& head, uint64_t fileSize, BmpLayout& out) {
+    if (fileSize < 14 + 12 || head.size() < 14 + 12 || head[0] != 'B' || head[1] != 'M') return false;
+    ByteReader top(head, 10);
+    uint32_t offBits = top.U32();
+    uint32_t infoSize = top.U32();
     if (infoSize != 12 && infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 64 && infoSize != 108 &&
         infoSize != 124)
         return false;
-    if (14 + static_cast<uint64_t>(infoSize) > file.size()) return false;
+    if (14 + static_cast<uint64_t>(infoSize) > fileSize) return false;
     int64_t width, height;
     int planes, bits;
     uint32_t compression = BiRgb, colorsUsed = 0;
     uint32_t masks[4] = {0, 0, 0, 0};
     bool hasMasks = false;
-    ByteReader info(file, 18);
+    ByteReader info(head, 18);
     if (infoSize == 12) {
         width = info.U16();
         height = static_cast<int16_t>(info.U16());
@@ -262,12 +280,12 @@ bool DecodeBmp(const std::vector<uint8_t>& file, Decoded& out) {
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
 
     size_t paletteAt = 14 + infoSize;
-    MaskField fields[4];
+    MaskField* fields = out.fields;
     if (compression == BiBitfields) {
         if (bits != 32) return false;
         if (!hasMasks) {
             // The masks follow the 40-byte header.
-            ByteReader m(file, paletteAt);
+            ByteReader m(head, paletteAt);
             for (int i = 0; i < 3; ++i) masks[i] = m.U32();
             if (!m.Ok()) return false;
             paletteAt += 12;
@@ -283,67 +301,94 @@ bool DecodeBmp(const std::vector<uint8_t>& file, Decoded& out) {
         MakeField(0xFF000000, fields[3]);
     }
 
-    std::vector<TColor> palette;
+    out.palette.clear();
     if (bits <= 8) {
         uint32_t maxColors = 1u << bits;
         uint32_t count = colorsUsed == 0 ? maxColors : colorsUsed;
         if (count > maxColors) return false;
         size_t entry = infoSize == 12 ? 3 : 4;
-        if (paletteAt + count * entry > file.size()) return false;
+        if (paletteAt + count * entry > fileSize || paletteAt + count * entry > head.size()) return false;
         if (offBits != 0 && paletteAt + count * entry > offBits) return false;
         for (uint32_t i = 0; i < count; ++i) {
-            const uint8_t* p = &file[paletteAt + i * entry];
-            palette.push_back(RGB(p[2], p[1], p[0]));
+            const uint8_t* p = &head[paletteAt + i * entry];
+            out.palette.push_back(RGB(p[2], p[1], p[0]));
         }
     } else if (colorsUsed > 256) {
         return false;
     }
 
-    if (offBits < 14 + infoSize || offBits > file.size()) return false;
+    if (offBits < 14 + infoSize || offBits > fileSize) return false;
     uint64_t stride = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
-    if (offBits + stride * static_cast<uint64_t>(height) > file.size()) return false;
+    if (offBits + stride * static_cast<uint64_t>(height) > fileSize) return false;
 
-    out.width = static_cast<int>(width);
-    out.height = static_cast<int>(height);
+    out.width = width;
+    out.height = height;
     out.bits = bits;
-    out.pixels.assign(static_cast<size_t>(width) * height * 4, 0);
-    for (int64_t row = 0; row < height; ++row) {
-        const uint8_t* src = &file[offBits + stride * row];
-        int64_t y = topDown ? row : height - 1 - row;
-        uint8_t* dst = &out.pixels[static_cast<size_t>(y * width * 4)];
-        // The pictures the game ships are 24-bit: their rows take the short way.
-        if (bits == 24) {
-            for (int64_t x = 0; x < width; ++x, dst += 4, src += 3) {
-                dst[0] = src[0];
-                dst[1] = src[1];
-                dst[2] = src[2];
-            }
-            continue;
+    out.topDown = topDown;
+    out.offBits = offBits;
+    out.stride = stride;
+    return true;
+}
+
+// Pixels x0 up to x1 of one row of the file, 4 bytes each.
+void DecodeBmpRow(const BmpLayout& l, const uint8_t* src, uint8_t* dst, int64_t x0, int64_t x1) {
+    // The pictures the game ships are 24-bit: their rows take the short way.
+    if (l.bits == 24) {
+        src += x0 * 3;
+        for (int64_t x = x0; x < x1; ++x, dst += 4, src += 3) {
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
         }
-        for (int64_t x = 0; x < width; ++x, dst += 4) {
-            if (bits <= 8) {
-                int perByte = 8 / bits;
-                uint8_t byte = src[x / perByte];
-                int shift = 8 - bits * (static_cast<int>(x % perByte) + 1);
-                uint32_t index = (byte >> shift) & ((1u << bits) - 1);
-                // An index beyond a short palette draws black.
-                PutPixel(dst, index < palette.size() ? palette[index] : clBlack);
-            } else if (bits == 24) {
-                const uint8_t* s = src + x * 3;
-                dst[0] = s[0];
-                dst[1] = s[1];
-                dst[2] = s[2];
-            } else {
-                const uint8_t* s = src + x * 4;
-                uint32_t v = s[0] | (s[1] << 8) | (s[2] << 16) | (static_cast<uint32_t>(s[3]) << 24);
-                dst[0] = FieldValue(v, fields[2]);
-                dst[1] = FieldValue(v, fields[1]);
-                dst[2] = FieldValue(v, fields[0]);
-                dst[3] = FieldValue(v, fields[3]);
-            }
+        return;
+    }
+    const int bits = l.bits;
+    for (int64_t x = x0; x < x1; ++x, dst += 4) {
+        if (bits <= 8) {
+            int perByte = 8 / bits;
+            uint8_t byte = src[x / perByte];
+            int shift = 8 - bits * (static_cast<int>(x % perByte) + 1);
+            uint32_t index = (byte >> shift) & ((1u << bits) - 1);
+            // An index beyond a short palette draws black.
+            PutPixel(dst, index < l.palette.size() ? l.palette[index] : clBlack);
+        } else {
+            const uint8_t* s = src + x * 4;
+            uint32_t v = s[0] | (s[1] << 8) | (s[2] << 16) | (static_cast<uint32_t>(s[3]) << 24);
+            dst[0] = FieldValue(v, l.fields[2]);
+            dst[1] = FieldValue(v, l.fields[1]);
+            dst[2] = FieldValue(v, l.fields[0]);
+            dst[3] = FieldValue(v, l.fields[3]);
         }
     }
+}
+
+bool DecodeBmp(const std::vector<uint8_t>& file, Decoded& out) {
+    BmpLayout l;
+    if (!ParseBmp(file, file.size(), l)) return false;
+    out.width = static_cast<int>(l.width);
+    out.height = static_cast<int>(l.height);
+    out.bits = l.bits;
+    out.pixels.assign(static_cast<size_t>(l.width) * l.height * 4, 0);
+    for (int64_t row = 0; row < l.height; ++row) {
+        int64_t y = l.topDown ? row : l.height - 1 - row;
+        DecodeBmpRow(l, &file[l.offBits + l.stride * row], &out.pixels[static_cast<size_t>(y * l.width * 4)], 0,
+                     l.width);
+    }
     return true;
+}
+
+// A bitmap file opened for its header: the layout, and the stream left open for its rows.
+bool OpenBmp(const AnsiString& fileName, std::ifstream& in, BmpLayout& l) {
+    in.open(fileName, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0 || size > MaxFileBytes) return false;
+    in.seekg(0);
+    std::vector<uint8_t> head(std::min<size_t>(static_cast<size_t>(size), BmpHeadBytes));
+    if (!head.empty() && !in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size())))
+        return false;
+    return ParseBmp(head, static_cast<uint64_t>(size), l);
 }
 
 void PutU16(std::vector<uint8_t>& out, uint32_t v) {
@@ -429,8 +474,7 @@ bool TBitmap::LoadFromFile(const AnsiString& fileName) {
     if (!in) return false;
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
-    // A picture file beyond this size cannot be one the game shows.
-    if (size < 0 || size > (static_cast<std::streamoff>(MaxSide) * MaxSide * 4 + 65536)) return false;
+    if (size < 0 || size > MaxFileBytes) return false;
     in.seekg(0);
     std::vector<uint8_t> file(static_cast<size_t>(size));
     if (size > 0 && !in.read(reinterpret_cast<char*>(file.data()), size)) return false;
@@ -445,6 +489,54 @@ bool TBitmap::LoadFromBytes(const std::vector<uint8_t>& file) {
     height = d.height;
     pixels = std::make_shared<std::vector<uint8_t>>(std::move(d.pixels));
     format = d.bits == 32 ? pf32bit : pf24bit;
+    return true;
+}
+
+bool TBitmap::ReadFileSize(const AnsiString& fileName, int& w, int& h) {
+    std::ifstream in;
+    BmpLayout l;
+    if (!OpenBmp(fileName, in, l)) return false;
+    w = static_cast<int>(l.width);
+    h = static_cast<int>(l.height);
+    return true;
+}
+
+bool TBitmap::LoadPartFromFile(const AnsiString& fileName, TRect& part) {
+    std::ifstream in;
+    BmpLayout l;
+    if (!OpenBmp(fileName, in, l)) return false;
+    const TRect asked = Normalized(part);
+    const int pw = static_cast<int>(l.width), ph = static_cast<int>(l.height);
+    const TRect cut{std::clamp(asked.Left, 0, pw), std::clamp(asked.Top, 0, ph), std::clamp(asked.Right, 0, pw),
+                    std::clamp(asked.Bottom, 0, ph)};
+    const int64_t w = cut.Right - cut.Left, h = cut.Bottom - cut.Top;
+    Decoded d;
+    d.width = static_cast<int>(w);
+    d.height = static_cast<int>(h);
+    d.bits = l.bits;
+    d.pixels.assign(static_cast<size_t>(w) * h * 4, 0);
+    // The part's rows lie together in the file: they are read a run of them at a time.
+    const int64_t runRows = std::max<int64_t>(1, static_cast<int64_t>(64 * 1024 / l.stride));
+    std::vector<uint8_t> run;
+    for (int64_t y = 0; w > 0 && y < h; y += runRows) {
+        const int64_t n = std::min(runRows, h - y);
+        // The first of the run's rows in the file's order.
+        const int64_t first = l.topDown ? cut.Top + y : l.height - (cut.Top + y + n);
+        run.resize(static_cast<size_t>(l.stride * n));
+        in.seekg(static_cast<std::streamoff>(l.offBits + l.stride * first));
+        if (!in.read(reinterpret_cast<char*>(run.data()), static_cast<std::streamsize>(run.size()))) return false;
+        for (int64_t k = 0; k < n; ++k) {
+            const int64_t fileRow = l.topDown ? cut.Top + y + k : l.height - 1 - (cut.Top + y + k);
+            DecodeBmpRow(l, &run[static_cast<size_t>(l.stride * (fileRow - first))],
+                         &d.pixels[static_cast<size_t>((y + k) * w * 4)], cut.Left, cut.Right);
+        }
+    }
+    ++generation;
+    width = d.width;
+    height = d.height;
+    pixels = std::make_shared<std::vector<uint8_t>>(std::move(d.pixels));
+    format = d.bits == 32 ? pf32bit : pf24bit;
+    part = cut;
     return true;
 }
 

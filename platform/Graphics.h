@@ -226,6 +226,13 @@ public:
     bool LoadFromFile(const AnsiString& fileName);
     // The same from a file's bytes in memory.
     bool LoadFromBytes(const std::vector<uint8_t>& file);
+    // The picture's size from the file's header, true where LoadFromFile would load it (short of the disk
+    // failing meanwhile).
+    static bool ReadFileSize(const AnsiString& fileName, int& w, int& h);
+    // Loads only the part of the file's picture inside `part`, as LoadFromFile would and then a copy of that
+    // part, reading only its rows: `part` becomes the part cut to the picture, and the bitmap its size. A picture
+    // far larger than the part is then never held whole.
+    bool LoadPartFromFile(const AnsiString& fileName, TRect& part);
     // 32 bits for pf32bit, 24 otherwise; false when the file cannot be written.
     bool SaveToFile(const AnsiString& fileName) const;
     // An opaque PNG of the pixels for a person to look at (screenshots, contact sheets); false when the

@@ -144,7 +144,7 @@ TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TSkinned
     LoadCursors();
 
     // The silence loop runs from here to the end.
-    PlaySound(SndSilence, 0);
+    if (SoundManager) SoundManager->PlaySilentLoop(SndSilence, 0);
     Cursor = crMain;
     FormCreate(this);
     Application->ProcessMessages();

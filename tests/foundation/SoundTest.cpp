@@ -364,6 +364,46 @@ TEST_F(Player, AFileThatFailsToLoadIsSilentAndTriedAgainNextTime) {
     EXPECT_EQ(DecodedPaths.size(), 3u) << "a loaded row is kept";
 }
 
+TEST_F(Player, TheSilenceLoopIsPickedAtOnceAndDecodedJustBeforeTheNextSoundOrStop) {
+    auto path = [](uint8_t number) {
+        for (const GFixedSound& f : FixedSounds)
+            if (f.Number == number) return AppFolder + "Sounds/" + f.FileName;
+        return AnsiString();
+    };
+    enum Then { PlayAnother, StopIt, StopTheLoops } thens[] = {PlayAnother, StopIt, StopTheLoops};
+    for (Then then : thens) {
+        SCOPED_TRACE(then);
+        DecodedPaths.clear();
+        auto p = MakePlayer();
+        {
+            ScriptedRandom script({Row(1, 0)});
+            p->PlaySilentLoop(2, 0);
+        }
+        EXPECT_TRUE(DecodedPaths.empty()) << "nothing decoded while nothing else plays";
+        EXPECT_EQ(p->SoundCount, 0);
+        std::vector<std::string> decoded{path(2)};
+        if (then == PlayAnother) {
+            ScriptedRandom script({Row(1, 0)});
+            p->Play(23, 0);
+            decoded.push_back(path(23));
+        } else if (then == StopIt) {
+            p->Stop(2);
+        } else {
+            p->StopLoops();
+        }
+        EXPECT_EQ(DecodedPaths, decoded) << "the loop first";
+        GAnySound* s = Loaded(*p, 2);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->Buffer->GetVolume(), -4000) << "at its row's volume";
+        EXPECT_EQ(Plays(*p, 2), then != StopIt);
+        {
+            ScriptedRandom script({Row(1, 0)});
+            p->PlaySilentLoop(2, 0);
+        }
+        EXPECT_EQ(DecodedPaths.size(), decoded.size()) << "a loaded loop is not decoded again";
+    }
+}
+
 TEST_F(Player, StopLoopsSparesTheSilenceLoopAndOneShots) {
     AddMusicFile("theme.ogg");
     auto p = MakePlayer();

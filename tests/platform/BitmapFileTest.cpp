@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -190,6 +192,10 @@ TEST_F(BitmapFile, BrokenFilesAreRefusedAndLeaveTheBitmapAsItWas) {
         b.Canvas()->SetPixels(0, 0, clNavy);
         b.SetPixelFormat(pf32bit);
         EXPECT_FALSE(b.LoadFromFile(path));
+        int w = 0, h = 0;
+        EXPECT_FALSE(TBitmap::ReadFileSize(path, w, h)) << "a file refused whole has no size either";
+        TRect part = Rect(0, 0, 2, 2);
+        EXPECT_FALSE(b.LoadPartFromFile(path, part));
         EXPECT_EQ(b.Width(), 2);
         EXPECT_EQ(b.Height(), 1);
         EXPECT_EQ(b.PixelFormat(), pf32bit);
@@ -235,13 +241,95 @@ TEST_F(BitmapFile, AnyDamagedHeaderByteLoadsOrIsRefusedWithoutHarm) {
             TBitmap b;
             b.SetSize(1, 1);
             b.Canvas()->SetPixels(0, 0, clNavy);
-            if (!b.LoadFromFile(path)) {
+            const bool whole = b.LoadFromFile(path);
+            int w = 0, h = 0;
+            EXPECT_EQ(TBitmap::ReadFileSize(path, w, h), whole) << at;
+            TBitmap part;
+            TRect r = Rect(0, 0, 2, 2);
+            EXPECT_EQ(part.LoadPartFromFile(path, r), whole) << at;
+            if (!whole) {
                 EXPECT_EQ(b.Width(), 1) << at;
                 EXPECT_EQ(b.Canvas()->Pixels(0, 0), clNavy) << at;
             } else {
                 EXPECT_GT(b.Width() * b.Height(), 0) << at;
+                EXPECT_EQ(w, b.Width()) << at;
+                EXPECT_EQ(h, b.Height()) << at;
             }
         }
+}
+
+// A part read from the file is the whole picture loaded and then cut to the part, byte for byte, whatever the
+// file's depth and row order and wherever the part lies.
+TEST_F(BitmapFile, APartReadFromTheFileIsTheWholePictureCutToIt) {
+    // Wide and tall enough that the part's rows come from the file in several runs.
+    TBitmap large;
+    large.SetSize(301, 257);
+    for (int y = 0; y < large.Height(); ++y)
+        for (int x = 0; x < large.Width(); ++x) large.Canvas()->SetPixels(x, y, RGB(x % 256, y % 256, (x * y) % 251));
+    struct File {
+        const char* name;
+        std::function<void()> write;
+    };
+    auto saved = [&](TPixelFormat format) {
+        return [&, format] {
+            large.SetPixelFormat(format);
+            ASSERT_TRUE(large.SaveToFile(path));
+        };
+    };
+    auto bytes = [&](Bytes b) { return [this, b] { Write(b); }; };
+    Bytes bitfields = BmpFile(2, 1, 32, {}, {0x11, 0x22, 0x33, 0, 0xFF, 0, 0, 0});
+    Bytes masks(12, 0);
+    Put32(masks, 0, 0x000000FF);
+    Put32(masks, 4, 0x0000FF00);
+    Put32(masks, 8, 0x00FF0000);
+    bitfields.insert(bitfields.begin() + 54, masks.begin(), masks.end());
+    Put32(bitfields, 10, 66);
+    Put32(bitfields, 30, 3);
+    const File files[] = {
+        {"24 bits", saved(pf24bit)},
+        {"32 bits", saved(pf32bit)},
+        {"8 bits bottom-up", bytes(BmpFile(3, 2, 8, {clRed, clLime, clBlue}, {2, 1, 0, 0, 0, 0, 1, 0}))},
+        {"8 bits top-down", bytes(BmpFile(3, -2, 8, {clRed, clLime, clBlue}, {2, 1, 0, 0, 0, 0, 1, 0}))},
+        {"1 bit", bytes(BmpFile(3, 2, 1, {clBlack, clWhite}, {0xA0, 0, 0, 0, 0x40, 0, 0, 0}))},
+        {"4 bits", bytes(BmpFile(3, 2, 4, {clBlack, clRed, clBlue}, {0x12, 0x00, 0, 0, 0x21, 0x10, 0, 0}))},
+        {"bit fields", bytes(bitfields)},
+    };
+    for (const File& f : files) {
+        SCOPED_TRACE(f.name);
+        f.write();
+        TBitmap whole;
+        ASSERT_TRUE(whole.LoadFromFile(path));
+        int w = 0, h = 0;
+        ASSERT_TRUE(TBitmap::ReadFileSize(path, w, h));
+        EXPECT_EQ(w, whole.Width());
+        EXPECT_EQ(h, whole.Height());
+        const TRect parts[] = {
+            Rect(0, 0, w, h),                 // all of it
+            Rect(1, 1, w - 1, h),             // inside, to the bottom
+            Rect(-5, -7, 2, 1),               // over the top left corner
+            Rect(w / 2, h / 3, w + 9, h + 4), // over the bottom right corner
+            Rect(0, h - 1, w, h),             // the last row alone
+            Rect(w + 1, 0, w + 5, h),         // beside the picture
+            Rect(0, 0, 0, 0),                 // nothing
+        };
+        for (const TRect& asked : parts) {
+            SCOPED_TRACE(testing::Message()
+                         << asked.Left << "," << asked.Top << "," << asked.Right << "," << asked.Bottom);
+            TRect part = asked;
+            TBitmap piece;
+            ASSERT_TRUE(piece.LoadPartFromFile(path, part));
+            const TRect expected = Rect(std::clamp(asked.Left, 0, w), std::clamp(asked.Top, 0, h),
+                                        std::clamp(asked.Right, 0, w), std::clamp(asked.Bottom, 0, h));
+            EXPECT_EQ(part, expected);
+            ASSERT_EQ(piece.Width(), std::max(0, part.Right - part.Left));
+            ASSERT_EQ(piece.Height(), std::max(0, part.Bottom - part.Top));
+            EXPECT_EQ(piece.PixelFormat(), whole.PixelFormat());
+            for (int y = 0; piece.Width() > 0 && y < piece.Height(); ++y)
+                ASSERT_EQ(0, std::memcmp(piece.ScanLine(y), whole.ScanLine(part.Top + y) + 4 * part.Left,
+                                         4 * static_cast<size_t>(piece.Width())))
+                    << "row " << y;
+        }
+    }
 }
 
 } // namespace
