@@ -210,18 +210,23 @@ void CountArrestPaints() {
     Application->Idle();
 }
 
-// How often a click on another of the crew composes the window, and whether it changed the selection.
+// How often a click on another of the crew composes the window, whether it changed the selection, and how much of
+// the window a click shows again.
 void CountCrewClickPaints() {
+    auto* backend = static_cast<THeadlessBackend*>(Application->Backend());
     const int clicks = 10, before = Window->PaintSurfaceCount();
     GGameObject* first = Window->frameGroup1->SelectedObject;
     bool changes = true;
+    int64_t shown = 0;
     for (int i = 0; i < clicks; ++i) {
         ClickCrew();
+        for (const TRect& r : backend->Presented) shown += int64_t(r.Width()) * r.Height();
         changes = changes && Window->frameGroup1->SelectedObject != first;
         first = Window->frameGroup1->SelectedObject;
     }
-    std::printf("%d clicks on another of the crew compose the window %d times%s\n", clicks,
-                Window->PaintSurfaceCount() - before, changes ? "" : " (but not every click changed the selection)");
+    std::printf("%d clicks on another of the crew compose the window %d times%s and show %.0f %% of it each\n", clicks,
+                Window->PaintSurfaceCount() - before, changes ? "" : " (but not every click changed the selection)",
+                100.0 * shown / clicks / (int64_t(Window->Width) * Window->Height));
 }
 
 // What the loop paints after one panel alone was drawn again, changed: how often it composes and how much of

@@ -174,6 +174,9 @@ public:
         key.Add(static_cast<uint64_t>(static_cast<uint32_t>(Origin)));
     }
 
+    // From an origin below the top the rows past the picture's end are left as they were.
+    bool PaintsOpaque() const override { return Origin == 0 && TImage::PaintsOpaque(); }
+
     void Paint(TCanvas* canvas, int x, int y) override {
         if (Origin == 0) {
             TImage::Paint(canvas, x, y);

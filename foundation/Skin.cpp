@@ -486,8 +486,11 @@ bool AlphaBlendBitmap(TBitmap* dest, int x, int y, int alpha, const TBitmap* mas
         for (int k = 0; k < 3; ++k)
             for (uint32_t v = 0; v < 256; ++v)
                 blended[k][v] = static_cast<uint8_t>(Div255(plain[k] * uint32_t(alpha) + v * (255 - uint32_t(alpha))));
-        for (int r = 0; r < h; ++r) {
-            uint8_t* d = dest->ScanLine(y + r) + 4 * x;
+        // Rows follow one another in memory; the first row's ScanLine makes the pixels the target's own.
+        const size_t stride = static_cast<size_t>(dest->Width()) * 4;
+        uint8_t* row = dest->ScanLine(y) + 4 * x;
+        for (int r = 0; r < h; ++r, row += stride) {
+            uint8_t* d = row;
             for (int c = 0; c < w; ++c, d += 4) {
                 d[0] = blended[0][d[0]];
                 d[1] = blended[1][d[1]];
@@ -496,14 +499,23 @@ bool AlphaBlendBitmap(TBitmap* dest, int x, int y, int alpha, const TBitmap* mas
         }
         return true;
     }
-    for (int r = 0; r < h; ++r) {
-        uint8_t* d = dest->ScanLine(y + r) + 4 * x;
+    const size_t stride = static_cast<size_t>(dest->Width()) * 4;
+    uint8_t* row = dest->ScanLine(y) + 4 * x;
+    for (int r = 0; r < h; ++r, row += stride) {
+        uint8_t* d = row;
         const uint8_t* s = source ? source->ScanLine(sy + r) + 4 * sx : nullptr;
         const uint8_t* m = mask ? mask->ScanLine(sy + r) + 4 * sx : nullptr;
         for (int c = 0; c < w; ++c) {
             uint32_t a = alpha;
             if (m) a = alpha == 255 ? m[4 * c] : Div255(m[4 * c] * uint32_t(alpha));
+            // Nothing of the colour leaves the pixel as it is, and all of it replaces it, as the blend below
+            // would give: most of a mark's mask is one or the other.
+            if (a == 0) continue;
             const uint8_t* src = s ? s + 4 * c : plain;
+            if (a == 255) {
+                for (int k = 0; k < 3; ++k) d[4 * c + k] = src[k];
+                continue;
+            }
             for (int k = 0; k < 3; ++k)
                 d[4 * c + k] = static_cast<uint8_t>(Div255(src[k] * a + d[4 * c + k] * (255 - a)));
         }

@@ -14,9 +14,35 @@ namespace {
 const TColor MarkColour = 0x000E40;
 const TColor SelectionColour = 0xC4F6FF;
 
+// Held to the canvas's clip, as the rest of a slot's drawing is, so a slot drawn again leaves its neighbours be.
 void Blend(TBitmap* target, int x, int y, int alpha, const TBitmap* mask, int size, TColor colour) {
-    AlphaBlendBitmap(target, x, y, alpha, mask != nullptr && !mask->Empty() ? mask : nullptr, size, size, 0, 0, colour,
+    const TRect clip = target->Canvas()->ClipRect();
+    int w = size, h = size, sx = 0, sy = 0;
+    if (x < clip.Left) {
+        sx = clip.Left - x;
+        w -= sx;
+        x = clip.Left;
+    }
+    if (y < clip.Top) {
+        sy = clip.Top - y;
+        h -= sy;
+        y = clip.Top;
+    }
+    w = std::min(w, clip.Right - x);
+    h = std::min(h, clip.Bottom - y);
+    if (w < 1 || h < 1) return;
+    AlphaBlendBitmap(target, x, y, alpha, mask != nullptr && !mask->Empty() ? mask : nullptr, h, w, sy, sx, colour,
                      nullptr);
+}
+
+// Where a slot's drawing lands: its cell, the drag mark's ring around it, and a picture taller than the cell.
+TRect SlotArea(int32_t x, int32_t y, const TBitmap* picture) {
+    const int height = picture != nullptr ? std::max(34, picture->Height()) : 34;
+    return Rect(x - 2, y - 2, x + 34, y + height);
+}
+
+bool Overlapping(const TRect& a, const TRect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 } // namespace
 
@@ -90,38 +116,104 @@ void TfItems::Draw() {
     drawnItem = SelectedItem;
     drawnMode = Mode;
     drawn = true;
-    TBitmap canvas;
-    TBitmap picture;
+    // What the picture shows: the background and each slot with its picture and marks, the pictures shared with
+    // the kept files rather than copied, so a file that changed on disk counts as a change.
+    auto shown = std::make_unique<ShownItems>();
     const bool carried = Object != nullptr && (Object->Kind == KindCar || Object->Kind == KindPerson);
-    LoadImage(&canvas, carried ? "items_bgcar" : "items_bgservplace");
-    if (canvas.Width() < ItemsFrameWidth || canvas.Height() < ItemsFrameHeight)
-        canvas.SetSize(std::max(canvas.Width(), ItemsFrameWidth), std::max(canvas.Height(), ItemsFrameHeight));
-    canvas.SetPixelFormat(pf32bit);
-    canvas.Canvas()->Brush.Style = bsSolid;
-    canvas.Canvas()->Brush.Color = FrameColour;
-    canvas.Canvas()->FrameRect(Rect(0, 0, ItemsFrameWidth, ItemsFrameHeight));
+    LoadImage(&shown->background, carried ? "items_bgcar" : "items_bgservplace");
     if (Object != nullptr) {
         std::vector<GItemSlot> slots = PlaceItems(Object, Mode);
         MarkDropSlots(Object, SelectedItem, slots);
+        const TBitmap* lastPicture = nullptr;
         for (const GItemSlot& slot : slots) {
+            ShownSlot& s = shown->slots.emplace_back();
+            s.x = slot.X;
+            s.y = slot.Y;
+            s.dropMark = slot.DropMark;
             if (slot.Item == nullptr) {
-                DrawSlot(&canvas, nullptr, slot.DropMark, false, false, true, -1, slot.Y, slot.X);
+                s.placeholder = true;
                 continue;
             }
-            int32_t f = -1;
-            LoadPicture(slot.Item, true, &picture, f);
-            picture.SetPixelFormat(pf32bit);
-            const bool selected = slot.Item == SelectedItem;
-            DrawSlot(&canvas, &picture, slot.DropMark, selected && Object->CanReleaseItem(slot.Item), selected,
-                     slot.Item->Info.Placeholder != 0, f, slot.Y, slot.X);
+            s.picture = std::make_unique<TBitmap>();
+            LoadPicture(slot.Item, true, s.picture.get(), s.frame);
+            // A strip that cannot be read leaves the slot with the picture the slot before it was drawn from.
+            if (s.picture->Empty() && lastPicture != nullptr) s.picture->SharePixels(*lastPicture);
+            s.picture->SetPixelFormat(pf32bit);
+            lastPicture = s.picture.get();
+            s.selected = slot.Item == SelectedItem;
+            s.dragMark = s.selected && Object->CanReleaseItem(slot.Item);
+            s.placeholder = slot.Item->Info.Placeholder != 0;
         }
     }
-    // Drawn as it stood, the picture stays: its window is asked to paint as after any redraw, but a window that
-    // paints only what changed finds nothing of it to paint again.
-    if (Img->Picture->Assign(&canvas))
+    TBitmap* own = Img->Picture->Bitmap();
+    const TBitmap& background = shown->background;
+    // The picture as last drawn, nothing else having drawn on it, over the same background and with the same
+    // cells: only the slots that changed are drawn again, each with whatever overlaps its place.
+    bool sameCells = lastShown != nullptr && own->Generation() == shownGeneration &&
+                     background.SharesPixelsWith(lastShown->background) && background.Width() >= ItemsFrameWidth &&
+                     background.Height() >= ItemsFrameHeight && own->Width() == background.Width() &&
+                     own->Height() == background.Height() && own->PixelFormat() == pf32bit &&
+                     shown->slots.size() == lastShown->slots.size();
+    for (size_t i = 0; sameCells && i < shown->slots.size(); ++i)
+        sameCells = shown->slots[i].x == lastShown->slots[i].x && shown->slots[i].y == lastShown->slots[i].y;
+    if (sameCells) {
+        std::vector<TRect> changed;
+        for (size_t i = 0; i < shown->slots.size(); ++i) {
+            const ShownSlot &now = shown->slots[i], &before = lastShown->slots[i];
+            if (now == before) continue;
+            changed.push_back(SlotArea(before.x, before.y, before.picture.get()));
+            changed.push_back(SlotArea(now.x, now.y, now.picture.get()));
+        }
+        if (changed.empty()) {
+            // Drawn as it stood, the picture stays: its window is asked to paint as after any redraw, but a
+            // window that paints only what changed finds nothing of it to paint again.
+            if (TForm* window = GetParentForm()) window->Invalidate();
+            return;
+        }
+        for (const TRect& area : changed) DrawShown(own, *shown, &area);
         Img->Invalidate();
-    else if (TForm* window = GetParentForm())
-        window->Invalidate();
+    } else {
+        TBitmap canvas;
+        canvas.SharePixels(background);
+        if (canvas.Width() < ItemsFrameWidth || canvas.Height() < ItemsFrameHeight)
+            canvas.SetSize(std::max(canvas.Width(), ItemsFrameWidth), std::max(canvas.Height(), ItemsFrameHeight));
+        canvas.SetPixelFormat(pf32bit);
+        DrawShown(&canvas, *shown, nullptr);
+        if (Img->Picture->Assign(&canvas))
+            Img->Invalidate();
+        else if (TForm* window = GetParentForm())
+            window->Invalidate();
+    }
+    shownGeneration = Img->Picture->Bitmap()->Generation();
+    lastShown = std::move(shown);
+}
+
+void TfItems::DrawShown(TBitmap* target, const ShownItems& shown, const TRect* area) {
+    TCanvas* canvas = target->Canvas();
+    if (area != nullptr) {
+        canvas->SetClip(*area);
+        canvas->CopyRect(*area, shown.background.Canvas(), *area);
+    }
+    canvas->Brush.Style = bsSolid;
+    canvas->Brush.Color = FrameColour;
+    canvas->FrameRect(Rect(0, 0, ItemsFrameWidth, ItemsFrameHeight));
+    for (const ShownSlot& s : shown.slots) {
+        if (area != nullptr && !Overlapping(*area, SlotArea(s.x, s.y, s.picture.get()))) continue;
+        DrawSlot(target, s.picture.get(), s.dropMark, s.dragMark, s.selected, s.placeholder, s.picture ? s.frame : -1,
+                 s.y, s.x);
+    }
+    canvas->ClearClip();
+}
+
+bool TfItems::ShownSlot::operator==(const ShownSlot& o) const {
+    const bool samePicture =
+        picture == nullptr ? o.picture == nullptr : o.picture != nullptr && picture->SharesPixelsWith(*o.picture);
+    return x == o.x && y == o.y && frame == o.frame && dropMark == o.dropMark && dragMark == o.dragMark &&
+           selected == o.selected && placeholder == o.placeholder && samePicture;
+}
+
+bool TfItems::ShownItems::operator==(const ShownItems& o) const {
+    return background.SharesPixelsWith(o.background) && slots == o.slots;
 }
 
 void TfItems::DrawSlot(TBitmap* target, TBitmap* picture, bool dropMarked, bool dragMarked, bool selected,

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/Controls.h"
 #include "platform/Forms.h"
@@ -64,7 +66,25 @@ private:
     TBitmap* dropMark;
     TBitmap* selectionMask;
     AnsiString caption;
-    // What the last Draw showed.
+    // What the picture shows, so a Draw that would paint it over the same changes nothing, and the window does
+    // not show it again.
+    struct ShownSlot {
+        int32_t x = 0, y = 0, frame = -1;
+        bool dropMark = false, dragMark = false, selected = false, placeholder = false;
+        std::unique_ptr<TBitmap> picture; // the slot's strip, null for a free cell
+        bool operator==(const ShownSlot& o) const;
+    };
+    struct ShownItems {
+        TBitmap background;
+        std::vector<ShownSlot> slots;
+        bool operator==(const ShownItems& o) const;
+    };
+    std::unique_ptr<ShownItems> lastShown;
+    // Draws what is shown onto the target, or only the part of it within the area.
+    void DrawShown(TBitmap* target, const ShownItems& shown, const TRect* area);
+    // The picture's generation once drawn: anything else drawing on it is a change as well.
+    uint64_t shownGeneration = 0;
+    // What the last Draw was asked to show.
     const GGameObject* drawnObject = nullptr;
     const GBagItem* drawnItem = nullptr;
     uint8_t drawnMode = ItemsShowNone;

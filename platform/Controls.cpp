@@ -262,6 +262,13 @@ void TImage::PreparePaint() {
     Height = b->Height();
 }
 
+bool TImage::PaintsOpaque() const {
+    const TBitmap* b = Picture->Peek();
+    if (b == nullptr || b->Empty() || Transparent || AutoSize || Width <= 0 || Height <= 0) return false;
+    // Stretched, every pixel takes one of the picture's; otherwise a picture as large as the image covers it.
+    return Stretch || (!Center && b->Width() >= Width && b->Height() >= Height);
+}
+
 void TImage::Paint(TCanvas* canvas, int x, int y) {
     if (Picture->Empty()) return;
     TBitmap* b = Picture->Bitmap();

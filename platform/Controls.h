@@ -90,6 +90,7 @@ public:
     void Paint(TCanvas* canvas, int x, int y) override;
     void AddPaintKey(TPaintKey& key) const override;
     void PreparePaint() override;
+    bool PaintsOpaque() const override;
 };
 
 class TEdit : public TControl {

@@ -228,6 +228,7 @@ public:
     }
 
     ~FontSystem() {
+        lastRun = nullptr;
         runs.clear();
         faces.clear();
         files.clear();
@@ -307,15 +308,29 @@ public:
     Face* Primary(const TFont& font) { return Open(Resolve(font.Name, font.Style), Em(font)); }
 
     const Run& RunOf(const TFont& font, const AnsiString& text) {
-        RunKey key{font.Name, font.Style & (fsBold | fsItalic), Em(font), text};
+        const TFontStyles style = font.Style & (fsBold | fsItalic);
+        const int em = Em(font);
+        // A text is mostly measured and then drawn at once: the run just looked up is compared before any key is
+        // built and hashed.
+        if (lastRun != nullptr && lastRun->first.em == em && lastRun->first.style == style &&
+            lastRun->first.text == text && lastRun->first.name == font.Name)
+            return lastRun->second;
+        RunKey key{font.Name, style, em, text};
         auto it = runs.find(key);
-        if (it != runs.end()) return it->second;
+        if (it != runs.end()) {
+            lastRun = &*it;
+            return it->second;
+        }
         // Keep the cache bounded; the texts of one screen are few.
-        if (runs.size() > 20000) runs.clear();
-        Run& run = runs[key];
+        if (runs.size() > 20000) {
+            runs.clear();
+            lastRun = nullptr;
+        }
+        auto placed = runs.emplace(std::move(key), Run{}).first;
+        lastRun = &*placed;
+        Run& run = placed->second;
         run.chars = SplitGbk(text);
         Face* primary = Primary(font);
-        int em = Em(font);
         int baseline = primary ? primary->ascent : em;
         int x = 0;
         for (TextChar& ch : run.chars) {
@@ -354,9 +369,13 @@ public:
     }
 
     int LineHeight(const TFont& font) {
+        const TFontStyles style = font.Style & (fsBold | fsItalic);
+        if (lastLine.valid && lastLine.height == font.Height() && lastLine.style == style && lastLine.name == font.Name)
+            return lastLine.lineHeight;
         Face* f = Primary(font);
-        if (f) return f->height;
-        return Em(font) + Em(font) / 4;
+        const int lineHeight = f ? f->height : Em(font) + Em(font) / 4;
+        lastLine = LineOf{font.Name, style, font.Height(), lineHeight, true};
+        return lineHeight;
     }
 
 private:
@@ -454,15 +473,27 @@ private:
     std::map<FaceSpec, std::unique_ptr<FaceFile>> files;
     std::map<std::pair<FaceSpec, int>, std::unique_ptr<Face>> faces;
     std::unordered_map<RunKey, Run, RunKeyHash> runs;
+    // The run last looked up, and the line height last asked for: a text is measured, filled behind and drawn.
+    const std::pair<const RunKey, Run>* lastRun = nullptr;
+    struct LineOf {
+        AnsiString name;
+        TFontStyles style = 0;
+        int height = 0;
+        int lineHeight = 0;
+        bool valid = false;
+    } lastLine;
 };
 
 void BlendGlyph(TBitmap& target, const Glyph& g, int x, int y, TColor color, const TRect& clip) {
     int x0 = std::max(x, clip.Left), x1 = std::min(x + g.width, clip.Right);
     int y0 = std::max(y, clip.Top), y1 = std::min(y + g.height, clip.Bottom);
+    if (x0 >= x1 || y0 >= y1) return;
     const int r = GetRValue(color), gr = GetGValue(color), b = GetBValue(color);
-    for (int py = y0; py < y1; ++py) {
+    // Rows follow one another in memory; the first row's ScanLine makes the target's pixels its own.
+    const size_t stride = static_cast<size_t>(target.Width()) * 4;
+    uint8_t* row = target.ScanLine(y0);
+    for (int py = y0; py < y1; ++py, row += stride) {
         const uint8_t* cov = &g.coverage[static_cast<size_t>(py - y) * g.width];
-        uint8_t* row = target.ScanLine(py);
         for (int px = x0; px < x1; ++px) {
             int a = cov[px - x];
             if (a == 0) continue;

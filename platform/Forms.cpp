@@ -417,6 +417,10 @@ void TFrame::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 
 void TFrame::Paint(TCanvas* canvas, int x, int y) {
     if (Width <= 0 || Height <= 0) return;
+    if (ScrollBarRect().Width() <= 0) {
+        PaintInPlace(canvas, x, y);
+        return;
+    }
     // Children paint into a picture of the frame's size, which keeps scrolled-out parts inside the frame.
     if (!picture) picture = std::make_unique<TBitmap>();
     picture->SetSize(Width, Height);
@@ -449,6 +453,48 @@ void TFrame::Paint(TCanvas* canvas, int x, int y) {
         c->FillRect(Rect(thumb.Left + 2, thumb.Top + 1, thumb.Right - 2, thumb.Bottom - 1));
     }
     canvas->Draw(x, y, picture.get());
+}
+
+void TFrame::PaintInPlace(TCanvas* canvas, int x, int y) {
+    // Without a scroll bar the children paint straight onto the canvas, held to the frame's bounds, from the fresh
+    // state a picture of the frame's own would give them: the pixels are those the picture would carry over.
+    const TRect frame = Bounds(x, y, Width, Height);
+    const bool wasClipped = canvas->Clipped();
+    const TRect outer = canvas->ClipRect();
+    const TRect inside = Overlap(outer, frame);
+    if (IsEmpty(inside)) return;
+    const TPen pen = canvas->Pen;
+    const TBrush brush = canvas->Brush;
+    const TFont font = canvas->Font;
+    const TPoint penPos = canvas->PenPos;
+    TBitmap* target = canvas->Bitmap();
+    const TPixelFormat format = target->PixelFormat();
+    const bool transparent = target->Transparent();
+    canvas->SetClip(inside);
+    canvas->Pen = TPen();
+    canvas->Brush = TBrush();
+    canvas->PenPos = Point(x, y);
+    canvas->Brush.Style = bsSolid;
+    canvas->Brush.Color = Color;
+    // A child that paints the whole frame over leaves nothing of the frame's colour to show.
+    bool covered = false;
+    for (const TControl* k : Controls())
+        covered = covered || (k->Visible && k->Left <= 0 && k->Top <= 0 && k->Left + k->Width >= Width &&
+                              k->Top + k->Height >= Height && k->PaintsOpaque());
+    if (!covered) canvas->FillRect(frame);
+    canvas->Font = *Font;
+    PaintChildren(canvas, x, y);
+    // Whatever the children set on the canvas or its bitmap goes no further than the frame's own paint.
+    target->SetPixelFormat(format);
+    target->SetTransparent(transparent);
+    canvas->Pen = pen;
+    canvas->Brush = brush;
+    canvas->Font = font;
+    canvas->PenPos = penPos;
+    if (wasClipped)
+        canvas->SetClip(outer);
+    else
+        canvas->ClearClip();
 }
 
 void TFrame::AddPaintKey(TPaintKey& key) const {

@@ -262,6 +262,9 @@ public:
     virtual TControl* ChildAt(int x, int y, bool enabledOnly);
     // True for the controls that paint their children themselves in a scrolled, clipped area.
     virtual bool ClipsChildren() const { return false; }
+    // True when its painting sets every pixel of its bounds, whatever lay below: what is painted under it never
+    // shows.
+    virtual bool PaintsOpaque() const { return false; }
     // Adds to the key everything the control's own picture is drawn from: a control that draws from more than
     // its place, caption, colours and font adds the rest. Its children have keys of their own.
     virtual void AddPaintKey(TPaintKey& key) const;
@@ -309,7 +312,9 @@ public:
 private:
     bool draggingThumb = false;
     int thumbGrab = 0;
-    // What the children paint into, kept from one paint to the next so a repaint allocates nothing.
+    void PaintInPlace(TCanvas* canvas, int x, int y);
+    // What the children of a frame with a scroll bar paint into, kept from one paint to the next so a repaint allocates
+    // nothing.
     std::unique_ptr<TBitmap> picture;
 };
 

@@ -53,12 +53,20 @@ void Fill(TBitmap& b, TRect r, TColor c, const TRect& area) {
     PutPixel(px, c);
     uint32_t value;
     std::memcpy(&value, px, 4);
-    // One row pixel by pixel, the others copied from it.
+    // The rows lie one after another in the bitmap's memory, which the first row's ScanLine makes its own.
+    const size_t stride = static_cast<size_t>(b.Width()) * 4;
     uint8_t* first = b.ScanLine(r.Top) + static_cast<size_t>(r.Left) * 4;
-    size_t bytes = static_cast<size_t>(r.Width()) * 4;
+    const size_t bytes = static_cast<size_t>(r.Width()) * 4;
+    uint8_t* row = first;
+    if (bytes <= 32) {
+        // The narrow runs of frames and bars: a few words a row are cheaper written than copied.
+        for (int y = r.Top; y < r.Bottom; ++y, row += stride)
+            for (size_t i = 0; i < bytes; i += 4) std::memcpy(row + i, &value, 4);
+        return;
+    }
+    // One row pixel by pixel, the others copied from it.
     for (size_t i = 0; i < bytes; i += 4) std::memcpy(first + i, &value, 4);
-    for (int y = r.Top + 1; y < r.Bottom; ++y)
-        std::memcpy(b.ScanLine(y) + static_cast<size_t>(r.Left) * 4, first, bytes);
+    for (int y = r.Top + 1; y < r.Bottom; ++y) std::memcpy(row += stride, first, bytes);
 }
 
 // A frame `thickness` pixels wide inside the rectangle.
@@ -128,11 +136,11 @@ void Blit(TBitmap& dst, const TRect& dest, const TBitmap& src, const TRect& from
         const int64_t y0 = std::max<int64_t>(clip.Top, -offsetY);
         const int64_t y1 = std::min<int64_t>(clip.Bottom, source->Height() - offsetY);
         if (x0 >= x1 || y0 >= y1) return;
-        for (int64_t y = y0; y < y1; ++y) {
-            const uint8_t* s = source->ScanLine(static_cast<int>(y + offsetY)) + (x0 + offsetX) * 4;
-            uint8_t* d = dst.ScanLine(static_cast<int>(y)) + x0 * 4;
-            CopyRun(d, s, x1 - x0, keyed, keyWord);
-        }
+        // Rows follow one another in memory; the first row's ScanLine makes the destination's pixels its own.
+        const size_t sourceStride = static_cast<size_t>(source->Width()) * 4, destStride = size_t(dst.Width()) * 4;
+        const uint8_t* s = source->ScanLine(static_cast<int>(y0 + offsetY)) + (x0 + offsetX) * 4;
+        uint8_t* d = dst.ScanLine(static_cast<int>(y0)) + x0 * 4;
+        for (int64_t y = y0; y < y1; ++y, s += sourceStride, d += destStride) CopyRun(d, s, x1 - x0, keyed, keyWord);
         return;
     }
     // Scaled: the source column of every destination column is worked out once, -1 where it falls outside.
@@ -614,6 +622,12 @@ void TBitmap::SharePixels(const TBitmap& other) {
     format = other.format;
 }
 
+bool TBitmap::SharesPixelsWith(const TBitmap& other) const {
+    return pixels != nullptr && pixels == other.pixels && width == other.width && height == other.height &&
+           format == other.format && transparent == other.transparent &&
+           fixedTransparentColor == other.fixedTransparentColor && transparentColor == other.transparentColor;
+}
+
 // ---- TCanvas ----
 
 TRect TCanvas::ClipRect() const { return clipped ? Intersect(Normalized(clip), Whole(*target)) : Whole(*target); }
@@ -679,6 +693,21 @@ void TCanvas::LineTo(int x, int y) {
     uint8_t colour[4];
     PutPixel(colour, Pen.Color);
     const TRect area = ClipRect();
+    if (w == 1 && (dx == 0 || dy == 0)) {
+        // Across or down the bitmap (frames, bevels, dividers): the steps within the clip are one run of pixels,
+        // the ones the walk below would set.
+        const int64_t lowStep = majorStep > 0 ? i0 : i1;
+        const int64_t low = major0 + lowStep * majorStep, high = low + (i1 - i0) + 1;
+        const int64_t at = minor0;
+        const int64_t left = xMajor ? low : at, right = xMajor ? high : at + 1;
+        const int64_t top = xMajor ? at : low, bottom = xMajor ? at + 1 : high;
+        const int64_t l = std::max<int64_t>(left, area.Left), r = std::min<int64_t>(right, area.Right);
+        const int64_t t = std::max<int64_t>(top, area.Top), b = std::min<int64_t>(bottom, area.Bottom);
+        if (l < r && t < b)
+            Fill(*target, Rect(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)),
+                 Pen.Color, area);
+        return;
+    }
     const int64_t width = target->Width(), height = target->Height();
     for (int64_t i = i0; i <= i1; ++i) {
         int64_t major = major0 + i * majorStep;

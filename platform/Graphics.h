@@ -245,6 +245,10 @@ public:
     // the pixels: both read the same memory until one of them is drawn on, which then takes a copy of its
     // own. So one picture kept in memory serves every bitmap that shows it.
     void SharePixels(const TBitmap& other);
+    // True when both show the same picture because they read the same pixel memory (one shared from the other,
+    // or both from one kept picture file, neither drawn on since), at the same size, format and transparency:
+    // whoever keeps such a bitmap of what it last drew can tell that drawing it again would change nothing.
+    bool SharesPixelsWith(const TBitmap& other) const;
 
 private:
     int width = 0;

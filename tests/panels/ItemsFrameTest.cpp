@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "foundation/Skin.h"
 #include "panels/Items.h"
 #include "panels/ItemsRules.h"
@@ -321,6 +324,68 @@ TEST_F(ItemsFrameDrags, ClicksSelectAndOnlyARealLeftPressStartsADrag) {
     EXPECT_EQ(frame->Img->Hint, vest->GetName());
     driver.MoveTo(frame->Img, 5 + 16, 5 + 16); // a free bag cell is never hit
     EXPECT_EQ(frame->Img->Hint, "");
+}
+
+// The frame draws again only the slots whose picture or marks changed, and nothing when none did; after every
+// change it shows what a frame drawing the same from nothing shows, and after none it leaves its picture alone,
+// so the window does not show it again.
+TEST_F(ItemsFrameDrags, DrawnAgainItShowsWhatAFreshFrameDrawsOfTheSame) {
+    GBagItem* knife = person->AddItem(ItemCombatDagger, 1);
+    GBagItem* jewels = person->AddItem(ItemJewels1, 1);
+    GGroup* others = MakeGroup(GroupCrew);
+    GPerson* other = MakePerson(others, 2);
+    other->AddItem(ItemCarToolKit1, 1);
+    GCar* car = MakeCar(others, 3);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool changes;
+    };
+    const std::vector<Step> steps = {
+        {"a member with a knife and jewels", [&] { frame->SetObject(person); }, true},
+        {"the jewels chosen", [&] { frame->SelectedItem = jewels; }, true},
+        {"the knife chosen instead", [&] { frame->SelectedItem = knife; }, true},
+        {"nothing changed", [] {}, false},
+        {"another member, with a tool kit",
+         [&] {
+             frame->SetObject(other);
+             frame->SelectedItem = nullptr;
+         },
+         true},
+        {"jewels put into that member's bag", [&] { other->AddItem(ItemJewels1, 1); }, true},
+        {"a car, on the other background", [&] { frame->SetObject(car); }, true},
+        {"the first member again, the knife chosen",
+         [&] {
+             frame->SetObject(person);
+             frame->SelectedItem = knife;
+         },
+         true},
+        {"the knife taken away",
+         [&] {
+             frame->SelectedItem = nullptr;
+             person->RemoveItem(person->IndexOfItem(knife));
+         },
+         true},
+        {"the picture drawn over by someone else",
+         [&] {
+             frame->Img->Canvas()->Brush.Color = clRed;
+             frame->Img->Canvas()->FillRect(Rect(0, 0, ItemsFrameWidth, ItemsFrameHeight));
+         },
+         true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        const uint64_t before = frame->Img->Picture->Bitmap()->Generation();
+        frame->Draw();
+        EXPECT_EQ(frame->Img->Picture->Bitmap()->Generation() != before, step.changes);
+        auto* fresh = new TfItems(form);
+        fresh->SetObject(frame->Object);
+        fresh->SelectedItem = frame->SelectedItem;
+        fresh->Draw();
+        TDriver::ExpectSamePixels(*frame->Img->Picture->Bitmap(), *fresh->Img->Picture->Bitmap(), step.name);
+        delete fresh;
+    }
 }
 
 } // namespace

@@ -433,6 +433,17 @@ TEST(Canvas, AClippedCanvasDrawsTheSameInsideAndNothingOutside) {
              c->MoveTo(0, 0);
              c->LineTo(79, 59);
          }},
+        {"lines across and down, each way",
+         [](TCanvas* c) {
+             c->MoveTo(2, 22);
+             c->LineTo(78, 22);
+             c->MoveTo(75, 30);
+             c->LineTo(-5, 30);
+             c->MoveTo(30, 2);
+             c->LineTo(30, 58);
+             c->MoveTo(40, 70);
+             c->LineTo(40, 18);
+         }},
         {"a wide line",
          [](TCanvas* c) {
              c->Pen.Width = 4;

@@ -16,6 +16,7 @@
 #include "support/PaintedRows.h"
 #include "support/Pictures.h"
 #include "world/Game.h"
+#include "world/Items.h"
 #include "world/Objects.h"
 
 namespace {
@@ -105,6 +106,44 @@ TEST_F(MainPaint, PaintingWhatChangedShowsWhatAWholePaintShows) {
         TDriver::ExpectSamePixels(loop, *main->Surface(), step.name);
     }
     EXPECT_GE(small, static_cast<int>(steps.size()) / 2);
+}
+
+// A click on another of the crew, whose items are not the first one's, shows that member's items, and the click
+// back the first one's: each time the items frame shows what a frame drawing the same member from nothing shows.
+TEST_F(MainPaint, SelectingAnotherOfTheCrewShowsThatMembersItems) {
+    Start();
+    ASSERT_FALSE(Closed());
+    GGroup* crew = main->frameGroup1->Group;
+    ASSERT_NE(crew, nullptr);
+    AddPerson(crew, 2, 2, false);
+    crew->Update();
+    std::vector<GGameObject*> members = GetGroupObjects(crew);
+    ASSERT_GE(members.size(), 2u);
+    members[1]->AddItem(ItemCombatDagger, 1);
+    members[1]->AddItem(ItemJewels1, 1);
+    main->UpdateStatus();
+    Application->Idle();
+    TForm holder(Application);
+    for (int n : {1, 0, 1}) {
+        SCOPED_TRACE(n);
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(GetGroupCell(crew, n, x, y));
+        driver.Advance(1000);
+        driver.Click(main->frameGroup1->Img, x + 16, y + 16);
+        Application->Idle();
+        ASSERT_EQ(main->frameGroup1->SelectedObject, members[n]);
+        ASSERT_EQ(main->fItems->Object, members[n]);
+        auto* fresh = new TfItems(&holder);
+        fresh->SetObject(members[n]);
+        fresh->Draw();
+        TDriver::ExpectSamePixels(*main->fItems->Img->Picture->Bitmap(), *fresh->Img->Picture->Bitmap(),
+                                  "the items frame");
+        delete fresh;
+        TBitmap loop;
+        loop.Assign(*main->Surface());
+        main->PaintSurface();
+        TDriver::ExpectSamePixels(loop, *main->Surface(), "the window");
+    }
 }
 
 TEST_F(MainPaint, AfterARestTheWindowIsPaintedWhereItsPaintingPutsEachPart) {
