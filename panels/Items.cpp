@@ -40,10 +40,6 @@ TRect SlotArea(int32_t x, int32_t y, const TBitmap* picture) {
     const int height = picture != nullptr ? std::max(34, picture->Height()) : 34;
     return Rect(x - 2, y - 2, x + 34, y + height);
 }
-
-bool Overlapping(const TRect& a, const TRect& b) {
-    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
-}
 } // namespace
 
 TfItems::TfItems(TComponent* AOwner) : TFrame(AOwner) {
@@ -198,7 +194,7 @@ void TfItems::DrawShown(TBitmap* target, const ShownItems& shown, const TRect* a
     canvas->Brush.Color = FrameColour;
     canvas->FrameRect(Rect(0, 0, ItemsFrameWidth, ItemsFrameHeight));
     for (const ShownSlot& s : shown.slots) {
-        if (area != nullptr && !Overlapping(*area, SlotArea(s.x, s.y, s.picture.get()))) continue;
+        if (area != nullptr && !area->Overlaps(SlotArea(s.x, s.y, s.picture.get()))) continue;
         DrawSlot(target, s.picture.get(), s.dropMark, s.dragMark, s.selected, s.placeholder, s.picture ? s.frame : -1,
                  s.y, s.x);
     }

@@ -7,22 +7,7 @@
 
 namespace {
 
-TRect Overlap(const TRect& a, const TRect& b) {
-    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
-    if (r.Right <= r.Left || r.Bottom <= r.Top) return TRect{};
-    return r;
-}
-
-bool IsEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
-
-int64_t Area(const TRect& r) { return IsEmpty(r) ? 0 : static_cast<int64_t>(r.Width()) * r.Height(); }
-
-TRect Union(const TRect& a, const TRect& b) {
-    if (IsEmpty(a)) return b;
-    if (IsEmpty(b)) return a;
-    return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-                std::max(a.Bottom, b.Bottom));
-}
+int64_t Area(const TRect& r) { return r.Empty() ? 0 : static_cast<int64_t>(r.Width()) * r.Height(); }
 
 // Few enough rectangles to paint one by one: one that lies within another goes, two become one where that
 // paints little more than both, and a list still long after that becomes the one rectangle around it. A click's
@@ -30,13 +15,13 @@ TRect Union(const TRect& a, const TRect& b) {
 std::vector<TRect> Merged(const std::vector<TRect>& rects, const TRect& client) {
     std::vector<TRect> out;
     for (const TRect& r : rects) {
-        TRect c = Overlap(r, client);
-        if (!IsEmpty(c)) out.push_back(c);
+        TRect c = OverlapRect(r, client);
+        if (!c.Empty()) out.push_back(c);
     }
     const size_t most = 8;
     if (out.size() > 64 * most) {
         TRect all;
-        for (const TRect& r : out) all = Union(all, r);
+        for (const TRect& r : out) all = UnionRect(all, r);
         return {all};
     }
     auto within = [](const TRect& a, const TRect& b) {
@@ -55,7 +40,7 @@ std::vector<TRect> Merged(const std::vector<TRect>& rects, const TRect& client) 
         again = false;
         for (size_t i = 0; i < out.size() && !again; ++i)
             for (size_t j = i + 1; j < out.size() && !again; ++j) {
-                TRect u = Union(out[i], out[j]);
+                TRect u = UnionRect(out[i], out[j]);
                 if (Area(u) * 4 > (Area(out[i]) + Area(out[j])) * 5) continue;
                 out[i] = u;
                 out.erase(out.begin() + static_cast<std::ptrdiff_t>(j));
@@ -64,7 +49,7 @@ std::vector<TRect> Merged(const std::vector<TRect>& rects, const TRect& client) 
     }
     if (out.size() > most) {
         TRect all;
-        for (const TRect& r : out) all = Union(all, r);
+        for (const TRect& r : out) all = UnionRect(all, r);
         return {all};
     }
     return out;
@@ -77,7 +62,7 @@ TRect ShownRect(const TControl* c) {
     for (const TControl* p = c->Parent(); p && p->Parent(); p = p->Parent())
         if (p->ClipsChildren()) {
             TPoint po = p->FormOrigin();
-            r = Overlap(r, Bounds(po.x, po.y, p->Width, p->Height));
+            r = OverlapRect(r, Bounds(po.x, po.y, p->Width, p->Height));
         }
     return r;
 }
@@ -108,6 +93,11 @@ void TPaintKey::Add(const TFont& f) {
 void TPaintKey::Add(const TBitmap* b) {
     Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(b)));
     if (b) Add(b->Generation());
+}
+
+TRect TextPaintBounds(TCanvas* measure, int x, int y, const AnsiString& text) {
+    if (text.empty()) return TRect{};
+    return Rect(x - 3, y - 2, x + measure->TextWidth(text) + 3, y + measure->TextHeight(text) + 2);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -293,7 +283,7 @@ void TControl::PaintChildren(TCanvas* canvas, int x, int y) {
         if (!c->Visible) continue;
         // A frame paints nothing outside its bounds: one that lies outside a clipped paint is passed by.
         if (clipped && c->ClipsChildren() &&
-            IsEmpty(Overlap(clip, Bounds(x + c->Left, y + c->Top, c->Width, c->Height))))
+            OverlapRect(clip, Bounds(x + c->Left, y + c->Top, c->Width, c->Height)).Empty())
             continue;
         c->Paint(canvas, x + c->Left, y + c->Top);
     }
@@ -430,8 +420,8 @@ void TFrame::Paint(TCanvas* canvas, int x, int y) {
     // A paint held to part of the window paints that part of the picture; the rest of it is not shown.
     if (canvas->Clipped()) {
         TRect outer = canvas->ClipRect();
-        c->SetClip(
-            Overlap(Rect(outer.Left - x, outer.Top - y, outer.Right - x, outer.Bottom - y), Rect(0, 0, Width, Height)));
+        c->SetClip(OverlapRect(Rect(outer.Left - x, outer.Top - y, outer.Right - x, outer.Bottom - y),
+                               Rect(0, 0, Width, Height)));
     } else {
         c->ClearClip();
     }
@@ -461,8 +451,8 @@ void TFrame::PaintInPlace(TCanvas* canvas, int x, int y) {
     const TRect frame = Bounds(x, y, Width, Height);
     const bool wasClipped = canvas->Clipped();
     const TRect outer = canvas->ClipRect();
-    const TRect inside = Overlap(outer, frame);
-    if (IsEmpty(inside)) return;
+    const TRect inside = OverlapRect(outer, frame);
+    if (inside.Empty()) return;
     const TPen pen = canvas->Pen;
     const TBrush brush = canvas->Brush;
     const TFont font = canvas->Font;
@@ -538,11 +528,11 @@ TCanvas* TForm::Canvas() {
 }
 
 void TForm::Damage(const TRect& r) {
-    if (IsEmpty(r) || wholeDamage) return;
+    if (r.Empty() || wholeDamage) return;
     // Past a few dozen places the one rectangle around them serves.
     if (damage.size() >= 64) {
         TRect all = r;
-        for (const TRect& d : damage) all = Union(all, d);
+        for (const TRect& d : damage) all = UnionRect(all, d);
         damage.assign(1, all);
         return;
     }
@@ -570,7 +560,7 @@ void TForm::FindChanges(std::vector<TRect>& changed) {
         for (TControl* k : parent->Controls()) {
             const bool showing = shown && k->Visible;
             if (showing) k->PreparePaint();
-            TRect r = Overlap(Bounds(ox + k->Left, oy + k->Top, k->Width, k->Height), inside);
+            TRect r = OverlapRect(Bounds(ox + k->Left, oy + k->Top, k->Width, k->Height), inside);
             TPaintKey key;
             key.Add(static_cast<uint64_t>(showing));
             k->AddPaintKey(key);
@@ -609,7 +599,7 @@ void TForm::FindChanges(std::vector<TRect>& changed) {
         paintedAreas = std::move(areas);
     }
     TRect tip = TooltipRect();
-    const AnsiString tipText = IsEmpty(tip) ? AnsiString() : Application->TooltipText();
+    const AnsiString tipText = tip.Empty() ? AnsiString() : Application->TooltipText();
     if (tip != paintedTooltip || tipText != paintedTooltipText) {
         changed.push_back(paintedTooltip);
         changed.push_back(tip);
@@ -667,7 +657,7 @@ void TForm::PaintRegion(const TRect* r) {
     if (OnPaint) OnPaint(this);
     PaintChildren(c, 0, 0);
     TRect tip = TooltipRect();
-    if (!IsEmpty(tip)) {
+    if (!tip.Empty()) {
         c->Font = TFont();
         c->Font.Color = clBlack;
         c->Brush.Style = bsSolid;

@@ -169,6 +169,12 @@ struct TPaintArea {
     uint64_t Key = 0;
 };
 
+inline TPaintArea PaintArea(const TRect& bounds, const TPaintKey& key) { return TPaintArea{bounds, key.Value()}; }
+
+// Where a text drawn at (x, y) in the canvas's font lands, with a few pixels to spare for the glyphs that reach
+// past their advance; nothing for an empty text.
+TRect TextPaintBounds(TCanvas* measure, int x, int y, const AnsiString& text);
+
 // ---- Controls ----
 
 class TControl : public TComponent {

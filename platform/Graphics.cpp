@@ -33,8 +33,6 @@ TRect Intersect(const TRect& a, const TRect& b) {
     return r;
 }
 
-bool IsEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
-
 TRect Whole(const TBitmap& b) { return Rect(0, 0, b.Width(), b.Height()); }
 
 void PutPixel(uint8_t* p, TColor c) {
@@ -48,7 +46,7 @@ TColor PixelColor(const uint8_t* p) { return RGB(p[2], p[1], p[0]); }
 
 void Fill(TBitmap& b, TRect r, TColor c, const TRect& area) {
     r = Intersect(Normalized(r), area);
-    if (IsEmpty(r)) return;
+    if (r.Empty()) return;
     uint8_t px[4];
     PutPixel(px, c);
     uint32_t value;
@@ -71,7 +69,7 @@ void Fill(TBitmap& b, TRect r, TColor c, const TRect& area) {
 
 // A frame `thickness` pixels wide inside the rectangle.
 void Frame(TBitmap& b, const TRect& r, int thickness, TColor c, const TRect& area) {
-    if (IsEmpty(r)) return;
+    if (r.Empty()) return;
     int t = std::max(1, thickness);
     if (2 * t >= r.Width() || 2 * t >= r.Height()) {
         Fill(b, r, c, area);
@@ -118,7 +116,7 @@ void Blit(TBitmap& dst, const TRect& dest, const TBitmap& src, const TRect& from
     const int64_t fw = static_cast<int64_t>(from.Right) - from.Left, fh = static_cast<int64_t>(from.Bottom) - from.Top;
     if (dw <= 0 || dh <= 0 || fw <= 0 || fh <= 0) return;
     TRect clip = Intersect(dest, area);
-    if (IsEmpty(clip)) return;
+    if (clip.Empty()) return;
     // Drawing a bitmap onto itself reads from a copy, so overlapping copies come out whole.
     const TBitmap* source = &src;
     TBitmap snapshot;
@@ -409,6 +407,18 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v) {
 }
 
 } // namespace
+
+TRect OverlapRect(const TRect& a, const TRect& b) {
+    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+    return r.Empty() ? TRect{} : r;
+}
+
+TRect UnionRect(const TRect& a, const TRect& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                std::max(a.Bottom, b.Bottom));
+}
 
 // ---- TFont ----
 
@@ -765,7 +775,7 @@ void TCanvas::Draw(int x, int y, const TBitmap* source) {
 }
 
 void TCanvas::DrawCell(int x, int y, const TBitmap* source, const TRect& cell) {
-    if (!source || IsEmpty(cell)) return;
+    if (!source || cell.Empty()) return;
     const uint8_t* keyRow = source->ScanLine(cell.Bottom - 1);
     if (!keyRow || cell.Left < 0 || cell.Left >= source->Width()) return;
     Blit(*target, Bounds(x, y, cell.Width(), cell.Height()), *source, cell, true,

@@ -57,8 +57,15 @@ struct TRect {
     int Bottom = 0;
     int Width() const { return Right - Left; }
     int Height() const { return Bottom - Top; }
+    bool Empty() const { return Right <= Left || Bottom <= Top; }
+    bool Overlaps(const TRect& o) const { return Left < o.Right && o.Left < Right && Top < o.Bottom && o.Top < Bottom; }
     bool operator==(const TRect&) const = default;
 };
+
+// The part two rectangles share; an empty rectangle where they share nothing.
+TRect OverlapRect(const TRect& a, const TRect& b);
+// The rectangle around both; an empty one adds nothing.
+TRect UnionRect(const TRect& a, const TRect& b);
 
 constexpr TPoint Point(int x, int y) { return TPoint{x, y}; }
 constexpr TRect Rect(int left, int top, int right, int bottom) { return TRect{left, top, right, bottom}; }

@@ -70,27 +70,6 @@ TRect Around(const TControl* c, int margin) {
     return Rect(c->Left - margin, c->Top - margin, c->Left + c->Width + margin, c->Top + c->Height + margin);
 }
 
-TRect Overlap(const TRect& a, const TRect& b) {
-    TRect r = Rect(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-                   std::min(a.Bottom, b.Bottom));
-    return r.Right > r.Left && r.Bottom > r.Top ? r : TRect{};
-}
-
-TRect Union(const TRect& a, const TRect& b) {
-    if (a.Right <= a.Left || a.Bottom <= a.Top) return b;
-    if (b.Right <= b.Left || b.Bottom <= b.Top) return a;
-    return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-                std::max(a.Bottom, b.Bottom));
-}
-
-// Where a text FormPaint draws lands, with a few pixels to spare for the glyphs that reach past their advance.
-TRect TextArea(TCanvas* measure, int x, int y, const AnsiString& text) {
-    if (text.empty()) return TRect{};
-    return Rect(x - 3, y - 2, x + measure->TextWidth(text) + 3, y + measure->TextHeight(text) + 2);
-}
-
-TPaintArea Area(const TRect& bounds, const TPaintKey& key) { return TPaintArea{bounds, key.Value()}; }
-
 TPaintKey Keyed(uint64_t v) {
     TPaintKey key;
     key.Add(v);
@@ -513,7 +492,7 @@ void TfrmHijack::FormPaint(TObject*) {
             canvas->CopyRect(Rect(x, TurnIconTop, x + TurnIconSize, TurnIconTop + TurnIconSize), activities->Canvas(),
                              Rect(a * TurnIconSize, 0, (a + 1) * TurnIconSize, TurnIconSize));
             Frame(canvas, x - 1, TurnIconTop - 1, x + TurnIconSize + 1, TurnIconTop + TurnIconSize + 1, FrameColour);
-            const TRect dark = Overlap(Rect(x, TurnIconTop, x + TurnIconSize, TurnIconTop + TurnIconSize), clip);
+            const TRect dark = OverlapRect(Rect(x, TurnIconTop, x + TurnIconSize, TurnIconTop + TurnIconSize), clip);
             if (a != State.TurnAction && dark.Right > dark.Left)
                 AlphaBlendBitmap(&picture, dark.Left, dark.Top, IconDarkening, nullptr, dark.Height(), dark.Width(), 0,
                                  0, clBlack, nullptr);
@@ -555,14 +534,14 @@ void TfrmHijack::FormPaintAreas(std::vector<TPaintArea>& areas) {
     back.Add(Rect(Width, Height, 0, 0));
     back.Add(rlActions->BoundsRect());
     back.Add(fItems->BoundsRect());
-    areas.push_back(Area(Rect(0, 0, Width, Height), back));
+    areas.push_back(PaintArea(Rect(0, 0, Width, Height), back));
 
     TBitmap scratch;
     TCanvas* measure = scratch.Canvas();
     measure->Font.Name = "Arial";
     measure->Font.Style = 0;
     measure->Font.SetSize(9);
-    areas.push_back(Area(TextArea(measure, 6, 5, State.Caption), Keyed(State.Caption)));
+    areas.push_back(PaintArea(TextPaintBounds(measure, 6, 5, State.Caption), Keyed(State.Caption)));
 
     measure->Font.SetSize(8);
     for (int k = 0; k < PanelCount; ++k) {
@@ -570,19 +549,20 @@ void TfrmHijack::FormPaintAreas(std::vector<TPaintArea>& areas) {
         GGroup* group = GetPanelGroup(State, k);
         const bool shown = panel->Visible && group != nullptr;
         const AnsiString name = shown ? group->GetName() : AnsiString();
-        areas.push_back(Area(TextArea(measure, panel->Left + 2, panel->Top - 15, name), Keyed(name)));
-        areas.push_back(Area(Around(panel, 1), Keyed(shown)));
+        areas.push_back(PaintArea(TextPaintBounds(measure, panel->Left + 2, panel->Top - 15, name), Keyed(name)));
+        areas.push_back(PaintArea(Around(panel, 1), Keyed(shown)));
         // A bar shows the distance, and none within 10.
         const bool bar =
             shown && (k >= PanelFirstEnemy || group->Kind == GroupTarget) && std::abs(group->SceneDistance) > 10;
         TPaintKey distance = Keyed(bar);
         if (bar) distance.Add(static_cast<uint64_t>(static_cast<uint32_t>(group->SceneDistance)));
-        areas.push_back(Area(DistanceBarArea(panel), distance));
+        areas.push_back(PaintArea(DistanceBarArea(panel), distance));
     }
     const AnsiString title = ObjectInfo->GetTitle(), caption = fItems->GetCaption();
-    areas.push_back(Area(TextArea(measure, ObjectInfo->Left + 2, ObjectInfo->Top - 15, title), Keyed(title)));
-    areas.push_back(Area(TextArea(measure, fItems->Left + 2, fItems->Top - 15, caption), Keyed(caption)));
-    areas.push_back(Area(TextArea(measure, 6, Height - 17, State.HintText), Keyed(State.HintText)));
+    areas.push_back(
+        PaintArea(TextPaintBounds(measure, ObjectInfo->Left + 2, ObjectInfo->Top - 15, title), Keyed(title)));
+    areas.push_back(PaintArea(TextPaintBounds(measure, fItems->Left + 2, fItems->Top - 15, caption), Keyed(caption)));
+    areas.push_back(PaintArea(TextPaintBounds(measure, 6, Height - 17, State.HintText), Keyed(State.HintText)));
 
     int32_t list[TurnActionCount];
     const int32_t n = State.Finished ? 0 : GetAvailableTurnActions(State, list);
@@ -591,7 +571,7 @@ void TfrmHijack::FormPaintAreas(std::vector<TPaintArea>& areas) {
     const TRect row = n > 0 ? Rect(TurnIconLeft - 2, TurnIconTop - 2, TurnIconLeft + 1 + TurnIconStep * n,
                                    TurnIconTop + TurnIconSize + 2)
                             : TRect{};
-    areas.push_back(Area(row, icons));
+    areas.push_back(PaintArea(row, icons));
 
     // A choice's text is laid out in its rectangle below the check box's top, as high as its lines.
     measure->Font.SetSize(10);
@@ -605,7 +585,7 @@ void TfrmHijack::FormPaintAreas(std::vector<TPaintArea>& areas) {
             const int textBottom = line.Y + 1 + GetTextHeight(measure, line.ShownText, ChoiceTextWidth);
             bounds = Rect(line.X - 1, line.Y - 1, line.X + 24 + ChoiceTextWidth, std::max(line.Y + 19, textBottom));
         }
-        areas.push_back(Area(bounds, key));
+        areas.push_back(PaintArea(bounds, key));
     }
 
     const bool alarm = State.ActionCode != ActAttack && State.ActionCode != ActAttacked;
@@ -616,7 +596,7 @@ void TfrmHijack::FormPaintAreas(std::vector<TPaintArea>& areas) {
         gauge.Add(static_cast<uint64_t>(static_cast<uint32_t>(State.AlarmLevel)) << 32 |
                   static_cast<uint32_t>(readiness));
     }
-    areas.push_back(Area(
+    areas.push_back(PaintArea(
         Rect(AlarmGaugeLeft - 3, AlarmGaugeTop - 6, AlarmGaugeLeft + AlarmGaugeWidth + 3, AlarmGaugeTop + 20), gauge));
 
     // The glyphs, and the OK button's edge while it shows.
@@ -625,8 +605,9 @@ void TfrmHijack::FormPaintAreas(std::vector<TPaintArea>& areas) {
         key.Add(b->Glyph());
         key.Add(static_cast<uint64_t>(b->Visible) << 33 | static_cast<uint64_t>(b->Enabled) << 32 |
                 static_cast<uint32_t>(b->NumGlyphs));
-        areas.push_back(Area(
-            Union(b->BoundsRect(), Bounds(b->Left + 1, b->Top + 1, b->Glyph()->Width(), b->Glyph()->Height())), key));
+        areas.push_back(PaintArea(
+            UnionRect(b->BoundsRect(), Bounds(b->Left + 1, b->Top + 1, b->Glyph()->Width(), b->Glyph()->Height())),
+            key));
     }
 }
 

@@ -108,14 +108,6 @@ bool CopyPixels(TBitmap* to, const TBitmap* from) {
     return true;
 }
 
-// Where a text FormPaint draws lands, with a few pixels to spare for the glyphs that reach past their advance.
-TRect TextArea(TCanvas* measure, int x, int y, const AnsiString& text) {
-    if (text.empty()) return TRect{};
-    return Rect(x - 3, y - 2, x + measure->TextWidth(text) + 3, y + measure->TextHeight(text) + 2);
-}
-
-TPaintArea Area(const TRect& bounds, const TPaintKey& key) { return TPaintArea{bounds, key.Value()}; }
-
 } // namespace
 
 AnsiString FormatEventLine(uint32_t day, const char* text) {
@@ -762,7 +754,7 @@ void TfrmMain::FormPaintAreas(std::vector<TPaintArea>& areas) {
     back.Add(Background());
     back.Add(Rect(Width, ClientHeight(), 0, 0));
     back.Add(rlEvents->BoundsRect());
-    areas.push_back(Area(Rect(0, 0, Width, ClientHeight()), back));
+    areas.push_back(PaintArea(Rect(0, 0, Width, ClientHeight()), back));
 
     TBitmap scratch;
     TCanvas* measure = scratch.Canvas();
@@ -774,7 +766,7 @@ void TfrmMain::FormPaintAreas(std::vector<TPaintArea>& areas) {
         key.Add(t.text);
         key.Add(static_cast<uint64_t>(t.colour));
         const int x = t.endsAtX ? t.x - measure->TextWidth(t.text) : t.x;
-        areas.push_back(Area(TextArea(measure, x, t.y, t.text), key));
+        areas.push_back(PaintArea(TextPaintBounds(measure, x, t.y, t.text), key));
     }
 
     TPaintKey gauge;
@@ -784,14 +776,14 @@ void TfrmMain::FormPaintAreas(std::vector<TPaintArea>& areas) {
                   static_cast<uint32_t>(city.MinPoliceReadiness));
     }
     const int gaugeTop = btnPoliceReadinesses->Top + 1;
-    areas.push_back(Area(Rect(206, gaugeTop - 5, 209 + 150 + 3, gaugeTop + 16 + 2), gauge));
+    areas.push_back(PaintArea(Rect(206, gaugeTop - 5, 209 + 150 + 3, gaugeTop + 16 + 2), gauge));
 
     for (TSpeedButton* b : GlyphButtons()) {
         TPaintKey key;
         key.Add(b->Glyph());
         key.Add(static_cast<uint64_t>(b->Visible) << 33 | static_cast<uint64_t>(b->Enabled) << 32 |
                 static_cast<uint32_t>(b->NumGlyphs));
-        areas.push_back(Area(Bounds(b->Left + 1, b->Top + 1, b->Glyph()->Width(), b->Glyph()->Height()), key));
+        areas.push_back(PaintArea(Bounds(b->Left + 1, b->Top + 1, b->Glyph()->Width(), b->Glyph()->Height()), key));
     }
 }
 
