@@ -448,7 +448,8 @@ void TApplication::PaintAskedForms() {
             ++f->surfacePaints;
             std::vector<TRect> painted;
             f->PaintChanges(painted);
-            if (backend) backend->PresentRects(f, painted);
+            // Input marks a form to be looked at, and most of it changes nothing there: nothing to show then.
+            if (backend && !painted.empty()) backend->PresentRects(f, painted);
         }
     }
 }

@@ -182,9 +182,9 @@ public:
         if (SDL_Window* w = Find(f)) SDL_MinimizeWindow(w);
     }
 
-    void Present(TForm* f) override { PresentRects(f, {}); }
+    void Present(TForm* f) override { PresentRects(f, {Rect(0, 0, f->Width, f->Height)}); }
 
-    // No places: the whole picture.
+    // No places: nothing, unless the window's surface is new and must be given the whole picture.
     void PresentRects(TForm* f, const std::vector<TRect>& rects) override {
         if (lost) return;
         auto it = windows.find(f);
@@ -193,13 +193,13 @@ public:
         Window& w = it->second;
         SDL_Surface* target = SDL_GetWindowSurface(w.window);
         if (!target) return;
+        const bool part = target == w.whole && target->w == bmp->Width() && target->h == bmp->Height();
+        if (part && rects.empty()) return;
         int pitch = bmp->Height() > 1 ? static_cast<int>(bmp->ScanLine(1) - bmp->ScanLine(0)) : bmp->Width() * 4;
         SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(bmp->ScanLine(0), bmp->Width(), bmp->Height(), 32,
                                                                  pitch, SDL_PIXELFORMAT_BGRA32);
         if (!source) return;
         SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-        const bool part =
-            !rects.empty() && target == w.whole && target->w == bmp->Width() && target->h == bmp->Height();
         if (!part) {
             SDL_BlitSurface(source, nullptr, target, nullptr);
             SDL_FreeSurface(source);

@@ -446,6 +446,52 @@ TEST(Forms, ATimerPaintsOnlyTheFormsItsHandlerChanged) {
     delete other;
 }
 
+// A window painted where it changed shows nothing again for input that changed nothing on it, and just the place
+// of what did change: the display is sent no whole window for a key nothing takes or a move over its background.
+TEST(Forms, InputThatChangesNothingOnAWindowShowsNothingOfItAgain) {
+    TDriver d;
+    TForm* form = new TForm(Application);
+    form->SetBounds(50, 50, 300, 200);
+    form->OnPaintAreas = [](std::vector<TPaintArea>& areas) {
+        areas.push_back(PaintArea(Rect(0, 0, 300, 200), TPaintKey()));
+    };
+    auto* label = new TLabel(form);
+    label->SetBounds(20, 20, 80, 16);
+    label->Caption = "one";
+    form->Show();
+    Application->Idle();
+    const struct {
+        const char* name;
+        std::function<void()> input;
+        bool shown;
+    } cases[] = {
+        {"a key nothing takes", [&] { d.Key('Q'); }, false},
+        {"typed text nothing takes", [&] { d.Type("q"); }, false},
+        {"the pointer moved over the background", [&] { d.MoveTo(form, 200, 150); }, false},
+        {"a key whose handler changes the label",
+         [&] {
+             form->OnKeyDown = [&](TObject*, WORD&, TShiftState) { label->Caption = "two"; };
+             d.Key('Q');
+             form->OnKeyDown = nullptr;
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int presents = d.Backend->Presents;
+        c.input();
+        Application->Idle();
+        EXPECT_EQ(d.Backend->Presents > presents, c.shown);
+        if (c.shown) {
+            ASSERT_FALSE(d.Backend->Presented.empty());
+            for (const TRect& r : d.Backend->Presented)
+                EXPECT_TRUE(r.Left <= label->Left && r.Right >= label->Left + label->Width && r.Width() < form->Width)
+                    << r.Left << "," << r.Top << " " << r.Width() << " x " << r.Height();
+        }
+    }
+    delete form;
+}
+
 TEST(Forms, HintFollowsTheMouseAndTheTooltipWaits) {
     TDriver d;
     SampleForm s;
