@@ -57,8 +57,10 @@ void Blend(TBitmap* target, int x, int y, int alpha, const TBitmap* mask, int si
     Blend(target, x, y, alpha, mask, size, size, colour);
 }
 
-// Where a cell's drawing lands: its place and the drag mark's ring around it.
-TRect CellArea(int32_t x, int32_t y) { return Rect(x - 2, y - 2, x + 34, y + 34); }
+// Where a cell's drawing lands: its place, and the drag mark's ring around it when it has one.
+TRect CellArea(int32_t x, int32_t y, bool dragMark) {
+    return dragMark ? Rect(x - 2, y - 2, x + 34, y + 34) : Rect(x, y, x + 32, y + 32);
+}
 
 bool Overlapping(const TRect& a, const TRect& b) {
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
@@ -278,9 +280,11 @@ void TfGroup::Redraw() {
         sameCells = shown->cells[i].x == lastShown->cells[i].x && shown->cells[i].y == lastShown->cells[i].y;
     if (sameCells) {
         std::vector<TRect> changed;
-        for (size_t i = 0; i < shown->cells.size(); ++i)
-            if (!(shown->cells[i] == lastShown->cells[i]))
-                changed.push_back(CellArea(shown->cells[i].x, shown->cells[i].y));
+        for (size_t i = 0; i < shown->cells.size(); ++i) {
+            const ShownCell &now = shown->cells[i], &before = lastShown->cells[i];
+            if (now == before) continue;
+            changed.push_back(CellArea(now.x, now.y, now.dragMark || before.dragMark));
+        }
         if (changed.empty()) {
             // Drawn as it stood, the picture stays: its window is asked to paint as after any redraw, but a
             // window that paints only what changed finds nothing of it to paint again.
@@ -317,7 +321,7 @@ void TfGroup::DrawShown(TBitmap* panel, const ShownGroup& shown, const TRect* ar
     Frame(panel, Rect(0, 0, GroupPanelWidth, GroupPanelHeight));
     if (shown.groupSelected) Blend(panel, 1, 1, 204, groupSelectionMask, 104, 70, SelectionColour);
     for (const ShownCell& cell : shown.cells)
-        if (area == nullptr || Overlapping(*area, CellArea(cell.x, cell.y))) DrawCell(panel, cell);
+        if (area == nullptr || Overlapping(*area, CellArea(cell.x, cell.y, cell.dragMark))) DrawCell(panel, cell);
     canvas->ClearClip();
 }
 
