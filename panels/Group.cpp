@@ -1,5 +1,8 @@
 #include "panels/Group.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "foundation/Cursors.h"
 #include "foundation/Drag.h"
 #include "foundation/ObjectPictures.h"
@@ -29,9 +32,52 @@ void Fill(TBitmap* bitmap, const TRect& r, TColor colour) {
     bitmap->Canvas()->FillRect(r);
 }
 
-void Blend(TBitmap* target, int x, int y, int alpha, const TBitmap* mask, int size, TColor colour) {
-    AlphaBlendBitmap(target, x, y, alpha, mask != nullptr && !mask->Empty() ? mask : nullptr, size, size, 0, 0, colour,
+// Held to the canvas's clip, as the rest of a cell's drawing is, so a cell drawn again leaves its neighbours be.
+void Blend(TBitmap* target, int x, int y, int alpha, const TBitmap* mask, int w, int h, TColor colour) {
+    const TRect clip = target->Canvas()->ClipRect();
+    int sx = 0, sy = 0;
+    if (x < clip.Left) {
+        sx = clip.Left - x;
+        w -= sx;
+        x = clip.Left;
+    }
+    if (y < clip.Top) {
+        sy = clip.Top - y;
+        h -= sy;
+        y = clip.Top;
+    }
+    w = std::min(w, clip.Right - x);
+    h = std::min(h, clip.Bottom - y);
+    if (w < 1 || h < 1) return;
+    AlphaBlendBitmap(target, x, y, alpha, mask != nullptr && !mask->Empty() ? mask : nullptr, h, w, sy, sx, colour,
                      nullptr);
+}
+
+void Blend(TBitmap* target, int x, int y, int alpha, const TBitmap* mask, int size, TColor colour) {
+    Blend(target, x, y, alpha, mask, size, size, colour);
+}
+
+// Where a cell's drawing lands: its place, and the drag mark's ring around it when it has one.
+TRect CellArea(int32_t x, int32_t y, bool dragMark) {
+    return dragMark ? Rect(x - 2, y - 2, x + 34, y + 34) : Rect(x, y, x + 32, y + 32);
+}
+
+bool Overlapping(const TRect& a, const TRect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// Whether both pictures give a cell the same pixels: shared from one kept file, or cut alike from one (a person's
+// picture is cut anew for every draw).
+bool SameCellPicture(const TBitmap& a, const TBitmap& b, int32_t frame) {
+    if (a.SharesPixelsWith(b)) return true;
+    if (a.Width() != b.Width() || a.Height() != b.Height() || a.PixelFormat() != b.PixelFormat()) return false;
+    const int left = std::clamp(32 * frame, 0, a.Width()), right = std::clamp(32 * frame + 32, 0, a.Width());
+    const int rows = std::min(32, a.Height());
+    if (right <= left) return true;
+    const size_t offset = static_cast<size_t>(left) * 4, bytes = static_cast<size_t>(right - left) * 4;
+    for (int y = 0; y < rows; ++y)
+        if (std::memcmp(a.ScanLine(y) + offset, b.ScanLine(y) + offset, bytes) != 0) return false;
+    return true;
 }
 } // namespace
 
@@ -157,6 +203,7 @@ void TfGroup::Redraw() {
     drawnMarks = CurrentMarks();
     drawn = true;
     if (Group == nullptr) {
+        lastShown.reset();
         TBitmap* own = Img->Picture->Bitmap();
         own->SetSize(GroupPanelWidth, GroupPanelHeight);
         Fill(own, Rect(0, 0, GroupPanelWidth, GroupPanelHeight), WindowColour);
@@ -164,56 +211,144 @@ void TfGroup::Redraw() {
         Img->Invalidate();
         return;
     }
-    TBitmap panel;
-    TBitmap picture;
-    LoadImage(&panel, GetGroupBackground(Group));
-    if (panel.Width() != GroupPanelWidth || panel.Height() != GroupPanelHeight) {
-        panel.SetSize(GroupPanelWidth, GroupPanelHeight);
-        if (panel.Empty()) Fill(&panel, Rect(0, 0, GroupPanelWidth, GroupPanelHeight), WindowColour);
-    }
-    panel.SetPixelFormat(pf32bit);
-    Frame(&panel, Rect(0, 0, GroupPanelWidth, GroupPanelHeight));
-    if (SelectedGroup == Group)
-        AlphaBlendBitmap(&panel, 1, 1, 204, groupSelectionMask->Empty() ? nullptr : groupSelectionMask, 70, 104, 0, 0,
-                         SelectionColour, nullptr);
+    // What the picture shows: the background, the group's selection and each cell with its picture, bar and
+    // marks, the pictures shared with the kept files rather than copied, so a file that changed on disk counts as
+    // a change.
+    auto shown = std::make_unique<ShownGroup>();
+    shown->group = Group;
+    LoadImage(&shown->background, GetGroupBackground(Group));
+    shown->groupSelected = SelectedGroup == Group;
     std::vector<GGameObject*> objects = GetGroupObjects(Group);
-    const int32_t shown = static_cast<int32_t>(objects.size());
-    for (int32_t n = 0; n < shown && n < GroupPanelCells; ++n) {
+    const int32_t count = static_cast<int32_t>(objects.size());
+    // One picture serves every object in turn, so one that cannot be read leaves its cell with the picture the
+    // object before it was drawn from.
+    TBitmap picture;
+    for (int32_t n = 0; n < count && n < GroupPanelCells; ++n) {
+        const GGameObject* object = objects[n];
         int32_t f = 0;
-        DrawPicture(objects[n], true, &picture, f);
+        DrawPicture(object, true, &picture, f);
         picture.SetPixelFormat(pf32bit);
-        DrawObject(&panel, &picture, objects[n], n, f);
+        int32_t x = 0, y = 0;
+        if (!GetGroupCell(Group, n, x, y)) continue;
+        ShownCell& cell = shown->cells.emplace_back();
+        cell.x = x;
+        cell.y = y;
+        cell.frame = f;
+        cell.picture = std::make_unique<TBitmap>();
+        cell.picture->Assign(picture);
+        int32_t v = 0;
+        if (GetObjectBarValue(object, v)) {
+            cell.bar = true;
+            cell.barWidth = static_cast<int32_t>(v * 32 * 0.01);
+            cell.personBar = AsPerson(object) != nullptr;
+        }
+        if (const GPerson* person = AsPerson(object)) {
+            cell.dead = person->IsDead();
+            cell.unconscious = !cell.dead && person->IsUnconscious();
+        }
+        cell.selected = object == SelectedObject && ShowSelection;
+        cell.dropMark = ShowsItemDropMark(object, PickMode, ActiveObject, ActiveItem);
+        cell.dragMark = cell.selected && IsDraggable(object);
+        cell.greyed = PickMode != PickAny && !IsPickable(object);
     }
     if (Group->Derived.PlayerSide) {
         bool marked = false;
-        for (int32_t c = shown; c < GetGroupCellCount(Group); ++c) {
+        for (int32_t c = count; c < GetGroupCellCount(Group); ++c) {
             int32_t x = 0, y = 0;
             if (!GetGroupCell(Group, c, x, y)) break;
-            Blend(&panel, x + 1, y + 1, 38, nullptr, 30, clBlack);
+            ShownCell& cell = shown->cells.emplace_back();
+            cell.x = x;
+            cell.y = y;
+            cell.free = true;
             if (!marked && ShowsMoveDropMark(Group, PickMode, ActiveObject, ActiveItem, SelectedObject)) {
-                Blend(&panel, x, y, 127, dropMark, 32, MarkColour);
+                cell.dropMark = true;
                 marked = true;
             }
-            Frame(&panel, Rect(x, y, x + 32, y + 32));
         }
     }
-    // Drawn as it stood, the picture stays: its window is asked to paint as after any redraw, but a window that
-    // paints only what changed finds nothing of it to paint again.
-    if (Img->Picture->Assign(&panel))
+    TBitmap* own = Img->Picture->Bitmap();
+    const TBitmap& background = shown->background;
+    // The picture as last drawn, nothing else having drawn on it, of the same group over the same background with
+    // the same cells in the same places: only the cells that changed are drawn again, each with whatever overlaps
+    // its place.
+    bool sameCells = lastShown != nullptr && lastShown->group == Group && own->Generation() == shownGeneration &&
+                     background.Width() == GroupPanelWidth && background.Height() == GroupPanelHeight &&
+                     background.SharesPixelsWith(lastShown->background) && own->Width() == GroupPanelWidth &&
+                     own->Height() == GroupPanelHeight && own->PixelFormat() == pf32bit &&
+                     shown->groupSelected == lastShown->groupSelected && shown->cells.size() == lastShown->cells.size();
+    for (size_t i = 0; sameCells && i < shown->cells.size(); ++i)
+        sameCells = shown->cells[i].x == lastShown->cells[i].x && shown->cells[i].y == lastShown->cells[i].y;
+    if (sameCells) {
+        std::vector<TRect> changed;
+        for (size_t i = 0; i < shown->cells.size(); ++i) {
+            const ShownCell &now = shown->cells[i], &before = lastShown->cells[i];
+            if (now == before) continue;
+            changed.push_back(CellArea(now.x, now.y, now.dragMark || before.dragMark));
+        }
+        if (changed.empty()) {
+            // Drawn as it stood, the picture stays: its window is asked to paint as after any redraw, but a
+            // window that paints only what changed finds nothing of it to paint again.
+            if (TForm* window = GetParentForm()) window->Invalidate();
+            return;
+        }
+        for (const TRect& area : changed) DrawShown(own, *shown, &area);
         Img->Invalidate();
-    else if (TForm* window = GetParentForm())
-        window->Invalidate();
+    } else {
+        TBitmap panel;
+        panel.SharePixels(background);
+        if (panel.Width() != GroupPanelWidth || panel.Height() != GroupPanelHeight) {
+            panel.SetSize(GroupPanelWidth, GroupPanelHeight);
+            if (panel.Empty()) Fill(&panel, Rect(0, 0, GroupPanelWidth, GroupPanelHeight), WindowColour);
+        }
+        panel.SetPixelFormat(pf32bit);
+        DrawShown(&panel, *shown, nullptr);
+        // Drawn as it stood, the picture stays, as above.
+        if (Img->Picture->Assign(&panel))
+            Img->Invalidate();
+        else if (TForm* window = GetParentForm())
+            window->Invalidate();
+    }
+    shownGeneration = Img->Picture->Bitmap()->Generation();
+    lastShown = std::move(shown);
 }
 
-void TfGroup::DrawObject(TBitmap* panel, TBitmap* picture, const GGameObject* object, int n, int f) {
-    int32_t x = 0, y = 0;
-    if (panel == nullptr || object == nullptr || !GetGroupCell(Group, n, x, y)) return;
+void TfGroup::DrawShown(TBitmap* panel, const ShownGroup& shown, const TRect* area) {
+    TCanvas* canvas = panel->Canvas();
+    if (area != nullptr) {
+        canvas->SetClip(*area);
+        canvas->CopyRect(*area, shown.background.Canvas(), *area);
+    }
+    Frame(panel, Rect(0, 0, GroupPanelWidth, GroupPanelHeight));
+    if (shown.groupSelected) Blend(panel, 1, 1, 204, groupSelectionMask, 104, 70, SelectionColour);
+    for (const ShownCell& cell : shown.cells)
+        if (area == nullptr || Overlapping(*area, CellArea(cell.x, cell.y, cell.dragMark))) DrawCell(panel, cell);
+    canvas->ClearClip();
+}
+
+bool TfGroup::ShownCell::operator==(const ShownCell& o) const {
+    if (x != o.x || y != o.y || free != o.free || frame != o.frame || bar != o.bar || personBar != o.personBar ||
+        barWidth != o.barWidth || unconscious != o.unconscious || dead != o.dead || selected != o.selected ||
+        dropMark != o.dropMark || dragMark != o.dragMark || greyed != o.greyed)
+        return false;
+    if (picture == nullptr || o.picture == nullptr) return picture == o.picture;
+    return SameCellPicture(*picture, *o.picture, frame);
+}
+
+void TfGroup::DrawCell(TBitmap* panel, const ShownCell& cell) {
+    const int32_t x = cell.x, y = cell.y;
+    if (cell.free) {
+        Blend(panel, x + 1, y + 1, 38, nullptr, 30, clBlack);
+        if (cell.dropMark) Blend(panel, x, y, 127, dropMark, 32, MarkColour);
+        Frame(panel, Rect(x, y, x + 32, y + 32));
+        return;
+    }
+    const TBitmap* picture = cell.picture.get();
     if (picture != nullptr && !picture->Empty())
-        panel->Canvas()->CopyRect(Rect(x, y, x + 32, y + 32), picture->Canvas(), Rect(32 * f, 0, 32 * f + 32, 32));
-    int32_t v = 0;
-    if (GetObjectBarValue(object, v)) {
-        const int32_t w = static_cast<int32_t>(v * 32 * 0.01);
-        Fill(panel, Rect(x, y + 27, x + 32, y + 31), AsPerson(object) != nullptr ? 0x10191F : WindowColour);
+        panel->Canvas()->CopyRect(Rect(x, y, x + 32, y + 32), picture->Canvas(),
+                                  Rect(32 * cell.frame, 0, 32 * cell.frame + 32, 32));
+    if (cell.bar) {
+        const int32_t w = cell.barWidth;
+        Fill(panel, Rect(x, y + 27, x + 32, y + 31), cell.personBar ? 0x10191F : WindowColour);
         Fill(panel, Rect(x, y + 27, x + w, y + 31), 0x00C31C);
         Frame(panel, Rect(x, y + 27, x + 32, y + 31));
         const int32_t end = w > 0 ? w - 1 : 0;
@@ -222,19 +357,15 @@ void TfGroup::DrawObject(TBitmap* panel, TBitmap* picture, const GGameObject* ob
         panel->Canvas()->MoveTo(x + end, y + 27);
         panel->Canvas()->LineTo(x + end, y + 31);
     }
-    if (const GPerson* person = AsPerson(object)) {
-        if (person->IsDead())
-            Blend(panel, x + 1, y + 1, 102, nullptr, 30, 0x000080);
-        else if (person->IsUnconscious())
-            Blend(panel, x + 1, y + 1, 63, nullptr, 30, 0x0000FF);
-    }
-    const bool selected = object == SelectedObject && ShowSelection;
-    if (selected) Blend(panel, x + 1, y + 1, 229, selectionMask, 30, SelectionColour);
-    if (ShowsItemDropMark(object, PickMode, ActiveObject, ActiveItem))
-        Blend(panel, x, y, 127, dropMark, 32, MarkColour);
+    if (cell.dead)
+        Blend(panel, x + 1, y + 1, 102, nullptr, 30, 0x000080);
+    else if (cell.unconscious)
+        Blend(panel, x + 1, y + 1, 63, nullptr, 30, 0x0000FF);
+    if (cell.selected) Blend(panel, x + 1, y + 1, 229, selectionMask, 30, SelectionColour);
+    if (cell.dropMark) Blend(panel, x, y, 127, dropMark, 32, MarkColour);
     Frame(panel, Rect(x, y, x + 32, y + 32));
-    if (selected && IsDraggable(object)) Blend(panel, x - 2, y - 2, 127, dragMark, 36, MarkColour);
-    if (PickMode != PickAny && !IsPickable(object)) Blend(panel, x, y, 178, nullptr, 32, clGray);
+    if (cell.dragMark) Blend(panel, x - 2, y - 2, 127, dragMark, 36, MarkColour);
+    if (cell.greyed) Blend(panel, x, y, 178, nullptr, 32, clGray);
 }
 
 void TfGroup::ImgMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {

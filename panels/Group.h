@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/Controls.h"
 #include "platform/Forms.h"
@@ -64,7 +66,6 @@ public:
     bool IsPickable(const GGameObject* object) const;
     bool IsDraggable(const GGameObject* object) const;
     void HitTest(int x, int y);
-    void DrawObject(TBitmap* panel, TBitmap* picture, const GGameObject* object, int n, int f);
 
     void ImgMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void ImgMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
@@ -90,6 +91,33 @@ private:
     Marks CurrentMarks() const;
     Marks drawnMarks{};
     bool drawn = false;
+
+    // What the picture shows, cell by cell, so a Redraw over the same background with the same cells draws
+    // again only the cells that changed, and nothing when none did.
+    struct ShownCell {
+        int32_t x = 0, y = 0;
+        bool free = false; // a free cell of a player's group, darkened
+        // The object's picture as it was drawn from, shared with the kept file where it is one; null for a free cell.
+        std::unique_ptr<TBitmap> picture;
+        int32_t frame = 0;
+        bool bar = false, personBar = false;
+        int32_t barWidth = 0;
+        bool unconscious = false, dead = false;
+        bool selected = false, dropMark = false, dragMark = false, greyed = false;
+        bool operator==(const ShownCell& o) const;
+    };
+    struct ShownGroup {
+        const GGroup* group = nullptr;
+        TBitmap background;
+        bool groupSelected = false;
+        std::vector<ShownCell> cells;
+    };
+    std::unique_ptr<ShownGroup> lastShown;
+    // The picture's generation once drawn: anything else drawing on it is a change as well.
+    uint64_t shownGeneration = 0;
+    // Draws what is shown onto the panel, or only the part of it within the area.
+    void DrawShown(TBitmap* panel, const ShownGroup& shown, const TRect* area);
+    void DrawCell(TBitmap* panel, const ShownCell& cell);
 
     TBitmap* dragMark;
     TBitmap* dropMark;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "foundation/Drag.h"
 #include "foundation/Skin.h"
@@ -553,6 +554,105 @@ TEST_F(GroupPanelFrames, ARedrawThatChangesNothingKeepsThePicture) {
     member->Health = 20;
     left->Redraw();
     EXPECT_NE(left->Img->Picture->Peek()->Generation(), generation) << "the lower health shows";
+}
+
+// The panel draws again only the cells whose picture, selection or marks changed, and nothing when none did; after
+// every change it shows what a panel drawing the same from nothing shows, and after none it leaves its picture
+// alone, so the window does not show it again.
+TEST_F(GroupPanelFrames, DrawnAgainItShowsWhatAFreshPanelDrawsOfTheSame) {
+    GGroup* hideout = MakeGroup(GroupHideout);
+    hideout->Level = 6;
+    GPerson* boss = MakePerson(hideout, 1);
+    GPerson* mate = MakePerson(hideout, 2);
+    GPerson* third = MakePerson(hideout, 3);
+    hideout->Update();
+    GBagItem* knife = boss->AddItem(ItemCombatDagger, 1);
+    ASSERT_NE(knife, nullptr);
+    GGroup* street = MakeGroup(GroupCrew);
+    GPerson* visitor = MakePerson(street, 4);
+    street->Update();
+    GPerson* newcomer = nullptr;
+    const ActionScreen closed(false);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool changes;
+    };
+    const std::vector<Step> steps = {
+        {"a hideout of three", [&] { left->SetGroup(hideout); }, true},
+        {"the second member selected", [&] { left->SelectedObject = mate; }, true},
+        {"the third selected instead", [&] { left->SelectedObject = third; }, true},
+        {"nothing changed", [] {}, false},
+        {"the action screen open: the selected member has no drag mark", [] { ActionScreenOpen = true; }, true},
+        {"the second member selected there", [&] { left->SelectedObject = mate; }, true},
+        {"the action screen closed", [] { ActionScreenOpen = false; }, true},
+        {"the selection cleared", [&] { left->ClearSelection(false); }, true},
+        {"the first member's knife chosen: drop marks on the others",
+         [&] {
+             left->ActiveObject = boss;
+             left->ActiveItem = knife;
+         },
+         true},
+        {"a member of another group chosen: a drop mark in the first free cell",
+         [&] {
+             left->ActiveObject = visitor;
+             left->ActiveItem = nullptr;
+         },
+         true},
+        {"the drop marks gone", [&] { left->ActiveObject = nullptr; }, true},
+        {"a member added",
+         [&] {
+             newcomer = MakePerson(hideout, 5);
+             hideout->Update();
+             left->SelectedObject = newcomer;
+         },
+         true},
+        {"a member taken away",
+         [&] {
+             mate->GroupId = street->Id;
+             hideout->Update();
+             street->Update();
+         },
+         true},
+        {"lower health", [&] { boss->Health = 30; }, true},
+        {"a member knocked out", [&] { third->Health = 1; }, true},
+        {"a member dead", [&] { third->Health = 0; }, true},
+        {"a pick mode greying the persons", [&] { left->PickMode = PickCar; }, true},
+        {"any pick again", [&] { left->PickMode = PickAny; }, true},
+        {"the group selected", [&] { left->SelectedGroup = hideout; }, true},
+        {"the group's selection gone", [&] { left->SelectedGroup = nullptr; }, true},
+        {"the picture drawn over by someone else",
+         [&] {
+             left->Img->Canvas()->Brush.Color = clRed;
+             left->Img->Canvas()->FillRect(Rect(0, 0, GroupPanelWidth, GroupPanelHeight));
+         },
+         true},
+        {"nothing changed after that", [] {}, false},
+        {"another group, on another background",
+         [&] {
+             left->SetGroup(street);
+             left->SelectedObject = visitor;
+         },
+         true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        const uint64_t before = left->Img->Picture->Bitmap()->Generation();
+        left->Redraw();
+        EXPECT_EQ(left->Img->Picture->Bitmap()->Generation() != before, step.changes);
+        TfGroup fresh(nullptr);
+        fresh.SetGroup(left->Group);
+        fresh.SelectedObject = left->SelectedObject;
+        fresh.SelectedGroup = left->SelectedGroup;
+        fresh.ShowSelection = left->ShowSelection;
+        fresh.ActiveObject = left->ActiveObject;
+        fresh.ActiveItem = left->ActiveItem;
+        fresh.PickMode = left->PickMode;
+        fresh.PickObject = left->PickObject;
+        fresh.Redraw();
+        TDriver::ExpectSamePixels(*left->Img->Picture->Bitmap(), *fresh.Img->Picture->Bitmap(), step.name);
+    }
 }
 
 TEST_F(GroupPanelFrames, ACrewMemberDraggedIntoTheHideoutMoves) {
