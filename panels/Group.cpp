@@ -62,10 +62,6 @@ TRect CellArea(int32_t x, int32_t y, bool dragMark) {
     return dragMark ? Rect(x - 2, y - 2, x + 34, y + 34) : Rect(x, y, x + 32, y + 32);
 }
 
-bool Overlapping(const TRect& a, const TRect& b) {
-    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
-}
-
 // Whether both pictures give a cell the same pixels: shared from one kept file, or cut alike from one (a person's
 // picture is cut anew for every draw).
 bool SameCellPicture(const TBitmap& a, const TBitmap& b, int32_t frame) {
@@ -321,7 +317,7 @@ void TfGroup::DrawShown(TBitmap* panel, const ShownGroup& shown, const TRect* ar
     Frame(panel, Rect(0, 0, GroupPanelWidth, GroupPanelHeight));
     if (shown.groupSelected) Blend(panel, 1, 1, 204, groupSelectionMask, 104, 70, SelectionColour);
     for (const ShownCell& cell : shown.cells)
-        if (area == nullptr || Overlapping(*area, CellArea(cell.x, cell.y, cell.dragMark))) DrawCell(panel, cell);
+        if (area == nullptr || area->Overlaps(CellArea(cell.x, cell.y, cell.dragMark))) DrawCell(panel, cell);
     canvas->ClearClip();
 }
 
