@@ -281,14 +281,13 @@ void TfGroup::Redraw() {
             if (now == before) continue;
             changed.push_back(CellArea(now.x, now.y, now.dragMark || before.dragMark));
         }
+        // Drawn as it stood, the picture stays.
         if (changed.empty()) {
-            // Drawn as it stood, the picture stays: its window is asked to paint as after any redraw, but a
-            // window that paints only what changed finds nothing of it to paint again.
-            if (TForm* window = GetParentForm()) window->Invalidate();
+            Img->PictureDrawn(false);
             return;
         }
         for (const TRect& area : changed) DrawShown(own, *shown, &area);
-        Img->Invalidate();
+        Img->PictureDrawn(true);
     } else {
         TBitmap panel;
         panel.SharePixels(background);
@@ -298,11 +297,7 @@ void TfGroup::Redraw() {
         }
         panel.SetPixelFormat(pf32bit);
         DrawShown(&panel, *shown, nullptr);
-        // Drawn as it stood, the picture stays, as above.
-        if (Img->Picture->Assign(&panel))
-            Img->Invalidate();
-        else if (TForm* window = GetParentForm())
-            window->Invalidate();
+        Img->PictureDrawn(Img->Picture->Assign(&panel));
     }
     shownGeneration = Img->Picture->Bitmap()->Generation();
     lastShown = std::move(shown);

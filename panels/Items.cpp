@@ -160,14 +160,13 @@ void TfItems::Draw() {
             changed.push_back(SlotArea(before.x, before.y, before.picture.get()));
             changed.push_back(SlotArea(now.x, now.y, now.picture.get()));
         }
+        // Drawn as it stood, the picture stays.
         if (changed.empty()) {
-            // Drawn as it stood, the picture stays: its window is asked to paint as after any redraw, but a
-            // window that paints only what changed finds nothing of it to paint again.
-            if (TForm* window = GetParentForm()) window->Invalidate();
+            Img->PictureDrawn(false);
             return;
         }
         for (const TRect& area : changed) DrawShown(own, *shown, &area);
-        Img->Invalidate();
+        Img->PictureDrawn(true);
     } else {
         TBitmap canvas;
         canvas.SharePixels(background);
@@ -175,10 +174,7 @@ void TfItems::Draw() {
             canvas.SetSize(std::max(canvas.Width(), ItemsFrameWidth), std::max(canvas.Height(), ItemsFrameHeight));
         canvas.SetPixelFormat(pf32bit);
         DrawShown(&canvas, *shown, nullptr);
-        if (Img->Picture->Assign(&canvas))
-            Img->Invalidate();
-        else if (TForm* window = GetParentForm())
-            window->Invalidate();
+        Img->PictureDrawn(Img->Picture->Assign(&canvas));
     }
     shownGeneration = Img->Picture->Bitmap()->Generation();
     lastShown = std::move(shown);

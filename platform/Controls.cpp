@@ -243,6 +243,13 @@ TImage::TImage(TComponent* AOwner) : TControl(AOwner), Picture(std::make_unique<
     Height = 105;
 }
 
+void TImage::PictureDrawn(bool changed) {
+    if (changed)
+        Invalidate();
+    else if (TForm* window = GetParentForm())
+        window->Invalidate();
+}
+
 TCanvas* TImage::Canvas() {
     TBitmap* b = Picture->Bitmap();
     if (b->Empty()) b->SetSize(Width, Height);

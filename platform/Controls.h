@@ -87,6 +87,9 @@ public:
     bool Center = false;
     // The picture's canvas; an empty picture is first sized to the image.
     TCanvas* Canvas();
+    // After its owner drew the picture again: shown again where it changed; drawn as it stood, its window is
+    // only asked to look, as after any redraw, and a window that paints what changed finds nothing of it.
+    void PictureDrawn(bool changed);
     void Paint(TCanvas* canvas, int x, int y) override;
     void AddPaintKey(TPaintKey& key) const override;
     void PreparePaint() override;
