@@ -11,6 +11,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Forms.h"
+#include "platform/core/FolderWatch.h"
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 
@@ -36,6 +37,17 @@ bool StampOf(const AnsiString& path, uint64_t& size, int64_t& written) {
     return true;
 }
 
+// Whether the path names a link, whose file can change elsewhere than in the link's folder.
+bool IsLink(const AnsiString& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+AnsiString FolderOf(const AnsiString& path) {
+    const size_t slash = path.rfind('/');
+    return slash == AnsiString::npos ? AnsiString() : path.substr(0, slash + 1);
+}
+
 int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
@@ -46,7 +58,9 @@ int64_t NowNs() {
 // pictures) has another size or time stamp and is read anew; a time stamp too close to the moment it was read
 // could still be shared by a second write within the file system's tick, so such a picture is read again
 // until its file has aged. Each load looks at the file on disk, except while a span of checks is open: there
-// a file looked at once in the span is not looked at again.
+// a file looked at once in the span is not looked at again. The folders of the kept files are watched, so a
+// kept file that nothing has happened to since it was read or looked at is not looked at either; the news is
+// taken once a span, or at each load out of one.
 class PictureStore {
 public:
     static PictureStore& Get() {
@@ -60,6 +74,14 @@ public:
             it->second.lastUse = ++uses;
             return it->second.picture;
         }
+        TakeNews();
+        if (it != kept.end() && it->second.untouched) {
+            it->second.lastUse = ++uses;
+            it->second.checkedIn = span;
+            return it->second.picture;
+        }
+        // Watched from before the look, so nothing written after it goes unheard.
+        const bool watched = watch.Watch(FolderOf(path));
         uint64_t size = 0;
         int64_t written = 0;
         if (!StampOf(path, size, written)) return nullptr;
@@ -68,6 +90,7 @@ public:
             if (k.size == size && k.written == written && written + SettledNs < k.readAt) {
                 k.lastUse = ++uses;
                 k.checkedIn = span;
+                k.untouched = watched && !k.link;
                 return k.picture;
             }
             Forget(it);
@@ -79,7 +102,8 @@ public:
         const size_t bytes = static_cast<size_t>(picture->Width()) * picture->Height() * 4;
         if (bytes > MaxKeptBytes) return picture;
         while (keptBytes + bytes > MaxKeptBytes) Forget(LeastRecentlyUsed());
-        kept[path] = Kept{size, written, NowNs(), picture, bytes, ++uses, span};
+        const bool link = IsLink(path);
+        kept[path] = Kept{size, written, NowNs(), picture, bytes, ++uses, span, link, watched && !link};
         keptBytes += bytes;
         return picture;
     }
@@ -119,6 +143,8 @@ private:
         size_t bytes;
         uint64_t lastUse;
         uint64_t checkedIn; // the span of checks in which the file was last looked at
+        bool link;          // read through a link, so its folder's news need not be the file's
+        bool untouched;     // watched since it was read or looked at, and nothing has happened to it since
     };
     // Well above any picture set a window shows at once (the whole Images folder decodes to about 45 MB).
     static constexpr size_t MaxKeptBytes = size_t(32) << 20;
@@ -130,6 +156,22 @@ private:
     uint64_t uses = 0;
     int openSpans = 0;
     uint64_t span = 0;
+    TFolderWatch watch;
+    uint64_t newsTakenIn = 0; // the span in which the watch's news were last taken
+
+    void TakeNews() {
+        if (openSpans > 0 && newsTakenIn == span) return;
+        newsTakenIn = span;
+        watch.Collect(
+            [this](const AnsiString& path) {
+                auto it = kept.find(path);
+                if (it != kept.end()) it->second.untouched = false;
+            },
+            [this](const AnsiString& folder) {
+                for (auto& [path, k] : kept)
+                    if (path.compare(0, folder.size(), folder) == 0) k.untouched = false;
+            });
+    }
 
     void Forget(std::map<AnsiString, Kept>::iterator it) {
         keptBytes -= it->second.bytes;

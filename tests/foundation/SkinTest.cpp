@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "foundation/Skin.h"
@@ -131,6 +132,60 @@ TEST_F(SkinFolder, APictureIsReadOnceAndSharedUntilItsFileChanges) {
     LoadImage(&gone, "kept");
     EXPECT_EQ(gone.Width(), 2);
     EXPECT_EQ(reads.Count[path], expectedReads);
+}
+
+// Kept pictures are trusted while nothing is heard of their folder; these are the changes that must not go
+// unheard, each of a file with the same old time stamp and another size.
+TEST_F(SkinFolder, AKeptPictureIsReadAgainHoweverItsFileWasReplaced) {
+    namespace fs = std::filesystem;
+    const fs::file_time_type then = fs::file_time_type::clock::now() - std::chrono::hours(10);
+    const std::string images = folder.Path + "Images/", away = folder.Path + "away/";
+    fs::create_directories(away);
+    auto write = [&](const std::string& path, int width, int tag) {
+        WriteCoded(path.substr(folder.Path.size()), width, 3, tag);
+        fs::last_write_time(path, then);
+    };
+    // Each case its own file; the folder replaced comes last, as it leaves every kept file unheard of.
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void()> setUp;   // the file as first read, four wide
+        std::function<void()> replace; // the same file, five wide
+    } cases[] = {
+        {"written where its link leads", "linked",
+         [&] {
+             write(away + "real.bmp", 4, 1);
+             fs::create_symlink(away + "real.bmp", images + "linked.bmp");
+         },
+         [&] { write(away + "real.bmp", 5, 2); }},
+        {"moved over the old one", "moved", [&] { write(images + "moved.bmp", 4, 1); },
+         [&] {
+             write(away + "new.bmp", 5, 2);
+             fs::rename(away + "new.bmp", images + "moved.bmp");
+         }},
+        {"its folder replaced", "kept", [&] { write(images + "kept.bmp", 4, 1); },
+         [&] {
+             fs::rename(images, folder.Path + "old/");
+             fs::create_directories(images);
+             write(images + "kept.bmp", 5, 2);
+         }},
+    };
+    fs::create_directories(images);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        k.setUp();
+        for (int width : {4, 5}) {
+            if (width == 5) k.replace();
+            // Loaded out of a span of checks and then in one, as a window's redraw loads it.
+            for (bool spanned : {false, true}) {
+                std::optional<PictureFilesCheckedOnce> checks;
+                if (spanned) checks.emplace();
+                TBitmap b;
+                LoadImage(&b, k.file);
+                EXPECT_EQ(b.Width(), width) << (spanned ? "in a span" : "out of a span");
+            }
+        }
+    }
 }
 
 TEST_F(SkinFolder, WithinASpanOfChecksAPictureFileIsLookedAtOnce) {
