@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <sys/stat.h>
@@ -209,6 +210,18 @@ const ButtonSheet Sheets[] = {
     {"buttons4.bmp", 32, 16, 2},
 };
 
+// Whether a glyph holds the sheet's cell already, pixel for pixel.
+bool ShowsCell(const TBitmap& glyph, const TBitmap& sheet, const TRect& cell) {
+    if (glyph.Width() != cell.Width() || glyph.Height() != cell.Height() || glyph.PixelFormat() != pf32bit ||
+        sheet.PixelFormat() != pf32bit || cell.Left < 0 || cell.Top < 0 || cell.Right > sheet.Width() ||
+        cell.Bottom > sheet.Height())
+        return false;
+    const size_t bytes = static_cast<size_t>(cell.Width()) * 4;
+    for (int y = 0; y < cell.Height(); ++y)
+        if (std::memcmp(glyph.ScanLine(y), sheet.ScanLine(cell.Top + y) + 4 * cell.Left, bytes) != 0) return false;
+    return true;
+}
+
 void SetupButtonFromSheet(const ButtonSheet& sheet, TSpeedButton* button, int index, const AnsiString& hint) {
     if (button == nullptr) return;
     button->Tag = index;
@@ -219,10 +232,13 @@ void SetupButtonFromSheet(const ButtonSheet& sheet, TSpeedButton* button, int in
     TBitmap picture;
     if (LoadPictureFile(&picture, AppFolder + "Images/" + sheet.file)) {
         TBitmap* glyph = button->Glyph();
-        glyph->SetSize(sheet.cellWidth, sheet.cellHeight);
-        glyph->SetPixelFormat(pf32bit);
-        glyph->Canvas()->CopyRect(Rect(0, 0, sheet.cellWidth, sheet.cellHeight), picture.Canvas(),
-                                  Rect(0, (index - 1) * sheet.cellHeight, sheet.cellWidth, index * sheet.cellHeight));
+        const TRect cell = Rect(0, (index - 1) * sheet.cellHeight, sheet.cellWidth, index * sheet.cellHeight);
+        // A button set up again as it was keeps its glyph untouched, so nothing of it is painted again.
+        if (!ShowsCell(*glyph, picture, cell)) {
+            glyph->SetSize(sheet.cellWidth, sheet.cellHeight);
+            glyph->SetPixelFormat(pf32bit);
+            glyph->Canvas()->CopyRect(Rect(0, 0, sheet.cellWidth, sheet.cellHeight), picture.Canvas(), cell);
+        }
         button->NumGlyphs = sheet.glyphs;
     }
     button->Hint = hint;

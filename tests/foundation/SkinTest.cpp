@@ -290,6 +290,19 @@ TEST_F(SkinFolder, ButtonsTakeTheirSheetRowAndHideAtIndexZero) {
     EXPECT_EQ(button.Glyph()->Canvas()->Pixels(0, 0), RGB(0, 48, 30));
     EXPECT_EQ(button.Glyph()->Canvas()->Pixels(97, 23), RGB(97, 71, 30));
 
+    // Set up again with its row it keeps the glyph as it was, so it is not painted again; another row is cut
+    // anew, and so is the same row after someone drew on the glyph.
+    const uint64_t cut = button.Glyph()->Generation();
+    SetupButton(&button, 3, "开始新游戏");
+    EXPECT_EQ(button.Glyph()->Generation(), cut);
+    SetupButton(&button, 2, "开始新游戏");
+    EXPECT_NE(button.Glyph()->Generation(), cut);
+    EXPECT_EQ(button.Glyph()->Canvas()->Pixels(0, 0), RGB(0, 24, 30));
+    button.Glyph()->Canvas()->SetPixels(5, 5, clBlack);
+    SetupButton(&button, 2, "开始新游戏");
+    EXPECT_EQ(button.Glyph()->Canvas()->Pixels(5, 5), RGB(5, 29, 30));
+    SetupButton(&button, 3, "开始新游戏");
+
     SetupButton(&button, 0, "别的");
     EXPECT_EQ(button.Tag, 0);
     EXPECT_FALSE(button.Visible);
