@@ -31,14 +31,9 @@ void DrawPersonFromStrip(const GGameObject& person, bool small, TBitmap* bitmap)
         bitmap->Canvas()->CopyRect(Rect(0, 0, 32, 32), strip->Canvas(), Bounds(10 + left, 4, 32, 32));
         return;
     }
-    auto figure = std::make_unique<TBitmap>();
-    figure->SetSize(PersonFrameWidth, PersonFrameHeight);
-    figure->Canvas()->CopyRect(Rect(0, 0, PersonFrameWidth, PersonFrameHeight), strip->Canvas(),
-                               Bounds(left, 0, PersonFrameWidth, PersonFrameHeight));
-    figure->SetTransparent(true);
     bitmap->SetSize(100, 100);
     Fill(bitmap, TanField);
-    bitmap->Canvas()->Draw(26, 0, figure.get());
+    DrawStripCell(bitmap->Canvas(), 26, 0, strip.get(), Bounds(left, 0, PersonFrameWidth, PersonFrameHeight));
 }
 
 void DrawSmallCarFromStrip(const GGameObject& car, TBitmap* bitmap) {
@@ -54,6 +49,18 @@ void DrawSmallCarFromStrip(const GGameObject& car, TBitmap* bitmap) {
 }
 
 } // namespace
+
+void DrawStripCell(TCanvas* canvas, int x, int y, const TBitmap* strip, const TRect& cell) {
+    if (cell.Left >= 0 && cell.Top >= 0 && cell.Right <= strip->Width() && cell.Bottom <= strip->Height()) {
+        canvas->DrawCell(x, y, strip, cell);
+        return;
+    }
+    TBitmap copy;
+    copy.SetSize(cell.Width(), cell.Height());
+    copy.Canvas()->CopyRect(Rect(0, 0, cell.Width(), cell.Height()), strip->Canvas(), cell);
+    copy.SetTransparent(true);
+    canvas->Draw(x, y, &copy);
+}
 
 void LoadPicture(const GBagItem* item, bool small, TBitmap* bitmap, int32_t& frame) {
     if (item == nullptr) return;

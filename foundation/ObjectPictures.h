@@ -5,6 +5,8 @@
 #include <cstdint>
 
 class TBitmap;
+class TCanvas;
+struct TRect;
 class GBagItem;
 class GGameObject;
 class GGroup;
@@ -17,3 +19,6 @@ void LoadPicture(const GBagItem* item, bool small, TBitmap* bitmap, int32_t& fra
 void DrawPicture(const GGameObject* object, bool small, TBitmap* bitmap, int32_t& frame);
 // Loads the "mapgroups" strip, numbered by group kind; the caller draws the frame given back. Nothing for null.
 void LoadMapIcon(const GGroup* group, bool small, TBitmap* bitmap, int32_t& frame);
+// Draws a cell of a strip at (x, y) with the colour of the cell's bottom-left pixel left out, as a transparent
+// copy of the cell would; a cell reaching past the strip draws through such a copy, white where the strip ends.
+void DrawStripCell(TCanvas* canvas, int x, int y, const TBitmap* strip, const TRect& cell);

@@ -166,11 +166,7 @@ void CopyCell(TCanvas* canvas, TBitmap* strip, int32_t frame, const TPictureView
     if (strip->Empty()) {
         // A missing picture still leaves its framed place.
     } else if (p.Transparent) {
-        TBitmap icon;
-        icon.SetSize(p.CellWidth, p.CellHeight);
-        icon.Canvas()->CopyRect(Rect(0, 0, p.CellWidth, p.CellHeight), strip->Canvas(), source);
-        icon.SetTransparent(true);
-        canvas->Draw(p.X, p.Y, &icon);
+        DrawStripCell(canvas, p.X, p.Y, strip, source);
     } else {
         canvas->CopyRect(dest, strip->Canvas(), source);
     }

@@ -146,3 +146,43 @@ TEST_F(ObjectPictures, OtherObjectsLoadTheirStripForTheCallerToCut) {
 }
 
 } // namespace
+
+namespace {
+
+// A strip's cell drawn keyed, straight from the strip, is the cell's transparent copy drawn, wherever the
+// cell lies against the strip.
+TEST(StripCell, DrawnStraightFromTheStripItIsTheTransparentCopyDrawn) {
+    TBitmap strip;
+    strip.SetSize(30, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) strip.Canvas()->SetPixels(x, y, (x + y) % 3 == 0 ? Key : RGB(x * 8, y * 8, 77));
+    strip.Canvas()->SetPixels(10, 19, Key);
+    const struct {
+        const char* name;
+        TRect cell;
+    } cases[] = {
+        {"inside", Rect(10, 0, 20, 20)},         {"the whole strip", Rect(0, 0, 30, 20)},
+        {"past the right", Rect(25, 0, 35, 20)}, {"past the bottom", Rect(10, 5, 20, 25)},
+        {"before the left", Rect(-4, 0, 6, 20)},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        TBitmap drawn, expected;
+        for (TBitmap* b : {&drawn, &expected}) {
+            b->SetSize(40, 30);
+            b->Canvas()->Brush.Color = Tan;
+            b->Canvas()->FillRect(Rect(0, 0, 40, 30));
+        }
+        DrawStripCell(drawn.Canvas(), 3, 4, &strip, k.cell);
+        TBitmap copy;
+        copy.SetSize(k.cell.Width(), k.cell.Height());
+        copy.Canvas()->CopyRect(Rect(0, 0, k.cell.Width(), k.cell.Height()), strip.Canvas(), k.cell);
+        copy.SetTransparent(true);
+        expected.Canvas()->Draw(3, 4, &copy);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(drawn.Canvas()->Pixels(x, y), expected.Canvas()->Pixels(x, y)) << x << "," << y;
+    }
+}
+
+} // namespace
