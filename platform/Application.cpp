@@ -448,6 +448,8 @@ void TApplication::PaintAskedForms() {
             ++f->surfacePaints;
             std::vector<TRect> painted;
             f->PaintChanges(painted);
+            if (f->showWhole) painted.assign(1, Rect(0, 0, f->Width, f->Height));
+            f->showWhole = false;
             // Input marks a form to be looked at, and most of it changes nothing there: nothing to show then.
             if (backend && !painted.empty()) backend->PresentRects(f, painted);
         }
@@ -562,7 +564,7 @@ void TApplication::Dispatch(const TBackendEvent& ev) {
         break;
     case TBackendEvent::DisplayLost: LoseDisplay(); break;
     case TBackendEvent::Expose:
-        if (ev.form) ev.form->InvalidateWhole();
+        if (ev.form) ev.form->ShowWholeAgain();
         break;
     case TBackendEvent::Moved:
         if (ev.form) {

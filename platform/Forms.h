@@ -373,10 +373,16 @@ public:
     // Paints what changed since the last paint into the surface (the whole form when it cannot tell) and hands
     // back the places it painted, in form coordinates.
     void PaintChanges(std::vector<TRect>& painted);
-    // Asks for the whole form to be painted again (its window lost its picture).
+    // Asks for the whole form to be painted again.
     void InvalidateWhole() {
         dirty = true;
         wholeDamage = true;
+    }
+    // Asks for the whole form to be shown again (its window lost its picture): its surface still holds it, so
+    // only what changed is painted, and then all of it is shown.
+    void ShowWholeAgain() {
+        dirty = true;
+        showWhole = true;
     }
     bool NeedsPaint() const { return dirty; }
     // How often the form was painted into its surface, for those who count the paints an action costs.
@@ -392,6 +398,7 @@ private:
     // The places asked to be painted again, besides what the form finds changed; all of it when wholeDamage.
     std::vector<TRect> damage;
     bool wholeDamage = true;
+    bool showWhole = false;
     std::vector<TPaintArea> paintedAreas;
     TRect paintedTooltip;
     AnsiString paintedTooltipText;

@@ -492,6 +492,48 @@ TEST(Forms, InputThatChangesNothingOnAWindowShowsNothingOfItAgain) {
     delete form;
 }
 
+// The display lost the window's picture: the surface still holds it, so the whole of it is shown again with
+// only what changed composed.
+TEST(Forms, AnExposedWindowIsShownWholeWithoutBeingComposedAgain) {
+    TDriver d;
+    TForm* form = new TForm(Application);
+    form->SetBounds(50, 50, 300, 200);
+    int composed = 0;
+    TRect lastClip;
+    form->OnPaint = [&](TObject*) {
+        ++composed;
+        lastClip = form->Canvas()->ClipRect();
+    };
+    form->OnPaintAreas = [](std::vector<TPaintArea>& areas) {
+        areas.push_back(PaintArea(Rect(0, 0, 300, 200), TPaintKey()));
+    };
+    auto* label = new TLabel(form);
+    label->SetBounds(20, 20, 80, 16);
+    label->Caption = "one";
+    form->Show();
+    Application->Idle();
+    const TRect whole = Rect(0, 0, 300, 200);
+    for (bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "with the label changed meanwhile" : "with nothing changed");
+        const int before = composed, presents = d.Backend->Presents;
+        if (changed) label->Caption = "two";
+        TBackendEvent ev;
+        ev.kind = TBackendEvent::Expose;
+        ev.form = form;
+        d.Backend->Push(ev);
+        Application->DispatchPending();
+        EXPECT_EQ(d.Backend->Presents, presents + 1);
+        EXPECT_EQ(d.Backend->Presented, std::vector<TRect>{whole});
+        EXPECT_EQ(composed, before + (changed ? 1 : 0));
+        if (changed) {
+            EXPECT_LT(lastClip.Width(), whole.Width()) << "only the label's place is composed";
+        }
+    }
+    Application->Idle();
+    EXPECT_EQ(d.Backend->Presented, std::vector<TRect>{whole}) << "and once shown, nothing more";
+    delete form;
+}
+
 TEST(Forms, HintFollowsTheMouseAndTheTooltipWaits) {
     TDriver d;
     SampleForm s;
