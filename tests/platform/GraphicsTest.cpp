@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Blend.h"
 #include "platform/Graphics.h"
 
 namespace {
@@ -495,6 +496,52 @@ TEST(Canvas, AClippedCanvasDrawsTheSameInsideAndNothingOutside) {
         EXPECT_GT(changedInside, 0) << "the case draws inside the clip";
         EXPECT_EQ(inside, clip.Width() * clip.Height());
     }
+}
+
+// A blend gives each of blue, green and red the truncated quotient (colour * a + pixel * (255 - a)) / 255 for
+// every colour byte, every byte beneath it and every strength, and leaves the fourth byte: one pixel at a time,
+// a row of pixels at one strength, and a row at strengths of their own, mixed or alike (all none, all full).
+TEST(Blend, EveryByteOverEveryByteAtEveryStrengthIsTheTruncatedQuotient) {
+    for (uint32_t x = 0; x <= 255 * 255; ++x) ASSERT_EQ(Div255(x), x / 255) << x;
+    enum { One, Run, Mixed, Alike, Ways };
+    int wrong[Ways] = {};
+    uint8_t below[256 * 4];
+    for (uint32_t p = 0; p < 256; ++p) {
+        const uint8_t pixel[4] = {static_cast<uint8_t>(p), static_cast<uint8_t>(p ^ 0xA5),
+                                  static_cast<uint8_t>(255 - p), static_cast<uint8_t>(p * 7)};
+        std::memcpy(below + p * 4, pixel, 4);
+    }
+    for (uint32_t c = 0; c < 256; ++c)
+        for (uint32_t a = 0; a < 256; ++a) {
+            // The byte c over every byte p, in each of the three places, beside a fourth byte of its own.
+            const uint8_t colour[4] = {static_cast<uint8_t>(c), static_cast<uint8_t>(255 - c),
+                                       static_cast<uint8_t>(c ^ 0x5A), static_cast<uint8_t>(a)};
+            uint8_t rows[Ways][256 * 4], want[256 * 4], wantMixed[256 * 4], mixed[256], alike[256];
+            for (auto& row : rows) std::memcpy(row, below, sizeof(below));
+            for (uint32_t p = 0; p < 256; ++p) {
+                mixed[p] = static_cast<uint8_t>(a + p); // every strength over every pixel, as a goes round
+                alike[p] = static_cast<uint8_t>(a);
+                for (uint32_t k = 0; k < 4; ++k) {
+                    const uint32_t was = below[p * 4 + k], m = mixed[p];
+                    want[p * 4 + k] = static_cast<uint8_t>(k == 3 ? was : (colour[k] * a + was * (255 - a)) / 255);
+                    wantMixed[p * 4 + k] = static_cast<uint8_t>(k == 3 ? was : (colour[k] * m + was * (255 - m)) / 255);
+                }
+                BlendPixel(rows[One] + p * 4, colour, a);
+            }
+            // Counts of 255 and then 1 take every step: runs of four, a pair, one alone.
+            BlendPixels(rows[Run], 255, colour, a);
+            BlendPixels(rows[Run] + 255 * 4, 1, colour, a);
+            BlendPixels(rows[Mixed], mixed, 255, colour);
+            BlendPixels(rows[Mixed] + 255 * 4, mixed + 255, 1, colour);
+            BlendPixels(rows[Alike], alike, 255, colour);
+            BlendPixels(rows[Alike] + 255 * 4, alike + 255, 1, colour);
+            for (int way = 0; way < Ways; ++way)
+                wrong[way] += std::memcmp(rows[way], way == Mixed ? wantMixed : want, sizeof(want)) != 0;
+        }
+    EXPECT_EQ(wrong[One], 0) << "one pixel at a time";
+    EXPECT_EQ(wrong[Run], 0) << "a row at one strength";
+    EXPECT_EQ(wrong[Mixed], 0) << "a row at mixed strengths";
+    EXPECT_EQ(wrong[Alike], 0) << "a row at strengths alike";
 }
 
 TEST(Bitmap, SharedPixelsAreCopiedByTheFirstBitmapDrawnOn) {
