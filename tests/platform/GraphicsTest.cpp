@@ -410,6 +410,31 @@ TEST(Canvas, EveryCopyGivesThePixelsOfThePixelByPixelRule) {
     }
 }
 
+// A keyed copy leaves out every key pixel and copies every other whole, however the key pixels lie along a row:
+// none, all, one at either end, runs of every length, and runs cut by the target's edges.
+TEST(Canvas, KeyedDrawCopiesEveryPixelBetweenTheKeyPixels) {
+    const char* const pictures[] = {
+        "rrrrrrrrrrrrrrrrrrrr|#b#g#b#g#b#g#b#g#b#g|r#################r#|#r#rr#rrr#rrrr#rrrrr",
+        "rrrrrrrrrrrrrrrrrrr#|#bbbbbbbbbgggggggggr|rg#rg#rg#rg#rg#rg#rr|#rrrrrrrrrrrrrrrrrrr",
+    };
+    const TPoint places[] = {{0, 0}, {5, 1}, {-7, 0}, {-19, 2}, {18, -1}, {3, 4}};
+    uint32_t seed = 40;
+    for (const char* picture : pictures)
+        for (const TPoint& at : places) {
+            SCOPED_TRACE(std::string(picture) + " at " + std::to_string(at.x) + ", " + std::to_string(at.y));
+            TBitmap src, dst, expected;
+            Paint(src, picture);
+            src.SetTransparent(true);
+            src.SetTransparentColor(clRed);
+            Noise(dst, 24, 7, seed++);
+            expected.Assign(dst);
+            dst.Canvas()->Draw(at.x, at.y, &src);
+            ReferenceBlit(expected, Bounds(at.x, at.y, src.Width(), src.Height()), src,
+                          Rect(0, 0, src.Width(), src.Height()), true, clRed);
+            EXPECT_EQ(FirstDifference(dst, expected), "");
+        }
+}
+
 // A canvas held to a rectangle draws inside it exactly what it draws unclipped, and nothing outside it; each way
 // of drawing passes the rectangle's edges.
 TEST(Canvas, AClippedCanvasDrawsTheSameInsideAndNothingOutside) {
