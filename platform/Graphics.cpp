@@ -60,7 +60,12 @@ void Fill(TBitmap& b, TRect r, TColor c, const TRect& area) {
     const size_t bytes = static_cast<size_t>(r.Width()) * 4;
     uint8_t* row = first;
     if (bytes <= 32) {
-        // The narrow runs of frames and bars: a few words a row are cheaper written than copied.
+        // The narrow runs of frames and bars: a few words a row are cheaper written than copied; the sides of a
+        // frame are one word a row.
+        if (bytes == 4) {
+            for (int y = r.Top; y < r.Bottom; ++y, row += stride) std::memcpy(row, &value, 4);
+            return;
+        }
         for (int y = r.Top; y < r.Bottom; ++y, row += stride)
             for (size_t i = 0; i < bytes; i += 4) std::memcpy(row + i, &value, 4);
         return;

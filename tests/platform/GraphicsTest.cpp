@@ -435,6 +435,50 @@ TEST(Canvas, KeyedDrawCopiesEveryPixelBetweenTheKeyPixels) {
         }
 }
 
+// A fill sets each pixel of its rectangle within the clip to the colour, with the fourth byte 0, and leaves every
+// other pixel as it was, whatever the rectangle's width: one word a row, a few, or a row copied down.
+TEST(Canvas, FillsSetEveryPixelOfTheirRectangleAndNoOther) {
+    struct Case {
+        const char* name;
+        TRect fill;
+        TRect clip; // empty for none
+    };
+    const Case cases[] = {
+        {"one pixel wide", Rect(3, 1, 4, 10), {}},
+        {"two pixels wide", Rect(5, 0, 7, 12), {}},
+        {"eight pixels wide", Rect(1, 2, 9, 9), {}},
+        {"nine pixels wide", Rect(10, 3, 19, 11), {}},
+        {"wider than the target", Rect(-5, 4, 60, 6), {}},
+        {"one row", Rect(2, 7, 38, 8), {}},
+        {"turned round", Rect(30, 10, 12, 2), {}},
+        {"one pixel wide, clipped", Rect(21, -3, 22, 30), Rect(0, 2, 40, 9)},
+        {"wide, clipped on every side", Rect(-1, -1, 41, 13), Rect(4, 3, 33, 8)},
+        {"outside the clip", Rect(0, 0, 10, 12), Rect(20, 0, 40, 12)},
+    };
+    const TColor colour = RGB(12, 200, 77);
+    uint32_t seed = 90;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TBitmap b;
+        Noise(b, 40, 12, seed++);
+        const std::vector<uint8_t> before = Bytes(b);
+        if (!k.clip.Empty()) b.Canvas()->SetClip(k.clip);
+        b.Canvas()->Brush.Color = colour;
+        b.Canvas()->FillRect(k.fill);
+        const TRect area = k.clip.Empty() ? Rect(0, 0, 40, 12) : k.clip;
+        const TRect r = Rect(std::min(k.fill.Left, k.fill.Right), std::min(k.fill.Top, k.fill.Bottom),
+                             std::max(k.fill.Left, k.fill.Right), std::max(k.fill.Top, k.fill.Bottom));
+        const uint8_t painted[4] = {GetBValue(colour), GetGValue(colour), GetRValue(colour), 0};
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const bool in = x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom && x >= area.Left &&
+                                x < area.Right && y >= area.Top && y < area.Bottom;
+                const uint8_t* want = in ? painted : &before[static_cast<size_t>(y * 40 + x) * 4];
+                ASSERT_EQ(std::memcmp(b.ScanLine(y) + x * 4, want, 4), 0) << x << ", " << y;
+            }
+    }
+}
+
 // A canvas held to a rectangle draws inside it exactly what it draws unclipped, and nothing outside it; each way
 // of drawing passes the rectangle's edges.
 TEST(Canvas, AClippedCanvasDrawsTheSameInsideAndNothingOutside) {
