@@ -103,8 +103,13 @@ bool CopyPixels(TBitmap* to, const TBitmap* from) {
         to->Height() != from->Height())
         return false;
     const TRect clip = to->Canvas()->ClipRect();
+    if (clip.Top >= clip.Bottom) return true;
     const size_t left = 4 * size_t(std::max(0, clip.Left)), bytes = 4 * size_t(std::max(0, clip.Width()));
-    for (int y = clip.Top; y < clip.Bottom; ++y) std::memcpy(to->ScanLine(y) + left, from->ScanLine(y) + left, bytes);
+    // Rows follow one another in memory; the first row's ScanLine makes the target's pixels its own.
+    const size_t stride = 4 * size_t(to->Width());
+    uint8_t* row = to->ScanLine(clip.Top) + left;
+    const uint8_t* source = from->ScanLine(clip.Top) + left;
+    for (int y = clip.Top; y < clip.Bottom; ++y, row += stride, source += stride) std::memcpy(row, source, bytes);
     return true;
 }
 
