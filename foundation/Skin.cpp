@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <thread> // the clocks: <chrono> alone does not compile under the GBK charset
 
+#include "platform/Blend.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 #include "platform/core/FolderWatch.h"
@@ -266,9 +267,6 @@ const GaugeStyle GaugeStyles[] = {
     {clWhite, RGB(128, 128, 128), WindowColour, GaugeStyle::Signed},         // 10
     {clWhite, RGB(128, 128, 128), WindowColour, GaugeStyle::None},           // 11
 };
-
-// x / 255 for x up to 255 * 255, without dividing.
-uint32_t Div255(uint32_t x) { return (x * 0x8081u) >> 23; }
 
 // A bar is the value's hundredths of the gauge width, truncated toward zero: 50 of a width of 93 is 46 pixels.
 int BarLength(int value, int width) {
@@ -535,47 +533,48 @@ bool AlphaBlendBitmap(TBitmap* dest, int x, int y, int alpha, const TBitmap* mas
     }
     if (w < 1 || h < 1) return false;
     alpha = std::clamp(alpha, 0, 255);
-    const uint8_t plain[3] = {static_cast<uint8_t>(GetBValue(colour)), static_cast<uint8_t>(GetGValue(colour)),
-                              static_cast<uint8_t>(GetRValue(colour))};
-    if (source == nullptr && mask == nullptr) {
-        // One colour at one strength, the shade of most cells: each byte becomes what a table of its 256
-        // values gives.
-        uint8_t blended[3][256];
-        for (int k = 0; k < 3; ++k)
-            for (uint32_t v = 0; v < 256; ++v)
-                blended[k][v] = static_cast<uint8_t>(Div255(plain[k] * uint32_t(alpha) + v * (255 - uint32_t(alpha))));
-        // Rows follow one another in memory; the first row's ScanLine makes the pixels the target's own.
-        const size_t stride = static_cast<size_t>(dest->Width()) * 4;
-        uint8_t* row = dest->ScanLine(y) + 4 * x;
-        for (int r = 0; r < h; ++r, row += stride) {
-            uint8_t* d = row;
-            for (int c = 0; c < w; ++c, d += 4) {
-                d[0] = blended[0][d[0]];
-                d[1] = blended[1][d[1]];
-                d[2] = blended[2][d[2]];
-            }
-        }
-        return true;
-    }
+    const uint8_t plain[4] = {static_cast<uint8_t>(GetBValue(colour)), static_cast<uint8_t>(GetGValue(colour)),
+                              static_cast<uint8_t>(GetRValue(colour)), 0};
+    // Rows follow one another in memory; the first row's ScanLine makes the pixels the target's own.
     const size_t stride = static_cast<size_t>(dest->Width()) * 4;
     uint8_t* row = dest->ScanLine(y) + 4 * x;
-    for (int r = 0; r < h; ++r, row += stride) {
-        uint8_t* d = row;
-        const uint8_t* s = source ? source->ScanLine(sy + r) + 4 * sx : nullptr;
-        const uint8_t* m = mask ? mask->ScanLine(sy + r) + 4 * sx : nullptr;
+    if (source == nullptr && mask == nullptr) {
+        // One colour at one strength, the shade of most cells.
+        for (int r = 0; r < h; ++r, row += stride) BlendPixels(row, w, plain, static_cast<uint32_t>(alpha));
+        return true;
+    }
+    const uint8_t* m = mask ? mask->ScanLine(sy) + 4 * sx : nullptr;
+    const size_t maskStride = mask ? static_cast<size_t>(mask->Width()) * 4 : 0;
+    if (source == nullptr) {
+        // One colour through a mask, the marks on cells: each pixel's strength is its mask byte at the blend's
+        // strength, worked out a stretch of the row at a time. Most of a mark's mask is none or all, which the
+        // blend passes over or paints four pixels at a time.
+        uint8_t strengths[256];
+        for (int r = 0; r < h; ++r, row += stride, m += maskStride)
+            for (int c0 = 0; c0 < w; c0 += 256) {
+                const int n = std::min(256, w - c0);
+                const uint8_t* from = m + 4 * c0;
+                if (alpha == 255)
+                    for (int c = 0; c < n; ++c) strengths[c] = from[4 * c];
+                else
+                    for (int c = 0; c < n; ++c)
+                        strengths[c] = static_cast<uint8_t>(Div255(from[4 * c] * static_cast<uint32_t>(alpha)));
+                BlendPixels(row + 4 * c0, strengths, n, plain);
+            }
+        return true;
+    }
+    const uint8_t* s = source->ScanLine(sy) + 4 * sx;
+    const size_t sourceStride = static_cast<size_t>(source->Width()) * 4;
+    for (int r = 0; r < h; ++r, row += stride, s += sourceStride, m += maskStride) {
         for (int c = 0; c < w; ++c) {
             uint32_t a = alpha;
             if (m) a = alpha == 255 ? m[4 * c] : Div255(m[4 * c] * uint32_t(alpha));
-            // Nothing of the colour leaves the pixel as it is, and all of it replaces it, as the blend below
-            // would give: most of a mark's mask is one or the other.
+            // Nothing of the picture leaves the pixel as it is, and all of it replaces it, as the blend would give.
             if (a == 0) continue;
-            const uint8_t* src = s ? s + 4 * c : plain;
-            if (a == 255) {
-                for (int k = 0; k < 3; ++k) d[4 * c + k] = src[k];
-                continue;
-            }
-            for (int k = 0; k < 3; ++k)
-                d[4 * c + k] = static_cast<uint8_t>(Div255(src[k] * a + d[4 * c + k] * (255 - a)));
+            if (a == 255)
+                std::memcpy(row + 4 * c, s + 4 * c, 3);
+            else
+                BlendPixel(row + 4 * c, s + 4 * c, a);
         }
     }
     return true;

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/Blend.h"
 #include "platform/core/Charset.h"
 
 namespace {
@@ -488,27 +489,13 @@ void BlendGlyph(TBitmap& target, const Glyph& g, int x, int y, TColor color, con
     int x0 = std::max(x, clip.Left), x1 = std::min(x + g.width, clip.Right);
     int y0 = std::max(y, clip.Top), y1 = std::min(y + g.height, clip.Bottom);
     if (x0 >= x1 || y0 >= y1) return;
-    const int r = GetRValue(color), gr = GetGValue(color), b = GetBValue(color);
+    const uint8_t colour[4] = {static_cast<uint8_t>(GetBValue(color)), static_cast<uint8_t>(GetGValue(color)),
+                               static_cast<uint8_t>(GetRValue(color)), 0};
     // Rows follow one another in memory; the first row's ScanLine makes the target's pixels its own.
     const size_t stride = static_cast<size_t>(target.Width()) * 4;
-    uint8_t* row = target.ScanLine(y0);
-    for (int py = y0; py < y1; ++py, row += stride) {
-        const uint8_t* cov = &g.coverage[static_cast<size_t>(py - y) * g.width];
-        for (int px = x0; px < x1; ++px) {
-            int a = cov[px - x];
-            if (a == 0) continue;
-            uint8_t* p = row + static_cast<size_t>(px) * 4;
-            if (a == 255) {
-                p[0] = static_cast<uint8_t>(b);
-                p[1] = static_cast<uint8_t>(gr);
-                p[2] = static_cast<uint8_t>(r);
-            } else {
-                p[0] = static_cast<uint8_t>((b * a + p[0] * (255 - a)) / 255);
-                p[1] = static_cast<uint8_t>((gr * a + p[1] * (255 - a)) / 255);
-                p[2] = static_cast<uint8_t>((r * a + p[2] * (255 - a)) / 255);
-            }
-        }
-    }
+    uint8_t* row = target.ScanLine(y0) + static_cast<size_t>(x0) * 4;
+    const uint8_t* cov = &g.coverage[static_cast<size_t>(y0 - y) * g.width + static_cast<size_t>(x0 - x)];
+    for (int py = y0; py < y1; ++py, row += stride, cov += g.width) BlendPixels(row, cov, x1 - x0, colour);
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/Fonts.h"
 #include "platform/PngCodec.h"
@@ -57,7 +60,12 @@ void Fill(TBitmap& b, TRect r, TColor c, const TRect& area) {
     const size_t bytes = static_cast<size_t>(r.Width()) * 4;
     uint8_t* row = first;
     if (bytes <= 32) {
-        // The narrow runs of frames and bars: a few words a row are cheaper written than copied.
+        // The narrow runs of frames and bars: a few words a row are cheaper written than copied; the sides of a
+        // frame are one word a row.
+        if (bytes == 4) {
+            for (int y = r.Top; y < r.Bottom; ++y, row += stride) std::memcpy(row, &value, 4);
+            return;
+        }
         for (int y = r.Top; y < r.Bottom; ++y, row += stride)
             for (size_t i = 0; i < bytes; i += 4) std::memcpy(row + i, &value, 4);
         return;
@@ -96,13 +104,24 @@ uint32_t PixelWord(const uint8_t* p) {
     return v;
 }
 
-// Copies `count` pixels, leaving out those whose colour is the key when keyed.
-void CopyRun(uint8_t* to, const uint8_t* from, int64_t count, bool keyed, uint32_t key) {
-    if (!keyed) {
-        std::memcpy(to, from, static_cast<size_t>(count) * 4);
-        return;
+// Copies `count` pixels, leaving out those whose colour is the key.
+void CopyKeyed(uint8_t* to, const uint8_t* from, int64_t count, uint32_t key) {
+    int64_t i = 0;
+#if defined(__SSE2__)
+    // Four pixels a step: each takes the source's pixel where its colour is not the key and keeps its own where
+    // it is, so a pixel of the key is written back as it was.
+    const __m128i rgb = _mm_set1_epi32(static_cast<int32_t>(RgbMask));
+    const __m128i keys = _mm_set1_epi32(static_cast<int32_t>(key));
+    for (; i + 4 <= count; i += 4, to += 16, from += 16) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i keep = _mm_cmpeq_epi32(_mm_and_si128(source, rgb), keys);
+        if (_mm_movemask_epi8(keep) == 0xFFFF) continue;
+        const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                         _mm_or_si128(_mm_and_si128(keep, target), _mm_andnot_si128(keep, source)));
     }
-    for (int64_t i = 0; i < count; ++i, to += 4, from += 4)
+#endif
+    for (; i < count; ++i, to += 4, from += 4)
         if ((PixelWord(from) & RgbMask) != key) std::memcpy(to, from, 4);
 }
 
@@ -119,10 +138,11 @@ void Blit(TBitmap& dst, const TRect& dest, const TBitmap& src, const TRect& from
     if (clip.Empty()) return;
     // Drawing a bitmap onto itself reads from a copy, so overlapping copies come out whole.
     const TBitmap* source = &src;
-    TBitmap snapshot;
+    std::unique_ptr<TBitmap> snapshot;
     if (&src == &dst) {
-        snapshot.Assign(src);
-        source = &snapshot;
+        snapshot = std::make_unique<TBitmap>();
+        snapshot->Assign(src);
+        source = snapshot.get();
     }
     const uint32_t keyWord = KeyWord(key);
     if (fw == dw && fh == dh) {
@@ -138,7 +158,12 @@ void Blit(TBitmap& dst, const TRect& dest, const TBitmap& src, const TRect& from
         const size_t sourceStride = static_cast<size_t>(source->Width()) * 4, destStride = size_t(dst.Width()) * 4;
         const uint8_t* s = source->ScanLine(static_cast<int>(y0 + offsetY)) + (x0 + offsetX) * 4;
         uint8_t* d = dst.ScanLine(static_cast<int>(y0)) + x0 * 4;
-        for (int64_t y = y0; y < y1; ++y, s += sourceStride, d += destStride) CopyRun(d, s, x1 - x0, keyed, keyWord);
+        const int64_t count = x1 - x0;
+        if (keyed)
+            for (int64_t y = y0; y < y1; ++y, s += sourceStride, d += destStride) CopyKeyed(d, s, count, keyWord);
+        else
+            for (int64_t y = y0; y < y1; ++y, s += sourceStride, d += destStride)
+                std::memcpy(d, s, static_cast<size_t>(count) * 4);
         return;
     }
     // Scaled: the source column of every destination column is worked out once, -1 where it falls outside.

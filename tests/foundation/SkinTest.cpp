@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -550,5 +552,104 @@ TEST(AlphaBlend, MaskWeightsTheColour) {
         int a = c.alpha == 255 ? c.maskByte : c.maskByte * c.alpha / 255;
         int other = (0 * a + 255 * (255 - a)) / 255;
         EXPECT_EQ(dest.Canvas()->Pixels(1, 1), RGB(c.red, other, other)) << c.maskByte << "/" << c.alpha;
+    }
+}
+
+namespace {
+
+// Bytes of every value, the fourth too; a mask's blue byte in runs of none, all and between, of every length.
+void Scatter(TBitmap& b, int w, int h, uint32_t seed, bool runs) {
+    b.SetSize(w, h);
+    b.SetPixelFormat(pf32bit);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* p = b.ScanLine(y);
+        int left = 0;
+        uint8_t value = 0;
+        for (int x = 0; x < w * 4; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            p[x] = static_cast<uint8_t>(seed >> 16);
+            if (!runs || x % 4 != 0) continue;
+            if (left-- == 0) {
+                const uint32_t kind = (seed >> 8) % 3;
+                value = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<uint8_t>(1 + (seed >> 24) % 254);
+                left = static_cast<int>((seed >> 4) % 11);
+            }
+            p[x] = value;
+        }
+    }
+}
+
+// What AlphaBlendBitmap gives, pixel by pixel: the pixels of the rectangle that lie in the destination and in the
+// source and mask it reads, each of blue, green and red laid over by the colour or the source pixel at the
+// strength (times the mask's blue byte, over 255), truncated; the fourth byte stays.
+bool ReferenceAlphaBlend(TBitmap& dest, int x, int y, int alpha, const TBitmap* mask, int h, int w, int sy, int sx,
+                         TColor colour, const TBitmap* source) {
+    alpha = std::clamp(alpha, 0, 255);
+    bool any = false;
+    auto inside = [](const TBitmap* b, int px, int py) {
+        return px >= 0 && py >= 0 && px < b->Width() && py < b->Height();
+    };
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            if (!inside(&dest, x + i, y + j)) continue;
+            if ((source && !inside(source, sx + i, sy + j)) || (mask && !inside(mask, sx + i, sy + j))) continue;
+            any = true;
+            const int a = mask ? mask->ScanLine(sy + j)[(sx + i) * 4] * alpha / 255 : alpha;
+            const uint8_t plain[3] = {static_cast<uint8_t>(GetBValue(colour)), static_cast<uint8_t>(GetGValue(colour)),
+                                      static_cast<uint8_t>(GetRValue(colour))};
+            const uint8_t* over = source ? source->ScanLine(sy + j) + (sx + i) * 4 : plain;
+            uint8_t* d = dest.ScanLine(y + j) + (x + i) * 4;
+            for (int k = 0; k < 3; ++k) d[k] = static_cast<uint8_t>((over[k] * a + d[k] * (255 - a)) / 255);
+        }
+    return any;
+}
+
+} // namespace
+
+TEST(AlphaBlend, EveryPathGivesThePixelsOfThePixelByPixelBlend) {
+    struct Case {
+        const char* name;
+        int x, y, alpha;
+        bool masked, fromSource;
+        int h, w, sy, sx;
+    };
+    const Case cases[] = {
+        {"one colour, a few pixels", 3, 2, 38, false, false, 2, 3, 0, 0},
+        {"one colour, a cell", 4, 1, 102, false, false, 30, 30, 0, 0},
+        {"one colour, wider than a stretch of 256", 0, 0, 178, false, false, 4, 300, 0, 0},
+        {"one colour at no strength", 0, 0, 0, false, false, 9, 40, 0, 0},
+        {"one colour at full strength", 5, 5, 255, false, false, 9, 13, 0, 0},
+        {"strength beyond full", 5, 5, 300, false, false, 9, 13, 0, 0},
+        {"strength below none", 5, 5, -4, false, false, 9, 13, 0, 0},
+        {"one colour over the left and top edges", -7, -3, 127, false, false, 12, 17, 0, 0},
+        {"one colour over the right and bottom edges", 310, 28, 127, false, false, 12, 17, 0, 0},
+        {"a mask at full strength", 2, 3, 255, true, false, 30, 30, 0, 0},
+        {"a mask at part strength", 2, 3, 229, true, false, 30, 30, 0, 0},
+        {"a mask at no strength", 2, 3, 0, true, false, 30, 30, 0, 0},
+        {"a mask wider than a stretch of 256", 0, 0, 204, true, false, 3, 301, 1, 2},
+        {"a mask read from inside", 6, 4, 127, true, false, 20, 25, 7, 9},
+        {"a mask over the left and top edges", -4, -6, 204, true, false, 30, 30, 0, 0},
+        {"a mask cut by its own size", 10, 10, 204, true, false, 40, 40, 20, 300},
+        {"a mask read from before its start", 10, 10, 229, true, false, 20, 20, -5, -3},
+        {"a picture at full strength", 1, 1, 255, false, true, 20, 30, 0, 0},
+        {"a picture at part strength", 1, 1, 77, false, true, 20, 30, 3, 5},
+        {"a picture through a mask", 1, 1, 255, true, true, 20, 30, 3, 5},
+        {"a picture through a mask at part strength, clipped", -3, 25, 140, true, true, 20, 30, 0, 0},
+    };
+    uint32_t seed = 3;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TBitmap dest, expected, mask, source;
+        Scatter(dest, 320, 36, seed++, false);
+        expected.Assign(dest);
+        Scatter(mask, 310, 32, seed++, true);
+        Scatter(source, 305, 34, seed++, false);
+        const TColor colour = RGB(218, 185, 132);
+        const TBitmap* m = k.masked ? &mask : nullptr;
+        const TBitmap* s = k.fromSource ? &source : nullptr;
+        const bool blended = AlphaBlendBitmap(&dest, k.x, k.y, k.alpha, m, k.h, k.w, k.sy, k.sx, colour, s);
+        EXPECT_EQ(blended, ReferenceAlphaBlend(expected, k.x, k.y, k.alpha, m, k.h, k.w, k.sy, k.sx, colour, s));
+        for (int y = 0; y < dest.Height(); ++y)
+            ASSERT_EQ(std::memcmp(dest.ScanLine(y), expected.ScanLine(y), dest.Width() * 4), 0) << "row " << y;
     }
 }

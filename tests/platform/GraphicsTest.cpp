@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Blend.h"
 #include "platform/Graphics.h"
 
 namespace {
@@ -409,6 +410,75 @@ TEST(Canvas, EveryCopyGivesThePixelsOfThePixelByPixelRule) {
     }
 }
 
+// A keyed copy leaves out every key pixel and copies every other whole, however the key pixels lie along a row:
+// none, all, one at either end, runs of every length, and runs cut by the target's edges.
+TEST(Canvas, KeyedDrawCopiesEveryPixelBetweenTheKeyPixels) {
+    const char* const pictures[] = {
+        "rrrrrrrrrrrrrrrrrrrr|#b#g#b#g#b#g#b#g#b#g|r#################r#|#r#rr#rrr#rrrr#rrrrr",
+        "rrrrrrrrrrrrrrrrrrr#|#bbbbbbbbbgggggggggr|rg#rg#rg#rg#rg#rg#rr|#rrrrrrrrrrrrrrrrrrr",
+    };
+    const TPoint places[] = {{0, 0}, {5, 1}, {-7, 0}, {-19, 2}, {18, -1}, {3, 4}};
+    uint32_t seed = 40;
+    for (const char* picture : pictures)
+        for (const TPoint& at : places) {
+            SCOPED_TRACE(std::string(picture) + " at " + std::to_string(at.x) + ", " + std::to_string(at.y));
+            TBitmap src, dst, expected;
+            Paint(src, picture);
+            src.SetTransparent(true);
+            src.SetTransparentColor(clRed);
+            Noise(dst, 24, 7, seed++);
+            expected.Assign(dst);
+            dst.Canvas()->Draw(at.x, at.y, &src);
+            ReferenceBlit(expected, Bounds(at.x, at.y, src.Width(), src.Height()), src,
+                          Rect(0, 0, src.Width(), src.Height()), true, clRed);
+            EXPECT_EQ(FirstDifference(dst, expected), "");
+        }
+}
+
+// A fill sets each pixel of its rectangle within the clip to the colour, with the fourth byte 0, and leaves every
+// other pixel as it was, whatever the rectangle's width: one word a row, a few, or a row copied down.
+TEST(Canvas, FillsSetEveryPixelOfTheirRectangleAndNoOther) {
+    struct Case {
+        const char* name;
+        TRect fill;
+        TRect clip; // empty for none
+    };
+    const Case cases[] = {
+        {"one pixel wide", Rect(3, 1, 4, 10), {}},
+        {"two pixels wide", Rect(5, 0, 7, 12), {}},
+        {"eight pixels wide", Rect(1, 2, 9, 9), {}},
+        {"nine pixels wide", Rect(10, 3, 19, 11), {}},
+        {"wider than the target", Rect(-5, 4, 60, 6), {}},
+        {"one row", Rect(2, 7, 38, 8), {}},
+        {"turned round", Rect(30, 10, 12, 2), {}},
+        {"one pixel wide, clipped", Rect(21, -3, 22, 30), Rect(0, 2, 40, 9)},
+        {"wide, clipped on every side", Rect(-1, -1, 41, 13), Rect(4, 3, 33, 8)},
+        {"outside the clip", Rect(0, 0, 10, 12), Rect(20, 0, 40, 12)},
+    };
+    const TColor colour = RGB(12, 200, 77);
+    uint32_t seed = 90;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TBitmap b;
+        Noise(b, 40, 12, seed++);
+        const std::vector<uint8_t> before = Bytes(b);
+        if (!k.clip.Empty()) b.Canvas()->SetClip(k.clip);
+        b.Canvas()->Brush.Color = colour;
+        b.Canvas()->FillRect(k.fill);
+        const TRect area = k.clip.Empty() ? Rect(0, 0, 40, 12) : k.clip;
+        const TRect r = Rect(std::min(k.fill.Left, k.fill.Right), std::min(k.fill.Top, k.fill.Bottom),
+                             std::max(k.fill.Left, k.fill.Right), std::max(k.fill.Top, k.fill.Bottom));
+        const uint8_t painted[4] = {GetBValue(colour), GetGValue(colour), GetRValue(colour), 0};
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const bool in = x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom && x >= area.Left &&
+                                x < area.Right && y >= area.Top && y < area.Bottom;
+                const uint8_t* want = in ? painted : &before[static_cast<size_t>(y * 40 + x) * 4];
+                ASSERT_EQ(std::memcmp(b.ScanLine(y) + x * 4, want, 4), 0) << x << ", " << y;
+            }
+    }
+}
+
 // A canvas held to a rectangle draws inside it exactly what it draws unclipped, and nothing outside it; each way
 // of drawing passes the rectangle's edges.
 TEST(Canvas, AClippedCanvasDrawsTheSameInsideAndNothingOutside) {
@@ -495,6 +565,52 @@ TEST(Canvas, AClippedCanvasDrawsTheSameInsideAndNothingOutside) {
         EXPECT_GT(changedInside, 0) << "the case draws inside the clip";
         EXPECT_EQ(inside, clip.Width() * clip.Height());
     }
+}
+
+// A blend gives each of blue, green and red the truncated quotient (colour * a + pixel * (255 - a)) / 255 for
+// every colour byte, every byte beneath it and every strength, and leaves the fourth byte: one pixel at a time,
+// a row of pixels at one strength, and a row at strengths of their own, mixed or alike (all none, all full).
+TEST(Blend, EveryByteOverEveryByteAtEveryStrengthIsTheTruncatedQuotient) {
+    for (uint32_t x = 0; x <= 255 * 255; ++x) ASSERT_EQ(Div255(x), x / 255) << x;
+    enum { One, Run, Mixed, Alike, Ways };
+    int wrong[Ways] = {};
+    uint8_t below[256 * 4];
+    for (uint32_t p = 0; p < 256; ++p) {
+        const uint8_t pixel[4] = {static_cast<uint8_t>(p), static_cast<uint8_t>(p ^ 0xA5),
+                                  static_cast<uint8_t>(255 - p), static_cast<uint8_t>(p * 7)};
+        std::memcpy(below + p * 4, pixel, 4);
+    }
+    for (uint32_t c = 0; c < 256; ++c)
+        for (uint32_t a = 0; a < 256; ++a) {
+            // The byte c over every byte p, in each of the three places, beside a fourth byte of its own.
+            const uint8_t colour[4] = {static_cast<uint8_t>(c), static_cast<uint8_t>(255 - c),
+                                       static_cast<uint8_t>(c ^ 0x5A), static_cast<uint8_t>(a)};
+            uint8_t rows[Ways][256 * 4], want[256 * 4], wantMixed[256 * 4], mixed[256], alike[256];
+            for (auto& row : rows) std::memcpy(row, below, sizeof(below));
+            for (uint32_t p = 0; p < 256; ++p) {
+                mixed[p] = static_cast<uint8_t>(a + p); // every strength over every pixel, as a goes round
+                alike[p] = static_cast<uint8_t>(a);
+                for (uint32_t k = 0; k < 4; ++k) {
+                    const uint32_t was = below[p * 4 + k], m = mixed[p];
+                    want[p * 4 + k] = static_cast<uint8_t>(k == 3 ? was : (colour[k] * a + was * (255 - a)) / 255);
+                    wantMixed[p * 4 + k] = static_cast<uint8_t>(k == 3 ? was : (colour[k] * m + was * (255 - m)) / 255);
+                }
+                BlendPixel(rows[One] + p * 4, colour, a);
+            }
+            // Counts of 255 and then 1 take every step: runs of four, a pair, one alone.
+            BlendPixels(rows[Run], 255, colour, a);
+            BlendPixels(rows[Run] + 255 * 4, 1, colour, a);
+            BlendPixels(rows[Mixed], mixed, 255, colour);
+            BlendPixels(rows[Mixed] + 255 * 4, mixed + 255, 1, colour);
+            BlendPixels(rows[Alike], alike, 255, colour);
+            BlendPixels(rows[Alike] + 255 * 4, alike + 255, 1, colour);
+            for (int way = 0; way < Ways; ++way)
+                wrong[way] += std::memcmp(rows[way], way == Mixed ? wantMixed : want, sizeof(want)) != 0;
+        }
+    EXPECT_EQ(wrong[One], 0) << "one pixel at a time";
+    EXPECT_EQ(wrong[Run], 0) << "a row at one strength";
+    EXPECT_EQ(wrong[Mixed], 0) << "a row at mixed strengths";
+    EXPECT_EQ(wrong[Alike], 0) << "a row at strengths alike";
 }
 
 TEST(Bitmap, SharedPixelsAreCopiedByTheFirstBitmapDrawnOn) {

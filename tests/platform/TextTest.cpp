@@ -151,6 +151,81 @@ TEST(Fonts, StylesChangeTheDrawnText) {
     EXPECT_GT(FontTextWidth(b, "Kestrane"), FontTextWidth(Arial(10), "Kestrane"));
 }
 
+// Each pixel of a text drawn on its own moves from what was beneath toward the font's colour by the glyph's
+// coverage there, (colour * a + beneath * (255 - a)) / 255, and keeps its fourth byte; the coverage is what the
+// same text in white shows on black. The letters stand apart, so that no two glyphs share a pixel.
+TEST(Fonts, TextBlendsEachPixelByItsCoverageOverAnyBackground) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int points;
+        TFontStyles style;
+        TPoint at;
+        TRect clip; // empty for none
+        TColor colour;
+    };
+    const TRect none{};
+    const Case cases[] = {
+        {"small letters", "K e s t r a n e", 8, 0, {2, 3}, none, RGB(218, 185, 132)},
+        {"large letters with gaps inside", "M W H", 26, 0, {1, 0}, none, clBlack},
+        {"bold Chinese", "警 察", 14, fsBold, {4, 2}, none, RGB(1, 254, 128)},
+        {"underlined", "q u g", 12, fsUnderline, {3, 1}, none, clWhite},
+        {"over the left and top edges", "W e", 16, 0, {-6, -7}, none, RGB(200, 30, 90)},
+        {"over the right and bottom edges", "a W", 16, 0, {68, 18}, none, RGB(200, 30, 90)},
+        {"cut by a clip on every side", "W M W", 20, 0, {0, 0}, Rect(9, 5, 50, 17), RGB(90, 0, 255)},
+    };
+    const int w = 90, h = 32;
+    uint32_t seed = 5;
+    int partial = 0, full = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TFont font = Arial(k.points);
+        font.Style = k.style;
+        TBitmap cover, drawn;
+        cover.SetSize(w, h);
+        cover.Canvas()->Brush.Color = clBlack;
+        cover.Canvas()->FillRect(Rect(0, 0, w, h));
+        cover.Canvas()->Font = font;
+        cover.Canvas()->Font.Color = clWhite;
+        cover.Canvas()->Brush.Style = bsClear;
+        cover.Canvas()->TextOut(k.at.x, k.at.y, k.text);
+        drawn.SetSize(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w * 4; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                drawn.ScanLine(y)[x] = static_cast<uint8_t>(seed >> 16);
+            }
+        std::vector<uint8_t> before;
+        for (int y = 0; y < h; ++y) before.insert(before.end(), drawn.ScanLine(y), drawn.ScanLine(y) + w * 4);
+        drawn.Canvas()->Font = font;
+        drawn.Canvas()->Font.Color = k.colour;
+        drawn.Canvas()->Brush.Style = bsClear;
+        if (!k.clip.Empty()) drawn.Canvas()->SetClip(k.clip);
+        drawn.Canvas()->TextOut(k.at.x, k.at.y, k.text);
+        const int colour[3] = {GetBValue(k.colour), GetGValue(k.colour), GetRValue(k.colour)};
+        int inked = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool in =
+                    k.clip.Empty() || (x >= k.clip.Left && x < k.clip.Right && y >= k.clip.Top && y < k.clip.Bottom);
+                const uint8_t* c = cover.ScanLine(y) + x * 4;
+                ASSERT_TRUE(c[0] == c[1] && c[1] == c[2]) << x << ", " << y;
+                const int a = in ? c[0] : 0;
+                const uint8_t* was = &before[static_cast<size_t>(y * w + x) * 4];
+                const uint8_t* got = drawn.ScanLine(y) + x * 4;
+                for (int b = 0; b < 3; ++b)
+                    ASSERT_EQ(got[b], (colour[b] * a + was[b] * (255 - a)) / 255) << x << ", " << y << " byte " << b;
+                ASSERT_EQ(got[3], was[3]) << x << ", " << y;
+                inked += a != 0;
+                partial += a != 0 && a != 255;
+                full += a == 255;
+            }
+        EXPECT_GT(inked, 0);
+    }
+    EXPECT_GT(partial, 0);
+    EXPECT_GT(full, 0);
+}
+
 TEST(Fonts, WithoutAChineseFontTheMessageNamesThePackage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // A file of this process's own: parallel runs of the tests must not remove each other's.
