@@ -289,6 +289,32 @@ void TControl::PaintChildren(TCanvas* canvas, int x, int y) {
     }
 }
 
+std::vector<TRect> TControl::UncoveredParts(const TRect& r) const {
+    std::vector<TRect> parts;
+    if (!r.Empty()) parts.push_back(r);
+    // Each cover cuts a part into at most four: the bands above and below it and the two beside it. Past a
+    // handful of parts the rest is left whole, which only paints more than needed.
+    const size_t mostParts = 16;
+    for (const TControl* c : children) {
+        if (!c->Visible || !c->PaintsOpaque()) continue;
+        const TRect cover = Bounds(c->Left, c->Top, c->Width, c->Height);
+        std::vector<TRect> cut;
+        for (const TRect& p : parts) {
+            const TRect o = OverlapRect(p, cover);
+            if (o.Empty() || parts.size() + cut.size() + 3 > mostParts) {
+                cut.push_back(p);
+                continue;
+            }
+            const TRect bands[] = {Rect(p.Left, p.Top, p.Right, o.Top), Rect(p.Left, o.Bottom, p.Right, p.Bottom),
+                                   Rect(p.Left, o.Top, o.Left, o.Bottom), Rect(o.Right, o.Top, p.Right, o.Bottom)};
+            for (const TRect& b : bands)
+                if (!b.Empty()) cut.push_back(b);
+        }
+        parts.swap(cut);
+    }
+    return parts;
+}
+
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
 }

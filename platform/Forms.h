@@ -271,6 +271,9 @@ public:
     // True when its painting sets every pixel of its bounds, whatever lay below: what is painted under it never
     // shows.
     virtual bool PaintsOpaque() const { return false; }
+    // The parts of a rectangle, in this control's coordinates, that no visible child painting opaquely covers:
+    // where what this control paints under its children can show.
+    std::vector<TRect> UncoveredParts(const TRect& r) const;
     // Adds to the key everything the control's own picture is drawn from: a control that draws from more than
     // its place, caption, colours and font adds the rest. Its children have keys of their own.
     virtual void AddPaintKey(TPaintKey& key) const;
@@ -309,6 +312,8 @@ public:
     bool MouseWheel(int delta, int x, int y) override;
     TControl* ChildAt(int x, int y, bool enabledOnly) override;
     bool ClipsChildren() const override { return true; }
+    // A frame fills its place with its colour, or its scrolled picture does, before its children paint.
+    bool PaintsOpaque() const override { return Width > 0 && Height > 0; }
     void AddPaintKey(TPaintKey& key) const override;
     TRect ClientRect() const override;
     // The scroll bar's place in the frame, and its thumb; empty while no bar shows.

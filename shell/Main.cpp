@@ -96,13 +96,13 @@ TPoint RestoredPlace(int32_t left, int32_t top, int width, int height, int scree
     return PlaceOnScreen(p.x, p.y, width, height, screenW, screenH);
 }
 
-// An opaque picture onto another of the same size, row by row, inside the target canvas's clip; false when the
-// sizes differ.
-bool CopyPixels(TBitmap* to, const TBitmap* from) {
+// An opaque picture onto another of the same size, row by row, in a place held to the target canvas's clip;
+// false when the sizes differ.
+bool CopyPixels(TBitmap* to, const TBitmap* from, const TRect& place) {
     if (to == nullptr || from == nullptr || from->Transparent() || to->Width() != from->Width() ||
         to->Height() != from->Height())
         return false;
-    const TRect clip = to->Canvas()->ClipRect();
+    const TRect clip = OverlapRect(to->Canvas()->ClipRect(), place);
     if (clip.Empty()) return true;
     // Rows follow one another in memory; the first row's ScanLine makes the target's pixels its own.
     const size_t left = 4 * size_t(clip.Left), bytes = 4 * size_t(clip.Width()), stride = 4 * size_t(to->Width());
@@ -692,11 +692,12 @@ void TfrmMain::ShowSelectionChange() {
 
 void TfrmMain::FormPaint(TObject*) {
     ++PaintCount;
-    // Composed straight into the window's surface: the background is the one whole copy a paint makes.
+    // Composed straight into the window's surface: the background is the one whole copy a paint makes, and
+    // it is left out where a frame paints every pixel over it.
     TCanvas* canvas = Canvas();
     TBitmap* surface = Surface();
     surface->SetPixelFormat(pf32bit);
-    CopyPixels(surface, Background());
+    for (const TRect& part : UncoveredParts(canvas->ClipRect())) CopyPixels(surface, Background(), part);
 
     canvas->Brush.Style = bsSolid;
     canvas->Brush.Color = FrameColour;

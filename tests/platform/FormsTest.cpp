@@ -534,6 +534,42 @@ TEST(Forms, AnExposedWindowIsShownWholeWithoutBeingComposedAgain) {
     delete form;
 }
 
+// What lies under a child that paints every pixel of its place never shows, so a form leaves it out.
+TEST(Forms, TheUncoveredPartsOfAPlaceAreAllOfItButTheOpaqueChildren) {
+    TDriver d;
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 60, 40);
+    auto* frame = new TFrame(&form);
+    frame->SetBounds(10, 5, 20, 10);
+    auto* hidden = new TFrame(&form);
+    hidden->SetBounds(0, 0, 60, 40);
+    hidden->Visible = false;
+    auto* seeThrough = new TImage(&form);
+    seeThrough->SetBounds(40, 20, 10, 10);
+    seeThrough->Picture->Bitmap()->SetSize(10, 10);
+    seeThrough->Transparent = true;
+    auto* picture = new TImage(&form);
+    picture->SetBounds(25, 12, 10, 10);
+    picture->Picture->Bitmap()->SetSize(10, 10);
+    auto covered = [&](int x, int y) {
+        for (const TControl* c : {static_cast<TControl*>(frame), static_cast<TControl*>(picture)})
+            if (x >= c->Left && x < c->Left + c->Width && y >= c->Top && y < c->Top + c->Height) return true;
+        return false;
+    };
+    for (const TRect& place : {Rect(0, 0, 60, 40), Rect(12, 0, 28, 40), Rect(11, 6, 19, 9), Rect(45, 0, 60, 40)}) {
+        SCOPED_TRACE(testing::Message() << place.Left << "," << place.Top << "-" << place.Right << "," << place.Bottom);
+        int times[40][60] = {};
+        for (const TRect& part : form.UncoveredParts(place))
+            for (int y = part.Top; y < part.Bottom; ++y)
+                for (int x = part.Left; x < part.Right; ++x) ++times[y][x];
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const bool inside = x >= place.Left && x < place.Right && y >= place.Top && y < place.Bottom;
+                ASSERT_EQ(times[y][x], inside && !covered(x, y) ? 1 : 0) << x << "," << y;
+            }
+    }
+}
+
 TEST(Forms, HintFollowsTheMouseAndTheTooltipWaits) {
     TDriver d;
     SampleForm s;
