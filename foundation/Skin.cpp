@@ -579,3 +579,23 @@ bool AlphaBlendBitmap(TBitmap* dest, int x, int y, int alpha, const TBitmap* mas
     }
     return true;
 }
+
+void BlendInClip(TBitmap* target, int x, int y, int alpha, const TBitmap* mask, int w, int h, TColor colour) {
+    const TRect clip = target->Canvas()->ClipRect();
+    int sx = 0, sy = 0;
+    if (x < clip.Left) {
+        sx = clip.Left - x;
+        w -= sx;
+        x = clip.Left;
+    }
+    if (y < clip.Top) {
+        sy = clip.Top - y;
+        h -= sy;
+        y = clip.Top;
+    }
+    w = std::min(w, clip.Right - x);
+    h = std::min(h, clip.Bottom - y);
+    if (w < 1 || h < 1) return;
+    AlphaBlendBitmap(target, x, y, alpha, mask != nullptr && !mask->Empty() ? mask : nullptr, h, w, sy, sx, colour,
+                     nullptr);
+}

@@ -92,3 +92,6 @@ void PaintButtonGlyph(TCanvas* canvas, TSpeedButton* button);
 // was blended or a bitmap is not 32 bits a pixel.
 bool AlphaBlendBitmap(TBitmap* dest, int x, int y, int alpha, const TBitmap* mask, int h, int w, int sy, int sx,
                       TColor colour, const TBitmap* source);
+// The colour blended over a w x h place of the 32-bit target, through the mask's blue byte when one is given (an
+// empty mask counts as none), held to the target canvas's clip: a cell drawn again leaves its neighbours be.
+void BlendInClip(TBitmap* target, int x, int y, int alpha, const TBitmap* mask, int w, int h, TColor colour);

@@ -32,29 +32,9 @@ void Fill(TBitmap* bitmap, const TRect& r, TColor colour) {
     bitmap->Canvas()->FillRect(r);
 }
 
-// Held to the canvas's clip, as the rest of a cell's drawing is, so a cell drawn again leaves its neighbours be.
-void Blend(TBitmap* target, int x, int y, int alpha, const TBitmap* mask, int w, int h, TColor colour) {
-    const TRect clip = target->Canvas()->ClipRect();
-    int sx = 0, sy = 0;
-    if (x < clip.Left) {
-        sx = clip.Left - x;
-        w -= sx;
-        x = clip.Left;
-    }
-    if (y < clip.Top) {
-        sy = clip.Top - y;
-        h -= sy;
-        y = clip.Top;
-    }
-    w = std::min(w, clip.Right - x);
-    h = std::min(h, clip.Bottom - y);
-    if (w < 1 || h < 1) return;
-    AlphaBlendBitmap(target, x, y, alpha, mask != nullptr && !mask->Empty() ? mask : nullptr, h, w, sy, sx, colour,
-                     nullptr);
-}
-
+// A cell's shades and marks are squares.
 void Blend(TBitmap* target, int x, int y, int alpha, const TBitmap* mask, int size, TColor colour) {
-    Blend(target, x, y, alpha, mask, size, size, colour);
+    BlendInClip(target, x, y, alpha, mask, size, size, colour);
 }
 
 // Where a cell's drawing lands: its place, and the drag mark's ring around it when it has one.
@@ -310,7 +290,7 @@ void TfGroup::DrawShown(TBitmap* panel, const ShownGroup& shown, const TRect* ar
         canvas->CopyRect(*area, shown.background.Canvas(), *area);
     }
     Frame(panel, Rect(0, 0, GroupPanelWidth, GroupPanelHeight));
-    if (shown.groupSelected) Blend(panel, 1, 1, 204, groupSelectionMask, 104, 70, SelectionColour);
+    if (shown.groupSelected) BlendInClip(panel, 1, 1, 204, groupSelectionMask, 104, 70, SelectionColour);
     for (const ShownCell& cell : shown.cells)
         if (area == nullptr || area->Overlaps(CellArea(cell.x, cell.y, cell.dragMark))) DrawCell(panel, cell);
     canvas->ClearClip();

@@ -14,25 +14,9 @@ namespace {
 const TColor MarkColour = 0x000E40;
 const TColor SelectionColour = 0xC4F6FF;
 
-// Held to the canvas's clip, as the rest of a slot's drawing is, so a slot drawn again leaves its neighbours be.
+// A slot's shades and marks are squares.
 void Blend(TBitmap* target, int x, int y, int alpha, const TBitmap* mask, int size, TColor colour) {
-    const TRect clip = target->Canvas()->ClipRect();
-    int w = size, h = size, sx = 0, sy = 0;
-    if (x < clip.Left) {
-        sx = clip.Left - x;
-        w -= sx;
-        x = clip.Left;
-    }
-    if (y < clip.Top) {
-        sy = clip.Top - y;
-        h -= sy;
-        y = clip.Top;
-    }
-    w = std::min(w, clip.Right - x);
-    h = std::min(h, clip.Bottom - y);
-    if (w < 1 || h < 1) return;
-    AlphaBlendBitmap(target, x, y, alpha, mask != nullptr && !mask->Empty() ? mask : nullptr, h, w, sy, sx, colour,
-                     nullptr);
+    BlendInClip(target, x, y, alpha, mask, size, size, colour);
 }
 
 // Where a slot's drawing lands: its cell, the drag mark's ring around it, and a picture taller than the cell.
