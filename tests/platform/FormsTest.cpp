@@ -446,10 +446,12 @@ TEST(Forms, ATimerPaintsOnlyTheFormsItsHandlerChanged) {
     delete other;
 }
 
-// A window painted where it changed shows nothing again for input that changed nothing on it, and just the place
-// of what did change: the display is sent no whole window for a key nothing takes or a move over its background.
-TEST(Forms, InputThatChangesNothingOnAWindowShowsNothingOfItAgain) {
-    TDriver d;
+// A 300 x 200 window that lists its whole place as its own painting, with a label on it; not shown yet.
+struct ListedWindow {
+    TForm* form;
+    TLabel* label;
+};
+ListedWindow WindowPaintedWhereItChanged() {
     TForm* form = new TForm(Application);
     form->SetBounds(50, 50, 300, 200);
     form->OnPaintAreas = [](std::vector<TPaintArea>& areas) {
@@ -458,6 +460,14 @@ TEST(Forms, InputThatChangesNothingOnAWindowShowsNothingOfItAgain) {
     auto* label = new TLabel(form);
     label->SetBounds(20, 20, 80, 16);
     label->Caption = "one";
+    return {form, label};
+}
+
+// A window painted where it changed shows nothing again for input that changed nothing on it, and just the place
+// of what did change: the display is sent no whole window for a key nothing takes or a move over its background.
+TEST(Forms, InputThatChangesNothingOnAWindowShowsNothingOfItAgain) {
+    TDriver d;
+    auto [form, label] = WindowPaintedWhereItChanged();
     form->Show();
     Application->Idle();
     const struct {
@@ -496,20 +506,13 @@ TEST(Forms, InputThatChangesNothingOnAWindowShowsNothingOfItAgain) {
 // only what changed composed.
 TEST(Forms, AnExposedWindowIsShownWholeWithoutBeingComposedAgain) {
     TDriver d;
-    TForm* form = new TForm(Application);
-    form->SetBounds(50, 50, 300, 200);
+    auto [form, label] = WindowPaintedWhereItChanged();
     int composed = 0;
     TRect lastClip;
     form->OnPaint = [&](TObject*) {
         ++composed;
         lastClip = form->Canvas()->ClipRect();
     };
-    form->OnPaintAreas = [](std::vector<TPaintArea>& areas) {
-        areas.push_back(PaintArea(Rect(0, 0, 300, 200), TPaintKey()));
-    };
-    auto* label = new TLabel(form);
-    label->SetBounds(20, 20, 80, 16);
-    label->Caption = "one";
     form->Show();
     Application->Idle();
     const TRect whole = Rect(0, 0, 300, 200);
