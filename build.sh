@@ -129,7 +129,9 @@ shuffled_runs() {
 need_display() {
     [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] && return 0
     echo "There is no display here (DISPLAY and WAYLAND_DISPLAY are unset), so the game cannot show its windows."
-    echo "To play on a virtual display instead, run:"
+    echo "To play from a desktop, connect to this machine with ssh -X and run this again, or share a virtual"
+    echo "display over VNC: README.md says how, at its top."
+    echo "To check only that the game builds and starts, on a virtual display that no one sees, run:"
     echo "xvfb-run -a -s \"-screen 0 1024x768x24\" bash build.sh play"
     command -v xvfb-run > /dev/null 2>&1 || echo "(xvfb-run comes with the packages xvfb and xauth: sudo apt-get install xvfb xauth)"
     exit 1

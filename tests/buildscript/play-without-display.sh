@@ -1,7 +1,7 @@
 #!/bin/sh
-# `bash build.sh play` on a machine without a display: it says so, with the line that plays on a virtual display,
-# before it installs or builds anything. cmake and apt-get are stand-ins that only note that they ran, so a
-# faulty script fails this test quickly rather than building.
+# `bash build.sh play` on a machine without a display: it says so, with the ways to play there from a desktop and the
+# line that starts the game on a virtual display, before it installs or builds anything. cmake and apt-get are
+# stand-ins that only note that they ran, so a faulty script fails this test quickly rather than building.
 set -u
 root=$1
 stubs=$(mktemp -d)
@@ -22,5 +22,6 @@ fail() {
 case $out in *" ran"*) fail "build.sh play went on to install or build without a display" ;; esac
 echo "$out" | grep -q 'no display' || fail "build.sh play did not say that there is no display"
 echo "$out" | grep -qxF 'xvfb-run -a -s "-screen 0 1024x768x24" bash build.sh play' ||
-    fail "build.sh play did not give the line that plays on a virtual display"
+    fail "build.sh play did not give the line that starts the game on a virtual display"
+echo "$out" | grep -q 'ssh -X' || fail "build.sh play did not say how to play from a desktop"
 echo "build.sh play without a display says so before it builds"
