@@ -203,7 +203,8 @@ public:
         if (!part) {
             SDL_BlitSurface(source, nullptr, target, nullptr);
             SDL_FreeSurface(source);
-            SDL_UpdateWindowSurface(w.window);
+            SDL_Rect all{0, 0, target->w, target->h};
+            Show(w.window, target, &all, 1);
             w.whole = target;
             return;
         }
@@ -214,7 +215,14 @@ public:
             places.push_back(from);
         }
         SDL_FreeSurface(source);
-        SDL_UpdateWindowSurfaceRects(w.window, places.data(), static_cast<int>(places.size()));
+        Show(w.window, target, places.data(), static_cast<int>(places.size()));
+    }
+
+    // SDL's window surface goes to the display in shared memory where it can; a display that refused that
+    // gets the pictures through the connection.
+    static void Show(SDL_Window* window, SDL_Surface* target, const SDL_Rect* places, int count) {
+        if (SharedPicturesRefused() && PutWindowPicture(window, target, places, count)) return;
+        SDL_UpdateWindowSurfaceRects(window, places, count);
     }
 
     bool WaitEvent(TBackendEvent& ev, int timeoutMs) override {

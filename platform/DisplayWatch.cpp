@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -22,7 +24,18 @@ int OnIoError(Display*) {
 std::mutex ReportedLock;
 std::vector<unsigned long> Reported;
 
+// The shared-memory extension's requests: a display reached through ssh counts the game as a remote client and
+// refuses them, which SDL takes for success, so its window pictures would never arrive.
+std::atomic<int> SharedMemoryRequest{-1};
+std::atomic<bool> SharedRefused{false};
+
 int OnProtocolError(Display* display, XErrorEvent* e) {
+    if (e->request_code == SharedMemoryRequest.load()) {
+        if (!SharedRefused.exchange(true))
+            std::fprintf(stderr, "The display refuses shared memory (it is reached through ssh); the game's "
+                                 "pictures go over the connection.\n");
+        return 0;
+    }
     {
         std::lock_guard<std::mutex> hold(ReportedLock);
         if (std::find(Reported.begin(), Reported.end(), e->resourceid) != Reported.end()) return 0;
@@ -42,6 +55,9 @@ _XDisplay* WatchDisplayConnection(SDL_Window* window, TDisplayLost lost, void* d
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    int major = 0, firstEvent = 0, firstError = 0;
+    if (XQueryExtension(info.info.x11.display, "MIT-SHM", &major, &firstEvent, &firstError))
+        SharedMemoryRequest = major;
     XSetIOErrorHandler(OnIoError);
     // For every connection of the process, SDL's own second one (it wakes its wait through it) included;
     // set after SDL's, which would hand the error on to Xlib's default.
@@ -58,6 +74,40 @@ _XDisplay* WatchDisplayConnection(SDL_Window* window, TDisplayLost lost, void* d
 void UnwatchDisplayConnection(_XDisplay* display) {
     // A null handler puts back Xlib's own, which ends the process.
     if (display) XSetIOErrorExitHandler(display, nullptr, nullptr);
+}
+
+bool SharedPicturesRefused() { return SharedRefused.load(); }
+
+bool PutWindowPicture(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rects, int count) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !surface || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    const ::Window xwindow = info.info.x11.window;
+    // SDL makes its windows in the screen's own visual; asking the window for its own would be a round trip on
+    // a connection that is slow already.
+    const int screen = DefaultScreen(display);
+    XImage* image =
+        XCreateImage(display, DefaultVisual(display, screen), static_cast<unsigned>(DefaultDepth(display, screen)),
+                     ZPixmap, 0, static_cast<char*>(surface->pixels), static_cast<unsigned>(surface->w),
+                     static_cast<unsigned>(surface->h), 32, surface->pitch);
+    if (!image) return false;
+    GC gc = XCreateGC(display, xwindow, 0, nullptr);
+    for (int i = 0; i < count; ++i) {
+        const SDL_Rect& r = rects[i];
+        XPutImage(display, xwindow, gc, image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
+                  static_cast<unsigned>(r.h));
+    }
+    XFreeGC(display, gc);
+    image->data = nullptr; // the surface's pixels are SDL's
+    XDestroyImage(image);
+    XFlush(display);
+    return true;
+#else
+    (void)window, (void)surface, (void)rects, (void)count;
+    return false;
+#endif
 }
 
 bool ButtonEventAt(const SDL_SysWMmsg* msg, bool& pressed, int& button, int& x, int& y) {

@@ -5,6 +5,8 @@
 #pragma once
 
 struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Rect;
 struct SDL_SysWMmsg;
 struct _XDisplay; // Xlib's Display
 
@@ -17,6 +19,13 @@ using TDisplayLost = void (*)(_XDisplay* display, void* data);
 _XDisplay* WatchDisplayConnection(SDL_Window* window, TDisplayLost lost, void* data);
 // Gives the display back to Xlib's own handling, before the watcher's data goes.
 void UnwatchDisplayConnection(_XDisplay* display);
+
+// Whether the display refused the shared-memory pictures SDL gives it (a display reached through ssh does): the
+// window surfaces' pictures must then go over the connection, through PutWindowPicture.
+bool SharedPicturesRefused();
+// Sends the places of an SDL window's surface to its X window over the connection; false when the window is
+// not on an X display.
+bool PutWindowPicture(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rects, int count);
 
 // The button and screen position of an X button press or release, from SDL's copy of the X event; false for
 // any other message.
