@@ -66,6 +66,42 @@ TVirtualDisplay::TVirtualDisplay(int width, int height) {
 
 TVirtualDisplay::~TVirtualDisplay() { Stop(); }
 
+TSshForwardedDisplay::TSshForwardedDisplay(const std::string& real) {
+#ifdef KESTRANE_SSH_STANDIN
+    // A display number no server has taken, kept from the next one with the lock file X servers leave.
+    for (int n = 400; n < 500 && lock.empty(); ++n) {
+        const std::string at = "/tmp/.X11-unix/X" + std::to_string(n), held = "/tmp/.X" + std::to_string(n) + "-lock";
+        if (std::filesystem::exists(at)) continue;
+        const int fd = open(held.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
+        if (fd < 0) continue;
+        char text[16];
+        std::snprintf(text, sizeof(text), "%10d\n", static_cast<int>(getpid()));
+        if (write(fd, text, 11) != 11) {
+        } // the number only tells other servers who holds it
+        close(fd);
+        lock = held, socket = at, Name = ":" + std::to_string(n);
+    }
+    if (Name.empty()) return;
+    const std::string target = "/tmp/.X11-unix/X" + real.substr(1);
+    const char* argv[] = {KESTRANE_SSH_STANDIN, socket.c_str(), target.c_str(), nullptr};
+    if (posix_spawn(&pid, KESTRANE_SSH_STANDIN, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid = -1;
+    for (int tries = 0; pid > 0 && tries < 100 && !std::filesystem::exists(socket); ++tries) usleep(50 * 1000);
+    if (!std::filesystem::exists(socket)) Name.clear();
+#else
+    (void)real;
+#endif
+}
+
+TSshForwardedDisplay::~TSshForwardedDisplay() {
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    if (!socket.empty()) unlink(socket.c_str());
+    if (!lock.empty()) unlink(lock.c_str());
+}
+
 void TVirtualDisplay::Stop() {
     if (pid <= 0) return;
     kill(pid, SIGTERM);

@@ -37,6 +37,25 @@ private:
     pid_t pid = -1;
 };
 
+// A display reached as through ssh: a display of its own whose connections a stand-in for ssh's forwarding, a
+// program named ssh, relays to the real one's. The X server then counts the game as a remote client and refuses
+// it shared memory, as it does for a display forwarded by ssh.
+class TSshForwardedDisplay {
+public:
+    explicit TSshForwardedDisplay(const std::string& real);
+    ~TSshForwardedDisplay();
+    TSshForwardedDisplay(const TSshForwardedDisplay&) = delete;
+    TSshForwardedDisplay& operator=(const TSshForwardedDisplay&) = delete;
+
+    bool Running() const { return pid > 0 && !Name.empty(); }
+    // ":N"
+    std::string Name;
+
+private:
+    pid_t pid = -1;
+    std::string socket, lock;
+};
+
 struct TWindowPlace {
     unsigned long id = 0;
     int x = 0, y = 0, w = 0, h = 0;

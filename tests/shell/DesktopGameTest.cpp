@@ -1,9 +1,8 @@
 // The built game on a real X display of the test's own, started from another folder as a player starts it:
 // its pictures, the caption drag under a real pointer, a button held past the hint's pause, a window another
 // client destroys, the keyboard after a box closes without a window manager, the end of a session (a hang-up, a
-// quit request over an open box, the end of the X server, also over a system box; a failed autosave) and a
-// missing display. Skipped, with a message, where Xvfb or
-// xdotool is missing. KESTRANE_GAME names another executable to run instead of the one built beside.
+// quit request over an open box, the end of the X server, also over a system box; a failed autosave), a display
+// reached through ssh and a missing display. Skipped, with a message, where Xvfb or xdotool is missing. KESTRANE_GAME names another executable to run instead of the one built beside.
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -253,6 +252,38 @@ TEST_F(DesktopGameTest, AnAutosaveThatFailsAtTheEndSaysWhyAndKeepsTheOldOne) {
     EXPECT_EQ(ReadFileBytes(game.Autosave()), old);
     const std::string err = game.StandardError();
     EXPECT_NE(err.find("autosave.sav"), std::string::npos) << "the standard error names the file\n" << err;
+}
+
+// Over ssh the X server refuses the game the shared memory SDL hands it its window pictures in, and SDL takes
+// the refusal for success: the windows stayed black. They show their pictures, sent over the connection.
+TEST(DesktopGame, OnADisplayReachedThroughSshTheWindowsShowTheirPictures) {
+    if (!HaveProgram("Xvfb") || !HaveProgram("xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool is not installed (packages xvfb and xdotool): the real-display tests of the "
+                        "game are skipped.";
+    TVirtualDisplay display;
+    ASSERT_TRUE(display.Running()) << "the virtual display did not start";
+    TSshForwardedDisplay through(display.Name);
+    ASSERT_TRUE(through.Running()) << "the stand-in for ssh did not start";
+    TGameRun game(GameExecutable());
+    ASSERT_TRUE(game.Start(through.Name));
+    TWindowPlace main;
+    ASSERT_TRUE(game.StartNewGame(main)) << game.StandardError();
+    // Read on the real display, beside the relay.
+    auto blackShare = [&] {
+        const std::vector<unsigned> pixels = GrabScreen(display.Name, main.x, main.y, main.w, main.h);
+        if (pixels.empty()) return 1.0;
+        size_t black = 0;
+        for (unsigned p : pixels)
+            if ((p & 0xFFFFFF) == 0) ++black;
+        return static_cast<double>(black) / static_cast<double>(pixels.size());
+    };
+    double share = 1;
+    for (int tries = 0; tries < 300 && (share = blackShare()) > 0.2; ++tries) usleep(100 * 1000);
+    EXPECT_LT(share, 0.2) << "the main window stayed black\n" << game.StandardError();
+    kill(game.Pid(), SIGTERM);
+    ASSERT_TRUE(game.WaitForExit(60000)) << game.StandardError();
+    EXPECT_TRUE(WIFEXITED(game.Status) && WEXITSTATUS(game.Status) == 0) << game.StandardError();
+    EXPECT_EQ(game.StandardError().find("Sanitizer"), std::string::npos) << game.StandardError();
 }
 
 TEST(DesktopGame, WithoutADisplayTheGameSaysSoAndEndsWithAFailure) {
