@@ -2,7 +2,8 @@
 // its pictures, the caption drag under a real pointer, a button held past the hint's pause, a window another
 // client destroys, the keyboard after a box closes without a window manager, the end of a session (a hang-up, a
 // quit request over an open box, the end of the X server, also over a system box; a failed autosave), a display
-// reached through ssh and a missing display. Skipped, with a message, where Xvfb or xdotool is missing. KESTRANE_GAME names another executable to run instead of the one built beside.
+// reached through ssh and a missing display. Skipped, with a message, where Xvfb or xdotool is missing.
+// KESTRANE_GAME names another executable to run instead of the one built beside.
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
