@@ -70,8 +70,10 @@ void TfItems::Reset() {
 
 void TfItems::SetObject(GGameObject* object) {
     Object = object;
-    GetItemsCaptionAndMode(object, caption, Mode);
+    FollowObject();
 }
+
+void TfItems::FollowObject() { GetItemsCaptionAndMode(Object, caption, Mode); }
 
 bool TfItems::IsItemShown(const GBagItem* item) const { return IsItemShownInMode(Mode, item); }
 
@@ -88,10 +90,12 @@ void TfItems::HitTest(int x, int y) {
 }
 
 void TfItems::DrawIfSelectionChanged() {
+    FollowObject();
     if (!drawn || drawnObject != Object || drawnItem != SelectedItem || drawnMode != Mode) Draw();
 }
 
 void TfItems::Draw() {
+    FollowObject();
     drawnObject = Object;
     drawnItem = SelectedItem;
     drawnMode = Mode;

@@ -42,6 +42,8 @@ public:
     TNotifyEvent OnSelectionClick;
 
     void Reset();
+    // The caption and the mode follow the object as it is whenever the frame draws: a car stolen while shown
+    // shows all its items from the next Draw on, as if the host had shown it afresh. A click hits what was drawn.
     void SetObject(GGameObject* object);
     void GetCaption(AnsiString& text) const { text = caption; }
     AnsiString GetCaption() const { return caption; }
@@ -62,6 +64,8 @@ public:
     void FrameStartDrag(TObject* Sender, TDragObject*& DragObject);
 
 private:
+    // Takes the caption and the mode from the object as it now is.
+    void FollowObject();
     TBitmap* dragMark;
     TBitmap* dropMark;
     TBitmap* selectionMask;

@@ -336,6 +336,7 @@ TEST_F(ItemsFrameDrags, DrawnAgainItShowsWhatAFreshFrameDrawsOfTheSame) {
     GPerson* other = MakePerson(others, 2);
     other->AddItem(ItemCarToolKit1, 1);
     GCar* car = MakeCar(others, 3);
+    GCar* parked = MakeCar(MakeGroup(GroupCarPark), 4, 4, 0, false);
     struct Step {
         const char* name;
         std::function<void()> act;
@@ -354,6 +355,14 @@ TEST_F(ItemsFrameDrags, DrawnAgainItShowsWhatAFreshFrameDrawsOfTheSame) {
          true},
         {"jewels put into that member's bag", [&] { other->AddItem(ItemJewels1, 1); }, true},
         {"a car, on the other background", [&] { frame->SetObject(car); }, true},
+        {"someone's car with jewels and a tracker",
+         [&] {
+             frame->SetObject(parked);
+             parked->AddItem(ItemJewels1, 1);
+             parked->AddItem(ItemPocketTracker, 1);
+         },
+         true},
+        {"that car stolen while shown", [&] { parked->GangOwned = 1; }, true},
         {"the first member again, the knife chosen",
          [&] {
              frame->SetObject(person);

@@ -2,6 +2,7 @@
 // now is (cash and status, the four panels, the map, the object and items frames), and no frame keeps a
 // pointer to an object or an item that has left the world.
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "PlayAnswers.h"
@@ -15,9 +16,13 @@
 #include "panels/Pickobject.h"
 #include "scenes/Hijack.h"
 #include "scenes/engine/ActionView.h"
+#include "scenes/engine/Screen.h"
+#include "scenes/engine/StepCodes.h"
+#include "scenes/engine/Steps.h"
 #include "shell/Gameover.h"
 #include "shell/Map.h"
 #include "support/FileHelpers.h"
+#include "support/PaintedRows.h"
 #include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
 #include "world/Daycycle.h"
@@ -458,6 +463,113 @@ TEST_F(TradesOnScreen, AfterEveryTradeTheScreenShowsTheWorldAsItNowIs) {
         if (HasFatalFailure()) return;
         EXPECT_FALSE(Closed());
         c.changed(before);
+        ExpectScreenIsTheWorld(main);
+    }
+}
+
+// The items frame and the object frame show the gang's car as frames showing it afresh would: every item under
+// its caption, the jewels that a stranger's car kept out of sight among them, and a click on them selects them.
+void ExpectTheGangsCarShown(TDriver& driver, TfItems* items, TfObjectInfo* info, GCar* car, GBagItem* jewels) {
+    EXPECT_EQ(items->Object, car);
+    EXPECT_EQ(items->Mode, ItemsShowAll);
+    EXPECT_EQ(items->GetCaption(), car->GetName() + "的储物空间:");
+    TfItems freshItems(nullptr);
+    freshItems.SetObject(car);
+    freshItems.SelectedItem = items->SelectedItem;
+    freshItems.Draw();
+    TDriver::ExpectSamePixels(*items->Img->Picture->Bitmap(), *freshItems.Img->Picture->Bitmap(), "the items frame");
+    EXPECT_EQ(info->Object, car);
+    TfObjectInfo freshInfo(nullptr);
+    freshInfo.ShowObject(info->Group, info->Object);
+    TDriver::ExpectSamePixels(*info->imgIcon->Picture->Bitmap(), *freshInfo.imgIcon->Picture->Bitmap(),
+                              "the object frame");
+    driver.Advance(1000);
+    const TPoint p = SlotCentre(car, jewels);
+    driver.Click(items->Img, p.x, p.y);
+    EXPECT_EQ(items->SelectedItem, jewels) << "the jewels are in their slot";
+    EXPECT_EQ(info->Item, jewels);
+}
+
+// A stranger's car shown in the items frame (only its tracker) is stolen: from then on both frames show it as
+// the gang's, on the action screen where it is taken and on the main window after the action, with no click
+// to show it again.
+TEST_F(TradesOnScreen, ACarStolenWhileShownIsShownAsTheGangsOnBothScreens) {
+    struct Case {
+        const char* name;
+        bool shownOnTheScreen; // clicked in the target's panel before it is taken
+    } cases[] = {
+        {"shown on the main window", false},
+        {"shown on the action screen as well", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewCity();
+        city->garage->Level = 1; // room for the car once it is the gang's
+        city->garage->Update();
+        GGroup* park = TradeCity::Pinned(MakeGroup(GroupCarPark, 1), 8, 3);
+        GCar* car = MakeCar(park, 7, 4, 0, false);
+        car->Name = "轿车";
+        car->AddItem(ItemPocketTracker, 1);
+        GBagItem* jewels = car->AddItem(ItemJewels1, 1);
+        MakeCar(park, 8, 4, 0, false)->StayDays = 999; // the park stays on the map after the theft
+        park->Update();
+        main->UpdateStatus();
+
+        ClickPin(park);
+        ClickIcon(main->frameGroup0, car);
+        ASSERT_EQ(main->fItems->Object, car);
+        ASSERT_EQ(main->fItems->Mode, ItemsShowTraceable) << "a stranger's car shows only its tracker";
+        ASSERT_EQ(main->ObjectInfo->Btn1->Tag, RowStealCar);
+        const bool shots = !c.shownOnTheScreen;
+        TBitmap shot, part;
+        if (shots) std::filesystem::create_directories("../screenshots");
+        if (shots && driver.Capture(main, shot)) {
+            CutOut(shot, main->fItems->Left, main->fItems->Top - 16, ItemsFrameWidth, ItemsFrameHeight + 16, part);
+            EXPECT_TRUE(TDriver::SavePng(part, "../screenshots/main-items-before-theft.png"));
+        }
+
+        int screens = 0;
+        auto answer = OnOtherModal;
+        OnOtherModal = [&](TForm* f) {
+            auto* h = dynamic_cast<TfrmHijack*>(f);
+            if (h == nullptr) return answer(f);
+            GActionState& s = h->State;
+            if (!s.Finished) {
+                ++screens;
+                if (c.shownOnTheScreen) {
+                    ClickAt(h->fWorkGroup->Img, IconCentre(h->fWorkGroup, car));
+                    EXPECT_EQ(h->fItems->Object, car);
+                    EXPECT_EQ(h->fItems->Mode, ItemsShowTraceable);
+                }
+                // The crew drives off in it, and the turn shows its end.
+                ApplyOutcome(s, OutcomeCarDrivenAway);
+                RefreshScreen(s);
+                EXPECT_TRUE(car->GangOwned);
+                if (c.shownOnTheScreen) {
+                    SCOPED_TRACE("the action screen");
+                    ExpectTheGangsCarShown(driver, h->fItems, h->ObjectInfo, car, jewels);
+                }
+                s.Finished = 1;
+            }
+            driver.Advance(1000);
+            driver.Click(h->btnOk);
+            return true;
+        };
+        ClickButton(main->ObjectInfo->Btn1);
+        OnOtherModal = answer;
+        ASSERT_EQ(screens, 1) << "the theft was played";
+        ASSERT_FALSE(Closed());
+        ASSERT_TRUE(InWorld(car));
+        EXPECT_EQ(car->GroupId, city->garage->Id);
+
+        if (shots && driver.Capture(main, shot)) {
+            CutOut(shot, main->fItems->Left, main->fItems->Top - 16, ItemsFrameWidth, ItemsFrameHeight + 16, part);
+            EXPECT_TRUE(TDriver::SavePng(part, "../screenshots/main-items-after-theft.png"));
+        }
+        SCOPED_TRACE("the main window");
+        EXPECT_FALSE(main->ObjectInfo->Btn1->Visible) << "no theft of the gang's own car";
+        EXPECT_EQ(main->ObjectInfo->Btn2->Tag, RowDrive);
+        ExpectTheGangsCarShown(driver, main->fItems, main->ObjectInfo, car, jewels);
         ExpectScreenIsTheWorld(main);
     }
 }
