@@ -2,6 +2,7 @@
 
 #include "foundation/Cursors.h"
 #include "foundation/FormTable.h"
+#include "foundation/Links.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "world/Game.h"
@@ -46,7 +47,7 @@ TfrmAbout::TfrmAbout(TComponent* AOwner) : TForm(AOwner) {
     Color = WindowColour;
     KeyPreview = true;
     ShowHint = true;
-    OnOpenLink = [](const AnsiString& target) { ShellOpen(target); };
+    OnOpenLink = [](const AnsiString& target) { OpenForPlayer(target, TOpened::Link); };
 
     MakeControls(this, AboutControls);
 
