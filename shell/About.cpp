@@ -42,6 +42,8 @@ const TControlRow<A> AboutControls[] = {
 
 TfrmAbout::TfrmAbout(TComponent* AOwner) : TForm(AOwner) {
     Name = "frmAbout";
+    // Its face shows no title; the desktop lists the window under the game's name.
+    Caption = GameCaption;
     BorderStyle = bsNone;
     SetClientSize(AboutWidth, AboutHeight);
     Color = WindowColour;
