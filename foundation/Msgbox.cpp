@@ -91,10 +91,10 @@ void TfrmMsgBox::FormKeyPress(TObject*, char& Key) {
 
 void TfrmMsgBox::PaintOver(TBitmap& picture) {
     TCanvas* canvas = picture.Canvas();
-    canvas->Font.SetSize(10);
+    canvas->Font.SetSize(MsgBoxTextSize);
     canvas->Font.Color = clBlack;
-    int h = GetTextHeight(canvas, message, 300);
-    DrawTextInRect(canvas, message, 108, 90 - h / 2, 300, 0);
+    int h = GetTextHeight(canvas, message, MsgBoxTextWidth);
+    DrawTextInRect(canvas, message, 108, 90 - h / 2, MsgBoxTextWidth, 0);
     PaintButtonGlyph(canvas, btnYes);
     PaintButtonGlyph(canvas, btnNo);
     PaintButtonGlyph(canvas, btnOk);

@@ -32,6 +32,10 @@ private:
     int answer = 0;
 };
 
+// The message's width and font size: a longer line is wrapped.
+const int MsgBoxTextWidth = 300;
+const int MsgBoxTextSize = 10;
+
 // Set only while a box is shown.
 extern TfrmMsgBox* frmMsgBox;
 

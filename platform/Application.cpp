@@ -28,16 +28,28 @@ struct Watch {
     Watch& operator=(const Watch&) = delete;
 };
 
-// Launched openers, reaped from the loop so none lingers.
-std::vector<pid_t> Openers;
+// Launched openers, reaped from the loop so none lingers, each with what to do should it fail.
+struct Opener {
+    pid_t pid;
+    std::function<void()> failed;
+};
+std::vector<Opener> Openers;
+// The failures of openers that ended, to be told where a handler may show a box.
+std::vector<std::function<void()>> FailedOpeners;
 
 void ReapOpeners() {
     for (size_t i = 0; i < Openers.size();) {
         int status = 0;
-        if (waitpid(Openers[i], &status, WNOHANG) != 0)
-            Openers.erase(Openers.begin() + static_cast<long>(i));
-        else
+        const pid_t ended = waitpid(Openers[i].pid, &status, WNOHANG);
+        if (ended == 0) {
             ++i;
+            continue;
+        }
+        // The desktop's opener ends by itself, with a status that says whether it found a program for the
+        // target; a status lost (the child reaped elsewhere) is not taken for a failure.
+        if (ended > 0 && WIFEXITED(status) && WEXITSTATUS(status) != 0 && Openers[i].failed)
+            FailedOpeners.push_back(std::move(Openers[i].failed));
+        Openers.erase(Openers.begin() + static_cast<long>(i));
     }
 }
 
@@ -428,6 +440,12 @@ bool TApplication::Idle() {
 
 bool TApplication::Housekeep() {
     ReapOpeners();
+    // Outside any handler's pump, as a timer's handler runs, so what a failure shows may be a modal box.
+    while (!FailedOpeners.empty() && processDepth == 0) {
+        std::function<void()> told = std::move(FailedOpeners.front());
+        FailedOpeners.erase(FailedOpeners.begin());
+        told();
+    }
     // Forms closed with caFree go now that no handler of theirs runs.
     while (!released.empty() && processDepth == 0) {
         TForm* f = released.back();
@@ -956,13 +974,13 @@ void TApplication::EndDrag(bool drop) {
 // ---------------------------------------------------------------------------------------------------------------
 // Opening files and links
 
-bool ShellOpen(const AnsiString& target) {
+bool ShellOpen(const AnsiString& target, std::function<void()> failed) {
     ReapOpeners();
     std::string utf8 = GbkToUtf8(target);
     char program[] = "xdg-open";
     char* argv[] = {program, utf8.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
-    Openers.push_back(pid);
+    Openers.push_back(Opener{pid, std::move(failed)});
     return true;
 }

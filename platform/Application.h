@@ -225,5 +225,7 @@ extern TScreen* Screen;
 extern TMouse* Mouse;
 
 // Opens a file or a web or mail link with the desktop's default program, without a shell and without waiting.
-// False when the opener could not be started.
-bool ShellOpen(const AnsiString& target);
+// False when the opener could not be started. One that starts and then ends with a failure (it found no
+// program for the target, or the program failed) is heard of on a later turn of the loop, outside any
+// handler's pump, where `failed` runs: nothing waits for the opener.
+bool ShellOpen(const AnsiString& target, std::function<void()> failed = {});

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -64,8 +65,9 @@ class THeadlessBackend : public TBackend {
 public:
     THeadlessBackend();
     void CreateWindow(TForm*) override {}
-    void DestroyWindow(TForm*) override {}
-    void SyncWindow(TForm*) override {}
+    void DestroyWindow(TForm* f) override { Titles.erase(f); }
+    // The title is all a window without a display keeps: what the desktop's window list would show.
+    void SyncWindow(TForm* f) override { Titles[f] = f->Caption; }
     void RaiseWindow(TForm*) override {}
     void MinimizeWindow(TForm* f) override { Minimized = f; }
     void Present(TForm* f) override { PresentRects(f, {Rect(0, 0, f->Width, f->Height)}); }
@@ -103,6 +105,8 @@ public:
     bool AnswersMessageBoxes() const override { return static_cast<bool>(OnMessageBox); }
 
     std::deque<TBackendEvent> Queue;
+    // Each window's title as last given, as the desktop would show it.
+    std::map<const TForm*, AnsiString> Titles;
     TPoint Mouse;
     TCursor Cursor = crDefault;
     bool Captured = false;

@@ -114,6 +114,8 @@ public:
     }
     void EnterActionScreen(GActionState*) override {
         TForm* window = main.MainWindow();
+        // The action's caption, set before the screen shows, is its window's title too, as the desktop lists it.
+        frmHijack->Caption = frmHijack->State.Caption;
         frmHijack->SetBounds(window->Left, window->Top, frmHijack->Width, frmHijack->Height);
         KeepOnScreen(frmHijack);
         // The panels take the sides that were filled in; the scene set-up shows them anew.

@@ -2,6 +2,7 @@
 
 #include "foundation/Cursors.h"
 #include "foundation/FormTable.h"
+#include "foundation/Links.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "world/Game.h"
@@ -41,12 +42,14 @@ const TControlRow<A> AboutControls[] = {
 
 TfrmAbout::TfrmAbout(TComponent* AOwner) : TForm(AOwner) {
     Name = "frmAbout";
+    // Its face shows no title; the desktop lists the window under the game's name.
+    Caption = GameCaption;
     BorderStyle = bsNone;
     SetClientSize(AboutWidth, AboutHeight);
     Color = WindowColour;
     KeyPreview = true;
     ShowHint = true;
-    OnOpenLink = [](const AnsiString& target) { ShellOpen(target); };
+    OnOpenLink = [](const AnsiString& target) { OpenForPlayer(target, TOpened::Link); };
 
     MakeControls(this, AboutControls);
 

@@ -7,6 +7,7 @@
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "world/EventLog.h"
+#include "world/Game.h"
 #include "world/Sounds.h"
 
 namespace {
@@ -20,6 +21,8 @@ const TControlRow<E> EventsControls[] = {
 
 TfrmEventsHistory::TfrmEventsHistory(TComponent* AOwner) : TSkinnedForm(AOwner, false) {
     Name = "frmEventsHistory";
+    // Its face shows no title; the desktop lists the window under the game's name.
+    Caption = GameCaption;
     BorderStyle = bsNone;
     SetClientSize(692, 338);
     Color = WindowColour;

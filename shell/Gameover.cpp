@@ -4,6 +4,7 @@
 #include "foundation/FormTable.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
+#include "world/Game.h"
 #include "world/Sounds.h"
 
 TfrmGameOver* frmGameOver = nullptr;
@@ -50,6 +51,8 @@ void PlaySound(int32_t number) {
 TfrmGameOver::TfrmGameOver(TComponent* AOwner) : TForm(AOwner) {
     frmGameOver = this;
     Name = "frmGameOver";
+    // Its face shows no title; the desktop lists the window under the game's name.
+    Caption = GameCaption;
     BorderStyle = bsNone;
     SetClientSize(GameOverWidth, GameOverHeight);
     Color = WindowColour;

@@ -1,6 +1,6 @@
-// The program's entry point: the program folder, the display, the application object, the main window, the
-// welcome and the first game, and the message loop. An exception that escapes is shown, and the program ends
-// with a non-zero status.
+// The program's entry point: the program folder, the display, the one game of the folder, the application
+// object, the main window, the welcome and the first game, and the message loop. An exception that escapes is
+// shown, and the program ends with a non-zero status.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -9,6 +9,7 @@
 #include "platform/Forms.h"
 #include "platform/core/System.h"
 #include "rules/Utilities.h"
+#include "shell/FolderLock.h"
 #include "shell/Main.h"
 
 int main() {
@@ -22,6 +23,9 @@ int main() {
                      why.c_str());
         return 1;
     }
+    // Held until the process ends, so a second copy started meanwhile finds the folder taken.
+    static TFileLock folderLock;
+    if (!TakeGameFolder(folderLock)) return SecondCopyStatus;
     int status = 0;
     try {
         Application->Title = "Kestrane";

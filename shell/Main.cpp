@@ -7,6 +7,7 @@
 
 #include "foundation/Cursors.h"
 #include "foundation/FormTable.h"
+#include "foundation/Links.h"
 #include "foundation/Msgbox.h"
 #include "foundation/Richlabel.h"
 #include "foundation/Skin.h"
@@ -221,7 +222,7 @@ void TfrmMain::MakeComponents() {
     PopupOptions->OnClick = [this](TObject* s) { PopupOptionsClick(s); };
     PopupScores->OnClick = [this](TObject* s) { PopupScoresClick(s); };
     PopupExit->OnClick = [this](TObject* s) { PopupExitClick(s); };
-    OnOpenLink = [](const AnsiString& target) { ShellOpen(target); };
+    OnOpenLink = [](const AnsiString& target) { OpenForPlayer(target, TOpened::HelpPage); };
     rlEvents->SetBounds(rlEvents->Left, rlEvents->Top, rlEvents->Width, ClientHeight() - 490);
 }
 

@@ -4,6 +4,7 @@
 
 #include "foundation/Cursors.h"
 #include "foundation/FormTable.h"
+#include "foundation/Links.h"
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "rules/Utilities.h"
@@ -133,7 +134,7 @@ void TfrmWelcome::btnExitClick(TObject*) {
     Choose();
 }
 
-void TfrmWelcome::lblWWWClick(TObject*) { ShellOpen(lblWWW->Caption); }
+void TfrmWelcome::lblWWWClick(TObject*) { OpenForPlayer(lblWWW->Caption, TOpened::Link); }
 
 void TfrmWelcome::FormKeyPress(TObject*, char& Key) {
     if (Key == VK_ESCAPE && btnExit->Visible) {

@@ -11,6 +11,7 @@
 #include "support/CountingBackend.h"
 #include "support/Driver.h"
 #include "support/FileHelpers.h"
+#include "support/ScopedPath.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -206,22 +207,6 @@ TEST(Cursors, AProgramCursorShowsItsPictureAndAMissingOneTheArrow) {
     EXPECT_EQ(Screen->CursorImage(4), nullptr) << "a number without a picture falls back to the arrow";
     Screen->Cursors.erase(3);
 }
-
-// PATH set for one scope and put back when it ends, whatever the test asserted on the way.
-struct ScopedPath {
-    std::string old;
-    bool had;
-    explicit ScopedPath(const std::string& first) : had(getenv("PATH") != nullptr) {
-        if (had) old = getenv("PATH");
-        setenv("PATH", (first + ":" + old).c_str(), 1);
-    }
-    ~ScopedPath() {
-        if (had)
-            setenv("PATH", old.c_str(), 1);
-        else
-            unsetenv("PATH");
-    }
-};
 
 // Everything one writer sends through a named pipe, read until the writer closes it; gives up (empty) when no
 // writer has come within `limitMs`, so a program that never starts fails the test instead of hanging it.

@@ -136,6 +136,14 @@ TGameRun::~TGameRun() {
 
 bool TGameRun::Start(const std::string& on, bool silentSound) {
     display = on;
+    this->silentSound = silentSound;
+    pid = Spawn(Settings.Path + "stderr.txt");
+    return pid > 0;
+}
+
+pid_t TGameRun::StartAnotherCopy(const std::string& errorFile) const { return Spawn(errorFile); }
+
+pid_t TGameRun::Spawn(const std::string& errorFile) const {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string v = *e;
@@ -157,13 +165,13 @@ bool TGameRun::Start(const std::string& on, bool silentSound) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, Work.Path.c_str());
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, (Settings.Path + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    char* argv[] = {executable.data(), nullptr};
-    int rc = posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::string program = executable;
+    char* argv[] = {program.data(), nullptr};
+    pid_t started = -1;
+    int rc = posix_spawn(&started, executable.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) pid = -1;
-    return pid > 0;
+    return rc == 0 ? started : -1;
 }
 
 bool TGameRun::Ended() {

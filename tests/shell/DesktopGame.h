@@ -75,6 +75,9 @@ public:
     // Starts the game on the display; false when it could not be started. `silentSound`: a silent sound
     // device, so no machine's lack of one changes what the game shows.
     bool Start(const std::string& display, bool silentSound = true);
+    // One more copy of the game, from the same program folder and with the same settings, on the display the
+    // last Start gave, its standard error into `errorFile`; its pid (the caller waits for it), or -1.
+    pid_t StartAnotherCopy(const std::string& errorFile) const;
     const std::string& Display() const { return display; }
     // True once the game has ended (Status then holds how), without waiting.
     bool Ended();
@@ -109,5 +112,7 @@ public:
 private:
     std::string executable;
     std::string display;
+    bool silentSound = true;
     pid_t pid = -1;
+    pid_t Spawn(const std::string& errorFile) const;
 };

@@ -1,19 +1,25 @@
 // The built game on a real X display of the test's own, started from another folder as a player starts it:
 // its pictures, the caption drag under a real pointer, a button held past the hint's pause, a window another
 // client destroys, the keyboard after a box closes without a window manager, the end of a session (a hang-up, a
-// quit request over an open box, the end of the X server, also over a system box; a failed autosave), a display
-// reached through ssh and a missing display. Skipped, with a message, where Xvfb or xdotool is missing.
-// KESTRANE_GAME names another executable to run instead of the one built beside.
+// quit request over an open box, the end of the X server, also over a system box; a failed autosave), a second
+// copy started from the same folder, a display reached through ssh and a missing display. Skipped, with a
+// message, where Xvfb or xdotool is missing. KESTRANE_GAME names another executable to run instead of the one
+// built beside.
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "DesktopGame.h"
 #include "ShellFixture.h"
+#include "platform/MessageBox.h"
+#include "platform/core/Charset.h"
+#include "shell/FolderLock.h"
 #include "support/FileHelpers.h"
 #include "world/Objects.h"
 #include "world/State.h"
@@ -94,6 +100,80 @@ bool WaitUntilCovered(const TGameRun& game, const std::vector<unsigned>& under, 
         if (compared > 0 && changed * 2 > compared) return true;
         usleep(100 * 1000);
     }
+    return false;
+}
+
+// What a file or folder holds and when it last changed; a folder holds nothing here, but a file made or removed
+// in it changes its time.
+struct TFileState {
+    std::vector<uint8_t> bytes;
+    int64_t changedNs = 0;
+    bool operator==(const TFileState&) const = default;
+};
+
+// Every file and folder under a folder, its links not followed, but for the names given.
+std::map<std::string, TFileState> FilesUnder(const std::string& folder, std::initializer_list<const char*> skip = {}) {
+    namespace fs = std::filesystem;
+    std::map<std::string, TFileState> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const std::string path = it->path().string();
+        bool skipped = false;
+        for (const char* name : skip) skipped = skipped || it->path().filename() == name;
+        struct stat st {};
+        if (skipped || lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) continue;
+        TFileState& f = files[path];
+        f.changedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        if (S_ISREG(st.st_mode)) f.bytes = ReadFileBytes(path);
+    }
+    return files;
+}
+
+// The names of what differs between two pictures of the files.
+std::string Differences(const std::map<std::string, TFileState>& before,
+                        const std::map<std::string, TFileState>& after) {
+    std::string out;
+    for (const auto& [path, state] : before) {
+        auto it = after.find(path);
+        if (it == after.end())
+            out += "removed " + path + "\n";
+        else if (it->second.bytes != state.bytes)
+            out += "written " + path + "\n";
+        else if (it->second.changedNs != state.changedNs)
+            out += "touched " + path + "\n";
+    }
+    for (const auto& [path, state] : after)
+        if (!before.count(path)) out += "made " + path + "\n";
+    return out;
+}
+
+// The first shown window of a process, 0 when none came in time.
+unsigned long WindowOfProcess(const TGameRun& game, pid_t pid, int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 100) {
+        std::istringstream ids(game.Xdo("search --all --onlyvisible --pid " + std::to_string(pid) + " ''"));
+        unsigned long id = 0;
+        if (ids >> id) return id;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return 0;
+        usleep(100 * 1000);
+    }
+    return 0;
+}
+
+std::string ReadFileText(const std::string& path) {
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Waits for a process to end; false (and killed) when it did not in time.
+bool WaitForProcess(pid_t pid, int& status, int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 50) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return true;
+        usleep(50 * 1000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
     return false;
 }
 
@@ -285,6 +365,61 @@ TEST(DesktopGame, OnADisplayReachedThroughSshTheWindowsShowTheirPictures) {
     ASSERT_TRUE(game.WaitForExit(60000)) << game.StandardError();
     EXPECT_TRUE(WIFEXITED(game.Status) && WEXITSTATUS(game.Status) == 0) << game.StandardError();
     EXPECT_EQ(game.StandardError().find("Sanitizer"), std::string::npos) << game.StandardError();
+}
+
+TEST_F(DesktopGameTest, ASecondCopyFromTheSameFolderSaysSoAndTouchesNoFileAndOneAfterAKillStartsAsUsual) {
+    TWindowPlace main;
+    ASSERT_TRUE(game.StartNewGame(main)) << game.StandardError();
+    // The folder holds what a played game leaves: a saved game and the settings the first copy wrote.
+    WriteFileBytes(game.Program.Path + "Save/kept.sav", std::vector<uint8_t>(300, 's'));
+    ASSERT_TRUE(FileExists(game.Settings.Path + "QuarnoGames/Kestrane/6.0.conf"));
+    const auto programBefore = FilesUnder(game.Program.Path);
+    const auto settingsBefore = FilesUnder(game.Settings.Path, {"stderr.txt"});
+    const auto workBefore = FilesUnder(game.Work.Path);
+
+    TempFolder second;
+    const pid_t copy = game.StartAnotherCopy(second.Path + "stderr.txt");
+    ASSERT_GT(copy, 0);
+    const unsigned long box = WindowOfProcess(game, copy, 60000);
+    ASSERT_NE(box, 0u) << "the second copy showed no box\n" << ReadFileText(second.Path + "stderr.txt");
+    std::string title = game.Xdo("getwindowname " + std::to_string(box));
+    if (!title.empty() && title.back() == '\n') title.pop_back();
+    EXPECT_EQ(title, GbkToUtf8(GameCaption));
+    TWindowPlace place;
+    ASSERT_TRUE(game.PlaceOf(box, place));
+    const TMessageBoxLayout layout =
+        LayOutMessageBox(SecondCopyText, GameCaption, MB_ICONWARNING, Rect(0, 0, 1024, 768), TRect{});
+    EXPECT_EQ(place.w, layout.box.Width()) << "the box of the second copy's text";
+    EXPECT_EQ(place.h, layout.box.Height());
+    usleep(300 * 1000);
+    ::mkdir("../screenshots", 0777);
+    EXPECT_TRUE(game.SavePng("../screenshots/second-copy.png", 0, 0, 1024, 768));
+    EXPECT_FALSE(game.Ended()) << "the first copy plays on";
+
+    ASSERT_FALSE(layout.buttons.empty());
+    const TRect ok = layout.buttons.front().place;
+    game.Click(place.x + (ok.Left + ok.Right) / 2, place.y + (ok.Top + ok.Bottom) / 2);
+    int status = 0;
+    ASSERT_TRUE(WaitForProcess(copy, status, 60000)) << "the second copy did not end once its box was answered";
+    const std::string err = ReadFileText(second.Path + "stderr.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << err;
+    EXPECT_EQ(WEXITSTATUS(status), SecondCopyStatus) << err;
+    EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err;
+    EXPECT_EQ(Differences(programBefore, FilesUnder(game.Program.Path)), "") << "the program folder";
+    EXPECT_EQ(Differences(settingsBefore, FilesUnder(game.Settings.Path, {"stderr.txt"})), "") << "the settings";
+    EXPECT_EQ(Differences(workBefore, FilesUnder(game.Work.Path)), "") << "the working folder";
+    TWindowPlace still;
+    EXPECT_TRUE(game.PlaceOf(main.id, still) && still.w == main.w) << "the first copy's window stays";
+    EXPECT_FALSE(game.Ended());
+
+    // The first copy killed outright: the system lets its lock go, and the next copy plays.
+    kill(game.Pid(), SIGKILL);
+    ASSERT_TRUE(game.WaitForExit(60000));
+    ASSERT_TRUE(game.Start(display.Name));
+    TWindowPlace welcome;
+    EXPECT_TRUE(game.WaitForWindow(405, 239, welcome)) << "the welcome of the next copy\n" << game.StandardError();
+    kill(game.Pid(), SIGTERM);
+    ExpectCleanEnd();
 }
 
 TEST(DesktopGame, WithoutADisplayTheGameSaysSoAndEndsWithAFailure) {

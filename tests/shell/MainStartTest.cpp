@@ -1,5 +1,5 @@
 // Start-up and shutdown of the main window through the real forms: the welcome choices, the first game, the
-// autosave, the settings, the window's place and the screen warning.
+// autosave, the settings, the window's place, the screen warning and the one game of a folder.
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -12,6 +12,7 @@
 #include "platform/core/Charset.h"
 #include "platform/core/Registry.h"
 #include "rules/Random.h"
+#include "shell/FolderLock.h"
 #include "shell/Map.h"
 #include "world/CityMap.h"
 #include "world/Game.h"
@@ -493,4 +494,30 @@ TEST_F(MainWindowTest, ASmallScreenIsWarnedAboutAtEveryGameStartAndTheGameGoesOn
     EXPECT_FALSE(Closed());
     EXPECT_EQ(drawn, 1);
     EXPECT_EQ(Application->AbandonedModals, 0);
+}
+
+// A copy of the game runs from the folder: the next one is told so in the system box, before it has read or
+// written anything, and the folder is its own once the first has gone.
+TEST_F(MainWindowTest, AFolderAnotherCopyPlaysFromIsRefusedWithTheBoxUntilThatCopyLetsGo) {
+    AppFolder = folder.Path;
+    TFileLock running;
+    ASSERT_EQ(running.Take(GetFolderLockFileName()), TFileLock::Taken);
+    std::vector<std::string> captions;
+    driver.Backend->OnMessageBox = [&](const std::string& text, const std::string& caption, unsigned flags) {
+        systemBoxes.push_back(text);
+        captions.push_back(caption);
+        EXPECT_EQ(flags, unsigned(MB_ICONWARNING));
+        return IDOK;
+    };
+    TFileLock second;
+    EXPECT_FALSE(TakeGameFolder(second));
+    ASSERT_EQ(systemBoxes.size(), 1u);
+    EXPECT_EQ(systemBoxes[0], GbkToUtf8(SecondCopyText));
+    EXPECT_EQ(captions[0], GbkToUtf8(GameCaption));
+    EXPECT_FALSE(second.Held());
+
+    running.Release();
+    EXPECT_TRUE(TakeGameFolder(second));
+    EXPECT_TRUE(second.Held());
+    EXPECT_EQ(systemBoxes.size(), 1u);
 }

@@ -1,19 +1,26 @@
 // The running main window: the events log, the panels as objects leave the world, the map's selection, the
-// status texts, the world's host, the menu and keys, the typed words and the repaints.
+// status texts, the world's host, the menu and keys, the help and links that cannot be opened, the typed words
+// and the repaints.
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "ShellFixture.h"
+#include "foundation/Links.h"
 #include "foundation/Richlabel.h"
 #include "panels/Group.h"
 #include "panels/GroupRules.h"
 #include "panels/Items.h"
 #include "panels/Objectinfo.h"
 #include "panels/Sheets.h"
+#include "shell/About.h"
 #include "shell/Map.h"
 #include "shell/Options.h"
 #include "support/CountingBackend.h"
+#include "support/ScopedPath.h"
 #include "support/WorldFixture.h"
 #include "world/EventLog.h"
 #include "world/Game.h"
@@ -419,6 +426,68 @@ TEST_F(RunningMainWindow, TheMenuAndItsKeysRunTheirCommands) {
 
     EXPECT_EQ(ShortCutToText(main->PopupNew->ShortCut), "F5");
     EXPECT_EQ(main->PopupMenu->Alignment, paRight);
+}
+
+// Pumps the loop until every program the test started has ended and been reaped: the loop has heard how each
+// opener ended.
+void PumpUntilTheOpenersEnd(TDriver& driver) {
+    for (int round = 0; round < 3000; ++round) {
+        driver.Pump();
+        siginfo_t info{};
+        if (waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD) return;
+        usleep(20 * 1000);
+    }
+    ADD_FAILURE() << "an opener did not end";
+}
+
+TEST_F(RunningMainWindow, AHelpPageOrLinkThatCannotBeOpenedIsToldInTheBoxWithItsPathOrLink) {
+    enum Opener { Missing, Fails, Opens };
+    enum Target { HelpByF1, HomePageInTheAbout, MailInTheAbout };
+    struct Case {
+        const char* name;
+        Opener opener;
+        Target target;
+    } cases[] = {
+        {"F1 without an opener on the PATH", Missing, HelpByF1},
+        {"F1, the opener ends with a failure", Fails, HelpByF1},
+        {"F1, the opener opens the page", Opens, HelpByF1},
+        {"the about box's home page, the opener fails", Fails, HomePageInTheAbout},
+        {"the about box's mail link without an opener", Missing, MailInTheAbout},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tools;
+        if (c.opener != Missing) {
+            std::ofstream(tools.Path + "xdg-open") << "#!/bin/sh\nexit " << (c.opener == Fails ? 1 : 0) << "\n";
+            ASSERT_EQ(chmod((tools.Path + "xdg-open").c_str(), 0755), 0);
+        }
+        ScopedPath path(tools.Path, true);
+        gameBoxes.clear();
+        AnsiString target;
+        if (c.target == HelpByF1) {
+            target = folder.Path + "Help/index.html";
+            driver.Key(VK_F1);
+            PumpUntilTheOpenersEnd(driver);
+        } else {
+            TfrmAbout about(main);
+            about.FillInfo();
+            about.Show();
+            target = c.target == HomePageInTheAbout ? AnsiString(HomePageLink) : "mailto:" + AnsiString(SupportAddress);
+            driver.Click(c.target == HomePageInTheAbout ? about.lblWWW : about.lblSupport);
+            PumpUntilTheOpenersEnd(driver);
+        }
+        if (c.opener == Opens) {
+            EXPECT_TRUE(gameBoxes.empty()) << "an opened page is not told";
+            continue;
+        }
+        ASSERT_EQ(gameBoxes.size(), 1u);
+        const TOpened kind = c.target == HelpByF1 ? TOpened::HelpPage : TOpened::Link;
+        EXPECT_EQ(gameBoxes[0], CannotOpenText(target, kind));
+        AnsiString shown = gameBoxes[0].substr(gameBoxes[0].find('\n') + 1);
+        std::erase(shown, '\n');
+        EXPECT_EQ(shown, target) << "the whole path or link, to open by hand";
+    }
+    EXPECT_FALSE(Closed());
 }
 
 TEST_F(RunningMainWindow, ATypedWordChangesTheGameAndMarksItAsCheated) {
