@@ -382,14 +382,16 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
     if (load) {
         RefreshPanels(PanelsEmptied);
-        GLoadResult result = LoadGame(fileName);
+        // A damaged file must not cost the game being played: the loader keeps it and puts it back, so the
+        // autosave written as the program ends holds it.
+        GLoadResult result = LoadGame(fileName, GameRunning);
         if (result != GLoadResult::Loaded) {
             // An autosave that cannot be loaded is kept aside rather than deleted with the end of the run: a
             // disk fault may have spoilt only part of it.
             SetAutosaveAside(fileName);
             QuitRequested = true;
             if (!GameRunning || result == GLoadResult::RefusedWorldFreed) NoAutosave = true;
-            GameRunning = result == GLoadResult::RefusedWorldIntact && GameRunning;
+            GameRunning = GameRunning && result != GLoadResult::RefusedWorldFreed;
             Close();
             return;
         }

@@ -523,26 +523,42 @@ bool SaveGame(const AnsiString& path) {
     return false;
 }
 
-GLoadResult ReadGame(const uint8_t* data, size_t size, const AnsiString& path) {
+namespace {
+
+// Reads the world after the tag over the one in memory; a refusal leaves no half-read world behind.
+bool ReplaceWorld(GReadStream& s) {
+    FreeWorld();
+    if (ReadWorld(s)) return true;
+    FreeWorld();
+    return false;
+}
+
+} // namespace
+
+GLoadResult ReadGame(const uint8_t* data, size_t size, const AnsiString& path, bool keepGameInPlay) {
     GReadStream s(data, size);
     if (!ReadTag(s, GameFileTag)) {
         FileMessage(path + " is not a valid game file, or saved with an older version of Kestrane.");
         return GLoadResult::RefusedWorldIntact;
     }
-    FreeWorld();
-    if (!ReadWorld(s)) {
-        // Leave no half-read world behind: whatever was made is freed again.
-        FreeWorld();
-        FileMessage("Cannot read from " + path + ".");
-        return GLoadResult::RefusedWorldFreed;
+    // Damage past the tag is found only once the world is gone: the game in play goes aside first, as the
+    // bytes its save writes, which the loader always takes back. It is back before the message shows.
+    GWriteStream kept;
+    if (keepGameInPlay) WriteGame(kept);
+    if (ReplaceWorld(s)) return GLoadResult::Loaded;
+    GLoadResult result = GLoadResult::RefusedWorldFreed;
+    if (keepGameInPlay) {
+        GReadStream back(kept.Bytes().data(), kept.Bytes().size());
+        if (ReadTag(back, GameFileTag) && ReplaceWorld(back)) result = GLoadResult::RefusedGameKept;
     }
-    return GLoadResult::Loaded;
+    FileMessage("Cannot read from " + path + ".");
+    return result;
 }
 
-GLoadResult LoadGame(const AnsiString& path) {
+GLoadResult LoadGame(const AnsiString& path, bool keepGameInPlay) {
     std::vector<uint8_t> bytes;
     switch (ReadWholeFile(path, bytes)) {
-    case ReadResult::Ok: return ReadGame(bytes.data(), bytes.size(), path);
+    case ReadResult::Ok: return ReadGame(bytes.data(), bytes.size(), path, keepGameInPlay);
     case ReadResult::Missing: FileMessage(path + " does not exist."); return GLoadResult::RefusedWorldIntact;
     case ReadResult::CannotOpen:
         FileMessage("Cannot open " + path + " for reading.");

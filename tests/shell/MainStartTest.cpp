@@ -1,10 +1,12 @@
 // Start-up and shutdown of the main window through the real forms: the welcome choices, the first game, the
 // autosave, the settings, the window's place, the screen warning and the one game of a folder.
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <map>
 
 #include "DialogShots.h"
+#include "PlayAnswers.h"
 #include "ShellFixture.h"
 #include "panels/Contacts.h"
 #include "panels/Group.h"
@@ -64,6 +66,34 @@ void WriteCutAfterTag(const std::string& path) {
     bytes.resize(sizeof(GameFileTag) + 12);
     WriteFileBytes(path, bytes);
 }
+
+// A real save cut at its half.
+void WriteCutAtHalf(const std::string& path) {
+    WriteSmallGame(path, 5);
+    std::vector<uint8_t> bytes = ReadFileBytes(path);
+    bytes.resize(bytes.size() / 2);
+    WriteFileBytes(path, bytes);
+}
+
+// A real save with one byte spoilt: the first from its middle on whose spoiling the loader notices.
+void WriteSpoiltInTheMiddle(const std::string& path) {
+    WriteSmallGame(path, 5);
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    for (size_t at = bytes.size() / 2; at < bytes.size(); ++at) {
+        std::vector<uint8_t> spoilt = bytes;
+        spoilt[at] ^= 0xFF;
+        const GLoadResult result = ReadGame(spoilt.data(), spoilt.size(), "probe.sav");
+        FreeWorld();
+        ClearWorld();
+        if (result == GLoadResult::RefusedWorldFreed) {
+            WriteFileBytes(path, spoilt);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no byte past the middle is checked";
+}
+
+void WriteSmallGameOf5(const std::string& path) { WriteSmallGame(path, 5); }
 
 } // namespace
 
@@ -225,7 +255,7 @@ TEST_F(MainWindowTest, AQuitRequestWhileTheWelcomeIsOpenKeepsTheLastGamesAutosav
 
 TEST_F(MainWindowTest, EveryWelcomeChoiceKeepsDeletesOrWritesTheAutosave) {
     enum Autosave { Kept, Deleted, Written };
-    enum Pick { NoFile, GoodFile, BadTag };
+    enum Pick { NoFile, GoodFile, BadTag, CutBody };
     struct Case {
         const char* name;
         WelcomeAnswer welcome;
@@ -240,6 +270,7 @@ TEST_F(MainWindowTest, EveryWelcomeChoiceKeepsDeletesOrWritesTheAutosave) {
         {"new game cancelled by Esc", WelcomeAnswer::New, NewGameAnswer::CancelByEsc, NoFile, false, Deleted, 0},
         {"load of a good file", WelcomeAnswer::Load, NewGameAnswer::Start, GoodFile, true, Written, 0},
         {"load of a bad file", WelcomeAnswer::Load, NewGameAnswer::Start, BadTag, false, Deleted, 1},
+        {"load of a file cut after its tag", WelcomeAnswer::Load, NewGameAnswer::Start, CutBody, false, Deleted, 1},
         {"load with the file box cancelled", WelcomeAnswer::Load, NewGameAnswer::Start, NoFile, false, Deleted, 0},
         {"continue", WelcomeAnswer::Continue, NewGameAnswer::Start, NoFile, true, Written, 0},
         {"exit", WelcomeAnswer::Exit, NewGameAnswer::Start, NoFile, false, Kept, 0},
@@ -253,13 +284,15 @@ TEST_F(MainWindowTest, EveryWelcomeChoiceKeepsDeletesOrWritesTheAutosave) {
         std::vector<uint8_t> before = ReadFileBytes(own.Autosave());
         WriteSmallGame(own.Path + "Save/other.sav", 888);
         WriteBadTag(own.Path + "Save/bad.sav");
+        WriteCutAfterTag(own.Path + "Save/cut.sav");
         TMainWindowSetup setup = Setup();
         setup.ProgramFolder = own.Path;
         welcome = c.welcome;
         newGame = c.newGame;
-        fileToPick = c.pick == GoodFile ? own.Path + "Save/other.sav"
-                     : c.pick == BadTag ? own.Path + "Save/bad.sav"
-                                        : "";
+        fileToPick = c.pick == GoodFile  ? own.Path + "Save/other.sav"
+                     : c.pick == BadTag  ? own.Path + "Save/bad.sav"
+                     : c.pick == CutBody ? own.Path + "Save/cut.sav"
+                                         : "";
         systemBoxes.clear();
         Application->Terminated = false;
 
@@ -411,33 +444,91 @@ TEST_F(MainWindowTest, ADamagedAutosaveWhoseContinueFailsIsKeptAsideAndContinueI
     }
 }
 
-TEST_F(MainWindowTest, AFailedLoadFromTheMenuEndsTheProgramWritingTheAutosaveOnlyFromAWholeWorld) {
+// Whatever the menu's load meets, the game being played is not lost with it: the program ends (or, where the
+// file box already refuses the file, plays on), and the autosave written at its end holds that game byte for
+// byte as a save from the menu wrote it a moment before, so the next start's Continue brings it back.
+TEST_F(MainWindowTest, AFailedLoadFromTheMenuEndsTheProgramAndContinueBringsBackTheGameThatWasPlayed) {
+    enum Pick { Picked, GoneWhenRead, TypedButMissing };
     struct Case {
         const char* name;
         void (*write)(const std::string&);
-        int32_t autosaveCash; // what the autosave holds afterwards
+        Pick pick;
+        bool ends;
+        const char* message; // the one system box, after the file's path where it names the file
     } cases[] = {
-        {"wrong tag: the running game is written", WriteBadTag, 4321},
-        {"cut after the tag: nothing is written", WriteCutAfterTag, 777},
+        {"the right tag and a cut body", WriteCutAfterTag, Picked, true, "Cannot read from "},
+        {"a real save cut at its half", WriteCutAtHalf, Picked, true, "Cannot read from "},
+        {"a real save with a byte spoilt in its middle", WriteSpoiltInTheMiddle, Picked, true, "Cannot read from "},
+        {"a junk file", WriteBadTag, Picked, true,
+         " is not a valid game file, or saved with an older version of Kestrane."},
+        {"a file gone when the game reads it", WriteSmallGameOf5, GoneWhenRead, true, " does not exist."},
+        {"a missing file typed in the file box", nullptr, TypedButMissing, false, ""},
     };
+    GPlayAnswers answers;
+    OnOtherModal = [&](TForm* f) { return answers.Answer(driver, f); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteSmallGame(folder.Autosave(), 777);
-        c.write(folder.Path + "Save/broken.sav");
-        welcome = WelcomeAnswer::Continue;
-        fileToPick = folder.Path + "Save/broken.sav";
-        systemBoxes.clear();
+        GameFolder own;
+        const std::string broken = own.Path + "Save/broken.sav";
+        const std::string saved = own.Path + "Save/saved.sav";
+        if (c.write != nullptr) c.write(broken);
+        TMainWindowSetup setup = Setup();
+        setup.ProgramFolder = own.Path;
         Application->Terminated = false;
-        Start();
+        welcome = WelcomeAnswer::New;
+        main = new TfrmMain(Application, setup);
+        main->StartSession();
+        ShowAsTheLoopDoes();
         ASSERT_FALSE(Closed());
-        Cash = 4321;
+        for (int rest = 0; rest < 3; ++rest) {
+            driver.Advance(1000);
+            driver.Click(main->btnWait);
+        }
+        ASSERT_FALSE(Closed());
+        const uint32_t day = GameDay;
+        const int32_t cash = Cash;
+        const AnsiString hero = Persons[0]->Name;
+        ASSERT_EQ(day, 4u) << "three rests after the first day";
+        fileToPick = saved;
+        driver.Key(VK_F7);
+        ASSERT_TRUE(FileExists(saved)) << "the menu's save";
+
+        fileToPick = broken;
+        systemBoxes.clear();
+        driver.OnModal = [&](TForm* f) {
+            // The file box warns of a missing file and stays open: the player gives up then.
+            if (f->Name == "frmFileBox" && !systemBoxes.empty()) fileToPick.clear();
+            Answer(f);
+            if (f->Name == "frmFileBox" && c.pick == GoneWhenRead) std::remove(broken.c_str());
+        };
         driver.Key(VK_F6);
-        EXPECT_TRUE(Closed());
-        EXPECT_TRUE(QuitRequested);
-        EXPECT_EQ(systemBoxes.size(), 1u) << "the load's own message";
-        delete main;
-        main = nullptr;
-        EXPECT_EQ(CashInGame(folder.Autosave()), c.autosaveCash);
+        driver.OnModal = [this](TForm* f) { Answer(f); };
+        ASSERT_EQ(systemBoxes.size(), 1u);
+        if (c.pick == TypedButMissing)
+            EXPECT_NE(systemBoxes[0].find(GbkToUtf8("找不到文件")), std::string::npos) << systemBoxes[0];
+        else
+            EXPECT_EQ(systemBoxes[0], c.message[0] == ' ' ? broken + c.message : c.message + broken + ".");
+        EXPECT_EQ(Closed(), c.ends) << "the program ends";
+        EXPECT_EQ(QuitRequested, c.ends);
+        CloseAndDelete();
+        if (!FileExists(own.Autosave())) {
+            ADD_FAILURE() << "no autosave is written";
+            continue;
+        }
+        EXPECT_EQ(ReadFileBytes(own.Autosave()), ReadFileBytes(saved)) << "the game as the menu saved it";
+
+        Application->Terminated = false;
+        welcome = WelcomeAnswer::Continue;
+        main = new TfrmMain(Application, setup);
+        main->StartSession();
+        ShowAsTheLoopDoes();
+        EXPECT_TRUE(welcomeHadContinue);
+        ASSERT_FALSE(Closed());
+        EXPECT_EQ(GameDay, day) << "Continue brings back the game that was played";
+        EXPECT_EQ(Cash, cash);
+        ASSERT_GE(PersonCount, 1);
+        EXPECT_EQ(Persons[0]->Name, hero);
+        CloseAndDelete();
     }
 }
 
