@@ -12,6 +12,7 @@
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "panels/Group.h"
+#include "panels/GroupRules.h"
 #include "panels/Items.h"
 #include "panels/Objectinfo.h"
 #include "platform/Application.h"
@@ -342,6 +343,25 @@ void TfrmHijack::UpdateGroups(GGroupsUpdate update) {
     Invalidate();
 }
 
+bool TfrmHijack::PanelHasSelection(int32_t panel) {
+    if (panel < 0 || panel >= PanelCount) return false;
+    TfGroup* shown = Panels[panel];
+    if (shown->HasSelection()) return true;
+    // The details and the items follow the panels' selections; should either still show one of the group's
+    // objects or its items, the panel counts as holding it, so that the screen lets go before they leave.
+    // Only pointers are compared: nothing here reads what may be about to go.
+    GGroup* group = shown->Group;
+    if (group == nullptr) return false;
+    if (ObjectInfo->Group == group) return true;
+    for (GGameObject* object : GetGroupObjects(group)) {
+        if (ObjectInfo->Object == object || ObjectInfo->ItemOwner == object || fItems->Object == object) return true;
+        for (GBagItem* item : {ObjectInfo->Item, fItems->SelectedItem}) {
+            if (item != nullptr && object->IndexOfItem(item) >= 0) return true;
+        }
+    }
+    return false;
+}
+
 void TfrmHijack::RedrawFrames() {
     ObjectInfo->Refresh();
     for (TfGroup* panel : Panels) panel->Redraw();
@@ -369,7 +389,7 @@ bool TfrmHijack::ConsumeItem(GGameObject* Owner, GBagItem* Item, int32_t Index) 
     if (Owner == nullptr || Item == nullptr) return false;
     const bool shownInDetails = ObjectInfo->Item == Item;
     // The main window behind the screen may show the item too: the world's host lets it go there.
-    const bool removed = Host().RemoveItem(Owner, Item, Index);
+    const bool removed = RemoveUsedItem(Owner, Item, Index);
     if (shownInDetails) UpdateGroups(GroupsItemsReset);
     for (TfGroup* panel : Panels) {
         if (panel->SelectedObject == Owner) {

@@ -64,6 +64,7 @@ public:
     void ShowSystemMessage(const AnsiString& text, const AnsiString& caption, int32_t flags) override;
     void ShowArrestDialog(GPerson* hero) override;
     void UpdateGroups(GGroupsUpdate update) override;
+    bool PanelHasSelection(int32_t panel) override;
     void RedrawFrames() override;
     void Repaint() override { Invalidate(); }
     void CloseScreen() override { ModalResult = mrOk; }
