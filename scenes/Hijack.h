@@ -98,6 +98,8 @@ public:
 
 private:
     void FollowTurnWithOkButton();
+    // The item (the items frame's selection or the one under the pointer) is no longer in its object's bag.
+    bool ItemLeftTheItemsFrame(const GBagItem* item) const;
     TBitmap* activities;
     TBitmap* checkbox;
     TBitmap* paintBuffer;
