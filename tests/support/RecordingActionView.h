@@ -40,11 +40,6 @@ public:
     int Redraws = 0;
     int Repaints = 0;
     int Closes = 0;
-    // The panels (0 to 7) that answer they hold a selection, one bit each; what PanelHasSelection was asked.
-    uint32_t SelectedPanels = 0;
-    std::vector<int32_t> SelectionQuestions;
-    std::vector<GGroupsUpdate> Updates;
-    int ItemsConsumed = 0;
 
     void AddNarrativeLine(const AnsiString& text, uint32_t colour) override { Lines.push_back({text, colour}); }
     void PlaySound(int32_t number, int32_t) override { Sounds.push_back(number); }
@@ -64,19 +59,13 @@ public:
         SystemMessages.push_back(text);
     }
     void ShowArrestDialog(GPerson* hero) override { ArrestDialogs.push_back(hero); }
-    void UpdateGroups(GGroupsUpdate update) override {
-        ++GroupUpdates;
-        Updates.push_back(update);
-    }
-    bool PanelHasSelection(int32_t panel) override {
-        SelectionQuestions.push_back(panel);
-        return panel >= 0 && panel < 32 && (SelectedPanels >> panel & 1u) != 0;
-    }
+    void UpdateGroups(GGroupsUpdate) override { ++GroupUpdates; }
+    // It keeps no selection, so no panel has one to let go of.
+    bool PanelHasSelection(int32_t) override { return false; }
     void RedrawFrames() override { ++Redraws; }
     void Repaint() override { ++Repaints; }
     void CloseScreen() override { ++Closes; }
     bool ConsumeItem(GGameObject* owner, GBagItem* item, int32_t index) override {
-        ++ItemsConsumed;
         return RemoveUsedItem(owner, item, index);
     }
 
