@@ -151,7 +151,6 @@ public:
     GGameObject* itemOwner = nullptr;
     GBagItem* goneItem = nullptr;
     bool leftDuringAction = true;
-    bool itemOnlyMoved = false;
 
     // ---- What the player does ----
 
@@ -212,11 +211,6 @@ public:
         ADD_FAILURE() << "no panel shows the object";
         return h->Panels[0];
     }
-    GGroup* EnemyGroupOf(TfrmHijack* h, const GGameObject* object) {
-        for (GGroup* g : h->State.EnemyGroups)
-            if (g != nullptr && g->Id == object->GroupId) return g;
-        return nullptr;
-    }
     // Every person of the group at the health.
     static void Health(GGroup* group, int32_t health) {
         for (int32_t i = 0; i < EnemyCount; ++i)
@@ -246,14 +240,14 @@ public:
     }
 
 protected:
-    struct Point_ {
+    struct PointedAt {
         TControl* control;
         TPoint at;
     };
-    std::vector<Point_> pointedAt;
+    std::vector<PointedAt> pointedAt;
 
     void Remember(TControl* c, TPoint p) {
-        for (Point_& q : pointedAt)
+        for (PointedAt& q : pointedAt)
             if (q.control == c) {
                 q.at = p;
                 return;
@@ -292,7 +286,7 @@ protected:
         Application->Idle();
         TBitmap shot;
         EXPECT_TRUE(driver.Capture(form, shot));
-        for (const Point_& p : pointedAt) {
+        for (const PointedAt& p : pointedAt) {
             if (!p.control->Visible) continue;
             driver.MoveTo(p.control, p.at.x, p.at.y);
             Application->Idle();
@@ -340,7 +334,7 @@ TEST_P(ShownThingLeaves, IsLetGoOfByEveryFrameOfBothWindows) {
     const LeaveCase& c = GetParam();
     if (c.before) c.before(*this);
     ASSERT_FALSE(HasFatalFailure());
-    std::vector<Point_> mainPoints = pointedAt;
+    std::vector<PointedAt> mainPoints = pointedAt;
     main->PerformAction(c.action, city->crew, false, TargetOf(*city, c.action));
     ASSERT_EQ(frmHijack, nullptr) << "the action screen closed";
     EXPECT_FALSE(Closed());
