@@ -76,7 +76,24 @@ bool LoadGameData() {
 class QuietView : public GActionView {
 public:
     bool Closed = false;
+    void AddNarrativeLine(const AnsiString&, uint32_t) override {}
+    void PlaySound(int32_t, int32_t) override {}
+    void StopSound(int32_t) override {}
+    void StopLoops() override {}
+    void ProcessMessages() override {}
+    void Wait(uint32_t) override {}
+    void SetBusyCursor(bool) override {}
+    int32_t ShowMsgBox(const AnsiString&, const AnsiString&, int32_t) override { return IDOK; }
+    void ShowSystemMessage(const AnsiString&, const AnsiString&, int32_t) override {}
+    void ShowArrestDialog(GPerson*) override {}
+    void UpdateGroups(GGroupsUpdate) override {}
+    bool PanelHasSelection(int32_t) override { return false; }
+    void RedrawFrames() override {}
+    void Repaint() override {}
     void CloseScreen() override { Closed = true; }
+    bool ConsumeItem(GGameObject* owner, GBagItem* item, int32_t index) override {
+        return RemoveUsedItem(owner, item, index);
+    }
 };
 
 struct Screen {

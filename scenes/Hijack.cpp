@@ -12,6 +12,7 @@
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "panels/Group.h"
+#include "panels/GroupRules.h"
 #include "panels/Items.h"
 #include "panels/Objectinfo.h"
 #include "platform/Application.h"
@@ -91,6 +92,18 @@ TRect DistanceBarArea(const TControl* panel) {
     return Rect(panel->Left, panel->Top + panel->Height, panel->Left + panel->Width, panel->Top + panel->Height + 6);
 }
 
+// A pointer resting on an object that has left its panel, or on a panel now hidden, names it no more. Only
+// pointers are compared: the object may be gone.
+void ForgetHoverOfTheGone(TfGroup* panel) {
+    if (panel->HoverObject == nullptr) return;
+    if (panel->Visible && panel->Group != nullptr) {
+        const std::vector<GGameObject*> objects = GetGroupObjects(panel->Group);
+        if (std::find(objects.begin(), objects.end(), panel->HoverObject) != objects.end()) return;
+    }
+    panel->HoverObject = nullptr;
+    panel->Img->Hint = "";
+}
+
 // The main window's part of an action, over the main form.
 class TMainActionHost : public GActionHost {
 public:
@@ -128,6 +141,9 @@ public:
     }
     void ShowActionScreen(GActionState*) override { frmHijack->ShowModal(); }
     void LeaveActionScreen(GActionState*) override {
+        // The screen is not shown again: it lets go of everything it showed, so that what the outcome frees
+        // next (cars left behind, the dead, the jailed, the loot cashed in) is held by no frame of it.
+        frmHijack->UpdateGroups(GroupsAfresh);
         // The screen's background, its panels' and its narrative's pictures: no other window shows them, and
         // they go with the screen's bitmaps that share them.
         ForgetPictureFilesBut(keptBefore);
@@ -314,6 +330,8 @@ void TfrmHijack::UpdateGroups(GGroupsUpdate update) {
     for (int k = 0; k < PanelCount; ++k) {
         if (Panels[k]->Group != GetPanelGroup(State, k)) Panels[k]->SetGroup(GetPanelGroup(State, k));
     }
+    // An item taken from the shown object (loot gone into the crew's bags) is no longer the object's to show.
+    if (ItemLeftTheItemsFrame(fItems->SelectedItem)) fItems->ClearSelection(false);
     bool shown = false;
     if (fItems->SelectedItem != nullptr) {
         ObjectInfo->ShowItem(fItems->Object, fItems->SelectedItem);
@@ -334,6 +352,7 @@ void TfrmHijack::UpdateGroups(GGroupsUpdate update) {
             if (k < PanelFirstEnemy) lastOwnSelection = panel->SelectedObject;
         }
         panel->Visible = IsPanelVisible(State, k);
+        ForgetHoverOfTheGone(panel);
     }
     for (int k = 0; k < PanelFirstEnemy; ++k) {
         if (Panels[k]->Group == nullptr) continue;
@@ -341,10 +360,41 @@ void TfrmHijack::UpdateGroups(GGroupsUpdate update) {
         Panels[k]->ActiveItem = fItems->SelectedItem;
     }
     if (!shown) ObjectInfo->Clear();
+    // The pointer resting on an item that left the frame's object names it no more.
+    if (ItemLeftTheItemsFrame(fItems->HoverItem)) {
+        fItems->HoverItem = nullptr;
+        fItems->Img->Hint = "";
+    }
     Invalidate();
 }
 
+bool TfrmHijack::PanelHasSelection(int32_t panel) {
+    if (panel < 0 || panel >= PanelCount) return false;
+    TfGroup* shown = Panels[panel];
+    if (shown->HasSelection()) return true;
+    // The details and the items follow the panels' selections; should either still show one of the group's
+    // objects or its items, the panel counts as holding it, so that the screen lets go before they leave.
+    // Only pointers are compared: nothing here reads what may be about to go.
+    GGroup* group = shown->Group;
+    if (group == nullptr) return false;
+    if (ObjectInfo->Group == group) return true;
+    for (GGameObject* object : GetGroupObjects(group)) {
+        if (ObjectInfo->Object == object || ObjectInfo->ItemOwner == object || fItems->Object == object) return true;
+        for (GBagItem* item : {ObjectInfo->Item, fItems->SelectedItem}) {
+            if (item != nullptr && object->IndexOfItem(item) >= 0) return true;
+        }
+    }
+    return false;
+}
+
+bool TfrmHijack::ItemLeftTheItemsFrame(const GBagItem* item) const {
+    return item != nullptr && (fItems->Object == nullptr || fItems->Object->IndexOfItem(item) < 0);
+}
+
 void TfrmHijack::RedrawFrames() {
+    // The frames are drawn from the world as it now is: an item that changed hands is shown no more.
+    if (ItemLeftTheItemsFrame(fItems->SelectedItem) || ItemLeftTheItemsFrame(fItems->HoverItem))
+        UpdateGroups(GroupsKeepSelections);
     ObjectInfo->Refresh();
     for (TfGroup* panel : Panels) panel->Redraw();
     fItems->Draw();
@@ -369,10 +419,18 @@ void TfrmHijack::ItemsSelect(TObject*) {
 
 bool TfrmHijack::ConsumeItem(GGameObject* Owner, GBagItem* Item, int32_t Index) {
     if (Owner == nullptr || Item == nullptr) return false;
-    const bool shownInDetails = ObjectInfo->Item == Item;
-    // The main window behind the screen may show the item too: the world's host lets it go there.
-    const bool removed = Host().RemoveItem(Owner, Item, Index);
+    // The details, the items frame and the own panels' marks let go of the item before it is freed; the main
+    // window behind the screen may show it too, and the world's host lets it go there.
+    const bool shownInDetails = ObjectInfo->Item == Item || fItems->SelectedItem == Item;
     if (shownInDetails) UpdateGroups(GroupsItemsReset);
+    if (fItems->HoverItem == Item) {
+        fItems->HoverItem = nullptr;
+        fItems->Img->Hint = "";
+    }
+    for (TfGroup* panel : Panels) {
+        if (panel->ActiveItem == Item) panel->ActiveItem = nullptr;
+    }
+    const bool removed = RemoveUsedItem(Owner, Item, Index);
     for (TfGroup* panel : Panels) {
         if (panel->SelectedObject == Owner) {
             RefreshScreen(State);

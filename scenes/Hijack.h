@@ -64,6 +64,7 @@ public:
     void ShowSystemMessage(const AnsiString& text, const AnsiString& caption, int32_t flags) override;
     void ShowArrestDialog(GPerson* hero) override;
     void UpdateGroups(GGroupsUpdate update) override;
+    bool PanelHasSelection(int32_t panel) override;
     void RedrawFrames() override;
     void Repaint() override { Invalidate(); }
     void CloseScreen() override { ModalResult = mrOk; }
@@ -97,6 +98,8 @@ public:
 
 private:
     void FollowTurnWithOkButton();
+    // The item (the items frame's selection or the one under the pointer) is no longer in its object's bag.
+    bool ItemLeftTheItemsFrame(const GBagItem* item) const;
     TBitmap* activities;
     TBitmap* checkbox;
     TBitmap* paintBuffer;

@@ -606,7 +606,7 @@ bool TfrmMain::RemoveItem(GGameObject* owner, GBagItem* item, int32_t index) {
         if (GoesWith(owner, leaving, panel->ActiveItem)) panel->ActiveItem = nullptr;
         onView = onView || panel->SelectedObject == owner;
     }
-    const bool result = owner->RemoveItem(index);
+    const bool result = RemoveOwnedItem(owner, leaving, index);
     if (onView) UpdateStatus();
     return result;
 }

@@ -33,13 +33,41 @@ bool IsPanelVisible(const GActionState& s, int32_t panel) {
     return holdsObjects || group->Kind == GroupCarStash;
 }
 
-bool GActionView::ConsumeItem(GGameObject* owner, GBagItem* item, int32_t index) {
+bool RemoveUsedItem(GGameObject* owner, GBagItem* item, int32_t index) {
     // Through the world's host, so that the windows behind the action screen let go of the item too.
     return Host().RemoveItem(owner, item, index);
 }
 
+namespace {
+
+// Shows nothing, waits for nothing and answers every box with OK; it holds no selection, so nothing it shows
+// can outlive what it shows.
+class GSilentActionView final : public GActionView {
+public:
+    void AddNarrativeLine(const AnsiString&, uint32_t) override {}
+    void PlaySound(int32_t, int32_t) override {}
+    void StopSound(int32_t) override {}
+    void StopLoops() override {}
+    void ProcessMessages() override {}
+    void Wait(uint32_t) override {}
+    void SetBusyCursor(bool) override {}
+    int32_t ShowMsgBox(const AnsiString&, const AnsiString&, int32_t) override { return IDOK; }
+    void ShowSystemMessage(const AnsiString&, const AnsiString&, int32_t) override {}
+    void ShowArrestDialog(GPerson*) override {}
+    void UpdateGroups(GGroupsUpdate) override {}
+    bool PanelHasSelection(int32_t) override { return false; }
+    void RedrawFrames() override {}
+    void Repaint() override {}
+    void CloseScreen() override {}
+    bool ConsumeItem(GGameObject* owner, GBagItem* item, int32_t index) override {
+        return RemoveUsedItem(owner, item, index);
+    }
+};
+
+} // namespace
+
 GActionView& SilentActionView() {
-    static GActionView silent;
+    static GSilentActionView silent;
     return silent;
 }
 

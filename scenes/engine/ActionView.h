@@ -1,7 +1,7 @@
 // What the action engine asks of the screen that shows an action: narrative lines, sounds and loops, the
 // message pump and timed waits, the busy cursor, message boxes, the arrest dialog, and "the state changed,
 // show it anew". The action screen implements it; tests implement a recording one whose waits take no time.
-// Every default does nothing, so a view overrides only what it shows.
+// Every duty is the view's to answer: a screen that forgets one does not compile.
 #pragma once
 
 #include <cstdint>
@@ -28,55 +28,52 @@ public:
     virtual ~GActionView() = default;
 
     // One coloured line of narrative (it may hold "\n" breaks); the log scrolls to its end and repaints.
-    virtual void AddNarrativeLine(const AnsiString& text, uint32_t colour) { (void)text, (void)colour; }
+    virtual void AddNarrativeLine(const AnsiString& text, uint32_t colour) = 0;
 
     // A sound at a scene distance (0 for the crew). A sound whose table row has a wait pumps the queue once
     // and sleeps before returning; music and alarms loop until stopped.
-    virtual void PlaySound(int32_t number, int32_t distance) { (void)number, (void)distance; }
-    virtual void StopSound(int32_t number) { (void)number; }
+    virtual void PlaySound(int32_t number, int32_t distance) = 0;
+    virtual void StopSound(int32_t number) = 0;
     // Stops the music and every looping alarm.
-    virtual void StopLoops() {}
+    virtual void StopLoops() = 0;
 
     // Lets the screen handle what is waiting in the message queue, once.
-    virtual void ProcessMessages() {}
+    virtual void ProcessMessages() = 0;
     // A pause in the narrative.
-    virtual void Wait(uint32_t milliseconds) { (void)milliseconds; }
+    virtual void Wait(uint32_t milliseconds) = 0;
     // The hourglass while a step plays its sounds; false puts back the cursor it replaced.
-    virtual void SetBusyCursor(bool busy) { (void)busy; }
+    virtual void SetBusyCursor(bool busy) = 0;
 
     // The game's message box (yes-no questions too); answers IDOK, IDYES or IDNO.
-    virtual int32_t ShowMsgBox(const AnsiString& text, const AnsiString& caption, int32_t flags) {
-        (void)text, (void)caption, (void)flags;
-        return IDOK;
-    }
+    virtual int32_t ShowMsgBox(const AnsiString& text, const AnsiString& caption, int32_t flags) = 0;
     // The system's own message box, for an error in a crime script.
-    virtual void ShowSystemMessage(const AnsiString& text, const AnsiString& caption, int32_t flags) {
-        (void)text, (void)caption, (void)flags;
-    }
+    virtual void ShowSystemMessage(const AnsiString& text, const AnsiString& caption, int32_t flags) = 0;
     // The hero's arrest, shown modally until it closes.
-    virtual void ShowArrestDialog(GPerson* hero) { (void)hero; }
+    virtual void ShowArrestDialog(GPerson* hero) = 0;
 
     // The panels show their groups anew, dropping what the update names.
-    virtual void UpdateGroups(GGroupsUpdate update) { (void)update; }
-    // Whether panel n (0 to 7, the state's panel order) has a selected object.
-    virtual bool PanelHasSelection(int32_t panel) {
-        (void)panel;
-        return false;
-    }
+    virtual void UpdateGroups(GGroupsUpdate update) = 0;
+    // Whether panel n (0 to 7, the state's panel order) has a selected object: whatever the screen shows of
+    // the panel's group counts, since a group about to be emptied is let go of only when this answers true.
+    virtual bool PanelHasSelection(int32_t panel) = 0;
     // The details, panels and items are redrawn from the world.
-    virtual void RedrawFrames() {}
+    virtual void RedrawFrames() = 0;
     // Something changed: the screen paints itself anew (icons, choice lines, OK button, gauges, caption).
-    virtual void Repaint() {}
+    virtual void Repaint() = 0;
     // Ends the modal run of the screen (the OK button of a finished action).
-    virtual void CloseScreen() {}
+    virtual void CloseScreen() = 0;
 
     // An item used up in the action leaves its owner (index -1: wherever it lies); the screen lets go of it
-    // where it showed it. False when the owner did not hold it. The default only removes it.
-    virtual bool ConsumeItem(GGameObject* owner, GBagItem* item, int32_t index);
+    // where it showed it, then takes it out through RemoveUsedItem. False when the owner did not hold it.
+    virtual bool ConsumeItem(GGameObject* owner, GBagItem* item, int32_t index) = 0;
 };
 
 // The view that shows nothing; a state starts with it.
 GActionView& SilentActionView();
+
+// Takes an item used up in the action out of its owner (index -1: wherever it lies) through the world's host,
+// so that the windows behind the action screen let go of it too. False when the owner did not hold it.
+bool RemoveUsedItem(GGameObject* owner, GBagItem* item, int32_t index);
 
 // Appends one coloured line to the narrative; a null text counts as empty.
 void AddNarrative(GActionState& s, const char* text, uint32_t colour);

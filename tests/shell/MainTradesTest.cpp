@@ -22,6 +22,7 @@
 #include "shell/Gameover.h"
 #include "shell/Map.h"
 #include "support/FileHelpers.h"
+#include "support/FramePoints.h"
 #include "support/PaintedRows.h"
 #include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
@@ -31,35 +32,6 @@
 #include "world/Objects.h"
 
 namespace {
-
-// The middle of a group's pin in the map picture.
-TPoint PinCentre(const GGroup* g) { return Point(16 * g->PinX + 19, 16 * g->PinY + 19); }
-
-// The middle of the object's icon in a panel showing its group.
-TPoint IconCentre(const TfGroup* panel, const GGameObject* object) {
-    std::vector<GGameObject*> objects = GetGroupObjects(panel->Group);
-    for (int32_t n = 0; n < static_cast<int32_t>(objects.size()); ++n) {
-        int32_t x = 0, y = 0;
-        if (objects[n] == object && GetGroupCell(panel->Group, n, x, y)) return Point(x + 16, y + 16);
-    }
-    ADD_FAILURE() << "the object is not in the panel";
-    return Point(-100, -100);
-}
-
-// The middle of the item's slot in an items frame that shows every item of its object.
-TPoint SlotCentre(const GGameObject* owner, const GBagItem* item) {
-    int32_t counter[ItemSectionCount] = {};
-    for (int32_t i = 0; i < owner->ItemCount; ++i) {
-        const GBagItem* it = owner->Items[i];
-        const GItemSection& section = owner->ItemSections[it->Section];
-        int32_t& n = counter[it->Section];
-        if (n >= section.Capacity) continue;
-        if (it == item) return Point(section.Cells[n].X + 16, section.Cells[n].Y + 16);
-        ++n;
-    }
-    ADD_FAILURE() << "the item has no slot";
-    return Point(-100, -100);
-}
 
 std::vector<uint8_t> Pixels(const TBitmap* b) {
     std::vector<uint8_t> p;

@@ -1,12 +1,14 @@
 // A host that records the system message boxes the world shows, installed for the life of the recorder.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
-#include "world/Host.h"
+#include "support/RecordingHost.h"
 
-class MessageRecorder : public GWorldHost {
+class MessageRecorder : public RecordingHost {
 public:
     struct Message {
         std::string Text;

@@ -60,9 +60,14 @@ public:
     }
     void ShowArrestDialog(GPerson* hero) override { ArrestDialogs.push_back(hero); }
     void UpdateGroups(GGroupsUpdate) override { ++GroupUpdates; }
+    // It keeps no selection, so no panel has one to let go of.
+    bool PanelHasSelection(int32_t) override { return false; }
     void RedrawFrames() override { ++Redraws; }
     void Repaint() override { ++Repaints; }
     void CloseScreen() override { ++Closes; }
+    bool ConsumeItem(GGameObject* owner, GBagItem* item, int32_t index) override {
+        return RemoveUsedItem(owner, item, index);
+    }
 
     AnsiString AllText() const {
         AnsiString all;
