@@ -322,7 +322,7 @@ private:
             } else {
                 d += "贿赂的数目越大，我方通缉指数减半的几率越高。";
                 d += "\n若支付" + FormatMoney(5000) + "，通缉指数减半的概率为" +
-                     Num(static_cast<int64_t>(std::trunc(100.0 * BribeChance(5000, r, g->Goodwill)))) + "%.";
+                     Num(WholePercent(BribeChance(5000, r, g->Goodwill))) + "%.";
                 if (!s.PaySucceeded) PayText("5000");
             }
             Set(v.Btn2, RowPay, "支付贿款");
@@ -347,7 +347,7 @@ private:
         } else {
             d += s.PaySucceeded ? "通过打探，你结识了新的联络人!" : "支付的情报费越可观，结识新联络人的机会就越大。";
             d += "\n若支付" + FormatMoney(500) + "，结识新人的几率为" +
-                 Num(static_cast<int64_t>(std::trunc(100.0 * InformerChance(500, g->Goodwill)))) + "%.";
+                 Num(WholePercent(InformerChance(500, g->Goodwill))) + "%.";
             Set(v.Btn2, RowPay, "支付情报费");
             if (!s.PaySucceeded) PayText("500");
         }

@@ -19,9 +19,7 @@ namespace {
 
 const char ProfessionBonus[] = "15";
 
-// Whole percent of a chance, cut toward zero. A hair is added first so that a chance made of binary fractions
-// (readiness 30 gives 0.15) reads as its whole percent and not one below.
-AnsiString Percent(long double chance) { return IntToStr(static_cast<int64_t>(std::trunc(chance * 100 + 1e-9L))); }
+AnsiString Percent(long double chance) { return IntToStr(WholePercent(chance)); }
 
 // Lower case of the Latin letters only: a GBK pair is copied untouched, so its trail byte is never changed.
 AnsiString LowerLatin(const AnsiString& text) {

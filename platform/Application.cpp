@@ -135,6 +135,7 @@ void TApplication::SetBackend(std::unique_ptr<TBackend> b) {
     backend = std::move(b);
     mouseControl = hintControl = capture = nullptr;
     captureForm = mouseForm = nullptr;
+    pointerKnown = pointerStale = false;
     buttons = 0;
     drag = DragState();
     heldCloses.clear();
@@ -198,6 +199,7 @@ void TApplication::FormDestroyed(TForm* f) {
         if (backend) backend->CaptureMouse(false);
     }
     if (mouseForm == f) mouseForm = nullptr;
+    pointerStale = true;
     if (tooltipForm == f) tooltipForm = nullptr, tooltipShown = false;
     if (quitAsked == f) quitAsked = nullptr;
     if (backend) backend->DestroyWindow(f);
@@ -251,6 +253,7 @@ void TApplication::ShowForm(TForm* f) {
         backend->RaiseWindow(f);
     }
     Screen->ActiveForm = f;
+    pointerStale = true;
     if (!wasVisible && f->OnShow) f->OnShow(f);
 }
 
@@ -259,6 +262,7 @@ void TApplication::HideForm(TForm* f) {
     f->Visible = false;
     f->windowShown = false;
     if (backend) backend->SyncWindow(f);
+    pointerStale = true;
     if (tooltipForm == f) tooltipShown = false;
     if (captureForm == f) {
         captureForm = nullptr;
@@ -454,6 +458,7 @@ bool TApplication::Housekeep() {
     }
     bool fired = FireDueTimers();
     for (size_t i = 0; i < Screen->Forms.size(); ++i) SyncWindow(Screen->Forms[i]);
+    if (pointerStale && processDepth == 0) RecheckPointer();
     UpdateHint();
     UpdateCursor();
     return fired;
@@ -560,6 +565,11 @@ void TApplication::HandlePendingDroppingInput() {
 }
 
 void TApplication::Dispatch(const TBackendEvent& ev) {
+    // What a press or a release sets off (a drop, a click, a box) and a window moved may change what lies under
+    // the pointer. Keys, the wheel and timers do not count: a list that follows the pointer would take back the
+    // item a key moved to.
+    if (ev.kind == TBackendEvent::MouseDown || ev.kind == TBackendEvent::MouseUp || ev.kind == TBackendEvent::Moved)
+        pointerStale = true;
     switch (ev.kind) {
     case TBackendEvent::MouseDown:
     case TBackendEvent::MouseUp:
@@ -608,6 +618,7 @@ TControl* TApplication::ControlAt(TForm* f, TPoint client, bool enabledOnly) con
 void TApplication::HandleMouse(const TBackendEvent& ev) {
     mousePos = Point(ev.x, ev.y);
     mouseForm = ev.form;
+    pointerKnown = true;
     switch (ev.kind) {
     case TBackendEvent::MouseDown:
         // A press that reaches no control leaves the cursor as it was.
@@ -753,6 +764,40 @@ void TApplication::UpdateMouseControl() {
         now->MouseEnter();
         now->Invalidate();
     }
+}
+
+// What lies under a pointer that has not moved may have changed since the last motion: a drop or a click
+// redrew a panel, a closed box uncovered the window below. The control under the pointer hears of the pointer
+// again, as though it had moved there (as the desktop tells a window that turns up under a still pointer), so
+// that what it works out from the pointer's place (a cell's hint, a hover) is of what it shows now. Once for
+// each such change, never for the motion it sends, so an idle program stays idle.
+void TApplication::RecheckPointer() {
+    pointerStale = false;
+    if (!pointerKnown || buttons || capture || drag.active || drag.pending) return;
+    TForm* f = mouseForm && mouseForm->Visible ? mouseForm : FormUnderPointer();
+    // A menu or a drop-down list picks the item under the pointer as it moves: one that opens under a still
+    // pointer waits for a real motion, and the keys that step through it keep their item.
+    if (!AcceptsInput(f) || f->IsPopup) return;
+    mouseForm = f;
+    UpdateMouseControl();
+    TControl* c = ControlAt(f, Point(mousePos.x - f->Left, mousePos.y - f->Top), true);
+    if (!c) return;
+    lastMove = mousePos;
+    TPoint local = c->ScreenToClient(mousePos);
+    c->MouseMove(0, local.x, local.y);
+}
+
+// The window the pointer is over once the one it was over has gone: the desktop says so with its next motion;
+// until then the top window of the program that holds the point.
+TForm* TApplication::FormUnderPointer() const {
+    auto holds = [this](const TForm* f) {
+        return f && f->Visible && Inside(f, mousePos.x - f->Left, mousePos.y - f->Top);
+    };
+    for (TForm* f : {TopModal(), Screen->ActiveForm, MainForm})
+        if (holds(f)) return f;
+    for (auto f = Screen->Forms.rbegin(); f != Screen->Forms.rend(); ++f)
+        if (holds(*f)) return *f;
+    return nullptr;
 }
 
 void TApplication::UpdateHint() {

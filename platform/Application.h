@@ -174,6 +174,10 @@ private:
     TForm* captureForm = nullptr;
     TForm* mouseForm = nullptr;
     TPoint mousePos;
+    bool pointerKnown = false; // a mouse event has put the pointer somewhere
+    // Something may have changed under a pointer that stays still (a press, a release, a window shown, hidden
+    // or moved): the control under it is told of the pointer again before the hint is worked out.
+    bool pointerStale = false;
     TPoint lastMove; // where the last press or motion handed to a control put the pointer
     TShiftState buttons = 0;
     uint32_t lastClickTime = 0;
@@ -214,6 +218,8 @@ private:
     void UpdateMouseControl();
     void UpdateCursor();
     void UpdateHint();
+    void RecheckPointer();
+    TForm* FormUnderPointer() const;
     void DragMove(TPoint screen);
     void StartDrag();
     void FinishDrag(bool drop, TPoint screen);

@@ -70,6 +70,8 @@ int32_t SaturatedInt32(int64_t value) {
     return static_cast<int32_t>(value);
 }
 
+int32_t WholePercent(long double chance) { return TruncatedInt32(chance * 100 + 1e-4L); }
+
 AnsiString FormatMoney(int32_t amount) {
     int64_t value = amount;
     AnsiString text;

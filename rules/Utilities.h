@@ -75,6 +75,10 @@ int32_t TruncatedInt32(long double value);
 int32_t SaturatedInt32(int64_t value);
 
 AnsiString FormatMoney(int32_t amount);
+// Whole percent of a chance, cut toward zero, as the information windows write it. A hair is added first, so that
+// a chance made of binary fractions (readiness 30 gives 0.15) or kept in a float (0.39 is held a little below it)
+// reads as its whole percent and not one below.
+int32_t WholePercent(long double chance);
 // Right is inside, Bottom is not.
 bool PointInRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t x, int32_t y);
 // Copies at most size - 1 bytes and zero-fills the rest of the field; never leaves half a GBK character.

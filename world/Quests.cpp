@@ -88,13 +88,13 @@ bool OfferBatch(Offer& offer) {
         q.MinCondition = 90;
         q.PriceMultiplier = 2;
         q.DaysLeft = Random(11) + 6 * c + 5;
-        head = "要一批车，赏金双倍，";
+        head = "要一批车，赏金双倍";
         break;
     default:
         q.MinCondition = 95;
         q.PriceMultiplier = 3;
         q.DaysLeft = Random(11) + 7 * c + 5;
-        head = "要一批车，赏金三倍，";
+        head = "要一批车，赏金三倍";
         break;
     }
     const AnsiString count = std::to_string(c);

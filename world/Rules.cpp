@@ -19,7 +19,14 @@ const long double Hundredth = 0.01L;
 // Room left on a -100 to 100 scale, toward whichever end the value is nearer to leaving.
 int32_t RoomOf(int32_t value) { return value > 0 ? 100 - value : 100 + value; }
 
-// Police record of one set of trace slots; the finding texts joined with ", ".
+// A slot's text ends in a comma where it is written to run on in a sentence; in a list of findings the names
+// are joined with ", " and the list ends in a full stop, so that comma is left off.
+AnsiString FindingName(AnsiString text) {
+    if (!text.empty() && text.back() == ',') text.pop_back();
+    return text;
+}
+
+// Police record of one set of trace slots; the finding names joined with ", ".
 AnsiString RecordSlots(GTraceSlot* slots, int count, float p, AnsiString (*slotText)(int32_t)) {
     AnsiString found;
     for (int i = 0; i < count; ++i) {
@@ -30,7 +37,7 @@ AnsiString RecordSlots(GTraceSlot* slots, int count, float p, AnsiString (*slotT
         slot.RecordIsOfChange = slot.Changed;
         slot.DayRecorded = GameDay;
         if (!found.empty()) found += ", ";
-        found += slotText(i);
+        found += FindingName(slotText(i));
     }
     return found;
 }

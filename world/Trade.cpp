@@ -29,14 +29,15 @@ AnsiString Num(int64_t n) { return IntToStr(n); }
 
 int32_t Clamp32(int64_t n) { return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX)); }
 
-// Money text for any typed amount: FormatMoney's separators, also past 32 bits.
+// Money text for any typed amount: FormatMoney's separators, also past 32 bits. Such an amount has ten digits or
+// more, and FormatMoney marks only the last two groups of three.
 AnsiString MoneyText(int64_t amount) {
     if (amount >= INT32_MIN && amount <= INT32_MAX) return FormatMoney(static_cast<int32_t>(amount));
-    AnsiString digits = Num(amount < 0 ? -amount : amount);
-    int64_t n = static_cast<int64_t>(digits.size());
-    if (n >= 7) digits.insert(static_cast<size_t>(n - 6), ",");
-    digits.insert(digits.size() - 3, ",");
-    return (amount < 0 ? "-$" : "$") + digits;
+    const uint64_t magnitude = amount < 0 ? 0 - static_cast<uint64_t>(amount) : static_cast<uint64_t>(amount);
+    const AnsiString digits = std::to_string(magnitude);
+    const size_t n = digits.size();
+    return AnsiString(amount < 0 ? "-$" : "$") + digits.substr(0, n - 6) + "," + digits.substr(n - 6, 3) + "," +
+           digits.substr(n - 3);
 }
 
 void Log(GObjectInfoOutcome& o, const AnsiString& text, uint32_t colour) {

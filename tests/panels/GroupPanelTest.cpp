@@ -675,6 +675,25 @@ TEST_F(GroupPanelFrames, ACrewMemberDraggedIntoTheHideoutMoves) {
     EXPECT_TRUE(host.MsgBoxes.empty());
 }
 
+// A member dropped where his icon then stands: the hint under the pointer, unmoved since the release, is his,
+// not the empty hideout's it was before the drag.
+TEST_F(GroupPanelFrames, AfterADropTheHintIsOfWhatNowLiesUnderThePointer) {
+    GGroup* crew = MakeGroup(GroupCrew);
+    GGroup* hideout = MakeGroup(GroupHideout);
+    MakePerson(crew, 1);
+    GPerson* mate = MakePerson(crew, 2);
+    mate->Name = "阿健";
+    Show(crew, hideout);
+    const TPoint place = CellCentre(hideout, 0);
+    driver.MoveTo(right->Img, place.x, place.y);
+    const AnsiString before = Application->Hint();
+    EXPECT_EQ(before, hideout->GetName());
+    DragIcon(1, place.x, place.y);
+    ASSERT_EQ(mate->GroupId, hideout->Id);
+    EXPECT_EQ(Application->Hint(), "阿健");
+    EXPECT_EQ(right->Img->Hint, "阿健");
+}
+
 TEST_F(GroupPanelFrames, RefusedMovesShowTheirTextAndMoveNothing) {
     GGroup* crew = MakeGroup(GroupCrew);
     GCar* car = MakeCar(crew, 1, 4, 0, true);

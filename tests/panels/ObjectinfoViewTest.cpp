@@ -315,6 +315,40 @@ TEST_F(ObjectInfoView, InformerByOutcomeOfTheLastPayment) {
     }
 }
 
+// The chances are kept as floats, where 0.39 is held a little below it: the percent is the one the sheets write,
+// not one point low.
+TEST_F(ObjectInfoView, TheOfficialsAndTheInformersChancesReadAsWholePercents) {
+    GGroup* officers = MakeGroup(GroupOfficer);
+    GServPlace* official = MakeServPlace(officers, ServOfficial, 2, "Officer");
+    GGroup* informers = MakeGroup(GroupInformer);
+    GServPlace* informer = MakeServPlace(informers, ServInformer, 3, "线人");
+    struct Case {
+        const char* what;
+        GServPlace* place;
+        int32_t readiness;
+        double goodwill;
+        const char* tail;
+    } cases[] = {
+        {"a bribe of 0.39", official, 44, 0, "通缉指数减半的概率为39%."},
+        {"a bribe of 0.32", official, 72, 0, "通缉指数减半的概率为32%."},
+        {"a bribe of 0.375", official, 50, 0, "通缉指数减半的概率为37%."},
+        {"a bribe of 0.43", official, 30, 2, "通缉指数减半的概率为43%."},
+        {"an informer of 0.29", informer, 50, 8, "结识新人的几率为29%."},
+        {"an informer of 0.325", informer, 50, 15, "结识新人的几率为32%."},
+        {"an informer of 0.25", informer, 50, 0, "结识新人的几率为25%."},
+        {"an informer past 1", informer, 50, 400, "结识新人的几率为100%."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Cities[0].PoliceReadiness = c.readiness;
+        FindGroup(c.place->GroupId)->Goodwill = c.goodwill;
+        TObjectInfoState state;
+        state.Object = c.place;
+        TObjectInfoView v = BuildObjectInfoView(state);
+        EXPECT_TRUE(EndsWith(v.Description, c.tail)) << v.Description;
+    }
+}
+
 TEST_F(ObjectInfoView, PersonButtonsByRoleModeAndCall) {
     struct Case {
         const char* name;

@@ -597,6 +597,64 @@ TEST(Forms, HintFollowsTheMouseAndTheTooltipWaits) {
     EXPECT_EQ(Application->TooltipForm(), nullptr) << "a press hides the tooltip";
 }
 
+// A picture of two cells whose hint its motion handler works out from the pointer's place, as the game's panels
+// do. Whatever changes the cells under a pointer that stays still (a click, a box that closes away from it or
+// under it) shows the new cell's hint with no motion in between; the motion the application sends for that is
+// one for each change, never again while nothing happens.
+TEST(Forms, AHintFollowsWhatChangedUnderAStillPointer) {
+    TDriver d;
+    SampleForm s;
+    s.timer->SetEnabled(false);
+    std::vector<AnsiString> cells = {"甲", "乙"};
+    int moves = 0;
+    s.img->OnMouseMove = [&](TObject*, TShiftState, int x, int) {
+        ++moves;
+        s.img->Hint = cells[x < 25 ? 0 : 1];
+    };
+    s.img->OnClick = [&](TObject*) { cells[0] = "丙"; };
+    TForm* box = new TForm(Application);
+    box->SetBounds(600, 500, 120, 60);
+    TSpeedButton* btnOk = new TSpeedButton(box);
+    btnOk->SetBounds(10, 10, 40, 24);
+    btnOk->OnClick = [&](TObject*) { box->ModalResult = mrOk; };
+    s.form->KeyPreview = true;
+    s.form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+        if (key == VK_F6) box->ShowModal();
+    };
+    d.MoveTo(s.img, 5, 5);
+    EXPECT_EQ(Application->Hint(), "甲");
+
+    d.Click(s.img, 5, 5);
+    EXPECT_EQ(Application->Hint(), "丙") << "after a click that changed the cell";
+
+    // A box away from the pointer, closed without the pointer going there.
+    d.OnModal = [&](TForm* top) {
+        cells[0] = "丁";
+        top->ModalResult = mrOk;
+    };
+    d.Key(VK_F6);
+    EXPECT_EQ(Application->Hint(), "丁") << "after a box closed elsewhere";
+
+    // A box over the picture, closed by a click on its button: the pointer is then over the picture's right cell.
+    const TPoint cell = s.img->ClientToScreen(Point(35, 5));
+    box->Left = cell.x - 30, box->Top = cell.y - 22; // the button's centre over the cell
+    d.OnModal = [&](TForm*) {
+        cells[1] = "戊";
+        d.Click(btnOk);
+    };
+    d.Key(VK_F6);
+    ASSERT_EQ(Application->MousePos().x, cell.x);
+    EXPECT_EQ(Application->Hint(), "戊") << "after a box under the pointer closed";
+
+    const int movesBefore = moves;
+    d.Advance(Application->HintPause + 10);
+    Application->Idle();
+    EXPECT_EQ(Application->TooltipText(), "戊");
+    EXPECT_EQ(Application->TooltipForm(), s.form);
+    EXPECT_EQ(moves, movesBefore) << "no motion is made up while nothing happens";
+    delete box;
+}
+
 // The tooltip's box, found by its fill: its frame one pixel around the fill, and the frame's place.
 struct TooltipBox {
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1; // the frame's outer edges, inclusive

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -46,6 +48,65 @@ TEST_F(LocationTest, PinsDisabledByMode) {
     EXPECT_FALSE(form.btnOk->Visible);
     form.HitTestPins(DestinationPins[1].X + 4, DestinationPins[1].Y + 4);
     EXPECT_EQ(form.HoveredDestination, 2);
+}
+
+// How well navy text reads on a colour: the ratio of their relative luminances, lighter over darker, each
+// plus 0.05. Text wants 4.5 or more.
+double NavyContrast(TColor c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    auto luminance = [&](TColor k) {
+        return 0.2126 * channel(GetRValue(k)) + 0.7152 * channel(GetGValue(k)) + 0.0722 * channel(GetBValue(k));
+    };
+    const double text = luminance(clNavy), ground = luminance(c);
+    return (std::max(text, ground) + 0.05) / (std::min(text, ground) + 0.05);
+}
+
+// Each destination's name, where the dialog writes it on the world map, lies on a ground that navy reads on,
+// every pixel of its box, with no coast or island through it; and no pin's pixel falls inside any name's box.
+TEST_F(LocationTest, EveryDestinationsNameReadsOnTheWorldMapClearOfThePins) {
+    TBitmap map, pin, measure;
+    LoadImage(&map, "map_world");
+    LoadImage(&pin, "pin_unfocused");
+    ASSERT_FALSE(map.Empty());
+    ASSERT_FALSE(pin.Empty());
+    const TPoint mapAt = Point(60, 100);
+    measure.SetSize(1, 1);
+    measure.Canvas()->Font.Name = "Arial";
+    measure.Canvas()->Font.SetSize(9);
+    std::vector<TRect> boxes;
+    for (int i = 0; i < RetireDestinations; ++i) {
+        const TPoint extent = measure.Canvas()->TextExtent(GetRetireDestinationName(i + 1));
+        const TPoint at = Point(DestinationLabels[i].X, DestinationLabels[i].Y + MapTop);
+        boxes.push_back(Rect(at.x, at.y, at.x + extent.x, at.y + extent.y));
+    }
+    for (int i = 0; i < RetireDestinations; ++i) {
+        SCOPED_TRACE(i + 1);
+        const TRect& box = boxes[static_cast<size_t>(i)];
+        ASSERT_GE(box.Left, mapAt.x);
+        ASSERT_LE(box.Right, mapAt.x + map.Width());
+        double worst = 100;
+        TPoint worstAt;
+        for (int y = box.Top; y < box.Bottom; ++y)
+            for (int x = box.Left; x < box.Right; ++x) {
+                const double c = NavyContrast(map.Canvas()->Pixels(x - mapAt.x, y - mapAt.y));
+                if (c < worst) worst = c, worstAt = Point(x, y);
+            }
+        EXPECT_GE(worst, 4.5) << "the ground at " << worstAt.x << "," << worstAt.y << " of the name's box " << box.Left
+                              << "," << box.Top << " - " << box.Right << "," << box.Bottom;
+        const TColor key = pin.TransparentColor();
+        const TPoint corner = Point(DestinationPins[i].X, DestinationPins[i].Y + MapTop);
+        for (int y = 0; y < pin.Height(); ++y)
+            for (int x = 0; x < pin.Width(); ++x) {
+                if (pin.Canvas()->Pixels(x, y) == key) continue;
+                for (const TRect& b : boxes)
+                    ASSERT_FALSE(corner.x + x >= b.Left && corner.x + x < b.Right && corner.y + y >= b.Top &&
+                                 corner.y + y < b.Bottom)
+                        << "the pin's pixel " << x << "," << y << " in the name at " << b.Left << "," << b.Top;
+            }
+    }
 }
 
 TEST_F(LocationTest, SwitchingPicksOnlyCrewCitiesAndPassesNoDay) {

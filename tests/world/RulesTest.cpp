@@ -196,8 +196,8 @@ TEST_F(Rules, InvestigationRecordsOnlyTrackableUnchangedSlots) {
     std::vector<AnsiString> findings = {"stale"};
     AnsiString text = RunPoliceInvestigation("News", findings, 1.0f);
     ASSERT_EQ(findings.size(), 2u);
-    EXPECT_EQ(findings[0], "Hero: " + GetPersonFeatureText(0) + ", " + GetPersonFeatureText(3) + ".\n");
-    EXPECT_EQ(findings[1], "Van: " + GetCarEvidenceText(12) + ".\n");
+    EXPECT_EQ(findings[0], "Hero: 面部特征, 眼睛颜色.\n");
+    EXPECT_EQ(findings[1], "Van: 车辆引擎编号.\n");
     EXPECT_TRUE(text == "News他们已经知道了有关你的部分线索...\n" || text == "News他们已掌握了部分有关你的信息...\n" ||
                 text == "News他们已将有关你的信息广为散布...\n")
         << text;
@@ -207,6 +207,37 @@ TEST_F(Rules, InvestigationRecordsOnlyTrackableUnchangedSlots) {
     EXPECT_EQ(hero->FeatureSlots[1].OnRecord, 0) << "a changed slot";
     EXPECT_EQ(hero->FeatureSlots[2].OnRecord, 0) << "an untrackable slot";
     EXPECT_EQ(street->EvidenceSlots[0].OnRecord, 0) << "a car that is not the gang's";
+}
+
+// The feature names and the last five evidence names end in a comma, the first eight evidence names do not: a
+// line of findings has one ", " between names and one full stop at its end, whichever they are.
+TEST_F(Rules, InvestigationFindingsReadAsOneListEndingInAFullStop) {
+    struct Case {
+        const char* what;
+        std::vector<int> features, evidence;
+        const char* line;
+    } cases[] = {
+        {"three features", {0, 2, 4}, {}, "Hero: 面部特征, 发型, 穿戴装饰."},
+        {"one feature", {1}, {}, "Hero: 头发颜色."},
+        {"evidence without commas", {}, {0, 7}, "Van: 侧面车窗破碎, 无法出具车辆保险证明."},
+        {"evidence with and without", {}, {5, 8, 12}, "Van: 车体有子弹贯穿的痕迹, 车辆制造商及生产型号, 车辆引擎编号."},
+        {"one evidence with a comma", {}, {9}, "Van: 车辆颜色."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearTestWorld();
+        crew = MakeGroup(2);
+        hero = MakePerson(crew, 1);
+        hero->Name = "Hero";
+        GCar* car = MakeCar(MakeGroup(4), 1);
+        car->Name = "Van";
+        for (int slot : c.features) hero->FeatureSlots[slot].Trackable = 1;
+        for (int slot : c.evidence) car->EvidenceSlots[slot].Trackable = 1;
+        std::vector<AnsiString> findings;
+        RunPoliceInvestigation("", findings, 1.0f);
+        ASSERT_EQ(findings.size(), 1u);
+        EXPECT_EQ(findings[0], AnsiString(c.line) + "\n");
+    }
 }
 
 TEST_F(Rules, InvestigationWithNothingTrackable) {

@@ -6,6 +6,7 @@
 
 #include "rules/Random.h"
 #include "rules/Utilities.h"
+#include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
 #include "world/CityMap.h"
 #include "world/Game.h"
@@ -309,6 +310,47 @@ TEST_F(Simulation, QuestExpiresOnItsLastDay) {
     }
     map.GenerateQuests(1);
     EXPECT_EQ(QuestCount, 0);
+}
+
+// A dealer's order for a batch of cars, of each kind: its reward, then one comma before the price paid apart.
+TEST_F(Simulation, BatchOrdersReadWithOneCommaBeforeThePricePaidApart) {
+    struct Case {
+        int32_t kind;
+        TDraws reward;
+        int32_t ending;
+        const char* text;
+    } cases[] = {
+        {0,
+         {{"the reward", 5000, 500}},
+         0,
+         "我要一批车，赏金为$1,500，车价另付，车的成色不能低于80。如果你能弄到的话，请想法搞3辆来给我。"},
+        {1,
+         {{"the reward", 7000, 0}},
+         3,
+         "我要一批车，赏金为$2,000，车价另付，车的成色不能低于85。你能帮我弄上3辆这样的车么？"},
+        {2, {}, 1, "要一批车，赏金双倍，车价另付，车的成色不能低于90。我打算收进这样的3辆车。"},
+        {3, {}, 2, "要一批车，赏金三倍，车价另付，车的成色不能低于95。交易车辆的数量定为3。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        FreeWorld();
+        ClearWorld();
+        GServPlace* dealer = new GServPlace;
+        dealer->PlaceType = ServDealer;
+        dealer->ObjectId = 1;
+        dealer->GroupId = MakeGroup(20, 1)->Id;
+        ServPlaces[ServPlaceCount++] = dealer;
+        ScriptedRandom draws(TDraws{{"an offer today", ChanceRange, 0},
+                                    {"which offer: a batch", 10, 2},
+                                    {"the dealer", 1, 0},
+                                    {"three cars", 4, 1},
+                                    {"the kind of order", 4, c.kind}} +
+                             c.reward +
+                             TDraws{{"the days", 11, 0}, {"the ending", 4, c.ending}, {"the announcement", 3, 0}});
+        map.GenerateQuests(1);
+        ASSERT_EQ(QuestCount, 1);
+        EXPECT_EQ(Quests[0]->Text, c.text);
+    }
 }
 
 TEST_F(Simulation, TheftQuestThatCannotBeListedLeavesNoItemBehind) {

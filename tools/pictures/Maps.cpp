@@ -265,7 +265,17 @@ void CountryMap(TBitmap& b) {
     p.Ellipse(248, 40, 8, 3, Water);
 }
 
-// The destinations of a retirement: ocean, the west of the continent, islands.
+// Where the retirement dialog writes the destinations' names on this map, in its pixels: the dialog's label
+// points less the map's corner (60, 100) and plus the 20 pixels it draws everything lower. The names are in
+// Arial 9, a Chinese character 12 pixels wide and the line 14 high.
+struct GMapLabel {
+    int x, y, characters;
+};
+const GMapLabel DestinationLabels[] = {{18, 160, 3}, {48, 48, 9}, {96, 136, 4}, {188, 128, 3}};
+
+// The destinations of a retirement: ocean, the west of the continent, islands; each destination's name on a
+// paper ground, which navy reads on where the sea would swallow it, and no coast or island runs under a name.
+// Each pin's point comes down onto the top edge of its name's ground.
 void WorldMap(TBitmap& b) {
     Prepare(b, 260, 180, Water);
     Painter p(b);
@@ -278,16 +288,23 @@ void WorldMap(TBitmap& b) {
                                 96,  200, 96,  188, 100, 182, 110, 180, 124, 186, 140, 202, 150, 214, 158, 224, 172,
                                 218, 180, 190, 180, 170, 162, 156, 148, 146, 134, 140, 118, 138, 108, 142, 124, 138,
                                 130, 134, 118, 128, 104, 124, 90,  118, 74,  118, 56,  114, 40,  104, 24};
+    const Rgb coast{90, 70, 40};
     p.Poly(land, Rgb{190, 180, 120});
-    p.PolyLine(land, 1.2, Rgb{90, 70, 40}, true);
-    // Mountains near the ski resort, the islands.
-    for (int i = 0; i < 4; ++i) p.Poly({126.0 + i * 8, 48, 131.0 + i * 8, 38, 136.0 + i * 8, 48}, Rgb{240, 240, 240});
-    for (auto [x, y, r] : {std::tuple{10.0, 164.0, 4.0}, {18.0, 170.0, 3.0}, {26.0, 174.0, 2.5}, {4.0, 160.0, 2.0}})
-        p.DiscO(x, y, r, Rgb{190, 180, 120}, Rgb{90, 70, 40}, 1);
-    // The small islands lie east of the peninsula's tip (226, 112), the long one south of it.
+    p.PolyLine(land, 1.2, coast, true);
+    // Mountains near the ski resort, beside its pin and above its name; the islands of Hawaii under their pin.
+    for (int i = 0; i < 4; ++i) p.Poly({134.0 + i * 8, 44, 139.0 + i * 8, 34, 144.0 + i * 8, 44}, Rgb{240, 240, 240});
+    for (auto [x, y, r] : {std::tuple{9.0, 176.0, 2.6}, {3.0, 174.0, 1.8}, {14.0, 178.0, 1.6}})
+        p.DiscO(x, y, r, Rgb{190, 180, 120}, coast, 1);
+    // The small islands lie east of the peninsula's tip (226, 112), the long one south-east of it, clear of the
+    // name beside the tip.
     for (auto [x, y] : {std::pair{240.0, 104.0}, {245.0, 110.0}, {250.0, 116.0}, {243.0, 120.0}})
-        p.EllipseO(x, y, 3, 1.6, Rgb{210, 200, 140}, Rgb{90, 70, 40}, 0.8);
-    p.EllipseO(228, 134, 15, 3, Rgb{190, 180, 120}, Rgb{90, 70, 40}, 1);
+        p.EllipseO(x, y, 3, 1.6, Rgb{210, 200, 140}, coast, 0.8);
+    p.EllipseO(243, 138, 13, 3, Rgb{190, 180, 120}, coast, 1);
+    // The grounds: one pixel of edge two rows above the name and three columns beside it, and a row below.
+    for (const GMapLabel& l : DestinationLabels) {
+        const double right = l.x + 12.0 * l.characters;
+        p.BoxO(l.x - 2.5, l.y - 1.5, right + 1.5, l.y + 14.5, 2, Rgb{242, 232, 200}, Rgb{120, 92, 56}, 1);
+    }
     p.Grain(0, 0, 260, 180, 0.03, 78);
 }
 
