@@ -896,6 +896,14 @@ protected:
             std::erase(problems, "debt " + std::to_string(i) + ": its lender is gone");
         }
         if (EnemyCount != 0) problems.push_back(std::to_string(EnemyCount) + " enemies left after the action");
+        // Nobody leaves an action knocked out or held, and only the hero stays in the gang dead.
+        for (int32_t i = 0; i < PersonCount; ++i) {
+            const GPerson* p = Persons[i];
+            const std::string name = "person " + std::to_string(p->ObjectId);
+            if (p->IsUnconscious()) problems.push_back(name + " is still knocked out");
+            if (p->Caught) problems.push_back(name + " is still held by the police");
+            if (p->IsDead() && !p->Hero) problems.push_back(name + " is dead and still in the gang");
+        }
         if (ActionScreenOpen) problems.push_back("the action screen is still marked open");
         for (int32_t i = 0; i < GroupCount; ++i) {
             const GGroup* g = Groups[i];
