@@ -56,6 +56,8 @@ namespace {
 
 // What a run on CI plays; a longer run names its own count.
 const int64_t DefaultActions = 2500;
+// A run this long plays every action code.
+const int64_t MinActionsForEveryCode = 1000;
 // A world plays this many actions at most before a new one is made; a world whose game is over is made anew at once.
 const int32_t ActionsPerWorld = 30;
 // Past this many turns the player only tries to end the action; past the last an action that goes on is a fault.
@@ -1031,7 +1033,8 @@ TEST_F(ActionSoak, RandomActionsOfEveryCodePlayedToTheirEndsFreeNothingTheScreen
 #endif
     if (HasFailure()) PrintWhere();
     PrintCounts(index);
-    if (HasFailure()) return;
+    // A short run may miss a code by chance; the default's thousands never do.
+    if (HasFailure() || total < MinActionsForEveryCode) return;
     for (int32_t c = ActStealParked; c <= ActAttacked; ++c)
         EXPECT_GT(counts.Played[c], 0) << "seed " << Place.Seed << ": action code " << c << " was never played";
 }
