@@ -719,6 +719,85 @@ TEST_P(TheTrackerNeedsNoWitnessesTheJammerDoesNot, EachCase) {
 INSTANTIATE_TEST_SUITE_P(CombatTest, TheTrackerNeedsNoWitnessesTheJammerDoesNot,
                          ::testing::ValuesIn(TheTrackerNeedsNoWitnessesTheJammerDoesNotCases), TCaseName());
 
+// The items frame showing one item of an object, selected or under the pointer: it lets go when the screen resets
+// its items, and counts every call that finds the item gone from its owner while it still shows it.
+class ItemShowingView : public RecordingActionView {
+public:
+    GGameObject* Owner = nullptr;
+    GBagItem* Shown = nullptr;
+    int Outlived = 0;
+
+    void AddNarrativeLine(const AnsiString& text, uint32_t colour) override {
+        Check();
+        RecordingActionView::AddNarrativeLine(text, colour);
+    }
+    void PlaySound(int32_t number, int32_t distance) override {
+        Check();
+        RecordingActionView::PlaySound(number, distance);
+    }
+    void UpdateGroups(GGroupsUpdate update) override {
+        if (update.ResetItems) Shown = nullptr;
+        Check();
+        RecordingActionView::UpdateGroups(update);
+    }
+    void RedrawFrames() override {
+        Check();
+        RecordingActionView::RedrawFrames();
+    }
+    void Repaint() override {
+        Check();
+        RecordingActionView::Repaint();
+    }
+
+private:
+    // The pointer is only compared: the item it names may be gone.
+    void Check() {
+        if (Shown == nullptr || Owner->IndexOfItem(Shown) >= 0) return;
+        ++Outlived;
+        Shown = nullptr;
+    }
+};
+
+struct AFittedDeviceLetsTheScreenGoOfTheEmptySlotItFillsCase {
+    const char* name;
+    uint32_t device;
+    int32_t turnAction;
+};
+const AFittedDeviceLetsTheScreenGoOfTheEmptySlotItFillsCase AFittedDeviceLetsTheScreenGoOfTheEmptySlotItFillsCases[] = {
+    {"a tracker into the car", ItemPocketTracker, TurnFitTracker},
+    {"a jammer into the car", ItemGpsJammer, TurnFitJammer},
+};
+class AFittedDeviceLetsTheScreenGoOfTheEmptySlotItFills
+    : public CombatTest,
+      public ::testing::WithParamInterface<AFittedDeviceLetsTheScreenGoOfTheEmptySlotItFillsCase> {};
+
+TEST_P(AFittedDeviceLetsTheScreenGoOfTheEmptySlotItFills, EachCase) {
+    const AFittedDeviceLetsTheScreenGoOfTheEmptySlotItFillsCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    // The car the gang has just taken: the items frame shows all its items, the empty slots too.
+    GCar* receiver = TargetCar();
+    receiver->GangOwned = 1;
+    Give(hero, c.device);
+    const int32_t section = static_cast<int32_t>(ItemInfo(c.device).PreferredSection);
+    ItemShowingView shows;
+    shows.Owner = receiver;
+    for (int32_t i = 0; i < receiver->ItemCount; ++i)
+        if (receiver->Items[i]->Section == section) shows.Shown = receiver->Items[i];
+    ASSERT_NE(shows.Shown, nullptr) << "the empty slot";
+    ASSERT_NE(shows.Shown->Info.Placeholder, 0);
+    s.View = &shows;
+    {
+        ScriptedRandom none({});
+        DoTurnAction(s, crew, c.turnAction, nullptr);
+    }
+    s.View = &view;
+    EXPECT_EQ(receiver->ItemSections[section].Used, 1) << "the device is fitted";
+    EXPECT_EQ(shows.Outlived, 0) << "the slot's record went while the screen showed it";
+    EXPECT_EQ(shows.Shown, nullptr);
+}
+INSTANTIATE_TEST_SUITE_P(CombatTest, AFittedDeviceLetsTheScreenGoOfTheEmptySlotItFills,
+                         ::testing::ValuesIn(AFittedDeviceLetsTheScreenGoOfTheEmptySlotItFillsCases), TCaseName());
+
 struct APhotoNeedsTheCameraInHandCase {
     const char* name;
     bool camera;
