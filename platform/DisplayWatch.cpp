@@ -55,9 +55,8 @@ _XDisplay* WatchDisplayConnection(SDL_Window* window, TDisplayLost lost, void* d
 #endif
 }
 
-void UnwatchDisplayConnection(_XDisplay* display) {
-    // A null handler puts back Xlib's own, which ends the process.
-    if (display) XSetIOErrorExitHandler(display, nullptr, nullptr);
+void RedirectDisplayLoss(_XDisplay* display, TDisplayLost lost, void* data) {
+    if (display) XSetIOErrorExitHandler(display, lost, data);
 }
 
 bool ButtonEventAt(const SDL_SysWMmsg* msg, bool& pressed, int& button, int& x, int& y) {
