@@ -66,6 +66,10 @@ TVirtualDisplay::TVirtualDisplay(int width, int height) {
 
 TVirtualDisplay::~TVirtualDisplay() { Stop(); }
 
+void TVirtualDisplay::BeginStop() {
+    if (pid > 0) kill(pid, SIGTERM);
+}
+
 void TVirtualDisplay::Stop() {
     if (pid <= 0) return;
     kill(pid, SIGTERM);

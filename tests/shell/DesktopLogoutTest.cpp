@@ -44,8 +44,9 @@ std::string CaseName(const ::testing::TestParamInfo<TLogout>& info) { return Nam
 
 void PrintTo(const TLogout& logout, std::ostream* out) { *out << Name(logout); }
 
-// How far apart the two ends come, in milliseconds; one game run for each.
-const int ApartMs[] = {0, 20, 60, 120, 200};
+// How far apart the two ends come, in milliseconds; one game run for each. The close hides and shows windows,
+// and a display that ends meanwhile is met inside those calls: the short gaps are tried most.
+const int ApartMs[] = {0, 0, 0, 5, 10, 20, 60, 200};
 
 class DesktopLogout : public ::testing::TestWithParam<TLogout> {
 protected:
@@ -162,9 +163,10 @@ TEST_P(DesktopLogout, EndsInTimeWithTheSettingsWrittenAndTheAutosaveAsTheCloseLe
             SleepMs(apart);
             display.Stop();
         } else {
-            display.Stop();
+            display.BeginStop();
             SleepMs(apart);
             kill(game.Pid(), SIGTERM);
+            display.Stop();
         }
         // The game's own bound is a second; this one only tells an end from a game that never ends.
         ASSERT_TRUE(game.WaitForExit(30000)) << "the game did not end\n" << game.StandardError();
