@@ -69,6 +69,20 @@ TMouseButton Button(Uint8 b) { return b == SDL_BUTTON_RIGHT ? mbRight : b == SDL
 // request, which closes the windows through their normal close and so writes the autosave.
 void OnHangUp(int) { raise(SIGTERM); }
 
+// A write to a display that has gone fails, as the loss then is heard of, rather than end the process on the
+// spot. Caught rather than ignored: a program the game starts gets the default back.
+void OnBrokenPipe(int) {}
+
+// A signal no one asked to ignore or catch goes to the handler.
+void CatchIfDefault(int signal, void (*handler)(int)) {
+    struct sigaction old {};
+    if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+    struct sigaction caught {};
+    caught.sa_handler = handler;
+    sigemptyset(&caught.sa_mask);
+    sigaction(signal, &caught, nullptr);
+}
+
 class TSdlBackend : public TBackend {
 public:
     bool Start() {
@@ -93,13 +107,9 @@ public:
         // in a window drag is a place of the window it has since left.
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         // SDL has taken SIGTERM by now; a hang-up that no one asked to ignore (nohup) goes the same way.
-        struct sigaction old {};
-        if (sigaction(SIGHUP, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) {
-            struct sigaction hangUp {};
-            hangUp.sa_handler = OnHangUp;
-            sigemptyset(&hangUp.sa_mask);
-            sigaction(SIGHUP, &hangUp, nullptr);
-        }
+        CatchIfDefault(SIGHUP, OnHangUp);
+        // The display's connection is a socket: a write after its end must not end the game unkept.
+        CatchIfDefault(SIGPIPE, OnBrokenPipe);
         return true;
     }
 
