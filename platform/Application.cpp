@@ -1,10 +1,12 @@
 #include "platform/Application.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/Backend.h"
 #include "platform/MessageBox.h"
@@ -326,6 +328,21 @@ void TApplication::LoseDisplay() {
     SetBackend(std::move(headless));
     fprintf(stderr, "The display was lost: the game ends.\n");
     RequestQuit();
+}
+
+void TApplication::EndForDisplayLostInCall() {
+    // A second loss met while the first is being kept (a call the keep should not have made) ends at once:
+    // the files are written whole or not at all.
+    static std::atomic<bool> ending{false};
+    if (ending.exchange(true)) _exit(0);
+    fprintf(stderr, "The display was lost: the game ends.\n");
+    try {
+        if (OnDisplayLostInCall) OnDisplayLostInCall();
+    } catch (...) {
+        // Whatever failed has said so; the process still ends as it would after the close.
+    }
+    // No return into the library, no destructors or exit handlers: each of them might speak to the display.
+    _exit(0);
 }
 
 void TApplication::Minimize() {

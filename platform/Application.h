@@ -83,6 +83,13 @@ public:
     void RequestQuit();
     // True from a request to end until the program ends.
     bool QuitPending() const { return quitPending; }
+    // What the program keeps when the display is lost inside a call into the desktop's libraries (a window
+    // hidden, shown or moved): that call would wait on the dead connection for good, so the program cannot go
+    // on to end through its close. Run once, from inside that call: it must show nothing and wait for nothing,
+    // and the process then ends with status 0. A loss met between events ends through the close as ever.
+    std::function<void()> OnDisplayLostInCall;
+    // For the back end that met such a loss: says so, runs the keep above and ends the process.
+    [[noreturn]] void EndForDisplayLostInCall();
     // One round of the loop: paints, fires due timers, waits for the next event or timer and handles it.
     void HandleMessage();
     // Handles what is pending once, without waiting: painting, timers and window moves. Mouse and key input

@@ -1,11 +1,13 @@
 // The SDL back end: one real window per shown form, the forms' surfaces copied to the window surfaces, and
 // SDL's events turned into the application's.
 #include <SDL.h>
+#include <csetjmp>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <poll.h>
+#include <unistd.h>
 
 #include "platform/Backend.h"
 #include "platform/DisplayWatch.h"
@@ -67,6 +69,20 @@ TMouseButton Button(Uint8 b) { return b == SDL_BUTTON_RIGHT ? mbRight : b == SDL
 // request, which closes the windows through their normal close and so writes the autosave.
 void OnHangUp(int) { raise(SIGTERM); }
 
+// A write to a display that has gone fails, as the loss then is heard of, rather than end the process on the
+// spot. Caught rather than ignored: a program the game starts gets the default back.
+void OnBrokenPipe(int) {}
+
+// A signal no one asked to ignore or catch goes to the handler.
+void CatchIfDefault(int signal, void (*handler)(int)) {
+    struct sigaction old {};
+    if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+    struct sigaction caught {};
+    caught.sa_handler = handler;
+    sigemptyset(&caught.sa_mask);
+    sigaction(signal, &caught, nullptr);
+}
+
 class TSdlBackend : public TBackend {
 public:
     bool Start() {
@@ -91,20 +107,18 @@ public:
         // in a window drag is a place of the window it has since left.
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         // SDL has taken SIGTERM by now; a hang-up that no one asked to ignore (nohup) goes the same way.
-        struct sigaction old {};
-        if (sigaction(SIGHUP, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) {
-            struct sigaction hangUp {};
-            hangUp.sa_handler = OnHangUp;
-            sigemptyset(&hangUp.sa_mask);
-            sigaction(SIGHUP, &hangUp, nullptr);
-        }
+        CatchIfDefault(SIGHUP, OnHangUp);
+        // The display's connection is a socket: a write after its end must not end the game unkept.
+        CatchIfDefault(SIGPIPE, OnBrokenPipe);
         return true;
     }
 
     ~TSdlBackend() override {
+        // The display may still go as the windows are destroyed, or in a call SDL makes on it after this back
+        // end has gone: such a call cannot be let return either.
+        RedirectDisplayLoss(display, OnDisplayLostLater, nullptr);
         // Windows on a lost display are left as they are: any call would go to the broken connection.
         if (lost) return;
-        UnwatchDisplayConnection(display);
         for (auto& [form, w] : windows)
             if (w.window) SDL_DestroyWindow(w.window);
         for (auto& [key, c] : cursors) SDL_FreeCursor(c);
@@ -173,12 +187,14 @@ public:
     }
 
     void SetModalFor(TForm* f, TForm* parent) override {
+        if (lost) return;
         SDL_Window* child = Find(f);
         SDL_Window* above = Find(parent);
         if (child && above) SDL_SetWindowModalFor(child, above);
     }
 
     void MinimizeWindow(TForm* f) override {
+        if (lost) return;
         if (SDL_Window* w = Find(f)) SDL_MinimizeWindow(w);
     }
 
@@ -251,24 +267,23 @@ public:
     }
 
     bool PollEvent(TBackendEvent& ev) override {
-        if (ReportLoss(ev)) return true;
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (ReportLoss(ev)) return true;
+        while (PollInSdl(e))
             if (Translate(e, ev)) return true;
-        }
-        return false;
+        return ReportLoss(ev);
     }
 
     uint32_t Now() const override { return SDL_GetTicks(); }
 
     TPoint CursorPos() const override {
+        if (lost) return pointer;
         int x = 0, y = 0;
         SDL_GetGlobalMouseState(&x, &y);
         return Point(x, y);
     }
 
     void SetCursor(TCursor c, HCURSOR image) override {
+        if (lost) return;
         if (c == crNone) {
             SDL_ShowCursor(SDL_DISABLE);
             return;
@@ -311,10 +326,15 @@ public:
     bool HasWindow(TForm* f) const override { return Find(f) != nullptr; }
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
+        unsigned kind = flags & 0x0F;
+        if (lost) {
+            // SDL's box would open a connection of its own to the display that is gone.
+            fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+            return kind == MB_YESNO ? IDNO : kind == MB_OK ? IDOK : IDCANCEL;
+        }
         const Uint32 onReturn = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT,
                      onEscape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
         std::vector<SDL_MessageBoxButtonData> buttons;
-        unsigned kind = flags & 0x0F;
         if (kind == MB_YESNO || kind == MB_YESNOCANCEL) {
             buttons.push_back({onReturn, IDYES, "Yes"});
             buttons.push_back({kind == MB_YESNO ? onEscape : 0u, IDNO, "No"});
@@ -349,7 +369,8 @@ private:
     std::map<uintptr_t, SDL_Cursor*> cursors;
     _XDisplay* display = nullptr; // the X display watched for a broken connection
     bool lost = false;            // the display connection broke
-    bool inSdlWait = false;       // SDL is blocked in its own wait for the display
+    bool polling = false;         // SDL reads the display's events for the loop
+    jmp_buf pollAbandoned;        // where that read is given up when the display is lost
     bool lossReported = false;
     bool captured = false;          // a button is held on one of the windows
     TPoint pointer;                 // where the last mouse event put the pointer, on the screen
@@ -378,17 +399,40 @@ private:
         return true;
     }
 
-    static void OnDisplayLost(_XDisplay*, void* data) {
+    // Never returns into the library: once the connection is dead SDL cannot be let go on with what it was
+    // doing. A call that waits for a given event (hiding or showing a window waits for the display to confirm
+    // it) would wait for good; reading events, SDL goes on to handle those read before the break, and asks the
+    // dead display about them, which answers nothing (a property's name comes back null, and SDL reads it).
+    [[noreturn]] static void OnDisplayLost(_XDisplay*, void* data) {
         auto* self = static_cast<TSdlBackend*>(data);
-        if (self->lost) return;
         self->lost = true;
-        // Inside its own wait SDL would answer a pushed event by waking itself through a second connection to
-        // the same dead display, and that breaks inside this notice, where Xlib ends the process; such a wait
-        // ends by its time limit instead. Outside it the event is only queued.
-        if (self->inSdlWait) return;
-        SDL_Event wake{};
-        wake.type = SDL_USEREVENT;
-        SDL_PushEvent(&wake);
+        // In the loop's reading of events the read is given up and the loss reported to the loop, which ends
+        // the program through its close. Met anywhere else, inside a call the program made in the middle of
+        // something, the program keeps what it can and ends here.
+        if (self->polling) longjmp(self->pollAbandoned, 1);
+        EndInCall();
+    }
+
+    static void OnDisplayLostLater(_XDisplay*, void*) { EndInCall(); }
+
+    [[noreturn]] static void EndInCall() {
+        if (Application) Application->EndForDisplayLostInCall();
+        _exit(0);
+    }
+
+    // One read of the events SDL holds or the display has sent: the one place where a lost display is only
+    // noticed, and the program then ends through its close. False for none, or once the display is lost.
+    bool PollInSdl(SDL_Event& e) {
+        if (lost) return false;
+        // Only SDL's and Xlib's own frames lie between here and the notice of the loss, which jumps back.
+        if (setjmp(pollAbandoned) != 0) {
+            polling = false;
+            return false;
+        }
+        polling = true;
+        const bool got = SDL_PollEvent(&e) != 0;
+        polling = false;
+        return got;
     }
 
     // The longest SDL is left waiting on the display: with nothing due the loop asks for no limit, and a lost
@@ -400,15 +444,10 @@ private:
         // over a second connection; a window destroyed meanwhile makes the display refuse it. On X the loop
         // waits on the display's connection itself, and SDL only reads what has come.
         const int fd = DisplayConnectionNumber(display);
-        if (fd < 0) {
-            inSdlWait = true;
-            bool got = SDL_WaitEventTimeout(&e, timeoutMs) != 0;
-            inSdlWait = false;
-            return got;
-        }
+        if (fd < 0) return SDL_WaitEventTimeout(&e, timeoutMs) != 0;
         const Uint32 start = SDL_GetTicks();
         for (;;) {
-            if (SDL_PollEvent(&e)) return true;
+            if (PollInSdl(e)) return true;
             if (lost) return false;
             const int left = timeoutMs - static_cast<int>(SDL_GetTicks() - start);
             if (left <= 0) return false;

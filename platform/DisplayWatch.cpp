@@ -71,9 +71,8 @@ _XDisplay* WatchDisplayConnection(SDL_Window* window, TDisplayLost lost, void* d
 #endif
 }
 
-void UnwatchDisplayConnection(_XDisplay* display) {
-    // A null handler puts back Xlib's own, which ends the process.
-    if (display) XSetIOErrorExitHandler(display, nullptr, nullptr);
+void RedirectDisplayLoss(_XDisplay* display, TDisplayLost lost, void* data) {
+    if (display) XSetIOErrorExitHandler(display, lost, data);
 }
 
 bool SharedPicturesRefused() { return SharedRefused.load(); }

@@ -1,6 +1,7 @@
 // Notice of a lost display connection (the X server ended, a remote session dropped). Xlib's own answer to a
 // broken connection is to end the process on the spot, so the running game would be lost unsaved; here the
-// loss is reported instead and the program ends through its own close. A refused request (one on a window
+// loss is reported instead, and the program ends through its own close, or, when the loss is met inside a call
+// that would wait on the dead connection, keeps its game there and ends. A refused request (one on a window
 // already gone) is reported on the standard error and survived. And the few facts of an X event SDL leaves out.
 #pragma once
 
@@ -10,15 +11,17 @@ struct SDL_Rect;
 struct SDL_SysWMmsg;
 struct _XDisplay; // Xlib's Display
 
-// Called with the watcher's data on the thread that used the connection; when it returns, the call into
-// Xlib returns too, and every later call on the broken connection returns at once.
+// Called with the watcher's data on the thread that used the connection, from inside the call into Xlib
+// that met the break. When it returns, that call returns too, and every later call on the broken connection
+// returns at once; but a call that waits for a given event (SDL's hiding or showing of a window) then waits
+// for good, so a loss met inside one must not return.
 using TDisplayLost = void (*)(_XDisplay* display, void* data);
 
 // Watches the connection of the window's X display and returns that display; null when the window is not on
 // an X display (nothing to watch).
 _XDisplay* WatchDisplayConnection(SDL_Window* window, TDisplayLost lost, void* data);
-// Gives the display back to Xlib's own handling, before the watcher's data goes.
-void UnwatchDisplayConnection(_XDisplay* display);
+// Hands the display's loss to another notice, before the watcher's data goes; nothing is sent to the display.
+void RedirectDisplayLoss(_XDisplay* display, TDisplayLost lost, void* data);
 
 // Whether the display refused the shared-memory pictures SDL gives it (a display reached through ssh does): the
 // window surfaces' pictures must then go over the connection, through PutWindowPicture.

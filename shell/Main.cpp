@@ -18,6 +18,7 @@
 #include "panels/Objectinfo.h"
 #include "panels/Pickobject.h"
 #include "panels/Sheets.h"
+#include "platform/core/Charset.h"
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "scenes/Hijack.h"
@@ -299,6 +300,7 @@ void TfrmMain::ReadSettings() {
 // The frames and the application report here.
 void TfrmMain::ConnectFrames() {
     Application->OnHint = [this](TObject* s) { AppHint(s); };
+    Application->OnDisplayLostInCall = [this] { KeepAfterLostDisplay(); };
     OnPaintAreas = [this](std::vector<TPaintArea>& areas) { FormPaintAreas(areas); };
     fMap->OnGroupSelected = [this](TObject* s) { fMapGroupSelected(s); };
     fItems->OnChange = [this](TObject* s) { ItemsSelect(s); };
@@ -353,14 +355,9 @@ TfrmMain::~TfrmMain() {
     frmContacts = nullptr;
     ReceiveContactCallsHook = nullptr;
     GameOverShowHighScores = nullptr;
-    WriteRegInteger("FormLeft", Left);
-    WriteRegInteger("FormTop", Top);
-    WriteRegInteger("MuteSound", MuteSound ? 1 : 0);
-    WriteRegInteger("MuteMusic", MuteMusic ? 1 : 0);
-    WriteRegInteger("SoundVolume", SoundVolume + 2000);
-    WriteRegInteger("MusicVolume", MusicVolume);
-    WriteRegInteger("HideSkillUsage", HideSkillUsage ? 1 : 0);
-    WriteRegInteger("Speedup", Speedup ? 1 : 0);
+    if (!SettingsWritten) WriteSettings();
+    // Everything is kept: a display lost from here on has nothing left to keep.
+    if (Application) Application->OnDisplayLostInCall = nullptr;
     delete SoundManager;
     SoundManager = nullptr;
     // The frames let go of the world before it goes.
@@ -376,6 +373,35 @@ TfrmMain::~TfrmMain() {
     if (frmMain == this) frmMain = nullptr;
 }
 
+void TfrmMain::WriteSettings() {
+    WriteRegInteger("FormLeft", Left);
+    WriteRegInteger("FormTop", Top);
+    WriteRegInteger("MuteSound", MuteSound ? 1 : 0);
+    WriteRegInteger("MuteMusic", MuteMusic ? 1 : 0);
+    WriteRegInteger("SoundVolume", SoundVolume + 2000);
+    WriteRegInteger("MusicVolume", MusicVolume);
+    WriteRegInteger("HideSkillUsage", HideSkillUsage ? 1 : 0);
+    WriteRegInteger("Speedup", Speedup ? 1 : 0);
+    SettingsWritten = true;
+}
+
+// The display went inside a call into its libraries (a window hidden or shown as the session ends), where the
+// program cannot go on to its close: what the close would still do to the files is done now, from the world as
+// it stands. Never from a world half read or half built, nor in the middle of an action, which cannot be saved
+// halfway (its screen's close keeps the last autosave as it is).
+void TfrmMain::KeepAfterLostDisplay() {
+    KeepingAfterLoss = true;
+    if (!CloseSaved) {
+        const bool whole = GameRunning && !GeneratingWorld && !ReadingGame && !ActionUnderWay && !ActionScreenOpen;
+        if (!NoAutosave && whole)
+            SaveGame(GetAutosaveFileName());
+        else if (QuitRequested && !KeepAutosave)
+            // A game that ended or was abandoned leaves no autosave, as its close would have deleted it.
+            DeleteAutosave();
+    }
+    if (!SettingsWritten) WriteSettings();
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Start-up and shutdown
 
@@ -384,7 +410,9 @@ void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
         RefreshPanels(PanelsEmptied);
         // A damaged file must not cost the game being played: the loader keeps it and puts it back, so the
         // autosave written as the program ends holds it.
+        ReadingGame = true;
         GLoadResult result = LoadGame(fileName, GameRunning);
+        ReadingGame = false;
         if (result != GLoadResult::Loaded) {
             // An autosave that cannot be loaded is kept aside rather than deleted with the end of the run: a
             // disk fault may have spoilt only part of it.
@@ -468,6 +496,7 @@ void TfrmMain::FormShow(TObject*) {
 
 void TfrmMain::FormCloseQuery(TObject*, bool& CanClose) {
     if (!NoAutosave) SaveGame(GetAutosaveFileName());
+    CloseSaved = true;
     CanClose = true;
 }
 
@@ -941,6 +970,11 @@ int32_t TfrmMain::ShowMsgBox(const AnsiString& text, const AnsiString& caption, 
 }
 
 void TfrmMain::ShowSystemMessage(const AnsiString& text, const AnsiString& caption, int32_t flags) {
+    if (KeepingAfterLoss) {
+        // The display is gone: the text still reaches the person running the program.
+        std::fprintf(stderr, "%s: %s\n", GbkToUtf8(caption).c_str(), GbkToUtf8(text).c_str());
+        return;
+    }
     Application->MessageBox(text, caption, static_cast<unsigned>(flags));
 }
 
@@ -960,7 +994,10 @@ void TfrmMain::GameOver(bool retired, int32_t destination) {
 
 // The action screen runs in the main window's place; its rules and the outcome live with the action engine.
 void TfrmMain::PerformAction(int32_t action, GGroup* crew, bool endsDay, GGameObject* target) {
+    const bool outermost = !ActionUnderWay;
+    ActionUnderWay = true;
     RunAction(*this, action, crew, endsDay, target);
+    if (outermost) ActionUnderWay = false;
 }
 void TfrmMain::RaisePoliceReadiness(int32_t city, int32_t n) { WorldMap().RaisePoliceReadiness(city, n); }
 void TfrmMain::ShowArrestDialog(TForm* over, GPerson* hero) {

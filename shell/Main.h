@@ -223,6 +223,16 @@ public:
     bool ShowDebtCollector(GServPlace* lender) override;
 
 private:
+    // How far the close has got, and what the world is in the middle of: a display lost inside a call into
+    // its libraries keeps what the close would still write, from a world that is whole.
+    bool CloseSaved = false;       // the close has written the autosave, or was not to
+    bool SettingsWritten = false;  // the window's place and the sound and game settings
+    bool ReadingGame = false;      // a file is read into the world
+    bool ActionUnderWay = false;   // from an action's first move to its last outcome
+    bool KeepingAfterLoss = false; // no window can be shown: messages go to the standard error
+    void KeepAfterLostDisplay();
+    void WriteSettings();
+
     // What the constructor does besides making the window, in its order.
     void MakeComponents();
     void ResetRunFlags();

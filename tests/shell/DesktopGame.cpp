@@ -102,6 +102,10 @@ TSshForwardedDisplay::~TSshForwardedDisplay() {
     if (!lock.empty()) unlink(lock.c_str());
 }
 
+void TVirtualDisplay::BeginStop() {
+    if (pid > 0) kill(pid, SIGTERM);
+}
+
 void TVirtualDisplay::Stop() {
     if (pid <= 0) return;
     kill(pid, SIGTERM);

@@ -30,6 +30,8 @@ public:
     bool Running() const { return pid > 0 && !Name.empty(); }
     // Ends the X server, as the end of a session does.
     void Stop();
+    // Tells the X server to end and goes on while it ends; Stop then waits for it.
+    void BeginStop();
     // ":N"
     std::string Name;
 

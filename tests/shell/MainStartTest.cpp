@@ -14,11 +14,13 @@
 #include "platform/core/Charset.h"
 #include "platform/core/Registry.h"
 #include "rules/Random.h"
+#include "scenes/Hijack.h"
 #include "shell/FolderLock.h"
 #include "shell/Map.h"
 #include "world/CityMap.h"
 #include "world/Game.h"
 #include "world/Objects.h"
+#include "world/State.h"
 
 namespace {
 
@@ -611,4 +613,108 @@ TEST_F(MainWindowTest, AFolderAnotherCopyPlaysFromIsRefusedWithTheBoxUntilThatCo
     EXPECT_TRUE(TakeGameFolder(second));
     EXPECT_TRUE(second.Held());
     EXPECT_EQ(systemBoxes.size(), 1u);
+}
+
+// A display lost inside a call into its libraries ends the program where it is: what the close would still
+// write is written then, from the world as it stands; never a world half read, nor one in the middle of an
+// action; and a game that ended leaves no autosave, as its close would have deleted it.
+TEST_F(MainWindowTest, ADisplayLostInsideACallKeepsWhatTheCloseWouldStillWrite) {
+    enum Where { BetweenInputs, AfterTheClose, InTheWelcome, InAnAction, InALoadThatFreedTheWorld, AfterAGameOver };
+    const int32_t Unchanged = 777, Deleted = -1, InPlay = 4321;
+    struct Case {
+        const char* name;
+        Where where;
+        int32_t autosave; // the cash of the game kept, or Unchanged or Deleted
+    } cases[] = {
+        {"between two inputs: the game in play is written", BetweenInputs, InPlay},
+        {"once the close has written it: not again", AfterTheClose, InPlay},
+        {"in the welcome: the last game's autosave stays", InTheWelcome, Unchanged},
+        {"in an action: the last autosave stays", InAnAction, Unchanged},
+        {"in a load that freed the world: nothing is written", InALoadThatFreedTheWorld, Unchanged},
+        {"after a game over: its autosave goes", AfterAGameOver, Deleted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFolder own;
+        WriteSmallGame(own.Autosave(), 777);
+        const std::vector<uint8_t> before = ReadFileBytes(own.Autosave());
+        WriteCutAfterTag(own.Path + "Save/broken.sav");
+        TMainWindowSetup setup = Setup();
+        setup.ProgramFolder = own.Path;
+        Application->Terminated = false;
+        welcome = WelcomeAnswer::Continue;
+
+        // The loss, met once; the process would end after the keep, so what it left is read there.
+        bool lost = false, settingsKept = false, autosaveKept = false;
+        std::vector<uint8_t> kept;
+        auto lose = [&] {
+            if (lost) return;
+            lost = true;
+            Application->OnDisplayLostInCall();
+            settingsKept = ReadRegInteger("FormLeft") == 57;
+            autosaveKept = FileExists(own.Autosave());
+            kept = ReadFileBytes(own.Autosave());
+        };
+        driver.OnModal = [&](TForm* f) {
+            if (c.where == InTheWelcome && dynamic_cast<TfrmWelcome*>(f)) lose();
+            Answer(f);
+        };
+        main = new TfrmMain(Application, setup);
+        main->StartSession();
+        ShowAsTheLoopDoes();
+        ASSERT_FALSE(Closed());
+        Cash = 4321;
+        switch (c.where) {
+        case BetweenInputs: lose(); break;
+        case AfterTheClose:
+            main->Close();
+            Cash = 1;
+            lose();
+            break;
+        case InTheWelcome: break;
+        case InAnAction:
+            OnOtherModal = [&](TForm* f) {
+                auto* screen = dynamic_cast<TfrmHijack*>(f);
+                if (!screen) return false;
+                lose();
+                screen->State.Finished = 1;
+                driver.Advance(1000);
+                driver.Click(screen->btnOk);
+                return true;
+            };
+            main->PerformAction(ActPoliceCheck, FindGroup(Cities[CurrentCity - 1].CrewGroupId), false, nullptr);
+            OnOtherModal = nullptr;
+            break;
+        case InALoadThatFreedTheWorld:
+            driver.Backend->OnMessageBox = [&](const std::string&, const std::string&, unsigned) {
+                lose();
+                return IDOK;
+            };
+            fileToPick = own.Path + "Save/broken.sav";
+            driver.Key(VK_F6);
+            break;
+        case AfterAGameOver:
+            NoAutosave = true;
+            QuitRequested = true;
+            lose();
+            break;
+        }
+        delete main;
+        main = nullptr;
+        ASSERT_TRUE(lost);
+        EXPECT_TRUE(settingsKept);
+        if (c.autosave == Deleted) {
+            EXPECT_FALSE(autosaveKept);
+        } else if (c.autosave == Unchanged) {
+            EXPECT_EQ(kept, before);
+        } else {
+            WriteFileBytes(own.Path + "Save/kept.sav", kept);
+            EXPECT_EQ(CashInGame(own.Path + "Save/kept.sav"), c.autosave);
+        }
+        driver.OnModal = [this](TForm* f) { Answer(f); };
+        driver.Backend->OnMessageBox = [this](const std::string& text, const std::string&, unsigned) {
+            systemBoxes.push_back(text);
+            return IDOK;
+        };
+    }
 }
