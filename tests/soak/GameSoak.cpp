@@ -1,7 +1,10 @@
 // A random-input soak of the built game on a virtual display of its own: seeded clicks, presses held 0.2-2 s,
 // slow and fast drags, double clicks and keys, always inside the game's own windows, through new games,
-// Continue, rests, dialogs and actions. It fails on a sanitizer report on the game's standard error, an exit no
-// input asked for, or a hang, and prints the seed and the last inputs.
+// Continue, rests, dialogs and actions. On the main window it aims often at what starts a theft (the map's pins,
+// the place's cars, the object frame's deeds); on the action screen at OK, and at what a turn may take away while
+// it is shown (an opponent's group, followed by a run of OKs; the crew; the object and items frames; the choices).
+// It fails on a sanitizer report on the game's standard error, an exit no input asked for, or a hang, and prints
+// the seed and the last inputs.
 //
 //   kestrane_soak [--seed N] [--minutes M] [--keep-going]
 //
@@ -66,7 +69,7 @@ struct TRect {
 };
 
 // The windows the soak knows by their size, with the places it aims at and those it keeps off.
-enum TKind { KindWelcome, KindNewGame, KindMain, KindFileBox, KindOther };
+enum TKind { KindWelcome, KindNewGame, KindMain, KindFileBox, KindAction, KindOther };
 
 struct TKnownWindow {
     int w, h;
@@ -78,7 +81,7 @@ const TKnownWindow KnownWindows[] = {
     {323, 513, KindNewGame, "new game"},
     {682, 555, KindMain, "main window"},
     {440, 330, KindFileBox, "file box"},
-    {758, 533, KindOther, "action screen"},
+    {758, 533, KindAction, "action screen"},
     {640, 415, KindOther, "contacts book"},
     {421, 189, KindOther, "message box"},
     {300, 314, KindOther, "pick dialog"},
@@ -98,6 +101,12 @@ const TRect WelcomeNew = {228, 61, 100, 26}, WelcomeLoad = {228, 89, 100, 26}, W
 const TRect NewGameStart = {64, 482, 100, 26};
 const TRect MainWait = {534, 438, 34, 26}, MainContacts = {537, 30, 26, 26}, MainMenu = {570, 25, 100, 26},
             MainQuests = {509, 30, 26, 26}, MainClose = {661, 2, 18, 18}, MainMinimize = {629, 2, 18, 18};
+// Where a theft starts: a pin of the map, a car of the place's panel, the object frame's first two buttons.
+const TRect MainMap = {207, 76, 360, 360}, MainPanels = {571, 76, 106, 360}, MainDeeds = {9, 272, 100, 54};
+// The action screen: OK, the opponents' five panels along the top, the crew's three down the right, the object
+// and items frames on the left and the choice lines in the middle.
+const TRect ActionOk = {646, 475, 108, 40}, ActionOpponents = {207, 39, 546, 72}, ActionCrew = {647, 134, 106, 262},
+            ActionObject = {5, 39, 198, 290}, ActionItems = {5, 352, 198, 110}, ActionChoices = {207, 135, 435, 268};
 // The file list: a double click or Return there can walk out of the game's folders, and a save lands where
 // the box stands.
 const TRect FileList = {8, 26, 424, 200};
@@ -215,6 +224,8 @@ private:
     bool Click(const TWindowPlace& w, int x, int y, const char* why);
     bool Key(const TWindowPlace& w, const std::string& key);
     bool RandomInput(const TWindowPlace& w);
+    bool Aim(const TWindowPlace& w, const TRect& r, const char* why, bool hover = false);
+    bool ActionInput(const TWindowPlace& w);
 
     // Watching
     bool Wait(double seconds);
@@ -243,6 +254,8 @@ private:
     double sessionStart = 0, lastShown = 0;
     bool buttonDown = false;
     std::vector<TWindowPlace> shown;
+    bool inAction = false; // an action screen is shown
+    int okRun = 0;         // the OKs still to come after a click on an opponent
     bool ended = false;
 
     // The probe: `waiting` from the first ping without an answer until an answer, `probing` while the ping
@@ -255,8 +268,9 @@ private:
     // What happened
     std::deque<TInput> recent;
     long inputs = 0;
-    std::map<std::string, long> kinds, windows;
+    std::map<std::string, long> kinds, windows, aims;
     int failures = 0, expectedEnds = 0, newGames = 0, continues = 0, rests = 0;
+    int actionsShown = 0, actionsClosed = 0;
     double slowestAnswer = 0, mostCredit = 0;
     std::map<std::string, int> errorLines;
 };
@@ -387,6 +401,45 @@ bool TSoak::RandomInput(const TWindowPlace& w) {
     return true;
 }
 
+// A click on a point of a control or place of the window, or the pointer only moved there (its hint shows);
+// counted by what it aims at.
+bool TSoak::Aim(const TWindowPlace& w, const TRect& r, const char* why, bool hover) {
+    int px, py;
+    if (!PointAt(w, r, px, py)) return RandomInput(w);
+    ++aims[std::string(hover ? "pointed at " : "") + why];
+    if (!hover) return Click(w, px, py, why);
+    Note(w,
+         std::string("pointer to ") + why + " at (" + std::to_string(px - w.x) + ", " + std::to_string(py - w.y) + ")",
+         false);
+    ++kinds["pointer moves"];
+    Xdo("mousemove " + std::to_string(px) + " " + std::to_string(py));
+    return true;
+}
+
+// On the action screen most inputs play the turns on. The others show what a turn may take away: an opponent's
+// group, one of the crew, a thing of the object or items frame (clicked, or only pointed at for its hint), a
+// choice line. A click on an opponent is followed by a run of OKs, so that the group is still shown when it
+// leaves: random order alone seldom gets there.
+bool TSoak::ActionInput(const TWindowPlace& w) {
+    const double roll = Uniform(0, 1);
+    if ((okRun > 0 && Chance(0.85)) || roll < 0.3) {
+        okRun = std::max(0, okRun - 1);
+        if (Chance(0.75)) return Aim(w, ActionOk, "OK");
+        ++aims["OK by space"];
+        return Key(w, "space");
+    }
+    if (roll < 0.45) {
+        okRun = Between(2, 12);
+        return Aim(w, ActionOpponents, "an opponents' panel");
+    }
+    if (roll < 0.53) return Aim(w, ActionCrew, "a crew panel");
+    if (roll < 0.60) return Aim(w, ActionObject, "the object frame", Chance(0.3));
+    if (roll < 0.67) return Aim(w, ActionItems, "the items frame", Chance(0.3));
+    if (roll < 0.78) return Aim(w, ActionChoices, "the choice lines");
+    if (roll < 0.79) return Key(w, "Escape");
+    return RandomInput(w);
+}
+
 // One input into one of the game's windows, mostly the one on top, aimed now and then at what leads into the
 // game (a new game, Continue, a rest, the book, the menu) so that a run gets past the first dialogs; then a
 // pause, now and then a long one, in which hints and timers come.
@@ -416,7 +469,7 @@ bool TSoak::OneInput() {
             going = RandomInput(w);
         break;
     case KindMain:
-        if (roll < 0.12 && PointAt(w, MainWait, px, py))
+        if (roll < 0.08 && PointAt(w, MainWait, px, py))
             going = Click(w, px, py, "rest"), ++rests;
         else if (roll < 0.14 && PointAt(w, MainContacts, px, py))
             going = Click(w, px, py, "contacts");
@@ -430,9 +483,16 @@ bool TSoak::OneInput() {
             Xdo("mousemove " + std::to_string(px) + " " + std::to_string(py) + " click 1");
         } else if (roll < 0.19)
             going = Key(w, Chance(0.5) ? "F5" : Chance(0.5) ? "F6" : "F7");
+        else if (roll < 0.31)
+            going = Aim(w, MainMap, "the map");
+        else if (roll < 0.41)
+            going = Aim(w, MainPanels, "a group panel");
+        else if (roll < 0.49)
+            going = Aim(w, MainDeeds, "a deed of the object frame");
         else
             going = RandomInput(w);
         break;
+    case KindAction: going = ActionInput(w); break;
     case KindFileBox:
         if (roll < 0.25 && PointAt(w, FileCancel, px, py))
             going = Click(w, px, py, "Cancel");
@@ -476,6 +536,11 @@ bool TSoak::Watch() {
     for (const TXWatch::TWindow& w : all)
         if (w.Shown) shown.push_back(w.Place);
     if (!shown.empty()) lastShown = now;
+    const bool action =
+        std::any_of(shown.begin(), shown.end(), [](const TWindowPlace& w) { return KindOf(w) == KindAction; });
+    if (action && !inAction) ++actionsShown;
+    if (!action && inAction) ++actionsClosed;
+    inAction = action;
     for (unsigned long answered : x.Answers())
         if (waiting && answered >= firstSerial) {
             waiting = probing = false;
@@ -543,6 +608,8 @@ bool TSoak::StartSession() {
     sessionStart = Now();
     probeSent = sessionStart;
     shown.clear();
+    inAction = false;
+    okRun = 0;
     if (!game->Start(display.Name)) {
         Fail("the game could not be started");
         return false;
@@ -695,6 +762,9 @@ int TSoak::Run() {
                 static_cast<unsigned long long>(options.Seed), Now() / 60, session, inputs);
     for (const auto& [kind, count] : kinds) std::printf(" %ld %s,", count, kind.c_str());
     std::printf(" of which %d on New, %d on Continue, %d rests\n", newGames, continues, rests);
+    std::printf("actions: %d shown, %d closed with the game still running; aimed at:", actionsShown, actionsClosed);
+    for (const auto& [what, count] : aims) std::printf(" %s %ld,", what.c_str(), count);
+    std::printf("\n");
     std::printf("inputs by window:");
     for (const auto& [name, count] : windows) std::printf(" %s %ld,", name.c_str(), count);
     std::printf("\nends asked for by an input or a quit request: %d; slowest answer to a ping: %.1f s (%.1f s of the "
