@@ -48,6 +48,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// SIGTERM or SIGINT cut the run short: the game in play is ended as at the end of a run, and what was done is
+// told, so that no game or display outlives the soak.
+volatile std::sig_atomic_t stopAsked = 0;
+
 const double HangSeconds = 10;      // of the game's own time without an answer
 const double HangWallSeconds = 300; // without an answer, whatever the load
 const double StartSeconds = 180;    // from the start to the first window, on a loaded machine
@@ -271,6 +275,7 @@ private:
     std::map<std::string, long> kinds, windows, aims;
     int failures = 0, expectedEnds = 0, newGames = 0, continues = 0, rests = 0;
     int actionsShown = 0, actionsClosed = 0;
+    double lastProgress = 0;
     double slowestAnswer = 0, mostCredit = 0;
     std::map<std::string, int> errorLines;
 };
@@ -541,6 +546,13 @@ bool TSoak::Watch() {
     if (action && !inAction) ++actionsShown;
     if (!action && inAction) ++actionsClosed;
     inAction = action;
+    // A long run tells how far it has come every five minutes.
+    if (now - lastProgress >= 300) {
+        lastProgress = now;
+        std::printf("%5.1f min: %d game starts, %ld inputs, %d actions shown, %d closed\n", now / 60, session, inputs,
+                    actionsShown, actionsClosed);
+        std::fflush(stdout);
+    }
     for (unsigned long answered : x.Answers())
         if (waiting && answered >= firstSerial) {
             waiting = probing = false;
@@ -751,9 +763,9 @@ int TSoak::Run() {
     game = std::make_unique<TGameRun>(other ? other : "");
 
     const double end = options.Minutes * 60;
-    while (Now() < end && (failures == 0 || options.KeepGoing)) {
+    while (Now() < end && !stopAsked && (failures == 0 || options.KeepGoing)) {
         if (!StartSession()) break;
-        while (Now() < end && OneInput()) {
+        while (Now() < end && !stopAsked && OneInput()) {
         }
         if (!ended) EndSession();
     }
@@ -822,6 +834,7 @@ int main(int argc, char** argv) {
     alarm(static_cast<unsigned>(options.Minutes * 60 + 900));
     // An xdotool that ended is started again rather than ending the soak.
     std::signal(SIGPIPE, SIG_IGN);
+    for (int signal : {SIGTERM, SIGINT}) std::signal(signal, [](int) { stopAsked = 1; });
     TSoak soak(options);
     return soak.Run();
 }
