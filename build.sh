@@ -131,6 +131,11 @@ need_display() {
     echo "There is no display here (DISPLAY and WAYLAND_DISPLAY are unset), so the game cannot show its windows."
     echo "To play from a desktop, connect to this machine with ssh -X and run this again, or share a virtual"
     echo "display over VNC: README.md says how, at its top."
+    # Connected over ssh, the likeliest reason is a server without xauth, which ssh needs to forward a display.
+    if [ -n "${SSH_CONNECTION:-}" ] && ! command -v xauth > /dev/null 2>&1; then
+        echo "You are connected over ssh, and this machine lacks xauth, without which ssh -X forwards no display:"
+        echo "sudo apt-get install xauth, then connect again with ssh -X."
+    fi
     echo "To check only that the game builds and starts, on a virtual display that no one sees, run:"
     echo "xvfb-run -a -s \"-screen 0 1024x768x24\" bash build.sh play"
     command -v xvfb-run > /dev/null 2>&1 || echo "(xvfb-run comes with the packages xvfb and xauth: sudo apt-get install xvfb xauth)"
