@@ -105,12 +105,15 @@ const TRect WelcomeNew = {228, 61, 100, 26}, WelcomeLoad = {228, 89, 100, 26}, W
 const TRect NewGameStart = {64, 482, 100, 26};
 const TRect MainWait = {534, 438, 34, 26}, MainContacts = {537, 30, 26, 26}, MainMenu = {570, 25, 100, 26},
             MainQuests = {509, 30, 26, 26}, MainClose = {661, 2, 18, 18}, MainMinimize = {629, 2, 18, 18};
-// Where a theft starts: a pin of the map, a car of the place's panel, the object frame's first two buttons.
-const TRect MainMap = {207, 76, 360, 360}, MainPanels = {571, 76, 106, 360}, MainDeeds = {9, 272, 100, 54};
+// Where a theft starts: a pin of the map, a car of the place's panel (the top one of the four), the object
+// frame's first two buttons.
+const TRect MainMap = {207, 76, 360, 360}, MainPanels = {571, 76, 106, 360}, MainPlace = {571, 76, 106, 72},
+            MainDeed1 = {9, 272, 100, 26}, MainDeed2 = {9, 300, 100, 26};
 // The action screen: OK, the opponents' five panels along the top, the crew's three down the right, the object
-// and items frames on the left and the choice lines in the middle.
+// and items frames on the left, and under the narrative the turn's icons and its choice lines.
 const TRect ActionOk = {646, 475, 108, 40}, ActionOpponents = {207, 39, 546, 72}, ActionCrew = {647, 134, 106, 262},
-            ActionObject = {5, 39, 198, 290}, ActionItems = {5, 352, 198, 110}, ActionChoices = {207, 135, 435, 268};
+            ActionObject = {5, 39, 198, 290}, ActionItems = {5, 352, 198, 110}, ActionIcons = {214, 408, 226, 38},
+            ActionChoices = {214, 450, 200, 60};
 // The file list: a double click or Return there can walk out of the game's folders, and a save lands where
 // the box stands.
 const TRect FileList = {8, 26, 424, 200};
@@ -230,6 +233,8 @@ private:
     bool RandomInput(const TWindowPlace& w);
     bool Aim(const TWindowPlace& w, const TRect& r, const char* why, bool hover = false);
     bool ActionInput(const TWindowPlace& w);
+    bool TheftTry(const TWindowPlace& w);
+    bool PlaceShown(const TWindowPlace& w);
 
     // Watching
     bool Wait(double seconds);
@@ -258,8 +263,10 @@ private:
     double sessionStart = 0, lastShown = 0;
     bool buttonDown = false;
     std::vector<TWindowPlace> shown;
-    bool inAction = false; // an action screen is shown
-    int okRun = 0;         // the OKs still to come after a click on an opponent
+    bool inAction = false;                       // an action screen is shown
+    int okRun = 0;                               // the OKs still to come after a click on an opponent
+    std::pair<int, int> lastAim;                 // the point of the main window aimed at last
+    std::vector<std::pair<int, int>> actionPins; // the map's points whose places started an action
     bool ended = false;
 
     // The probe: `waiting` from the first ping without an answer until an answer, `probing` while the ping
@@ -411,6 +418,7 @@ bool TSoak::RandomInput(const TWindowPlace& w) {
 bool TSoak::Aim(const TWindowPlace& w, const TRect& r, const char* why, bool hover) {
     int px, py;
     if (!PointAt(w, r, px, py)) return RandomInput(w);
+    lastAim = {px - w.x, py - w.y};
     ++aims[std::string(hover ? "pointed at " : "") + why];
     if (!hover) return Click(w, px, py, why);
     Note(w,
@@ -418,6 +426,47 @@ bool TSoak::Aim(const TWindowPlace& w, const TRect& r, const char* why, bool hov
          false);
     ++kinds["pointer moves"];
     Xdo("mousemove " + std::to_string(px) + " " + std::to_string(py));
+    return true;
+}
+
+// Whether the main window shows a place's panel at the top right, which it does while a pin is selected: the
+// panel's dark frame where the window's paper shows through otherwise.
+bool TSoak::PlaceShown(const TWindowPlace& w) {
+    unsigned long rgb = 0;
+    return x.Pixel(w.x + MainPlace.x + 3, w.y + MainPlace.y + 3, rgb) && (rgb >> 16) < 0xC0;
+}
+
+// Clicks on the map until a pin is hit (a place's panel shows), then on something of the place, then a deed of
+// the object frame, as a player starts a theft: random clicks alone seldom come in that order. It stops where
+// another window came over the main one.
+bool TSoak::TheftTry(const TWindowPlace& w) {
+    ++aims["theft tries"];
+    const auto onTop = [&] { return !shown.empty() && shown.back().id == w.id; };
+    bool onPin = false;
+    for (int tries = 0; tries < 12 && !onPin; ++tries) {
+        // Places stay where they are: a pin that started an action is tried again, most times first.
+        if (tries == 0 && !actionPins.empty() && Chance(0.7)) {
+            const auto [px, py] = actionPins[Between(0, actionPins.size() - 1)];
+            if (!Aim(w, {px - 2, py - 2, 5, 5}, "a pin that started an action")) return false;
+        } else if (!Aim(w, MainMap, "the map")) {
+            return false;
+        }
+        if (!Wait(Uniform(0.15, 0.4))) return false;
+        if (!onTop()) return true;
+        onPin = PlaceShown(w);
+    }
+    if (!onPin) return true;
+    const std::pair<int, int> pin = lastAim;
+    ++aims["theft tries on a pin"];
+    // A place fills its panel's six cells (three a row, 34 pixels apart) from the first, mostly with cars.
+    const int cell = Chance(0.5) ? 0 : Between(0, 5);
+    const TRect inCell = {MainPlace.x + 3 + 34 * (cell % 3), MainPlace.y + 3 + 34 * (cell / 3), 32, 32};
+    if (!Aim(w, inCell, "the place's panel") || !Wait(Uniform(0.2, 0.5))) return false;
+    if (!onTop()) return true;
+    if (!Aim(w, Chance(0.6) ? MainDeed1 : MainDeed2, "a deed of the object frame")) return false;
+    for (int i = 0; i < 10 && !inAction; ++i)
+        if (!Wait(0.2)) return false;
+    if (inAction && std::find(actionPins.begin(), actionPins.end(), pin) == actionPins.end()) actionPins.push_back(pin);
     return true;
 }
 
@@ -440,7 +489,8 @@ bool TSoak::ActionInput(const TWindowPlace& w) {
     if (roll < 0.53) return Aim(w, ActionCrew, "a crew panel");
     if (roll < 0.60) return Aim(w, ActionObject, "the object frame", Chance(0.3));
     if (roll < 0.67) return Aim(w, ActionItems, "the items frame", Chance(0.3));
-    if (roll < 0.78) return Aim(w, ActionChoices, "the choice lines");
+    if (roll < 0.72) return Aim(w, ActionChoices, "the choice lines");
+    if (roll < 0.78) return Aim(w, ActionIcons, "the turn's icons");
     if (roll < 0.79) return Key(w, "Escape");
     return RandomInput(w);
 }
@@ -488,12 +538,10 @@ bool TSoak::OneInput() {
             Xdo("mousemove " + std::to_string(px) + " " + std::to_string(py) + " click 1");
         } else if (roll < 0.19)
             going = Key(w, Chance(0.5) ? "F5" : Chance(0.5) ? "F6" : "F7");
-        else if (roll < 0.31)
-            going = Aim(w, MainMap, "the map");
-        else if (roll < 0.41)
+        else if (roll < 0.39)
+            going = TheftTry(w);
+        else if (roll < 0.45)
             going = Aim(w, MainPanels, "a group panel");
-        else if (roll < 0.49)
-            going = Aim(w, MainDeeds, "a deed of the object frame");
         else
             going = RandomInput(w);
         break;
@@ -507,9 +555,10 @@ bool TSoak::OneInput() {
             going = RandomInput(w);
         break;
     case KindOther:
-        if (roll < 0.1)
+        // Escape closes most of these, so that the soak does not stay long in the book or a dialog.
+        if (roll < 0.2)
             going = Key(w, "Escape");
-        else if (roll < 0.15)
+        else if (roll < 0.25)
             going = Key(w, "Return");
         else
             going = RandomInput(w);
@@ -622,6 +671,7 @@ bool TSoak::StartSession() {
     shown.clear();
     inAction = false;
     okRun = 0;
+    actionPins.clear();
     if (!game->Start(display.Name)) {
         Fail("the game could not be started");
         return false;

@@ -93,3 +93,13 @@ std::vector<unsigned long> TXWatch::Answers() {
     }
     return answered;
 }
+
+bool TXWatch::Pixel(int x, int y, unsigned long& rgb) {
+    Display* d = Of(display);
+    const int before = FailedRequests;
+    XImage* image = XGetImage(d, root, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return false;
+    rgb = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return FailedRequests == before;
+}

@@ -28,6 +28,9 @@ public:
     bool Ping(unsigned long window, unsigned long serial);
     // The numbers of the pings answered since the last call.
     std::vector<unsigned long> Answers();
+    // The colour (0xRRGGBB on the soak's 24-bit screen) of the screen's pixel at (x, y): what is seen there,
+    // whichever window shows it. False where it cannot be read.
+    bool Pixel(int x, int y, unsigned long& rgb);
 
 private:
     void* display = nullptr;
