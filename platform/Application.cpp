@@ -143,7 +143,7 @@ void TApplication::SetBackend(std::unique_ptr<TBackend> b) {
     heldCloses.clear();
     // A new back end starts a new run as far as quitting goes (tests make one for each case).
     quitPending = false;
-    quitAsked = nullptr;
+    quitAsked.clear();
     hint.clear();
     shownCursor = crDefault;
     tooltipShown = false;
@@ -203,7 +203,7 @@ void TApplication::FormDestroyed(TForm* f) {
     if (mouseForm == f) mouseForm = nullptr;
     pointerStale = true;
     if (tooltipForm == f) tooltipForm = nullptr, tooltipShown = false;
-    if (quitAsked == f) quitAsked = nullptr;
+    ForgetAskedToQuit(f);
     if (backend) backend->DestroyWindow(f);
 }
 
@@ -298,7 +298,7 @@ void TApplication::Run() {
         if (!backend || !backend->Stalled()) continue;
         // A quit that closed a box on a lost display still has the main form to close, whose close writes the
         // autosave; a refusal ends the run.
-        if (quitPending && quitAsked != MainForm && AcceptsInput(MainForm)) continue;
+        if (quitPending && !AskedToQuit(MainForm) && AcceptsInput(MainForm)) continue;
         break;
     }
 }
@@ -315,9 +315,17 @@ void TApplication::CloseNextForQuit() {
     // Closing a modal form lets the code that showed it finish what it was doing, so the world is whole when
     // the main form's close saves it. A form that refuses is not asked again.
     TForm* f = TopModal() ? TopModal() : MainForm;
-    if (!f || f == quitAsked || !AcceptsInput(f)) return;
-    quitAsked = f;
+    if (!f || AskedToQuit(f) || !AcceptsInput(f)) return;
+    quitAsked.push_back(f);
     HandleClose(f);
+}
+
+bool TApplication::AskedToQuit(TForm* f) const {
+    return std::find(quitAsked.begin(), quitAsked.end(), f) != quitAsked.end();
+}
+
+void TApplication::ForgetAskedToQuit(TForm* f) {
+    quitAsked.erase(std::remove(quitAsked.begin(), quitAsked.end(), f), quitAsked.end());
 }
 
 void TApplication::LoseDisplay() {
@@ -407,7 +415,8 @@ void TApplication::RunModal(TForm* f) {
     }
     processDepth = savedDepth;
     if (!alive.p) return;
-    if (quitAsked == f) quitAsked = nullptr;
+    // Closed: shown again, it is asked again.
+    ForgetAskedToQuit(f);
     f->modal = false;
     modalStack.erase(std::remove(modalStack.begin(), modalStack.end(), f), modalStack.end());
     HideForm(f);

@@ -199,7 +199,12 @@ private:
     DragState drag;
     int processDepth = 0;
     bool quitPending = false;
-    TForm* quitAsked = nullptr; // the form last asked to close for the pending quit
+    // The forms asked to close for the pending quit that have not closed since. A modal form's close may open
+    // a question of its own, which the quit closes in turn; the form below, which refused, must stay known as
+    // asked, or it would be asked again, open the question again, and so on for ever.
+    std::vector<TForm*> quitAsked;
+    bool AskedToQuit(TForm* f) const;
+    void ForgetAskedToQuit(TForm* f);
 
     // Idle's two halves: the released forms, the timers, the windows' places, the hint and the cursor (true
     // when a timer fired); then the painting of every shown form that asked for it.

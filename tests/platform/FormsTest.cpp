@@ -322,6 +322,43 @@ TEST(Forms, ModalCloseQueryCanKeepTheFormOpen) {
     EXPECT_EQ(asked, 2);
 }
 
+// A dialog that asks a question before it closes, closed by the player; the desktop asks the program to end
+// while the question is up. The quit closes the question unanswered, so the dialog refuses; it is asked once
+// for the quit itself (a second question, closed as the first), and after its second refusal it is left alone
+// until the player answers it, rather than made to open and close its question for ever.
+TEST(Forms, AQuitOverTheQuestionOfAClosingDialogAsksTheDialogOnceAndThenLeavesItToThePlayer) {
+    TDriver d;
+    SampleForm s;
+    TForm* dlg = new TForm(s.form);
+    dlg->Name = "frmDialog";
+    int questions = 0;
+    bool closedByPlayer = false, answered = false;
+    dlg->OnCloseQuery = [&](TObject*, bool& canClose) {
+        if (answered) return;
+        ++questions;
+        TForm question(nullptr); // no owner, as the message box is made
+        question.Name = "frmQuestion";
+        // Past a handful of questions the dialog gives in, so that a loop of them ends the test.
+        canClose = question.ShowModal() == mrYes || questions > 10;
+    };
+    d.OnModal = [&](TForm* top) {
+        if (top == dlg && !closedByPlayer) {
+            closedByPlayer = true;
+            dlg->Close();
+        } else if (top == dlg && dlg->ModalResult == mrNone) {
+            answered = true;
+            dlg->ModalResult = mrOk;
+        } else if (questions == 1) {
+            TBackendEvent quit;
+            quit.kind = TBackendEvent::Quit;
+            d.Backend->Push(quit);
+        }
+    };
+    EXPECT_EQ(dlg->ShowModal(), mrOk);
+    EXPECT_EQ(questions, 2);
+    EXPECT_TRUE(Application->QuitPending());
+}
+
 TEST(Forms, CloseActionsHideKeepOrFreeAForm) {
     TDriver d;
     SampleForm s; // the main form
