@@ -182,6 +182,16 @@ void TfrmPopup::btnOkClick(TObject*) {
 
 void TfrmPopup::FormCloseQuery(TObject*, bool& CanClose) {
     if (OkPressed) return;
+    if (Application->QuitPending()) {
+        // The session is ending and nobody is there to answer the question (a question shown now would be
+        // closed unanswered by the quit itself). The trial or the collector's visit is in the middle of a
+        // day or an action that cannot be saved halfway: the game ends and its last autosave stays as it was.
+        NoAutosave = true;
+        QuitRequested = true;
+        KeepAutosave = true;
+        tmrTicks->SetEnabled(false);
+        return;
+    }
     if (ShowMsgBox("放弃当前的进度，退出游戏么？", GameCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
         NoAutosave = true;
         QuitRequested = true;
