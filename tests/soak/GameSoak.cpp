@@ -60,6 +60,7 @@ const double NoWindowSeconds = 90;  // answering pings with no window shown
 const size_t KeptInputs = 400;      // the inputs kept to be printed with a failure
 
 const int ScreenW = 1024, ScreenH = 768;
+const int GroupW = 106; // a group panel's width, on both windows
 
 struct TOptions {
     uint64_t Seed = 0;
@@ -235,6 +236,7 @@ private:
     bool ActionInput(const TWindowPlace& w);
     bool TheftTry(const TWindowPlace& w);
     bool PlaceShown(const TWindowPlace& w);
+    TRect GroupCell(int left, int top);
 
     // Watching
     bool Wait(double seconds);
@@ -439,6 +441,13 @@ bool TSoak::PlaceShown(const TWindowPlace& w) {
 // Clicks on the map until a pin is hit (a place's panel shows), then on something of the place, then a deed of
 // the object frame, as a player starts a theft: random clicks alone seldom come in that order. It stops where
 // another window came over the main one.
+// A cell of the group panel whose corner is at (left, top): the first most often, else any of its six (three a
+// row, 34 pixels apart).
+TRect TSoak::GroupCell(int left, int top) {
+    const int cell = Chance(0.5) ? 0 : Between(0, 5);
+    return {left + 3 + 34 * (cell % 3), top + 3 + 34 * (cell / 3), 32, 32};
+}
+
 bool TSoak::TheftTry(const TWindowPlace& w) {
     ++aims["theft tries"];
     const auto onTop = [&] { return !shown.empty() && shown.back().id == w.id; };
@@ -458,12 +467,14 @@ bool TSoak::TheftTry(const TWindowPlace& w) {
     if (!onPin) return true;
     const std::pair<int, int> pin = lastAim;
     ++aims["theft tries on a pin"];
-    // A place fills its panel's six cells (three a row, 34 pixels apart) from the first, mostly with cars.
-    const int cell = Chance(0.5) ? 0 : Between(0, 5);
-    const TRect inCell = {MainPlace.x + 3 + 34 * (cell % 3), MainPlace.y + 3 + 34 * (cell / 3), 32, 32};
-    if (!Aim(w, inCell, "the place's panel") || !Wait(Uniform(0.2, 0.5))) return false;
-    if (!onTop()) return true;
-    if (!Aim(w, Chance(0.6) ? MainDeed1 : MainDeed2, "a deed of the object frame")) return false;
+    // A place's own deeds (a robbery, a break-in) are on the place shown; a car's on the car, and a
+    // pickpocketing's on the cash machine, in the place's panel.
+    if (Chance(0.7)) {
+        if (!Aim(w, GroupCell(MainPlace.x, MainPlace.y), "the place's panel") || !Wait(Uniform(0.2, 0.5))) return false;
+        if (!onTop()) return true;
+    }
+    // On a car the second deed is the key-code theft, whose owner comes and goes while the crew waits.
+    if (!Aim(w, Chance(0.4) ? MainDeed1 : MainDeed2, "a deed of the object frame")) return false;
     for (int i = 0; i < 10 && !inAction; ++i)
         if (!Wait(0.2)) return false;
     if (inAction && std::find(actionPins.begin(), actionPins.end(), pin) == actionPins.end()) actionPins.push_back(pin);
@@ -475,23 +486,42 @@ bool TSoak::TheftTry(const TWindowPlace& w) {
 // choice line. A click on an opponent is followed by a run of OKs, so that the group is still shown when it
 // leaves: random order alone seldom gets there.
 bool TSoak::ActionInput(const TWindowPlace& w) {
-    const double roll = Uniform(0, 1);
-    if ((okRun > 0 && Chance(0.85)) || roll < 0.3) {
-        okRun = std::max(0, okRun - 1);
+    // The opponents' panels fill from the right, and a group's panel its cells from the first: a cell of the
+    // rightmost panels most often, where the owner, a victim or the police stand.
+    const auto opponent = [&] {
+        if (Chance(0.2)) return Aim(w, ActionOpponents, "an opponents' panel");
+        const double which = Uniform(0, 1);
+        const int panel = which < 0.5 ? 0 : which < 0.75 ? 1 : Between(2, 4);
+        return Aim(w, GroupCell(ActionOpponents.x + ActionOpponents.w - GroupW - 110 * panel, ActionOpponents.y),
+                   "an opponent's cell");
+    };
+    const auto ok = [&] {
         if (Chance(0.75)) return Aim(w, ActionOk, "OK");
         ++aims["OK by space"];
         return Key(w, "space");
+    };
+    // In a run of OKs an opponent is clicked again now and then, so that one is shown as the turn that sends
+    // its group away plays (a new group coming clears the frames); and the turn's action changes now and then
+    // (the crew leaves, fights, waits), which sends groups away hurt or out of sight.
+    if (okRun > 0) {
+        --okRun;
+        const double r = Uniform(0, 1);
+        if (r < 0.1) return Aim(w, ActionIcons, "the turn's icons");
+        if (r < 0.35) return opponent();
+        return ok();
     }
-    if (roll < 0.45) {
-        okRun = Between(2, 12);
-        return Aim(w, ActionOpponents, "an opponents' panel");
+    const double roll = Uniform(0, 1);
+    if (roll < 0.3) return ok();
+    if (roll < 0.5) {
+        okRun = Between(3, 15);
+        return opponent();
     }
-    if (roll < 0.53) return Aim(w, ActionCrew, "a crew panel");
+    if (roll < 0.56) return Aim(w, Chance(0.6) ? GroupCell(ActionCrew.x, ActionCrew.y) : ActionCrew, "a crew panel");
     if (roll < 0.60) return Aim(w, ActionObject, "the object frame", Chance(0.3));
     if (roll < 0.67) return Aim(w, ActionItems, "the items frame", Chance(0.3));
-    if (roll < 0.72) return Aim(w, ActionChoices, "the choice lines");
-    if (roll < 0.78) return Aim(w, ActionIcons, "the turn's icons");
-    if (roll < 0.79) return Key(w, "Escape");
+    if (roll < 0.76) return Aim(w, ActionChoices, "the choice lines");
+    if (roll < 0.82) return Aim(w, ActionIcons, "the turn's icons");
+    if (roll < 0.83) return Key(w, "Escape");
     return RandomInput(w);
 }
 
@@ -538,9 +568,9 @@ bool TSoak::OneInput() {
             Xdo("mousemove " + std::to_string(px) + " " + std::to_string(py) + " click 1");
         } else if (roll < 0.19)
             going = Key(w, Chance(0.5) ? "F5" : Chance(0.5) ? "F6" : "F7");
-        else if (roll < 0.39)
+        else if (roll < 0.49)
             going = TheftTry(w);
-        else if (roll < 0.45)
+        else if (roll < 0.55)
             going = Aim(w, MainPanels, "a group panel");
         else
             going = RandomInput(w);
