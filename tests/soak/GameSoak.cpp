@@ -8,7 +8,7 @@
 //
 //   kestrane_soak [--seed N] [--minutes M] [--keep-going]
 //
-// The minutes default to KESTRANE_SOAK_MINUTES, or 3; KESTRANE_GAME names another executable to soak. Exit
+// The minutes default to KESTRANE_SOAK_MINUTES, or 8; KESTRANE_GAME names another executable to soak. Exit
 // status 0 when the game came through, 1 when it did not, 77 when Xvfb or xdotool is missing.
 //
 // Whether the game answers: every half second the soak sends one of the game's windows the ping a window
@@ -64,7 +64,7 @@ const int GroupW = 106; // a group panel's width, on both windows
 
 struct TOptions {
     uint64_t Seed = 0;
-    double Minutes = 3;
+    double Minutes = 8;
     bool KeepGoing = false;
 };
 
@@ -507,7 +507,7 @@ bool TSoak::ActionInput(const TWindowPlace& w) {
         --okRun;
         const double r = Uniform(0, 1);
         if (r < 0.1) return Aim(w, ActionIcons, "the turn's icons");
-        if (r < 0.35) return opponent();
+        if (r < 0.45) return opponent();
         return ok();
     }
     const double roll = Uniform(0, 1);
@@ -531,6 +531,16 @@ bool TSoak::ActionInput(const TWindowPlace& w) {
 bool TSoak::OneInput() {
     if (shown.empty()) return Wait(0.2);
     const TWindowPlace w = Chance(0.85) || shown.size() == 1 ? shown.back() : shown[Between(0, shown.size() - 2)];
+    // A window dragged by its caption past the screen's edge would stay there for good without a window
+    // manager to keep it on the screen: it is put back, caption and all, as a player would drag it.
+    if (w.y < 0 || w.x < -w.w / 2 || w.x > ScreenW - w.w / 2 || w.y > ScreenH - 40) {
+        const int x = std::clamp(w.x, 0, std::max(0, ScreenW - w.w)),
+                  y = std::clamp(w.y, 0, std::max(0, ScreenH - w.h));
+        Note(w, "moved back onto the screen to (" + std::to_string(x) + ", " + std::to_string(y) + ")", false);
+        ++kinds["windows moved back"];
+        Xdo("windowmove " + std::to_string(w.id) + " " + std::to_string(x) + " " + std::to_string(y));
+        return Wait(0.3);
+    }
     int px, py;
     const double roll = Uniform(0, 1);
     bool going = true;
