@@ -506,8 +506,8 @@ bool TSoak::ActionInput(const TWindowPlace& w) {
     if (okRun > 0) {
         --okRun;
         const double r = Uniform(0, 1);
-        if (r < 0.1) return Aim(w, ActionIcons, "the turn's icons");
-        if (r < 0.35) return opponent();
+        if (r < 0.2) return Aim(w, ActionIcons, "the turn's icons");
+        if (r < 0.45) return opponent();
         return ok();
     }
     const double roll = Uniform(0, 1);
