@@ -457,9 +457,7 @@ void TfrmHijack::FormCloseQuery(TObject*, bool& CanClose) {
     if (!State.Finished && Application->QuitPending()) {
         // The session is ending (a logout, a hang-up, the display gone) and nobody is there to answer the
         // question. An action cannot be saved halfway; the game ends and its last autosave stays as it was.
-        NoAutosave = true;
-        QuitRequested = true;
-        KeepAutosave = true;
+        QuitKeepingLastAutosave();
         CanClose = true;
         return;
     }

@@ -185,20 +185,16 @@ void TfrmPopup::FormCloseQuery(TObject*, bool& CanClose) {
     if (Application->QuitPending()) {
         // The session is ending and nobody is there to answer the question (a question shown now would be
         // closed unanswered by the quit itself). The trial or the collector's visit is in the middle of a
-        // day or an action that cannot be saved halfway: the game ends and its last autosave stays as it was.
+        // day or an action that cannot be saved halfway.
+        QuitKeepingLastAutosave();
+    } else if (ShowMsgBox("放弃当前的进度，退出游戏么？", GameCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
         NoAutosave = true;
         QuitRequested = true;
-        KeepAutosave = true;
-        tmrTicks->SetEnabled(false);
+    } else {
+        CanClose = false;
         return;
     }
-    if (ShowMsgBox("放弃当前的进度，退出游戏么？", GameCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        NoAutosave = true;
-        QuitRequested = true;
-        tmrTicks->SetEnabled(false);
-        return;
-    }
-    CanClose = false;
+    tmrTicks->SetEnabled(false);
 }
 
 void TfrmPopup::FormKeyPress(TObject* Sender, char& Key) {

@@ -17,6 +17,12 @@ bool NoAutosave = false;
 bool ActionScreenOpen = false;
 bool KeepAutosave = false;
 
+void QuitKeepingLastAutosave() {
+    NoAutosave = true;
+    QuitRequested = true;
+    KeepAutosave = true;
+}
+
 int GetCrewSizeLimit() {
     if (!AdvancedMode) return 2;
     if (Respect < 10) return 1;

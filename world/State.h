@@ -24,6 +24,10 @@ extern bool NoAutosave;    // closing must not write the autosave
 extern bool ActionScreenOpen;
 extern bool KeepAutosave; // a quit that must leave the autosave on disk as it is (a session ended mid-action)
 
+// The session ends in the middle of what cannot be saved halfway (an action, a trial, a collector's visit): the
+// program ends after the current modal step and the last autosave stays on disk as it was.
+void QuitKeepingLastAutosave();
+
 // ---- Rules of the state ----
 // How many members the crew may have: 2 in the simplified mode, else 1 to 6 by Respect.
 int GetCrewSizeLimit();

@@ -202,6 +202,11 @@ std::string Tail(const std::string& text, size_t lines) {
     return text.substr(at);
 }
 
+// A point of the screen as the window's own, "(x, y)", for the inputs' log.
+std::string Within(const TWindowPlace& w, int x, int y) {
+    return "(" + std::to_string(x - w.x) + ", " + std::to_string(y - w.y) + ")";
+}
+
 std::string Fixed(double v, int digits = 1) {
     char b[32];
     std::snprintf(b, sizeof b, "%.*f", digits, v);
@@ -328,8 +333,7 @@ void TSoak::Xdo(const std::string& arguments) {
 
 bool TSoak::Click(const TWindowPlace& w, int px, int py, const char* why) {
     const std::string at = std::to_string(px) + " " + std::to_string(py);
-    Note(w, std::string("click ") + why + " at (" + std::to_string(px - w.x) + ", " + std::to_string(py - w.y) + ")",
-         false);
+    Note(w, std::string("click ") + why + " at " + Within(w, px, py), false);
     ++kinds["clicks"];
     Xdo("mousemove " + at + " click 1");
     return true;
@@ -355,7 +359,7 @@ bool TSoak::RandomInput(const TWindowPlace& w) {
     int px, py;
     if (!PointIn(w, px, py)) return Wait(0.2);
     const std::string at = std::to_string(px) + " " + std::to_string(py);
-    const std::string rel = "(" + std::to_string(px - w.x) + ", " + std::to_string(py - w.y) + ")";
+    const std::string rel = Within(w, px, py);
     const double roll = Uniform(0, 1);
     if (roll < 0.38) {
         Note(w, "click at " + rel, false);
@@ -384,8 +388,8 @@ bool TSoak::RandomInput(const TWindowPlace& w) {
         const bool slow = Chance(0.55);
         const int steps = slow ? Between(8, 30) : Between(2, 6);
         Note(w,
-             std::string(slow ? "slow" : "fast") + " drag in " + std::to_string(steps) + " steps from " + rel +
-                 " to (" + std::to_string(tx - w.x) + ", " + std::to_string(ty - w.y) + ")",
+             std::string(slow ? "slow" : "fast") + " drag in " + std::to_string(steps) + " steps from " + rel + " to " +
+                 Within(w, tx, ty),
              false);
         ++kinds[slow ? "slow drags" : "fast drags"];
         std::string moves;
@@ -423,9 +427,7 @@ bool TSoak::Aim(const TWindowPlace& w, const TRect& r, const char* why, bool hov
     lastAim = {px - w.x, py - w.y};
     ++aims[std::string(hover ? "pointed at " : "") + why];
     if (!hover) return Click(w, px, py, why);
-    Note(w,
-         std::string("pointer to ") + why + " at (" + std::to_string(px - w.x) + ", " + std::to_string(py - w.y) + ")",
-         false);
+    Note(w, std::string("pointer to ") + why + " at " + Within(w, px, py), false);
     ++kinds["pointer moves"];
     Xdo("mousemove " + std::to_string(px) + " " + std::to_string(py));
     return true;
@@ -438,9 +440,6 @@ bool TSoak::PlaceShown(const TWindowPlace& w) {
     return x.Pixel(w.x + MainPlace.x + 3, w.y + MainPlace.y + 3, rgb) && (rgb >> 16) < 0xC0;
 }
 
-// Clicks on the map until a pin is hit (a place's panel shows), then on something of the place, then a deed of
-// the object frame, as a player starts a theft: random clicks alone seldom come in that order. It stops where
-// another window came over the main one.
 // A cell of the group panel whose corner is at (left, top): the first most often, else any of its six (three a
 // row, 34 pixels apart).
 TRect TSoak::GroupCell(int left, int top) {
@@ -448,6 +447,9 @@ TRect TSoak::GroupCell(int left, int top) {
     return {left + 3 + 34 * (cell % 3), top + 3 + 34 * (cell / 3), 32, 32};
 }
 
+// Clicks on the map until a pin is hit (a place's panel shows), then on something of the place, then a deed of
+// the object frame, as a player starts a theft: random clicks alone seldom come in that order. It stops where
+// another window came over the main one.
 bool TSoak::TheftTry(const TWindowPlace& w) {
     ++aims["theft tries"];
     const auto onTop = [&] { return !shown.empty() && shown.back().id == w.id; };
