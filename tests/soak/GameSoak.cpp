@@ -1,8 +1,9 @@
 // A random-input soak of the built game on a virtual display of its own: seeded clicks, presses held 0.2-2 s,
 // slow and fast drags, double clicks and keys, always inside the game's own windows, through new games,
 // Continue, rests, dialogs and actions. On the main window it aims often at what starts a theft (the map's pins,
-// the place's cars, the object frame's deeds); on the action screen at OK, and at what a turn may take away while
-// it is shown (an opponent's group, followed by a run of OKs; the crew; the object and items frames; the choices).
+// the place's cars, the object frame's deeds), and tries again the ways that started one. On the action screen
+// it plays most turns with an opponent that stands there shown, so that whatever a turn sends away is shown as
+// it goes; now and then it clicks the crew, the object and items frames, the choices and the turn's icons.
 // It fails on a sanitizer report on the game's standard error, an exit no input asked for, or a hang, and prints
 // the seed and the last inputs.
 //
@@ -115,6 +116,10 @@ const TRect MainMap = {207, 76, 360, 360}, MainPanels = {571, 76, 106, 360}, Mai
 const TRect ActionOk = {646, 475, 108, 40}, ActionOpponents = {207, 39, 546, 72}, ActionCrew = {647, 134, 106, 262},
             ActionObject = {5, 39, 198, 290}, ActionItems = {5, 352, 198, 110}, ActionIcons = {214, 408, 226, 38},
             ActionChoices = {214, 450, 200, 60};
+// An opponent's panel, numbered from the right: they fill from there.
+TRect OpponentPanel(int panel) {
+    return {ActionOpponents.x + ActionOpponents.w - GroupW - 110 * panel, ActionOpponents.y, GroupW, 72};
+}
 // The file list: a double click or Return there can walk out of the game's folders, and a save lands where
 // the box stands.
 const TRect FileList = {8, 26, 424, 200};
@@ -242,6 +247,8 @@ private:
     bool TheftTry(const TWindowPlace& w);
     bool PlaceShown(const TWindowPlace& w);
     TRect GroupCell(int left, int top);
+    int RandomCell();
+    std::vector<int> OpponentsShown(const TWindowPlace& w);
 
     // Watching
     bool Wait(double seconds);
@@ -270,10 +277,20 @@ private:
     double sessionStart = 0, lastShown = 0;
     bool buttonDown = false;
     std::vector<TWindowPlace> shown;
-    bool inAction = false;                       // an action screen is shown
-    int okRun = 0;                               // the OKs still to come after a click on an opponent
-    std::pair<int, int> lastAim;                 // the point of the main window aimed at last
-    std::vector<std::pair<int, int>> actionPins; // the map's points whose places started an action
+    bool inAction = false;       // an action screen is shown
+    bool opponentShown = false;  // an opponent was clicked since the last OK
+    std::pair<int, int> lastAim; // the point of the main window aimed at last
+    // A way an action was started from the main window, and the groups seen leaving in the actions it started.
+    struct TRecipe {
+        std::pair<int, int> Pin; // the map's point clicked
+        int Cell = -1;           // the place's panel's cell clicked, or none
+        bool Second = false;     // the object frame's second deed, or its first
+        int Leaves = 0;
+    };
+    std::vector<TRecipe> recipes;
+    int actionRecipe = -1;                  // the way the action shown was started, or -1
+    int opponentPanels = 0;                 // the opponents' panels last seen to show a group, in the action shown
+    std::map<unsigned long, int> movedBack; // the times a window was put back onto the screen in a row
     bool ended = false;
 
     // The probe: `waiting` from the first ping without an answer until an answer, `probing` while the ping
@@ -286,7 +303,7 @@ private:
     // What happened
     std::deque<TInput> recent;
     long inputs = 0;
-    std::map<std::string, long> kinds, windows, aims;
+    std::map<std::string, long> kinds, windows, aims, actionKinds;
     int failures = 0, expectedEnds = 0, newGames = 0, continues = 0, rests = 0;
     int actionsShown = 0, actionsClosed = 0;
     double lastProgress = 0;
@@ -442,88 +459,130 @@ bool TSoak::PlaceShown(const TWindowPlace& w) {
 
 // A cell of the group panel whose corner is at (left, top): the first most often, else any of its six (three a
 // row, 34 pixels apart).
-TRect TSoak::GroupCell(int left, int top) {
-    const int cell = Chance(0.5) ? 0 : Between(0, 5);
-    return {left + 3 + 34 * (cell % 3), top + 3 + 34 * (cell / 3), 32, 32};
-}
+int TSoak::RandomCell() { return Chance(0.5) ? 0 : Between(0, 5); }
+TRect GroupCell(int left, int top, int cell) { return {left + 3 + 34 * (cell % 3), top + 3 + 34 * (cell / 3), 32, 32}; }
+TRect TSoak::GroupCell(int left, int top) { return ::GroupCell(left, top, RandomCell()); }
 
 // Clicks on the map until a pin is hit (a place's panel shows), then on something of the place, then a deed of
 // the object frame, as a player starts a theft: random clicks alone seldom come in that order. It stops where
-// another window came over the main one.
+// another window came over the main one. The ways that started an action (the pin, the cell, the deed) are
+// tried again, most often those whose actions sent groups away: places stay where they are, and a car park's
+// next car offers the same deeds as the last.
 bool TSoak::TheftTry(const TWindowPlace& w) {
     ++aims["theft tries"];
     const auto onTop = [&] { return !shown.empty() && shown.back().id == w.id; };
+    int again = -1;
+    if (!recipes.empty() && Chance(0.75)) {
+        double total = 0;
+        for (const TRecipe& r : recipes) total += 1 + 3.0 * r.Leaves;
+        double pick = Uniform(0, total);
+        again = 0;
+        while (again + 1 < static_cast<int>(recipes.size()) && (pick -= 1 + 3.0 * recipes[again].Leaves) > 0) ++again;
+    }
+    TRecipe recipe;
     bool onPin = false;
     for (int tries = 0; tries < 12 && !onPin; ++tries) {
-        // Places stay where they are: a pin that started an action is tried again, most times first.
-        if (tries == 0 && !actionPins.empty() && Chance(0.7)) {
-            const auto [px, py] = actionPins[Between(0, actionPins.size() - 1)];
-            if (!Aim(w, {px - 2, py - 2, 5, 5}, "a pin that started an action")) return false;
+        if (tries == 0 && again >= 0) {
+            const auto [px, py] = recipes[again].Pin;
+            if (!Aim(w, {px - 2, py - 2, 5, 5}, "a way that started an action")) return false;
         } else if (!Aim(w, MainMap, "the map")) {
             return false;
         }
         if (!Wait(Uniform(0.15, 0.4))) return false;
         if (!onTop()) return true;
         onPin = PlaceShown(w);
+        if (tries > 0) again = -1;
     }
     if (!onPin) return true;
-    const std::pair<int, int> pin = lastAim;
+    recipe.Pin = lastAim;
     ++aims["theft tries on a pin"];
     // A place's own deeds (a robbery, a break-in) are on the place shown; a car's on the car, and a
     // pickpocketing's on the cash machine, in the place's panel.
-    if (Chance(0.7)) {
-        if (!Aim(w, GroupCell(MainPlace.x, MainPlace.y), "the place's panel") || !Wait(Uniform(0.2, 0.5))) return false;
+    recipe.Cell = again >= 0 ? recipes[again].Cell : Chance(0.7) ? RandomCell() : -1;
+    if (recipe.Cell >= 0) {
+        if (!Aim(w, ::GroupCell(MainPlace.x, MainPlace.y, recipe.Cell), "the place's panel") ||
+            !Wait(Uniform(0.2, 0.5)))
+            return false;
         if (!onTop()) return true;
     }
-    // On a car the second deed is the key-code theft, whose owner comes and goes while the crew waits.
-    if (!Aim(w, Chance(0.4) ? MainDeed1 : MainDeed2, "a deed of the object frame")) return false;
+    // On a car the second deed is the key-code theft (in a car park) or the carjacking (on a main road), whose
+    // owners come and go while the crew is at work.
+    recipe.Second = again >= 0 ? recipes[again].Second : Chance(0.75);
+    if (!Aim(w, recipe.Second ? MainDeed2 : MainDeed1, "a deed of the object frame")) return false;
     for (int i = 0; i < 10 && !inAction; ++i)
         if (!Wait(0.2)) return false;
-    if (inAction && std::find(actionPins.begin(), actionPins.end(), pin) == actionPins.end()) actionPins.push_back(pin);
+    if (!inAction) {
+        // Refused (the car there now is a motorbike, or the garage is full): that way is given up.
+        if (again >= 0) recipes.erase(recipes.begin() + again);
+        return true;
+    }
+    if (again < 0) {
+        const auto same = std::find_if(recipes.begin(), recipes.end(), [&](const TRecipe& r) {
+            return r.Pin == recipe.Pin && r.Cell == recipe.Cell && r.Second == recipe.Second;
+        });
+        again = static_cast<int>(same - recipes.begin());
+        if (same == recipes.end()) recipes.push_back(recipe);
+    }
+    actionRecipe = again;
     return true;
 }
 
-// On the action screen most inputs play the turns on. The others show what a turn may take away: an opponent's
-// group, one of the crew, a thing of the object or items frame (clicked, or only pointed at for its hint), a
-// choice line. A click on an opponent is followed by a run of OKs, so that the group is still shown when it
-// leaves: random order alone seldom gets there.
+// The opponents' panels that show a group, by number from the right: a panel that shows one is framed in the
+// skin's frame colour, which the window's paper never quite matches at two corners.
+std::vector<int> TSoak::OpponentsShown(const TWindowPlace& w) {
+    const unsigned long frame = 0x92633D; // RGB(146, 99, 61)
+    std::vector<int> panels;
+    for (int panel = 0; panel < 5; ++panel) {
+        const TRect r = OpponentPanel(panel);
+        unsigned long corner = 0, opposite = 0;
+        if (x.Pixel(w.x + r.x, w.y + r.y, corner) && corner == frame &&
+            x.Pixel(w.x + r.x + r.w - 1, w.y + r.y + r.h - 1, opposite) && opposite == frame)
+            panels.push_back(panel);
+    }
+    // Fewer groups than last seen: some left, and the way this action was started is tried again more often.
+    const int now = static_cast<int>(panels.size());
+    if (now < opponentPanels) {
+        kinds["groups seen leaving an action"] += opponentPanels - now;
+        if (actionRecipe >= 0) recipes[actionRecipe].Leaves += opponentPanels - now;
+    }
+    opponentPanels = now;
+    return panels;
+}
+
+// On the action screen most turns are played with an opponent's group shown in the object frame: one of the
+// groups that stand there is clicked, then the turn is played (OK, now and then after a choice line or a turn
+// icon, which leave the frame as it is). Whatever the turn sends away (an owner who parks and goes, a victim
+// given up for the next, police left behind, a group out of sight) is then shown as it goes: random order
+// alone seldom gets there. Before that, now and then, the crew, the object and items frames, the choice lines
+// and the icons are clicked or pointed at for what they show.
 bool TSoak::ActionInput(const TWindowPlace& w) {
-    // The opponents' panels fill from the right, and a group's panel its cells from the first: a cell of the
-    // rightmost panels most often, where the owner, a victim or the police stand.
-    const auto opponent = [&] {
-        if (Chance(0.2)) return Aim(w, ActionOpponents, "an opponents' panel");
-        const double which = Uniform(0, 1);
-        const int panel = which < 0.5 ? 0 : which < 0.75 ? 1 : Between(2, 4);
-        return Aim(w, GroupCell(ActionOpponents.x + ActionOpponents.w - GroupW - 110 * panel, ActionOpponents.y),
-                   "an opponent's cell");
-    };
     const auto ok = [&] {
+        opponentShown = false;
         if (Chance(0.75)) return Aim(w, ActionOk, "OK");
         ++aims["OK by space"];
         return Key(w, "space");
     };
-    // In a run of OKs an opponent is clicked again now and then, so that one is shown as the turn that sends
-    // its group away plays (a new group coming clears the frames); and the turn's action changes now and then
-    // (the crew leaves, fights, waits), which sends groups away hurt or out of sight.
-    if (okRun > 0) {
-        --okRun;
+    if (opponentShown) {
         const double r = Uniform(0, 1);
-        if (r < 0.2) return Aim(w, ActionIcons, "the turn's icons");
-        if (r < 0.45) return opponent();
+        if (r < 0.12) return Aim(w, ActionChoices, "the choice lines, an opponent shown");
+        if (r < 0.22) return Aim(w, ActionIcons, "the turn's icons, an opponent shown");
         return ok();
     }
     const double roll = Uniform(0, 1);
-    if (roll < 0.3) return ok();
-    if (roll < 0.5) {
-        okRun = Between(3, 15);
-        return opponent();
+    if (roll < 0.75) {
+        const std::vector<int> panels = OpponentsShown(w);
+        if (panels.empty()) return ok();
+        const TRect panel = OpponentPanel(panels[Between(0, panels.size() - 1)]);
+        opponentShown = true;
+        return Aim(w, GroupCell(panel.x, panel.y), "an opponent that stands there");
     }
-    if (roll < 0.56) return Aim(w, Chance(0.6) ? GroupCell(ActionCrew.x, ActionCrew.y) : ActionCrew, "a crew panel");
-    if (roll < 0.60) return Aim(w, ActionObject, "the object frame", Chance(0.3));
-    if (roll < 0.67) return Aim(w, ActionItems, "the items frame", Chance(0.3));
-    if (roll < 0.76) return Aim(w, ActionChoices, "the choice lines");
-    if (roll < 0.82) return Aim(w, ActionIcons, "the turn's icons");
-    if (roll < 0.83) return Key(w, "Escape");
+    if (roll < 0.78) return Aim(w, ActionOpponents, "an opponents' panel");
+    if (roll < 0.82) return Aim(w, Chance(0.6) ? GroupCell(ActionCrew.x, ActionCrew.y) : ActionCrew, "a crew panel");
+    if (roll < 0.84) return Aim(w, ActionObject, "the object frame", Chance(0.3));
+    if (roll < 0.87) return Aim(w, ActionItems, "the items frame", Chance(0.3));
+    if (roll < 0.91) return Aim(w, ActionChoices, "the choice lines");
+    if (roll < 0.94) return Aim(w, ActionIcons, "the turn's icons");
+    if (roll < 0.945) return Key(w, "Escape");
     return RandomInput(w);
 }
 
@@ -534,13 +593,36 @@ bool TSoak::OneInput() {
     if (shown.empty()) return Wait(0.2);
     const TWindowPlace w = Chance(0.85) || shown.size() == 1 ? shown.back() : shown[Between(0, shown.size() - 2)];
     // A window dragged by its caption past the screen's edge would stay there for good without a window
-    // manager to keep it on the screen: it is put back, caption and all, as a player would drag it.
-    if (w.y < 0 || w.x < -w.w / 2 || w.x > ScreenW - w.w / 2 || w.y > ScreenH - 40) {
+    // manager to keep it on the screen: it is put back, moved as a window manager moves it, or, where that
+    // does not take, dragged by its caption as a player would. One that comes back from neither is left where
+    // it is, and told once: the inputs go on into what of it shows.
+    const bool off = w.y < 0 || w.x < -w.w / 2 || w.x > ScreenW - w.w / 2 || w.y > ScreenH - 40;
+    int& putBack = movedBack[w.id];
+    if (!off) putBack = 0;
+    if (off && putBack < 6) {
         const int x = std::clamp(w.x, 0, std::max(0, ScreenW - w.w)),
                   y = std::clamp(w.y, 0, std::max(0, ScreenH - w.h));
-        Note(w, "moved back onto the screen to (" + std::to_string(x) + ", " + std::to_string(y) + ")", false);
-        ++kinds["windows moved back"];
-        Xdo("windowmove " + std::to_string(w.id) + " " + std::to_string(x) + " " + std::to_string(y));
+        const std::string to = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        const int left = std::max(w.x, 0) + 10, right = std::min(w.x + w.w, ScreenW) - 10, cy = w.y + 8;
+        if (++putBack % 2 == 0 && left < right && cy >= 0 && cy < ScreenH) {
+            const int cx = Between(left, right);
+            Note(w, "dragged back onto the screen by its caption to " + to, false);
+            ++kinds["windows dragged back"];
+            std::string steps = "mousemove " + std::to_string(cx) + " " + std::to_string(cy) + " mousedown 1";
+            for (int i = 1; i <= 10; ++i)
+                steps += " mousemove " + std::to_string(cx + (x - w.x) * i / 10) + " " +
+                         std::to_string(cy + (y - w.y) * i / 10);
+            Xdo(steps + " mouseup 1");
+        } else {
+            Note(w, "moved back onto the screen to " + to, false);
+            ++kinds["windows moved back"];
+            Xdo("windowmove " + std::to_string(w.id) + " " + std::to_string(x) + " " + std::to_string(y));
+        }
+        if (putBack == 6) {
+            std::printf("%.1f s: the %s at (%d, %d) stayed off the screen, moved and dragged back three times each\n",
+                        Now(), NameOf(w).c_str(), w.x, w.y);
+            std::fflush(stdout);
+        }
         return Wait(0.3);
     }
     int px, py;
@@ -580,9 +662,9 @@ bool TSoak::OneInput() {
             Xdo("mousemove " + std::to_string(px) + " " + std::to_string(py) + " click 1");
         } else if (roll < 0.19)
             going = Key(w, Chance(0.5) ? "F5" : Chance(0.5) ? "F6" : "F7");
-        else if (roll < 0.49)
+        else if (roll < 0.64)
             going = TheftTry(w);
-        else if (roll < 0.55)
+        else if (roll < 0.70)
             going = Aim(w, MainPanels, "a group panel");
         else
             going = RandomInput(w);
@@ -634,8 +716,21 @@ bool TSoak::Watch() {
     if (!shown.empty()) lastShown = now;
     const bool action =
         std::any_of(shown.begin(), shown.end(), [](const TWindowPlace& w) { return KindOf(w) == KindAction; });
-    if (action && !inAction) ++actionsShown;
-    if (!action && inAction) ++actionsClosed;
+    if (action && !inAction) {
+        ++actionsShown;
+        // Counted by the caption's words before the target or place it names.
+        for (const TWindowPlace& w : shown)
+            if (KindOf(w) == KindAction) {
+                const std::string caption = x.Caption(w.id);
+                ++actionKinds[caption.substr(0, caption.find('('))];
+                break;
+            }
+    }
+    if (!action && inAction) {
+        ++actionsClosed;
+        actionRecipe = -1;
+        opponentPanels = 0;
+    }
     inAction = action;
     // A long run tells how far it has come every five minutes.
     if (now - lastProgress >= 300) {
@@ -712,8 +807,11 @@ bool TSoak::StartSession() {
     probeSent = sessionStart;
     shown.clear();
     inAction = false;
-    okRun = 0;
-    actionPins.clear();
+    opponentShown = false;
+    recipes.clear();
+    movedBack.clear();
+    actionRecipe = -1;
+    opponentPanels = 0;
     if (!game->Start(display.Name)) {
         Fail("the game could not be started");
         return false;
@@ -868,6 +966,8 @@ int TSoak::Run() {
     std::printf(" of which %d on New, %d on Continue, %d rests\n", newGames, continues, rests);
     std::printf("actions: %d shown, %d closed with the game still running; aimed at:", actionsShown, actionsClosed);
     for (const auto& [what, count] : aims) std::printf(" %s %ld,", what.c_str(), count);
+    std::printf("\nactions by caption:");
+    for (const auto& [what, count] : actionKinds) std::printf(" %s %ld,", what.c_str(), count);
     std::printf("\n");
     std::printf("inputs by window:");
     for (const auto& [name, count] : windows) std::printf(" %s %ld,", name.c_str(), count);

@@ -31,6 +31,8 @@ bool TXWatch::Open(const std::string& name) {
     protocols = XInternAtom(d, "WM_PROTOCOLS", False);
     ping = XInternAtom(d, "_NET_WM_PING", False);
     pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+    nameAtom = XInternAtom(d, "_NET_WM_NAME", False);
+    utf8Atom = XInternAtom(d, "UTF8_STRING", False);
     // A window answers a ping by sending it to the root window for the window manager's substructure
     // redirect; whoever listens to the root's substructure hears it too, and there is no window manager here.
     XSelectInput(d, root, SubstructureNotifyMask);
@@ -102,4 +104,19 @@ bool TXWatch::Pixel(int x, int y, unsigned long& rgb) {
     rgb = XGetPixel(image, 0, 0) & 0xFFFFFF;
     XDestroyImage(image);
     return FailedRequests == before;
+}
+
+std::string TXWatch::Caption(unsigned long window) {
+    Display* d = Of(display);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* value = nullptr;
+    std::string caption;
+    if (XGetWindowProperty(d, window, nameAtom, 0, 256, False, utf8Atom, &type, &format, &items, &after, &value) ==
+            Success &&
+        value && format == 8)
+        caption.assign(reinterpret_cast<const char*>(value), items);
+    if (value) XFree(value);
+    return caption;
 }

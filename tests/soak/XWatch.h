@@ -31,8 +31,10 @@ public:
     // The colour (0xRRGGBB on the soak's 24-bit screen) of the screen's pixel at (x, y): what is seen there,
     // whichever window shows it. False where it cannot be read.
     bool Pixel(int x, int y, unsigned long& rgb);
+    // The window's caption as the game set it (UTF-8), or "" when it has none or went.
+    std::string Caption(unsigned long window);
 
 private:
     void* display = nullptr;
-    unsigned long root = 0, protocols = 0, ping = 0, pidAtom = 0;
+    unsigned long root = 0, protocols = 0, ping = 0, pidAtom = 0, nameAtom = 0, utf8Atom = 0;
 };
