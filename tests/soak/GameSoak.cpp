@@ -897,7 +897,9 @@ void TSoak::Fail(const std::string& why) {
                               " -batch -ex bt 2>/dev/null | grep -E '^#' | head -30";
             if (std::system(cmd.c_str()) != 0) std::printf("(no backtrace)\n");
         }
-        const std::string shot = GetExeFolder() + "../soak/failure-" + std::to_string(failures) + ".png";
+        // Named by the seed too: the soaks of a whole run run side by side.
+        const std::string shot = GetExeFolder() + "../soak/failure-" + std::to_string(options.Seed) + "-" +
+                                 std::to_string(failures) + ".png";
         std::error_code ec;
         std::filesystem::create_directories(GetExeFolder() + "../soak", ec);
         if (game->SavePng(shot, 0, 0, ScreenW, ScreenH)) std::printf("the screen: %s\n", shot.c_str());
