@@ -288,6 +288,7 @@ private:
         int Leaves = 0;
     };
     std::vector<TRecipe> recipes;
+    std::vector<std::pair<int, int>> pins;  // the map's points that showed a place's panel
     int actionRecipe = -1;                  // the way the action shown was started, or -1
     int opponentPanels = 0;                 // the opponents' panels last seen to show a group, in the action shown
     std::map<unsigned long, int> movedBack; // the times a window was put back onto the screen in a row
@@ -482,15 +483,26 @@ bool TSoak::TheftTry(const TWindowPlace& w) {
     TRecipe recipe;
     bool onPin = false;
     for (int tries = 0; tries < 12 && !onPin; ++tries) {
+        // A point that showed a place's panel where none showed before is a pin: those are clicked again most
+        // times, rather than the map at random, which seldom hits one.
+        const bool before = PlaceShown(w);
+        int known = -1;
         if (tries == 0 && again >= 0) {
             const auto [px, py] = recipes[again].Pin;
             if (!Aim(w, {px - 2, py - 2, 5, 5}, "a way that started an action")) return false;
+        } else if (!pins.empty() && Chance(0.6)) {
+            known = Between(0, pins.size() - 1);
+            const auto [px, py] = pins[known];
+            if (!Aim(w, {px - 2, py - 2, 5, 5}, "a pin found before")) return false;
         } else if (!Aim(w, MainMap, "the map")) {
             return false;
         }
         if (!Wait(Uniform(0.15, 0.4))) return false;
         if (!onTop()) return true;
         onPin = PlaceShown(w);
+        if (onPin && !before && std::find(pins.begin(), pins.end(), lastAim) == pins.end()) pins.push_back(lastAim);
+        // One that shows nothing now was on another city's map.
+        if (!onPin && !before && known >= 0) pins.erase(pins.begin() + known);
         if (tries > 0) again = -1;
     }
     if (!onPin) return true;
@@ -809,6 +821,7 @@ bool TSoak::StartSession() {
     inAction = false;
     opponentShown = false;
     recipes.clear();
+    pins.clear();
     movedBack.clear();
     actionRecipe = -1;
     opponentPanels = 0;
