@@ -9,7 +9,7 @@
 //
 //   kestrane_soak [--seed N] [--minutes M] [--keep-going]
 //
-// The minutes default to KESTRANE_SOAK_MINUTES, or 8; KESTRANE_GAME names another executable to soak. Exit
+// The minutes default to KESTRANE_SOAK_MINUTES, or 15; KESTRANE_GAME names another executable to soak. Exit
 // status 0 when the game came through, 1 when it did not, 77 when Xvfb or xdotool is missing.
 //
 // Whether the game answers: every half second the soak sends one of the game's windows the ping a window
@@ -65,7 +65,7 @@ const int GroupW = 106; // a group panel's width, on both windows
 
 struct TOptions {
     uint64_t Seed = 0;
-    double Minutes = 8;
+    double Minutes = 15;
     bool KeepGoing = false;
 };
 
