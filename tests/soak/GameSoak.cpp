@@ -474,12 +474,15 @@ bool TSoak::TheftTry(const TWindowPlace& w) {
     const auto onTop = [&] { return !shown.empty() && shown.back().id == w.id; };
     int again = -1;
     if (!recipes.empty() && Chance(0.75)) {
+        const auto weight = [](const TRecipe& r) { return 1 + 3.0 * r.Leaves; };
         double total = 0;
-        for (const TRecipe& r : recipes) total += 1 + 3.0 * r.Leaves;
+        for (const TRecipe& r : recipes) total += weight(r);
         double pick = Uniform(0, total);
         again = 0;
-        while (again + 1 < static_cast<int>(recipes.size()) && (pick -= 1 + 3.0 * recipes[again].Leaves) > 0) ++again;
+        while (again + 1 < static_cast<int>(recipes.size()) && (pick -= weight(recipes[again])) > 0) ++again;
     }
+    // A point clicked again is aimed at within two pixels of it.
+    const auto around = [](std::pair<int, int> p) { return TRect{p.first - 2, p.second - 2, 5, 5}; };
     TRecipe recipe;
     bool onPin = false;
     for (int tries = 0; tries < 12 && !onPin; ++tries) {
@@ -488,12 +491,10 @@ bool TSoak::TheftTry(const TWindowPlace& w) {
         const bool before = PlaceShown(w);
         int known = -1;
         if (tries == 0 && again >= 0) {
-            const auto [px, py] = recipes[again].Pin;
-            if (!Aim(w, {px - 2, py - 2, 5, 5}, "a way that started an action")) return false;
+            if (!Aim(w, around(recipes[again].Pin), "a way that started an action")) return false;
         } else if (!pins.empty() && Chance(0.6)) {
             known = Between(0, pins.size() - 1);
-            const auto [px, py] = pins[known];
-            if (!Aim(w, {px - 2, py - 2, 5, 5}, "a pin found before")) return false;
+            if (!Aim(w, around(pins[known]), "a pin found before")) return false;
         } else if (!Aim(w, MainMap, "the map")) {
             return false;
         }
