@@ -54,7 +54,16 @@ protected:
         if (!HaveProgram("Xvfb") || !HaveProgram("xdotool"))
             GTEST_SKIP() << "Xvfb or xdotool is not installed (packages xvfb and xdotool): the real-display tests of "
                             "the game are skipped.";
-        MakeFirstGame();
+        // A new game's start city has a car park with a car in it most of the time, not always: the action
+        // screen's runs take the first new game that has one.
+        const bool needsCarPark = GetParam().up == TUp::ActionScreen;
+        for (int tries = 0; tries < 8; ++tries) {
+            MakeFirstGame();
+            if (HasFatalFailure() || pinX != 0 || !needsCarPark) return;
+            FreeWorld();
+            ClearWorld();
+        }
+        FAIL() << "none of 8 new games' start cities had a car park with a car in it";
     }
 
     void TearDown() override {
@@ -64,7 +73,7 @@ protected:
     }
 
     // A new game played once and closed, whose autosave each run continues; and where, in it, the start
-    // city's car park stands on the main window.
+    // city's car park stands on the main window, if it has one with a car in it.
     void MakeFirstGame() {
         TVirtualDisplay display;
         ASSERT_TRUE(display.Running()) << "the virtual display did not start";
@@ -86,7 +95,7 @@ protected:
             for (int32_t c = 0; c < CarCount; ++c)
                 if (Cars[c]->GroupId == g->Id) carPark = g;
         }
-        ASSERT_NE(carPark, nullptr) << "the start city has no car park with a car in it";
+        if (carPark == nullptr) return;
         // The pin of cell (x, y) in the map frame at (207, 76): a 32-pixel square from (16 x + 3, 16 y + 3).
         pinX = 207 + 16 * carPark->PinX + 3 + 16;
         pinY = 76 + 16 * carPark->PinY + 3 + 16;
