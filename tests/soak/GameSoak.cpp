@@ -120,6 +120,8 @@ const TRect ActionOk = {646, 475, 108, 40}, ActionOpponents = {207, 39, 546, 72}
 TRect OpponentPanel(int panel) {
     return {ActionOpponents.x + ActionOpponents.w - GroupW - 110 * panel, ActionOpponents.y, GroupW, 72};
 }
+// Cell `cell` of the group panel whose corner is at (left, top): six of them, three a row, 34 pixels apart.
+TRect GroupCell(int left, int top, int cell) { return {left + 3 + 34 * (cell % 3), top + 3 + 34 * (cell / 3), 32, 32}; }
 // The file list: a double click or Return there can walk out of the game's folders, and a save lands where
 // the box stands.
 const TRect FileList = {8, 26, 424, 200};
@@ -246,7 +248,6 @@ private:
     bool ActionInput(const TWindowPlace& w);
     bool TheftTry(const TWindowPlace& w);
     bool PlaceShown(const TWindowPlace& w);
-    TRect GroupCell(int left, int top);
     int RandomCell();
     std::vector<int> OpponentsShown(const TWindowPlace& w);
 
@@ -458,11 +459,8 @@ bool TSoak::PlaceShown(const TWindowPlace& w) {
     return x.Pixel(w.x + MainPlace.x + 3, w.y + MainPlace.y + 3, rgb) && (rgb >> 16) < 0xC0;
 }
 
-// A cell of the group panel whose corner is at (left, top): the first most often, else any of its six (three a
-// row, 34 pixels apart).
+// A cell of a group panel to click: the first most often, else any of its six.
 int TSoak::RandomCell() { return Chance(0.5) ? 0 : Between(0, 5); }
-TRect GroupCell(int left, int top, int cell) { return {left + 3 + 34 * (cell % 3), top + 3 + 34 * (cell / 3), 32, 32}; }
-TRect TSoak::GroupCell(int left, int top) { return ::GroupCell(left, top, RandomCell()); }
 
 // Clicks on the map until a pin is hit (a place's panel shows), then on something of the place, then a deed of
 // the object frame, as a player starts a theft: random clicks alone seldom come in that order. It stops where
@@ -513,8 +511,7 @@ bool TSoak::TheftTry(const TWindowPlace& w) {
     // pickpocketing's on the cash machine, in the place's panel.
     recipe.Cell = again >= 0 ? recipes[again].Cell : Chance(0.7) ? RandomCell() : -1;
     if (recipe.Cell >= 0) {
-        if (!Aim(w, ::GroupCell(MainPlace.x, MainPlace.y, recipe.Cell), "the place's panel") ||
-            !Wait(Uniform(0.2, 0.5)))
+        if (!Aim(w, GroupCell(MainPlace.x, MainPlace.y, recipe.Cell), "the place's panel") || !Wait(Uniform(0.2, 0.5)))
             return false;
         if (!onTop()) return true;
     }
@@ -587,10 +584,11 @@ bool TSoak::ActionInput(const TWindowPlace& w) {
         if (panels.empty()) return ok();
         const TRect panel = OpponentPanel(panels[Between(0, panels.size() - 1)]);
         opponentShown = true;
-        return Aim(w, GroupCell(panel.x, panel.y), "an opponent that stands there");
+        return Aim(w, GroupCell(panel.x, panel.y, RandomCell()), "an opponent that stands there");
     }
     if (roll < 0.78) return Aim(w, ActionOpponents, "an opponents' panel");
-    if (roll < 0.82) return Aim(w, Chance(0.6) ? GroupCell(ActionCrew.x, ActionCrew.y) : ActionCrew, "a crew panel");
+    if (roll < 0.82)
+        return Aim(w, Chance(0.6) ? GroupCell(ActionCrew.x, ActionCrew.y, RandomCell()) : ActionCrew, "a crew panel");
     if (roll < 0.84) return Aim(w, ActionObject, "the object frame", Chance(0.3));
     if (roll < 0.87) return Aim(w, ActionItems, "the items frame", Chance(0.3));
     if (roll < 0.91) return Aim(w, ActionChoices, "the choice lines");
