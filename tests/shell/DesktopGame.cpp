@@ -154,8 +154,11 @@ pid_t TGameRun::Spawn(const std::string& errorFile) const {
         for (const char* drop : {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_CONFIG_HOME=", "KESTRANE_HEADLESS=",
                                  "SDL_AUDIODRIVER=", "XAUTHORITY=", "LSAN_OPTIONS="})
             if (v.rfind(drop, 0) == 0) v.clear();
+        for (const std::string& own : Environment)
+            if (v.rfind(own.substr(0, own.find('=') + 1), 0) == 0) v.clear();
         if (!v.empty()) env.push_back(v);
     }
+    env.insert(env.end(), Environment.begin(), Environment.end());
     env.push_back("DISPLAY=" + display);
     env.push_back("XDG_CONFIG_HOME=" + Settings.Path);
     if (silentSound) env.push_back("SDL_AUDIODRIVER=dummy");

@@ -110,6 +110,8 @@ public:
     bool StartNewGame(TWindowPlace& main);
 
     TempFolder Program, Work, Settings;
+    // Variables ("NAME=value") the game is started with, in place of the test's own of those names.
+    std::vector<std::string> Environment;
 
 private:
     std::string executable;

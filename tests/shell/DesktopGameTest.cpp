@@ -2,7 +2,8 @@
 // its pictures, the caption drag under a real pointer, a button held past the hint's pause, a window another
 // client destroys, the keyboard after a box closes without a window manager, the end of a session (a hang-up, a
 // quit request over an open box, the end of the X server, also over a system box; a failed autosave), a second
-// copy started from the same folder, a display reached through ssh and a missing display. Skipped, with a
+// copy started from the same folder, a display reached through ssh, a missing display, and a new game under a
+// seed given from outside. Skipped, with a
 // message, where Xvfb or xdotool is missing. KESTRANE_GAME names another executable to run instead of the one
 // built beside.
 #include <csignal>
@@ -365,6 +366,29 @@ TEST(DesktopGame, OnADisplayReachedThroughSshTheWindowsShowTheirPictures) {
     ASSERT_TRUE(game.WaitForExit(60000)) << game.StandardError();
     EXPECT_TRUE(WIFEXITED(game.Status) && WEXITSTATUS(game.Status) == 0) << game.StandardError();
     EXPECT_EQ(game.StandardError().find("Sanitizer"), std::string::npos) << game.StandardError();
+}
+
+// The soak repeats a run through KESTRANE_SEED: a new game started under the same seed is the same world, to the
+// byte of its autosave, and under another seed another one.
+TEST(DesktopGame, UnderTheSameKestraneSeedANewGameIsTheSameWorld) {
+    if (!HaveProgram("Xvfb") || !HaveProgram("xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool is not installed (packages xvfb and xdotool): the real-display tests of the "
+                        "game are skipped.";
+    TVirtualDisplay display;
+    ASSERT_TRUE(display.Running()) << "the virtual display did not start";
+    const auto newGame = [&](const char* seed) {
+        TGameRun game(GameExecutable());
+        game.Environment = {std::string("KESTRANE_SEED=") + seed};
+        TWindowPlace main;
+        if (!game.Start(display.Name) || !game.StartNewGame(main)) return std::vector<uint8_t>();
+        kill(game.Pid(), SIGTERM);
+        if (!game.WaitForExit(60000)) return std::vector<uint8_t>();
+        return ReadFileBytes(game.Autosave());
+    };
+    const std::vector<uint8_t> first = newGame("20411"), again = newGame("20411"), other = newGame("20412");
+    ASSERT_FALSE(first.empty()) << "no autosave";
+    EXPECT_TRUE(first == again) << "the same seed gave another world";
+    EXPECT_FALSE(first == other) << "another seed gave the same world";
 }
 
 TEST_F(DesktopGameTest, ASecondCopyFromTheSameFolderSaysSoAndTouchesNoFileAndOneAfterAKillStartsAsUsual) {
