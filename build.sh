@@ -241,7 +241,7 @@ fuzz-build)
 fuzz)
     # One input given again to a fuzz target, as a failed fuzz run prints it.
     if [ $# -ne 3 ] || [[ ! " ${fuzz_targets[*]} " =~ " $2 " ]]; then
-        echo "usage: bash build.sh fuzz <${fuzz_targets[*]// /|}> <input file>" >&2
+        echo "usage: bash build.sh fuzz <$(IFS='|' && echo "${fuzz_targets[*]}")> <input file>" >&2
         exit 2
     fi
     need_packages
