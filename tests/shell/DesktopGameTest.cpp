@@ -7,6 +7,7 @@
 // message, where Xvfb or xdotool is missing. KESTRANE_GAME names another executable to run instead of the one
 // built beside.
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -22,7 +23,9 @@
 #include "platform/core/Charset.h"
 #include "shell/FolderLock.h"
 #include "support/FileHelpers.h"
+#include "world/Game.h"
 #include "world/Objects.h"
+#include "world/Persist.h"
 #include "world/State.h"
 
 namespace {
@@ -389,6 +392,21 @@ TEST(DesktopGame, UnderTheSameKestraneSeedANewGameIsTheSameWorld) {
     ASSERT_FALSE(first.empty()) << "no autosave";
     EXPECT_TRUE(first == again) << "the same seed gave another world";
     EXPECT_FALSE(first == other) << "another seed gave the same world";
+    LoadUserData(GetUserDataFileName());
+    for (const auto& [seed, bytes] : {std::pair{"20411", &first}, {"20411", &again}, {"20412", &other}}) {
+        FreeWorld();
+        ClearWorld();
+        uint64_t digest = 1469598103934665603ULL;
+        for (uint8_t b : *bytes) digest = (digest ^ b) * 1099511628211ULL;
+        if (ReadGame(bytes->data(), bytes->size(), "autosave.sav") == GLoadResult::Loaded)
+            std::printf("KESTRANE_SEED=%s: a new game in %s with cash %d, %d persons, %d groups; autosave %016llx\n",
+                        seed, GbkToUtf8(GetCityName(CurrentCity)).c_str(), static_cast<int>(Cash),
+                        static_cast<int>(PersonCount), static_cast<int>(GroupCount),
+                        static_cast<unsigned long long>(digest));
+    }
+    FreeWorld();
+    ClearWorld();
+    RestoreGlobals();
 }
 
 TEST_F(DesktopGameTest, ASecondCopyFromTheSameFolderSaysSoAndTouchesNoFileAndOneAfterAKillStartsAsUsual) {
