@@ -202,7 +202,8 @@ TEST_P(DesktopLogout, EndsInTimeWithTheSettingsWrittenAndTheAutosaveAsTheCloseLe
                                       : std::vector<int>(std::begin(ApartMs), std::end(ApartMs));
     std::map<std::string, int> paths;
     for (int apart : runs) {
-        SCOPED_TRACE("the two ends " + std::to_string(apart) + " ms apart");
+        SCOPED_TRACE(logout.end == TEnd::LostInACall ? "the connection shut down as the close hides a window"
+                                                     : "the two ends " + std::to_string(apart) + " ms apart");
         TVirtualDisplay display;
         ASSERT_TRUE(display.Running()) << "the virtual display did not start";
         TGameRun game(GameExecutable());
@@ -236,8 +237,11 @@ TEST_P(DesktopLogout, EndsInTimeWithTheSettingsWrittenAndTheAutosaveAsTheCloseLe
         const std::string err = game.StandardError();
         const std::string path = PathTaken(ReadFileText(report));
         ++paths[path];
-        std::printf("%s, the two ends %d ms apart: the game met the loss %s\n", Name(logout).c_str(), apart,
-                    path.c_str());
+        if (logout.end == TEnd::LostInACall)
+            std::printf("%s: the game met the loss %s\n", Name(logout).c_str(), path.c_str());
+        else
+            std::printf("%s, the two ends %d ms apart: the game met the loss %s\n", Name(logout).c_str(), apart,
+                        path.c_str());
         std::fflush(stdout);
         if (logout.end == TEnd::LostInACall) {
             EXPECT_EQ(path.rfind("inside the call", 0), 0u) << "the stand-in's report:\n"
