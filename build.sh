@@ -89,7 +89,7 @@ fuzz_loaders() {
             input=$(find "build/fuzz/found/$target" -type f | head -n 1)
             echo "fuzz_$target FAILED (log $log)"
             if [ -n "$input" ]; then
-                echo "again: build/fuzz/fuzz/fuzz_$target $input"
+                echo "again: bash build.sh fuzz $target $input"
                 # The input itself, for a log read where the build is gone.
                 [ "$(stat -c %s "$input")" -le 65536 ] &&
                     echo "again from this log: echo '$(base64 -w 0 "$input")' | base64 -d > fuzz-input &&" \
