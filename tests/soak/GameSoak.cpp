@@ -22,8 +22,10 @@
 //
 // The seed repeats the run: the soak's choices, and the game's own draws, which each game start seeds from it
 // through KESTRANE_SEED. What it cannot repeat is the timing: where an input lands depends on how far the game
-// has come when it arrives. The soak prints the command that repeats it first, and each action as it starts;
-// its summary gives a digest of all its inputs, so two runs of a seed can be compared.
+// has come when it arrives: so that one such input costs no more than its own game start, each game start
+// draws its choices afresh from the seed too. The soak prints the command that repeats it first, each action as
+// it starts, a digest of the game's inputs every 50 inputs and at its end, and a digest of all of them last, so
+// that two runs of a seed can be compared.
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -324,7 +326,9 @@ private:
     // What happened
     std::deque<TInput> recent;
     long inputs = 0;
-    uint64_t digest = 1469598103934665603ULL; // FNV-1a of every input's window and what it was
+    // FNV-1a of every input's window and what it was, of the whole run and of the session's
+    uint64_t digest = 1469598103934665603ULL, sessionDigest = 0;
+    long sessionInputs = 0;
     std::map<std::string, long> kinds, windows, aims, actionKinds;
     int failures = 0, expectedEnds = 0, newGames = 0, continues = 0, rests = 0;
     int actionsShown = 0, actionsClosed = 0;
@@ -357,7 +361,16 @@ void TSoak::Note(const TWindowPlace& w, const std::string& what, bool mayQuit) {
     if (recent.size() > KeptInputs) recent.pop_front();
     ++inputs;
     for (const std::string& part : {name, what})
-        for (const char c : part + "\n") digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        for (const char c : part + "\n") {
+            digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+            sessionDigest = (sessionDigest ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        }
+    // Two runs of a seed go the same way up to the first input a timing put elsewhere: told every 50 inputs.
+    if (++sessionInputs % 50 == 0) {
+        std::printf("%.1f s: session %d, %ld inputs, digest %016llx\n", Now(), session, sessionInputs,
+                    static_cast<unsigned long long>(sessionDigest));
+        std::fflush(stdout);
+    }
     ++windows[name];
 }
 
@@ -850,6 +863,9 @@ bool TSoak::StartSession() {
     opponentPanels = 0;
     // The game passes the variable on to nothing: it is read once, as the game seeds its draws.
     setenv("KESTRANE_SEED", std::to_string(GameSeed(options.Seed, session)).c_str(), 1);
+    random.seed(GameSeed(options.Seed, session) ^ 0x5EED5EED5EED5EEDULL);
+    sessionDigest = 1469598103934665603ULL;
+    sessionInputs = 0;
     if (!game->Start(display.Name)) {
         Fail("the game could not be started");
         return false;
@@ -930,7 +946,8 @@ void TSoak::EndSession(double patience) {
 void TSoak::TellAutosave() {
     const std::string autosave = game->Autosave();
     if (!std::filesystem::exists(autosave)) {
-        std::printf("session %d ended; no autosave\n", session);
+        std::printf("session %d ended after %ld inputs (digest %016llx); no autosave\n", session, sessionInputs,
+                    static_cast<unsigned long long>(sessionDigest));
         std::fflush(stdout);
         return;
     }
@@ -938,11 +955,13 @@ void TSoak::TellAutosave() {
     ClearWorld();
     LoadUserData(GetUserDataFileName());
     if (LoadGame(autosave) == GLoadResult::Loaded)
-        std::printf("session %d ended; the autosave holds day %u in %s with cash %d, %d persons\n", session,
+        std::printf("session %d ended after %ld inputs (digest %016llx); the autosave holds day %u in %s with cash %d, "
+                    "%d persons\n",
+                    session, sessionInputs, static_cast<unsigned long long>(sessionDigest),
                     static_cast<unsigned>(GameDay), GbkToUtf8(GetCityName(CurrentCity)).c_str(), static_cast<int>(Cash),
                     static_cast<int>(PersonCount));
     else
-        std::printf("session %d ended; its autosave does not load\n", session);
+        std::printf("session %d ended after %ld inputs; its autosave does not load\n", session, sessionInputs);
     std::fflush(stdout);
     FreeWorld();
     ClearWorld();
