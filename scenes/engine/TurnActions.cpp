@@ -257,7 +257,7 @@ void LearnPin(GActionState& s, GPerson* taker, GBagItem* card) {
         return;
     }
     AddNarrative(s, "你无法获悉密码，因此这张" + name + "对你而言一文不值。\n", NarrBlack);
-    s.View->ConsumeItem(taker, card, -1);
+    RemoveOwnedItem(taker, card, -1);
 }
 
 void StealthSlip(GActionState& s, int32_t* increment) {
@@ -368,7 +368,7 @@ void CashOut(GActionState& s, GGroup* group, int32_t* increment) {
                                                  "提出" + FormatMoney(amount) + "后，销毁了" + card->GetName() + "."),
                          NarrNavy);
             AwardOutcome(s, 10);
-            s.View->ConsumeItem(person, card, -1);
+            RemoveOwnedItem(person, card, -1);
         }
     }
     if (!any) {

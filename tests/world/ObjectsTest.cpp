@@ -921,7 +921,7 @@ TEST_F(Lists, CarNeedsAGroupAndWorldObjectDeleteFindsItsPosition) {
     GPerson enemy;
     EXPECT_FALSE(DeleteWorldObject(&enemy, -1)) << "not a gang person";
     EXPECT_FALSE(DeleteWorldObject(nullptr, -1));
-    EXPECT_TRUE(Host().DeleteObject(a, -1));
+    EXPECT_TRUE(DeleteWorldObject(a, -1));
     EXPECT_EQ(CarCount, 0);
 }
 
@@ -1145,8 +1145,8 @@ TEST_F(Lists, AWalkSurvivesAHostThatDeletesDuringIt) {
     host.OnEventAdded = [&current]() {
         // The main window's handler removes the car being reported, and also the last one.
         bool second = current->ObjectId == 2;
-        Host().DeleteObject(current, -1);
-        if (second) Host().DeleteObject(Cars[CarCount - 1], -1);
+        DeleteWorldObject(current, -1);
+        if (second) DeleteWorldObject(Cars[CarCount - 1], -1);
     };
     WalkList(Cars, CarCount, [&](GCar* car, int32_t) {
         visited.push_back(car->ObjectId);
