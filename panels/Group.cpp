@@ -123,6 +123,7 @@ void TfGroup::LetGoOf(const GGameObject* object) {
         HoverObject = nullptr;
         Img->Hint = "";
     }
+    if (SelectedObject != object && ActiveObject != object && PickObject != object) return;
     if (SelectedObject == object) SelectedObject = nullptr;
     if (ActiveObject == object) ActiveObject = nullptr;
     if (PickObject == object) PickObject = nullptr;
