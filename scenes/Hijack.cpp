@@ -129,9 +129,6 @@ public:
     }
     void ShowActionScreen(GActionState*) override { frmHijack->ShowModal(); }
     void LeaveActionScreen(GActionState*) override {
-        // The screen is not shown again: it lets go of everything it showed, so that what the outcome frees
-        // next (cars left behind, the dead, the jailed, the loot cashed in) is held by no frame of it.
-        frmHijack->UpdateGroups(GroupsAfresh);
         // The screen's background, its panels' and its narrative's pictures: no other window shows them, and
         // they go with the screen's bitmaps that share them.
         ForgetPictureFilesBut(keptBefore);

@@ -9,8 +9,6 @@
 #include "platform/core/System.h"
 #include "world/Host.h"
 
-class GBagItem;
-class GGameObject;
 class GPerson;
 struct GActionState;
 

@@ -24,13 +24,10 @@ AnsiString MissingTool(uint8_t category) {
     return "需要一件特别的工具，如" + GetItemNameByCategory(category) + "，但你的背囊里没有。\n";
 }
 
-// Moves the carrier's item into its own section of the receiver; a refusal is narrated. The item takes the place
-// of the section's empty slot, whose record goes: the items frame may show that slot (a car the gang has taken
-// shows every slot), so the screen lets go of the items it shows first.
+// Moves the carrier's item into its own section of the receiver; a refusal is narrated.
 bool Fit(GActionState& s, GPerson* carrier, int32_t index, GGameObject* receiver) {
     GBagItem* item = carrier->Items[index];
     AnsiString message;
-    s.View->UpdateGroups(GroupsItemsReset);
     if (!receiver->MoveItem(item->Info.PreferredSection, carrier, index, message)) {
         Refuse(s, message + "\n");
         return false;
