@@ -308,6 +308,40 @@ std::string OneOfAKind() {
     return html + "</ul>\n";
 }
 
+// The theft tools that ask no skill to be worn, cheapest first, with the choices they serve: what a
+// newcomer can use on the first day.
+std::string NoLevelTools() {
+    std::vector<uint32_t> ids;
+    std::set<AnsiString> seen;
+    for (const StepWords& w : Words) {
+        const GStepToolRow* row = FindStepTools(w.Step);
+        if (row == nullptr) continue;
+        for (uint32_t id : DistinctTools(*row)) {
+            const GItemInfo& info = ItemInfo(id);
+            if (info.Category == CatFirearm || info.Stats[1] > 0 || !seen.insert(info.Name).second) continue;
+            ids.push_back(id);
+        }
+    }
+    std::stable_sort(ids.begin(), ids.end(),
+                     [](uint32_t a, uint32_t b) { return ItemInfo(a).Price < ItemInfo(b).Price; });
+    std::string html = "<ul class=\"kinds\">\n";
+    for (uint32_t id : ids) {
+        std::string labels;
+        std::set<AnsiString> shown;
+        for (const StepWords& w : Words) {
+            const GStepToolRow* row = FindStepTools(w.Step);
+            if (row == nullptr) continue;
+            bool listed = false;
+            for (uint32_t t : row->Tools) listed = listed || (t != 0 && t == id);
+            if (!listed || !shown.insert(w.Label).second) continue;
+            labels += (labels.empty() ? "" : "、") + std::string("<span class=\"choice\">") + Html(w.Label) + "</span>";
+        }
+        html += "<li>" + ToolName(id) + "（" + Html(FormatMoney(ItemInfo(id).Price)) + "，成功概率 " +
+                Num(ItemInfo(id).Stats[3]) + "%）：" + labels + "</li>\n";
+    }
+    return html + "</ul>\n";
+}
+
 // Where tools come from: the store of the black shop and its stock, as the day's rules move it.
 std::string Stores() {
     GGroup shop;
@@ -324,7 +358,7 @@ std::string Stores() {
     const int keepDays = static_cast<int>(1.0 / q + 0.5);
     std::string html;
     html += "<p>作案工具、武器和各种器材只有一个地方卖：地图上的<b>" + Html(shop.Name) + "</b>图钉里的<b>" +
-            Html(store.Name) + "</b>（“" + Html(store.Description) + "”）。全部 " + Num(EquipmentCount) +
+            Html(store.Name) + "</b>。全部 " + Num(EquipmentCount) +
             " 种装备，本页表中的每一种工具都在其中，都可能在那里上架。这家店也收购赃物；同一个图钉里还有一位黑店老板，"
             "收购偷来的车辆。</p>\n";
     html += "<ul>\n<li>店里的货<b>天天在变</b>：每过一天，每家" + Html(store.Name) + "有 " + Percent(p) +
@@ -357,9 +391,8 @@ bool MakeHelpPage(const std::string& templateUtf8, std::string& page, std::strin
         const char* Marker;
         std::string Part;
     } parts[] = {
-        {"thefts", GbkToUtf8(thefts)},
-        {"itemsframe", GbkToUtf8(ItemsFrameFigure())},
-        {"onekind", GbkToUtf8(OneOfAKind())},
+        {"thefts", GbkToUtf8(thefts)},        {"itemsframe", GbkToUtf8(ItemsFrameFigure())},
+        {"onekind", GbkToUtf8(OneOfAKind())}, {"nolevel", GbkToUtf8(NoLevelTools())},
         {"stores", GbkToUtf8(Stores())},
     };
     for (const auto& part : parts)
