@@ -138,6 +138,12 @@ std::map<uint32_t, const GStepToolRow*> ToolSteps() {
 bool TheftTable(std::string& html, std::string& error) {
     const std::map<uint32_t, const GStepToolRow*> steps = ToolSteps();
     for (const auto& [step, row] : steps) {
+        for (uint32_t id : row->Tools) {
+            if (id > static_cast<uint32_t>(EquipmentCount)) {
+                error = "item " + Num(id) + " of step " + Num(step) + " is no equipment a store can sell";
+                return false;
+            }
+        }
         if (FindWords(step) == nullptr) {
             error = "step " + Num(step) + " needs a tool but has no words on the help page";
             return false;
@@ -358,15 +364,15 @@ std::string Stores() {
     const int keepDays = static_cast<int>(1.0 / q + 0.5);
     std::string html;
     html += "<p>作案工具、武器和各种器材只有一个地方卖：地图上的<b>" + Html(shop.Name) + "</b>图钉里的<b>" +
-            Html(store.Name) + "</b>。全部 " + Num(EquipmentCount) +
-            " 种装备，本页表中的每一种工具都在其中，都可能在那里上架。这家店也收购赃物；同一个图钉里还有一位黑店老板，"
+            Html(store.Name) + "</b>。它从全部 " + Num(EquipmentCount) +
+            " 种装备里进货，本页表中的每一种工具都可能上架。这家店也收购赃物；同一个图钉里还有一位黑店老板，"
             "收购偷来的车辆。</p>\n";
     html += "<ul>\n<li>店里的货<b>天天在变</b>：每过一天，每家" + Html(store.Name) + "有 " + Percent(p) +
             "% 的机会从全部装备中随机进一件新货（已经有的不会再进），架上的每件货每天也有 " + Percent(q) +
             "% 的机会被别人买走，平均摆上 " + Num(keepDays) + " 天左右。</li>\n<li>所以店里通常只有 " +
             Num(heldRounded) + " 件左右的货，某一件工具在某一天有货的机会大约只有 " + Num(sharePercent) +
             "%。想要的工具没有货，就<b>休息一天再来看</b>，或者去另一座城市的" + Html(store.Name) +
-            "看看；同一类的工具（见上文）随便买哪一件都能用。</li>\n</ul>\n";
+            "看看；也可以找工具表里“用于”一栏相同、你装得上的别的工具。</li>\n</ul>\n";
     return html;
 }
 
