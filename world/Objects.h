@@ -65,6 +65,10 @@ const uint8_t ServOfficial = 9;
 const uint8_t ServAirport = 10;
 const uint8_t ServLender = 11;
 const uint8_t ServInformer = 12;
+// A store's stock: on each day it takes in, with the first chance, one piece of equipment drawn from all of
+// them (unless it holds that piece already), and sells each piece it holds with the second.
+const double StoreRestockChance = 0.9;
+const double StoreSaleChance = 0.075;
 
 // Item sections: the bag, then the places where a person or a car holds an item in use.
 const int32_t SectionBag = 0;
@@ -434,6 +438,8 @@ GQuest* AddQuest(uint8_t questKind);
 GDebt* AddDebt();
 
 // Delete operations by list position; a position outside the list is refused with false.
+// Whatever leaves the world is freed, and the screens hear of each object and item first (AboutToFree,
+// world/Host.h), a placeholder that serves no more too: no caller of these has to let them go.
 bool DeleteGroup(int32_t position);
 bool DeletePerson(int32_t position);
 bool DeleteEnemy(int32_t position);
@@ -444,6 +450,8 @@ bool DeleteQuest(int32_t position);
 bool DeleteDebt(int32_t position);
 // Deletes a car, misc place, service place or gang person at its position (-1: wherever it stands).
 bool DeleteWorldObject(GGameObject* object, int32_t position);
+// Takes the item out of its owner's bag (index -1: wherever it lies); false when the owner does not hold it.
+bool RemoveOwnedItem(GGameObject* owner, GBagItem* item, int32_t index);
 
 // ---- Queries ----
 GGroup* FindGroup(uint32_t groupId);
