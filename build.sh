@@ -8,9 +8,9 @@ cd "$(dirname "$0")"
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libvorbis-dev libx11-dev
+    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libvorbis-dev libx11-dev libxtst-dev
     fonts-liberation fonts-wqy-zenhei
-    xvfb xauth xdotool clang clang-format
+    xvfb xauth xdotool openbox clang clang-format
 )
 
 need_packages() {

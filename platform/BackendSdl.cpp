@@ -21,6 +21,7 @@ struct Window {
     bool shown = false;
     bool bordered = false;
     std::string title;
+    unsigned long xid = 0; // its X window, 0 off X
     // The window surface that was last given a whole picture: a part of one goes only onto that surface.
     SDL_Surface* whole = nullptr;
 };
@@ -103,8 +104,7 @@ public:
             return false;
         }
         SDL_StartTextInput();
-        // Each X event comes first as it is: SDL places a button where its last motion left the pointer, which
-        // in a window drag is a place of the window it has since left.
+        // Each X event comes first as it is: the pointer's events are read from there (see Translate).
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         // SDL has taken SIGTERM by now; a hang-up that no one asked to ignore (nohup) goes the same way.
         CatchIfDefault(SIGHUP, OnHangUp);
@@ -152,6 +152,7 @@ public:
                                         flags);
             if (!w.window) return;
             if (!display) display = WatchDisplayConnection(w.window, OnDisplayLost, this);
+            w.xid = XWindowOf(w.window);
             w.bordered = bordered;
             w.x = f->Left, w.y = f->Top, w.w = f->Width, w.h = f->Height;
         }
@@ -245,7 +246,7 @@ public:
         // What the display has sent already is read first, however little time is left: a wait with nothing
         // to wait for must still see the release of a held button.
         if (PollEvent(ev)) return true;
-        if (captured) {
+        if (captured && !display) {
             // While a button is held the pointer is watched as well: SDL passes on no motion that leaves the
             // pointer where it was in its window, and in a window drag the window has just followed it there.
             const int step = 10;
@@ -309,7 +310,7 @@ public:
     void CaptureMouse(bool on) override {
         if (lost) return;
         SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
-        if (on && !captured) pointer = CursorPos();
+        if (on && !captured && !display) pointer = CursorPos();
         captured = on;
     }
 
@@ -378,9 +379,14 @@ private:
     struct {
         bool known = false; // an X button event came and its SDL event is still to come
         bool pressed = false;
-        int button = 0; // X's number
-        TPoint at;      // on the screen
+        int button = 0;           // X's number
+        unsigned long window = 0; // the X window it came to
+        TPoint at;                // on the screen
     } xButton;
+    struct {
+        bool known = false; // an X event of the pointer has come
+        TPoint at;          // where the last one put the pointer, on the screen
+    } xPointer;
 
     // X's number of an SDL button: the same, but for the side buttons after the wheel's four.
     static int X11Button(Uint8 b) { return b == SDL_BUTTON_X1 ? 8 : b == SDL_BUTTON_X2 ? 9 : b; }
@@ -490,6 +496,12 @@ private:
         return nullptr;
     }
 
+    TForm* FormOfX(unsigned long xid) const {
+        for (auto& [form, win] : windows)
+            if (win.xid == xid && xid) return form;
+        return nullptr;
+    }
+
     // Screen position of a window-relative point.
     TPoint ScreenPoint(TForm* f, int x, int y) const {
         int wx = 0, wy = 0;
@@ -501,6 +513,8 @@ private:
         ev = TBackendEvent();
         switch (e.type) {
         case SDL_MOUSEMOTION: {
+            // On X the motions come from the X events themselves (see SDL_SYSWMEVENT).
+            if (display) return false;
             ev.kind = TBackendEvent::MouseMove;
             ev.form = FormOf(e.motion.windowID);
             TPoint p = ScreenPoint(ev.form, e.motion.x, e.motion.y);
@@ -517,10 +531,13 @@ private:
             ev.form = FormOf(e.button.windowID);
             TPoint p = ScreenPoint(ev.form, e.button.x, e.button.y);
             bool pressed = e.type == SDL_MOUSEBUTTONDOWN;
-            if (xButton.known && xButton.pressed == pressed && xButton.button == X11Button(e.button.button))
-                // The press or release where the X event put it.
+            if (xButton.known && xButton.pressed == pressed && xButton.button == X11Button(e.button.button)) {
+                // The press or release where the X events put it, in the window the display gave it to (SDL
+                // gives it to the window it last saw the pointer go into, none after a move out that came with
+                // the release).
                 p = xButton.at;
-            else if (polledSinceMotion)
+                if (TForm* f = FormOfX(xButton.window)) ev.form = f;
+            } else if (polledSinceMotion)
                 // SDL places a button where its last motion left the pointer; after motions it swallowed (see
                 // WaitEvent) only the desktop knows where the pointer is.
                 p = CursorPos();
@@ -536,7 +553,8 @@ private:
         case SDL_MOUSEWHEEL: {
             ev.kind = TBackendEvent::Wheel;
             ev.form = FormOf(e.wheel.windowID);
-            TPoint p = CursorPos();
+            // On X a turn of the wheel is a press that said where it was.
+            TPoint p = xPointer.known ? xPointer.at : CursorPos();
             ev.x = p.x, ev.y = p.y;
             ev.wheel = e.wheel.y;
             return true;
@@ -575,11 +593,36 @@ private:
             default: return false;
             }
         case SDL_SYSWMEVENT: {
-            int x = 0, y = 0;
-            if (ButtonEventAt(e.syswm.msg, xButton.pressed, xButton.button, x, y)) {
-                xButton.known = true;
-                xButton.at = Point(x, y);
+            // The pointer is where its X events put it, as the display gave them in order: SDL places a button
+            // and a motion in the window as it was then, which in a window drag is a place the window has since
+            // left, and passes on no motion that leaves the pointer where it was in its window (in a window drag,
+            // every one). A release is where the events before it left the pointer: a display whose window
+            // manager holds a press until it has seen it (to focus the window it came to) plays the release
+            // through afterwards, with the place the pointer has reached by then, even though the move came
+            // after it.
+            TXPointerEvent x;
+            if (!PointerEventOf(e.syswm.msg, x)) return false;
+            const TPoint at = Point(x.x, x.y);
+            if (x.kind == TXPointerEvent::Motion) {
+                xPointer.known = true;
+                xPointer.at = at;
+                ev.form = FormOfX(x.window);
+                if (!ev.form) return false;
+                ev.kind = TBackendEvent::MouseMove;
+                ev.x = at.x, ev.y = at.y;
+                pointer = at;
+                ev.shift = Shift(SDL_GetModState());
+                return true;
             }
+            xButton.known = true;
+            xButton.pressed = x.kind == TXPointerEvent::Press;
+            xButton.button = x.button;
+            xButton.window = x.window;
+            if (xButton.pressed || !xPointer.known) {
+                xPointer.known = true;
+                xPointer.at = at;
+            }
+            xButton.at = xPointer.at;
             return false;
         }
         case SDL_QUIT: ev.kind = TBackendEvent::Quit; return true;

@@ -102,6 +102,36 @@ TSshForwardedDisplay::~TSshForwardedDisplay() {
     if (!lock.empty()) unlink(lock.c_str());
 }
 
+TWindowManager::TWindowManager(const std::string& display) {
+    const std::string on = "DISPLAY=" + display;
+    std::vector<char*> envp;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("DISPLAY=", 0) != 0) env.push_back(*e);
+    env.push_back(on);
+    for (std::string& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    const char* argv[] = {"openbox", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid, "openbox", &actions, nullptr, const_cast<char**>(argv), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    // Running once it has said so on the display's root window.
+    for (int tries = 0; pid > 0 && tries < 100; ++tries) {
+        if (WindowManagerRunning(display)) break;
+        SleepMs(100);
+    }
+}
+
+TWindowManager::~TWindowManager() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
 void TVirtualDisplay::BeginStop() {
     if (pid > 0) kill(pid, SIGTERM);
 }
