@@ -11,6 +11,7 @@
 
 #include "platform/Backend.h"
 #include "platform/DisplayWatch.h"
+#include "platform/Scale.h"
 #include "platform/core/Charset.h"
 
 namespace {
@@ -103,6 +104,9 @@ public:
             SDL_SetError("no display found (SDL would only draw off screen)");
             return false;
         }
+        SDL_DisplayMode mode{};
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0) mode.w = mode.h = 0;
+        scale = ChooseWindowScale(SDL_getenv("KESTRANE_SCALE"), SDL_getenv("GDK_SCALE"), DesktopDpi(), mode.w, mode.h);
         SDL_StartTextInput();
         // Each X event comes first as it is: the pointer's events are read from there (see Translate).
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -148,8 +152,8 @@ public:
             Uint32 flags = SDL_WINDOW_HIDDEN | (bordered ? 0 : SDL_WINDOW_BORDERLESS);
             if (f->IsPopup) flags |= SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
             w.title = GbkToUtf8(f->Caption);
-            w.window = SDL_CreateWindow(w.title.c_str(), f->Left, f->Top, std::max(1, f->Width), std::max(1, f->Height),
-                                        flags);
+            w.window = SDL_CreateWindow(w.title.c_str(), f->Left * scale, f->Top * scale, std::max(1, f->Width) * scale,
+                                        std::max(1, f->Height) * scale, flags);
             if (!w.window) return;
             if (!display) display = WatchDisplayConnection(w.window, OnDisplayLost, this);
             w.xid = XWindowOf(w.window);
@@ -157,11 +161,11 @@ public:
             w.x = f->Left, w.y = f->Top, w.w = f->Width, w.h = f->Height;
         }
         if (w.x != f->Left || w.y != f->Top) {
-            SDL_SetWindowPosition(w.window, f->Left, f->Top);
+            SDL_SetWindowPosition(w.window, f->Left * scale, f->Top * scale);
             w.x = f->Left, w.y = f->Top;
         }
         if (w.w != f->Width || w.h != f->Height) {
-            SDL_SetWindowSize(w.window, std::max(1, f->Width), std::max(1, f->Height));
+            SDL_SetWindowSize(w.window, std::max(1, f->Width) * scale, std::max(1, f->Height) * scale);
             w.w = f->Width, w.h = f->Height;
         }
         std::string title = GbkToUtf8(f->Caption);
@@ -210,29 +214,55 @@ public:
         Window& w = it->second;
         SDL_Surface* target = SDL_GetWindowSurface(w.window);
         if (!target) return;
-        const bool part = target == w.whole && target->w == bmp->Width() && target->h == bmp->Height();
+        const bool part = target == w.whole && target->w == bmp->Width() * scale && target->h == bmp->Height() * scale;
         if (part && rects.empty()) return;
         int pitch = bmp->Height() > 1 ? static_cast<int>(bmp->ScanLine(1) - bmp->ScanLine(0)) : bmp->Width() * 4;
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(bmp->ScanLine(0), bmp->Width(), bmp->Height(), 32,
-                                                                 pitch, SDL_PIXELFORMAT_BGRA32);
-        if (!source) return;
-        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        std::vector<SDL_Rect> places;
         if (!part) {
-            SDL_BlitSurface(source, nullptr, target, nullptr);
-            SDL_FreeSurface(source);
+            places.push_back({0, 0, bmp->Width(), bmp->Height()});
+        } else {
+            for (const TRect& r : rects) places.push_back({r.Left, r.Top, r.Width(), r.Height()});
+        }
+        if (!CopyToWindow(bmp->ScanLine(0), pitch, bmp->Width(), bmp->Height(), target, places)) return;
+        if (!part) {
             SDL_Rect all{0, 0, target->w, target->h};
             Show(w.window, target, &all, 1);
             w.whole = target;
             return;
         }
-        std::vector<SDL_Rect> places;
-        for (const TRect& r : rects) {
-            SDL_Rect from{r.Left, r.Top, r.Width(), r.Height()}, to = from;
-            SDL_BlitSurface(source, &from, target, &to);
-            places.push_back(from);
+        Show(w.window, target, places.data(), static_cast<int>(places.size()));
+    }
+
+    // Copies the places of a form's picture into its window's surface at the windows' scale, and turns the places
+    // into the surface's; false when nothing could be copied.
+    bool CopyToWindow(uint8_t* pixels, int pitch, int width, int height, SDL_Surface* target,
+                      std::vector<SDL_Rect>& places) const {
+        const bool sameFormat =
+            target->format->format == SDL_PIXELFORMAT_ARGB8888 || target->format->format == SDL_PIXELFORMAT_RGB888;
+        if (scale > 1 && sameFormat && target->w >= width * scale && target->h >= height * scale) {
+            if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+            for (SDL_Rect& r : places) {
+                const TRect clipped = OverlapRect(Rect(r.x, r.y, r.x + r.w, r.y + r.h), Rect(0, 0, width, height));
+                CopyScaled(pixels, pitch, static_cast<uint8_t*>(target->pixels), target->pitch, clipped, scale);
+                r = {clipped.Left * scale, clipped.Top * scale, clipped.Width() * scale, clipped.Height() * scale};
+            }
+            if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+            return true;
+        }
+        SDL_Surface* source =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_BGRA32);
+        if (!source) return false;
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        for (SDL_Rect& r : places) {
+            SDL_Rect to{r.x * scale, r.y * scale, r.w * scale, r.h * scale};
+            if (scale == 1)
+                SDL_BlitSurface(source, &r, target, &to);
+            else
+                SDL_BlitScaled(source, &r, target, &to);
+            r = to;
         }
         SDL_FreeSurface(source);
-        Show(w.window, target, places.data(), static_cast<int>(places.size()));
+        return true;
     }
 
     // SDL's window surface goes to the display in shared memory where it can; a display that refused that
@@ -277,10 +307,8 @@ public:
     uint32_t Now() const override { return SDL_GetTicks(); }
 
     TPoint CursorPos() const override {
-        if (lost) return pointer;
-        int x = 0, y = 0;
-        SDL_GetGlobalMouseState(&x, &y);
-        return Point(x, y);
+        const TPoint p = ScreenCursorPos();
+        return Point(DownScaled(p.x, scale), DownScaled(p.y, scale));
     }
 
     void SetCursor(TCursor c, HCURSOR image) override {
@@ -295,9 +323,14 @@ public:
             auto key = reinterpret_cast<uintptr_t>(image);
             auto it = cursors.find(key);
             if (it == cursors.end()) {
-                SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(image->Pixels.data(), image->Width, image->Height,
-                                                                    32, image->Width * 4, SDL_PIXELFORMAT_ARGB8888);
-                SDL_Cursor* made = s ? SDL_CreateColorCursor(s, image->HotX, image->HotY) : nullptr;
+                // At the windows' scale, as the windows under it.
+                std::vector<uint8_t> pixels(static_cast<size_t>(image->Width) * image->Height * 4 * scale * scale);
+                CopyScaled(reinterpret_cast<const uint8_t*>(image->Pixels.data()), image->Width * 4, pixels.data(),
+                           image->Width * 4 * scale, Rect(0, 0, image->Width, image->Height), scale);
+                SDL_Surface* s =
+                    SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), image->Width * scale, image->Height * scale, 32,
+                                                       image->Width * 4 * scale, SDL_PIXELFORMAT_ARGB8888);
+                SDL_Cursor* made = s ? SDL_CreateColorCursor(s, image->HotX * scale, image->HotY * scale) : nullptr;
                 if (s) SDL_FreeSurface(s);
                 it = cursors.emplace(key, made).first;
             }
@@ -310,18 +343,18 @@ public:
     void CaptureMouse(bool on) override {
         if (lost) return;
         SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
-        if (on && !captured && !display) pointer = CursorPos();
+        if (on && !captured && !display) pointer = ScreenCursorPos();
         captured = on;
     }
 
     int ScreenWidth() const override {
         SDL_DisplayMode m;
-        return SDL_GetDesktopDisplayMode(0, &m) == 0 ? m.w : 0;
+        return SDL_GetDesktopDisplayMode(0, &m) == 0 ? m.w / scale : 0;
     }
 
     int ScreenHeight() const override {
         SDL_DisplayMode m;
-        return SDL_GetDesktopDisplayMode(0, &m) == 0 ? m.h : 0;
+        return SDL_GetDesktopDisplayMode(0, &m) == 0 ? m.h / scale : 0;
     }
 
     bool HasWindow(TForm* f) const override { return Find(f) != nullptr; }
@@ -367,6 +400,7 @@ public:
 
 private:
     std::map<TForm*, Window> windows;
+    int scale = 1; // each of the forms' pixels is a square of scale x scale on the screen
     std::map<uintptr_t, SDL_Cursor*> cursors;
     _XDisplay* display = nullptr; // the X display watched for a broken connection
     bool lost = false;            // the display connection broke
@@ -391,16 +425,24 @@ private:
     // X's number of an SDL button: the same, but for the side buttons after the wheel's four.
     static int X11Button(Uint8 b) { return b == SDL_BUTTON_X1 ? 8 : b == SDL_BUTTON_X2 ? 9 : b; }
 
+    // Where the desktop says the pointer is now, in the screen's pixels.
+    TPoint ScreenCursorPos() const {
+        if (lost) return pointer;
+        int x = 0, y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        return Point(x, y);
+    }
+
     // A held button's pointer found somewhere else than the last event put it: a move of the captured form.
     bool PointerMovedWhileHeld(TBackendEvent& ev) {
-        TPoint p = CursorPos();
+        TPoint p = ScreenCursorPos();
         if (p.x == pointer.x && p.y == pointer.y) return false;
         pointer = p;
         polledSinceMotion = true;
         ev = TBackendEvent();
         ev.kind = TBackendEvent::MouseMove;
         ev.form = Application->CaptureForm();
-        ev.x = p.x, ev.y = p.y;
+        ev.x = DownScaled(p.x, scale), ev.y = DownScaled(p.y, scale);
         ev.shift = Shift(SDL_GetModState());
         return true;
     }
@@ -509,7 +551,22 @@ private:
         return Point(wx + x, wy + y);
     }
 
+    // An SDL event as the application's, in the forms' pixels.
     bool Translate(const SDL_Event& e, TBackendEvent& ev) {
+        if (!TranslateOnScreen(e, ev)) return false;
+        switch (ev.kind) {
+        case TBackendEvent::MouseMove:
+        case TBackendEvent::MouseDown:
+        case TBackendEvent::MouseUp:
+        case TBackendEvent::Wheel:
+        case TBackendEvent::Moved: ev.x = DownScaled(ev.x, scale), ev.y = DownScaled(ev.y, scale); break;
+        default: break;
+        }
+        return true;
+    }
+
+    // An SDL event as the application's, its places in the screen's pixels.
+    bool TranslateOnScreen(const SDL_Event& e, TBackendEvent& ev) {
         ev = TBackendEvent();
         switch (e.type) {
         case SDL_MOUSEMOTION: {
@@ -518,7 +575,7 @@ private:
             ev.kind = TBackendEvent::MouseMove;
             ev.form = FormOf(e.motion.windowID);
             TPoint p = ScreenPoint(ev.form, e.motion.x, e.motion.y);
-            if (Application->CaptureForm()) p = CursorPos(); // held outside the window: only the desktop knows
+            if (Application->CaptureForm()) p = ScreenCursorPos(); // held outside the window: only the desktop knows
             ev.x = p.x, ev.y = p.y;
             pointer = p;
             polledSinceMotion = false;
@@ -540,7 +597,7 @@ private:
             } else if (polledSinceMotion)
                 // SDL places a button where its last motion left the pointer; after motions it swallowed (see
                 // WaitEvent) only the desktop knows where the pointer is.
-                p = CursorPos();
+                p = ScreenCursorPos();
             xButton.known = false;
             polledSinceMotion = false;
             ev.x = p.x, ev.y = p.y;
@@ -554,7 +611,7 @@ private:
             ev.kind = TBackendEvent::Wheel;
             ev.form = FormOf(e.wheel.windowID);
             // On X a turn of the wheel is a press that said where it was.
-            TPoint p = xPointer.known ? xPointer.at : CursorPos();
+            TPoint p = xPointer.known ? xPointer.at : ScreenCursorPos();
             ev.x = p.x, ev.y = p.y;
             ev.wheel = e.wheel.y;
             return true;
@@ -581,7 +638,7 @@ private:
             case SDL_WINDOWEVENT_SIZE_CHANGED: ev.kind = TBackendEvent::Expose; return true;
             case SDL_WINDOWEVENT_MOVED: {
                 Window& w = windows[ev.form];
-                w.x = e.window.data1, w.y = e.window.data2;
+                w.x = DownScaled(e.window.data1, scale), w.y = DownScaled(e.window.data2, scale);
                 ev.kind = TBackendEvent::Moved;
                 ev.x = e.window.data1, ev.y = e.window.data2;
                 return true;

@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -154,3 +156,24 @@ unsigned long XWindowOf(SDL_Window* window) {
 }
 
 int DisplayConnectionNumber(_XDisplay* display) { return display ? ConnectionNumber(display) : -1; }
+
+int DesktopDpi() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return 0;
+    int dpi = 0;
+    if (const char* resources = XResourceManagerString(display)) {
+        XrmInitialize();
+        if (XrmDatabase db = XrmGetStringDatabase(resources)) {
+            char* type = nullptr;
+            XrmValue value{};
+            if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) dpi = std::atoi(value.addr);
+            XrmDestroyDatabase(db);
+        }
+    }
+    XCloseDisplay(display);
+    return std::max(0, dpi);
+#else
+    return 0;
+#endif
+}

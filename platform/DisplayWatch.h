@@ -46,3 +46,6 @@ unsigned long XWindowOf(SDL_Window* window);
 
 // The file descriptor of the display's connection, to wait on; -1 for none.
 int DisplayConnectionNumber(_XDisplay* display);
+
+// The desktop's X resource Xft.dpi, read from the display the program would open; 0 when it has none.
+int DesktopDpi();

@@ -182,13 +182,14 @@ pid_t TGameRun::Spawn(const std::string& errorFile) const {
     for (char** e = environ; *e; ++e) {
         std::string v = *e;
         for (const char* drop : {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_CONFIG_HOME=", "KESTRANE_HEADLESS=",
-                                 "SDL_AUDIODRIVER=", "XAUTHORITY=", "LSAN_OPTIONS="})
+                                 "SDL_AUDIODRIVER=", "XAUTHORITY=", "LSAN_OPTIONS=", "KESTRANE_SCALE=", "GDK_SCALE="})
             if (v.rfind(drop, 0) == 0) v.clear();
         if (!v.empty()) env.push_back(v);
     }
     env.push_back("DISPLAY=" + display);
     env.push_back("XDG_CONFIG_HOME=" + Settings.Path);
     if (silentSound) env.push_back("SDL_AUDIODRIVER=dummy");
+    for (const std::string& more : Environment) env.push_back(more);
 #ifdef KESTRANE_SDL_LEAKS
     env.push_back(std::string("LSAN_OPTIONS=suppressions=") + KESTRANE_SDL_LEAKS);
 #endif
@@ -260,6 +261,7 @@ bool TGameRun::PlaceOf(unsigned long id, TWindowPlace& place) const {
 }
 
 bool TGameRun::WaitForWindow(int w, int h, TWindowPlace& place, int timeoutMs) const {
+    w *= Scale, h *= Scale;
     for (int waited = 0; waited < timeoutMs && pid > 0; waited += 100) {
         std::istringstream ids(Xdo("search --all --onlyvisible --pid " + std::to_string(pid) + " ''"));
         for (unsigned long id; ids >> id;) {
@@ -277,6 +279,7 @@ bool TGameRun::WaitForWindow(int w, int h, TWindowPlace& place, int timeoutMs) c
 }
 
 bool TGameRun::WaitForNoWindow(int w, int h, int timeoutMs) const {
+    w *= Scale, h *= Scale;
     for (int waited = 0; waited < timeoutMs && pid > 0; waited += 100) {
         bool found = false;
         std::istringstream ids(Xdo("search --all --onlyvisible --pid " + std::to_string(pid) + " ''"));
@@ -316,8 +319,8 @@ bool TGameRun::SavePng(const std::string& path, int x, int y, int w, int h) cons
 bool TGameRun::StartNewGame(TWindowPlace& main) {
     TWindowPlace welcome, newGame;
     if (!WaitForWindow(405, 239, welcome)) return false;
-    Click(welcome.x + 228 + 50, welcome.y + 61 + 13); // New
+    Click(welcome.x + (228 + 50) * Scale, welcome.y + (61 + 13) * Scale); // New
     if (!WaitForWindow(323, 513, newGame)) return false;
-    Click(newGame.x + 64 + 50, newGame.y + 482 + 13); // Start
+    Click(newGame.x + (64 + 50) * Scale, newGame.y + (482 + 13) * Scale); // Start
     return WaitForWindow(682, 555, main);
 }

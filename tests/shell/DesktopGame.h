@@ -120,7 +120,7 @@ public:
 
     // xdotool on the game's display; returns what it printed.
     std::string Xdo(const std::string& arguments) const;
-    // The shown window of the game of that size; false when none came in time.
+    // The shown window of the game of that size (in the game's pixels); false when none came in time.
     bool WaitForWindow(int w, int h, TWindowPlace& place, int timeoutMs = 60000) const;
     // Waits until the game shows no window of that size; false when one was still there in time.
     bool WaitForNoWindow(int w, int h, int timeoutMs = 60000) const;
@@ -137,6 +137,11 @@ public:
     bool StartNewGame(TWindowPlace& main);
 
     TempFolder Program, Work, Settings;
+    // More of the game's environment ("NAME=value"); a scale of the desktop's own never reaches the game.
+    std::vector<std::string> Environment;
+    // The scale the game is expected to show its windows at: WaitForWindow and StartNewGame count in the game's
+    // own pixels times it.
+    int Scale = 1;
 
 private:
     std::string executable;
