@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libvorbis-dev libx11-dev libxtst-dev
+    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libvorbis-dev libx11-dev libxtst-dev zlib1g-dev
     fonts-liberation fonts-wqy-zenhei
     xvfb xauth xdotool openbox clang clang-format
 )
