@@ -89,6 +89,8 @@ class TSdlBackend : public TBackend {
 public:
     bool Start() {
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        // The back end captures the pointer itself where it needs to (see CaptureMouse).
+        SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         // The pictures are only copied into the window surface: a surface of plain memory does that, without
@@ -342,7 +344,10 @@ public:
 
     void CaptureMouse(bool on) override {
         if (lost) return;
-        SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+        // On X a held button holds the pointer to its window by itself, and the motions are read from the X
+        // events: a grab of SDL's would only cost round trips to the display (over a slow link, the most of a
+        // click's time) and reach it after the release that came with the press.
+        if (!display) SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
         if (on && !captured && !display) pointer = ScreenCursorPos();
         captured = on;
     }
