@@ -222,6 +222,16 @@ public:
         std::vector<SDL_Rect> places;
         if (!part) {
             places.push_back({0, 0, bmp->Width(), bmp->Height()});
+        } else if (SharedPicturesRefused() && !SDL_MUSTLOCK(target) && target->format->BytesPerPixel == 4) {
+            // Over a connection every byte counts: only what differs from what the window shows goes.
+            for (const TRect& r : rects) {
+                const TRect in = OverlapRect(r, Rect(0, 0, bmp->Width(), bmp->Height()));
+                if (in.Empty()) continue;
+                for (const TRect& c : ChangedParts(bmp->ScanLine(0), pitch, static_cast<const uint8_t*>(target->pixels),
+                                                   target->pitch, in, scale))
+                    places.push_back({c.Left, c.Top, c.Width(), c.Height()});
+            }
+            if (places.empty()) return;
         } else {
             for (const TRect& r : rects) places.push_back({r.Left, r.Top, r.Width(), r.Height()});
         }
@@ -640,7 +650,11 @@ private:
             case SDL_WINDOWEVENT_CLOSE: ev.kind = TBackendEvent::CloseRequest; return true;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED: ev.kind = TBackendEvent::Expose; return true;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                // The display has lost what the window showed: its surface no longer tells what is on screen.
+                windows[ev.form].whole = nullptr;
+                ev.kind = TBackendEvent::Expose;
+                return true;
             case SDL_WINDOWEVENT_MOVED: {
                 Window& w = windows[ev.form];
                 w.x = DownScaled(e.window.data1, scale), w.y = DownScaled(e.window.data2, scale);

@@ -46,3 +46,33 @@ void CopyScaled(const uint8_t* from, int fromPitch, uint8_t* to, int toPitch, co
         for (int k = 1; k < scale; ++k) std::memcpy(first + static_cast<ptrdiff_t>(k) * toPitch, first, rowBytes);
     }
 }
+
+std::vector<TRect> ChangedParts(const uint8_t* now, int nowPitch, const uint8_t* shown, int shownPitch, const TRect& r,
+                                int scale) {
+    std::vector<TRect> parts;
+    TRect run{};
+    bool inRun = false;
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        const uint32_t* a = reinterpret_cast<const uint32_t*>(now + static_cast<ptrdiff_t>(y) * nowPitch);
+        const uint32_t* b = reinterpret_cast<const uint32_t*>(shown + static_cast<ptrdiff_t>(y) * scale * shownPitch);
+        int left = -1, right = -1;
+        // The window's pixel keeps no alpha: only the colour counts.
+        for (int x = r.Left; x < r.Right; ++x)
+            if ((a[x] ^ b[static_cast<ptrdiff_t>(x) * scale]) & 0x00FFFFFFu) {
+                left = x;
+                break;
+            }
+        if (left >= 0)
+            for (right = r.Right - 1; !((a[right] ^ b[static_cast<ptrdiff_t>(right) * scale]) & 0x00FFFFFFu);) --right;
+        if (left < 0) {
+            if (inRun) parts.push_back(run);
+            inRun = false;
+            continue;
+        }
+        if (!inRun) run = Rect(left, y, right + 1, y + 1);
+        run.Left = std::min(run.Left, left), run.Right = std::max(run.Right, right + 1), run.Bottom = y + 1;
+        inRun = true;
+    }
+    if (inRun) parts.push_back(run);
+    return parts;
+}

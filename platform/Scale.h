@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/Forms.h"
 
@@ -22,3 +23,9 @@ void CopyScaled(const uint8_t* from, int fromPitch, uint8_t* to, int toPitch, co
 
 // The number of a screen's pixel in pixels `scale` times its size, rounded down (also below 0).
 inline int DownScaled(int screen, int scale) { return screen >= 0 ? screen / scale : -((-screen + scale - 1) / scale); }
+
+// The parts of a rectangle of a picture of 32-bit pixels that differ from what a window shows (the same picture as
+// last shown, at `scale`): a rectangle for each run of rows that differ, as wide as their differences. Nothing for
+// a rectangle that shows what it showed.
+std::vector<TRect> ChangedParts(const uint8_t* now, int nowPitch, const uint8_t* shown, int shownPitch, const TRect& r,
+                                int scale);

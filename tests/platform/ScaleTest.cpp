@@ -64,3 +64,31 @@ TEST(Scale, AScreenPixelBelongsToTheScaledPixelThatCoversIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Scale, OnlyTheRowsAndColumnsThatDifferFromWhatTheWindowShowsAreChanged) {
+    const int w = 8, h = 6;
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        std::vector<uint32_t> now(w * h, 0xFF102030u);
+        std::vector<uint32_t> shown(w * scale * h * scale, 0x00102030u); // no alpha in the window: the same colour
+        const auto parts = [&](const TRect& r) {
+            return ChangedParts(reinterpret_cast<const uint8_t*>(now.data()), w * 4,
+                                reinterpret_cast<const uint8_t*>(shown.data()), w * scale * 4, r, scale);
+        };
+        EXPECT_TRUE(parts(Rect(0, 0, w, h)).empty()) << "nothing changed";
+        now[1 * w + 2] = now[2 * w + 5] = 0xFF000000u; // rows 1 and 2, columns 2 and 5
+        now[4 * w + 3] = 0xFF000000u;                  // row 4, column 3
+        const std::vector<TRect> changed = parts(Rect(0, 0, w, h));
+        ASSERT_EQ(changed.size(), 2u);
+        EXPECT_EQ(changed[0], Rect(2, 1, 6, 3));
+        EXPECT_EQ(changed[1], Rect(3, 4, 4, 5));
+        EXPECT_TRUE(parts(Rect(6, 0, 8, h)).empty()) << "a place beside the changes";
+        const std::vector<TRect> part = parts(Rect(3, 0, 8, 3));
+        ASSERT_EQ(part.size(), 1u);
+        EXPECT_EQ(part[0], Rect(5, 2, 6, 3)) << "within the place asked of";
+    }
+}
+
+} // namespace
