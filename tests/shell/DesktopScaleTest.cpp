@@ -10,6 +10,9 @@
 
 #include "DesktopGame.h"
 #include "ShellFixture.h"
+#include "support/FileHelpers.h"
+#include "world/Objects.h"
+#include "world/Persist.h"
 #include "world/State.h"
 
 namespace {
@@ -101,6 +104,78 @@ TEST(DesktopScale, AtTheDesktopsScaleOfTwoTheGamePlaysInItsOwnPixelsOnAWindowTwi
     ASSERT_TRUE(game->WaitForWindow(682, 555, again)) << game->StandardError();
     EXPECT_EQ(again.x, moved.x / 2 * 2);
     EXPECT_EQ(again.y, moved.y / 2 * 2);
+    EndCleanly(*game);
+}
+
+// Where the start city's car park with a car in it stands on the main window, from the game's autosave; false
+// when it has none.
+bool CarParkPin(const TGameRun& game, int& x, int& y) {
+    LoadUserData(GetUserDataFileName());
+    if (LoadGame(game.Autosave()) != GLoadResult::Loaded) return false;
+    const GGroup* carPark = nullptr;
+    for (int32_t i = 0; i < GroupCount && !carPark; ++i) {
+        const GGroup* g = Groups[i];
+        if (g->Kind != GroupCarPark || g->City != static_cast<uint32_t>(CurrentCity) || g->Hidden) continue;
+        for (int32_t c = 0; c < CarCount; ++c)
+            if (Cars[c]->GroupId == g->Id) carPark = g;
+    }
+    if (carPark) {
+        // The pin of cell (x, y) in the map frame at (207, 76): a 32-pixel square from (16 x + 3, 16 y + 3).
+        x = 207 + 16 * carPark->PinX + 3 + 16;
+        y = 76 + 16 * carPark->PinY + 3 + 16;
+    }
+    FreeWorld();
+    ClearWorld();
+    return carPark != nullptr;
+}
+
+TEST(DesktopScale, AtScaleTwoATheftOnTheActionScreenPlaysThrough) {
+    if (!HaveDisplayTools()) GTEST_SKIP() << SkipText;
+    TVirtualDisplay display(2048, 1536);
+    ASSERT_TRUE(display.Running()) << "the virtual display did not start";
+    // A new game's start city has a car park with a car in it most of the time, not always.
+    std::unique_ptr<TGameRun> game;
+    int pinX = 0, pinY = 0;
+    for (int tries = 0; tries < 8 && pinX == 0; ++tries) {
+        game = NewRun();
+        game->Environment = {"KESTRANE_SCALE=2"};
+        game->Scale = 2;
+        ASSERT_TRUE(game->Start(display.Name));
+        TWindowPlace main;
+        ASSERT_TRUE(game->StartNewGame(main)) << game->StandardError();
+        EndCleanly(*game);
+        CarParkPin(*game, pinX, pinY);
+    }
+    ASSERT_NE(pinX, 0) << "none of 8 new games' start cities had a car park with a car in it";
+    RestoreGlobals();
+    ASSERT_TRUE(game->Start(display.Name));
+    TWindowPlace welcome, main, action;
+    ASSERT_TRUE(game->WaitForWindow(405, 239, welcome)) << game->StandardError();
+    game->Click(welcome.x + (228 + 50) * 2, welcome.y + (117 + 13) * 2); // Continue
+    ASSERT_TRUE(game->WaitForWindow(682, 555, main)) << game->StandardError();
+    // The car park on the map, its first car in the map's group panel, then the object frame's theft button.
+    bool shown = false;
+    for (int tries = 0; tries < 3 && !shown; ++tries) {
+        game->Click(main.x + pinX * 2, main.y + pinY * 2);
+        usleep(500 * 1000);
+        game->Click(main.x + (571 + 19) * 2, main.y + (76 + 19) * 2);
+        usleep(500 * 1000);
+        game->Click(main.x + (5 + 4 + 50) * 2, main.y + (39 + 233 + 13) * 2);
+        shown = game->WaitForWindow(758, 533, action, 20000);
+    }
+    ASSERT_TRUE(shown) << "no action screen\n" << game->StandardError();
+    std::filesystem::create_directories("../screenshots");
+    usleep(500 * 1000);
+    game->SavePng("../screenshots/desktop-scale-2-action.png", action.x, action.y, action.w, action.h);
+    // Its OK button, turn after turn, until the action ends; a box it shows is answered with Return.
+    bool ended = false;
+    for (int turn = 0; turn < 80 && !ended; ++turn) {
+        game->Click(action.x + (646 + 54) * 2, action.y + (475 + 20) * 2);
+        game->Xdo("sleep 0.4 key Return");
+        ended = game->WaitForNoWindow(758, 533, 600);
+    }
+    EXPECT_TRUE(ended) << "the action did not end\n" << game->StandardError();
+    EXPECT_FALSE(game->Ended()) << game->StandardError();
     EndCleanly(*game);
 }
 
