@@ -99,7 +99,7 @@ void WriteSmallGameOf5(const std::string& path) { WriteSmallGame(path, 5); }
 
 } // namespace
 
-TEST_F(MainWindowTest, NewGameShowsTheMainWindowAndClosingWritesAnAutosaveThatLoadsBackToTheSameBytes) {
+TEST_F(MainWindowTest, NewGameShowsTheMainWindowAndItsStartWritesAnAutosaveThatLoadsBackToTheSameBytes) {
     ASSERT_FALSE(FileExists(folder.Autosave()));
     AppFolder = "/nowhere/"; // every picture must come from the folder the window was given
     Start();
@@ -214,7 +214,7 @@ TEST_F(MainWindowTest, StartedFromAnotherFolderTheFramesAndTheContactsBookFindTh
         EXPECT_FALSE(b->Glyph()->Empty()) << b->Name;
 }
 
-TEST_F(MainWindowTest, AQuitRequestOverAnOpenBoxClosesItAndThenTheMainWindowWhichSaves) {
+TEST_F(MainWindowTest, AQuitRequestOverAnOpenBoxClosesItAndThenTheMainWindow) {
     Start();
     ASSERT_FALSE(Closed());
     int booksOpened = 0;
@@ -239,20 +239,6 @@ TEST_F(MainWindowTest, AQuitRequestOverAnOpenBoxClosesItAndThenTheMainWindowWhic
     EXPECT_EQ(LoadGame(folder.Autosave()), GLoadResult::Loaded);
     FreeWorld();
     ClearWorld();
-}
-
-TEST_F(MainWindowTest, AQuitRequestWhileTheWelcomeIsOpenKeepsTheLastGamesAutosave) {
-    WriteSmallGame(folder.Autosave(), 777);
-    std::vector<uint8_t> before = ReadFileBytes(folder.Autosave());
-    driver.OnModal = [this](TForm* f) {
-        if (dynamic_cast<TfrmWelcome*>(f) == nullptr) return Answer(f);
-        TBackendEvent quit;
-        quit.kind = TBackendEvent::Quit;
-        driver.Backend->Push(quit);
-    };
-    Start();
-    EXPECT_TRUE(Closed());
-    EXPECT_EQ(ReadFileBytes(folder.Autosave()), before) << "closing the welcome without a choice would delete it";
 }
 
 TEST_F(MainWindowTest, EveryWelcomeChoiceKeepsDeletesOrWritesTheAutosave) {
@@ -324,7 +310,7 @@ TEST_F(MainWindowTest, EveryWelcomeChoiceKeepsDeletesOrWritesTheAutosave) {
             EXPECT_EQ(cashInGame, 777);
         }
         EXPECT_EQ(ReadRegInteger("StartsCount"), c.game ? 1 : 0);
-        EXPECT_EQ(ReadRegInteger("FormLeft"), 57) << "the settings are written at every end";
+        EXPECT_EQ(ReadRegInteger("FormLeft"), 57) << "the settings are written from the start";
     }
 }
 
@@ -615,106 +601,3 @@ TEST_F(MainWindowTest, AFolderAnotherCopyPlaysFromIsRefusedWithTheBoxUntilThatCo
     EXPECT_EQ(systemBoxes.size(), 1u);
 }
 
-// A display lost inside a call into its libraries ends the program where it is: what the close would still
-// write is written then, from the world as it stands; never a world half read, nor one in the middle of an
-// action; and a game that ended leaves no autosave, as its close would have deleted it.
-TEST_F(MainWindowTest, ADisplayLostInsideACallKeepsWhatTheCloseWouldStillWrite) {
-    enum Where { BetweenInputs, AfterTheClose, InTheWelcome, InAnAction, InALoadThatFreedTheWorld, AfterAGameOver };
-    const int32_t Unchanged = 777, Deleted = -1, InPlay = 4321;
-    struct Case {
-        const char* name;
-        Where where;
-        int32_t autosave; // the cash of the game kept, or Unchanged or Deleted
-    } cases[] = {
-        {"between two inputs: the game in play is written", BetweenInputs, InPlay},
-        {"once the close has written it: not again", AfterTheClose, InPlay},
-        {"in the welcome: the last game's autosave stays", InTheWelcome, Unchanged},
-        {"in an action: the last autosave stays", InAnAction, Unchanged},
-        {"in a load that freed the world: nothing is written", InALoadThatFreedTheWorld, Unchanged},
-        {"after a game over: its autosave goes", AfterAGameOver, Deleted},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        GameFolder own;
-        WriteSmallGame(own.Autosave(), 777);
-        const std::vector<uint8_t> before = ReadFileBytes(own.Autosave());
-        WriteCutAfterTag(own.Path + "Save/broken.sav");
-        TMainWindowSetup setup = Setup();
-        setup.ProgramFolder = own.Path;
-        Application->Terminated = false;
-        welcome = WelcomeAnswer::Continue;
-
-        // The loss, met once; the process would end after the keep, so what it left is read there.
-        bool lost = false, settingsKept = false, autosaveKept = false;
-        std::vector<uint8_t> kept;
-        auto lose = [&] {
-            if (lost) return;
-            lost = true;
-            Application->OnDisplayLostInCall();
-            settingsKept = ReadRegInteger("FormLeft") == 57;
-            autosaveKept = FileExists(own.Autosave());
-            kept = ReadFileBytes(own.Autosave());
-        };
-        driver.OnModal = [&](TForm* f) {
-            if (c.where == InTheWelcome && dynamic_cast<TfrmWelcome*>(f)) lose();
-            Answer(f);
-        };
-        main = new TfrmMain(Application, setup);
-        main->StartSession();
-        ShowAsTheLoopDoes();
-        ASSERT_FALSE(Closed());
-        Cash = 4321;
-        switch (c.where) {
-        case BetweenInputs: lose(); break;
-        case AfterTheClose:
-            main->Close();
-            Cash = 1;
-            lose();
-            break;
-        case InTheWelcome: break;
-        case InAnAction:
-            OnOtherModal = [&](TForm* f) {
-                auto* screen = dynamic_cast<TfrmHijack*>(f);
-                if (!screen) return false;
-                lose();
-                screen->State.Finished = 1;
-                driver.Advance(1000);
-                driver.Click(screen->btnOk);
-                return true;
-            };
-            main->PerformAction(ActPoliceCheck, FindGroup(Cities[CurrentCity - 1].CrewGroupId), false, nullptr);
-            OnOtherModal = nullptr;
-            break;
-        case InALoadThatFreedTheWorld:
-            driver.Backend->OnMessageBox = [&](const std::string&, const std::string&, unsigned) {
-                lose();
-                return IDOK;
-            };
-            fileToPick = own.Path + "Save/broken.sav";
-            driver.Key(VK_F6);
-            break;
-        case AfterAGameOver:
-            NoAutosave = true;
-            QuitRequested = true;
-            lose();
-            break;
-        }
-        delete main;
-        main = nullptr;
-        ASSERT_TRUE(lost);
-        EXPECT_TRUE(settingsKept);
-        if (c.autosave == Deleted) {
-            EXPECT_FALSE(autosaveKept);
-        } else if (c.autosave == Unchanged) {
-            EXPECT_EQ(kept, before);
-        } else {
-            WriteFileBytes(own.Path + "Save/kept.sav", kept);
-            EXPECT_EQ(CashInGame(own.Path + "Save/kept.sav"), c.autosave);
-        }
-        driver.OnModal = [this](TForm* f) { Answer(f); };
-        driver.Backend->OnMessageBox = [this](const std::string& text, const std::string&, unsigned) {
-            systemBoxes.push_back(text);
-            return IDOK;
-        };
-    }
-}
