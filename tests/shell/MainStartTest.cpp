@@ -1,6 +1,7 @@
 // Start-up and shutdown of the main window through the real forms: the welcome choices, the first game, the
 // autosave, the settings, the window's place, the screen warning and the one game of a folder.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -601,3 +602,85 @@ TEST_F(MainWindowTest, AFolderAnotherCopyPlaysFromIsRefusedWithTheBoxUntilThatCo
     EXPECT_EQ(systemBoxes.size(), 1u);
 }
 
+namespace {
+
+struct GameOnDisk {
+    int32_t day = -1, cash = -1;
+};
+
+// The day and the cash of a saved game, read from its state after the tag, without touching the world in play.
+GameOnDisk ReadGameOnDisk(const std::string& path) {
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    GameOnDisk g;
+    auto at = [&](size_t offset) {
+        int32_t v = 0;
+        std::memcpy(&v, bytes.data() + offset, sizeof(v));
+        return v;
+    };
+    const size_t cash = 14 + 4 + 4 + 1 + 4 + 4, day = cash + 8;
+    if (bytes.size() >= day + 4) g = {at(day), at(cash)};
+    return g;
+}
+
+} // namespace
+
+// The autosave is the game as of its last finished step: written once the main window is back in its own loop
+// after a step that changed the world, not after one that changed nothing, never while the step still runs
+// (a dialog it opened is up), and a write that fails is told once, the older file left, until a write
+// succeeded again.
+TEST_F(MainWindowTest, EachFinishedStepThatChangedTheWorldIsTheAutosaveAndAFailedWriteIsToldOnce) {
+    Start();
+    ASSERT_FALSE(Closed());
+    const std::string autosave = folder.Autosave();
+    auto onDisk = [&] { return ReadGameOnDisk(autosave); };
+    GameOnDisk g = onDisk();
+    EXPECT_EQ(g.day, 1) << "the new game's start is a step";
+    EXPECT_EQ(g.cash, Cash);
+    const int afterStart = main->AutosaveWrites();
+
+    driver.Click(main->frameGroup1, 16, 16);
+    EXPECT_EQ(main->AutosaveWrites(), afterStart) << "a selection changes nothing in the world";
+
+    driver.Click(main->btnWait);
+    g = onDisk();
+    EXPECT_EQ(g.day, 2) << "a rest";
+    EXPECT_EQ(main->AutosaveWrites(), afterStart + 1);
+
+    // A dialog a step opened: the world changed under it is written only once the step is over.
+    bool sheetSeen = false;
+    OnOtherModal = [&](TForm* f) {
+        if (f->Name != "frmEventsHistory") return false;
+        sheetSeen = true;
+        Cash = 12345;
+        driver.Advance(1000);
+        EXPECT_NE(ReadGameOnDisk(autosave).cash, 12345) << "written in the middle of a step";
+        f->Close();
+        return true;
+    };
+    driver.Click(main->btnEventsHistory);
+    OnOtherModal = nullptr;
+    EXPECT_TRUE(sheetSeen);
+    EXPECT_EQ(onDisk().cash, 12345);
+
+    // The Save folder takes no file (the temporary file's place is taken, which stops root too).
+    const std::filesystem::path blocker = autosave + ".tmp";
+    std::filesystem::create_directory(blocker);
+    const std::vector<uint8_t> before = ReadFileBytes(autosave);
+    gameBoxes.clear();
+    driver.Click(main->btnWait);
+    ASSERT_EQ(gameBoxes.size(), 1u) << "the failure is told";
+    EXPECT_NE(gameBoxes[0].find(autosave), std::string::npos) << gameBoxes[0];
+    EXPECT_NE(gameBoxes[0].find("Is a directory"), std::string::npos) << "the system's reason: " << gameBoxes[0];
+    driver.Click(main->btnWait);
+    EXPECT_EQ(gameBoxes.size(), 1u) << "told once";
+    EXPECT_EQ(ReadFileBytes(autosave), before) << "the older autosave stays";
+    EXPECT_FALSE(Closed()) << "play goes on";
+
+    std::filesystem::remove(blocker);
+    driver.Click(main->btnWait);
+    EXPECT_EQ(onDisk().day, GameDay) << "written again once the folder takes it";
+    std::filesystem::create_directory(blocker);
+    driver.Click(main->btnWait);
+    EXPECT_EQ(gameBoxes.size(), 2u) << "a newer failure after a success is told again";
+    std::filesystem::remove(blocker);
+}

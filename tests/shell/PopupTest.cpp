@@ -216,7 +216,6 @@ TEST_F(PopupTest, ClosingWithoutOkAsksToAbandon) {
     }
 }
 
-
 TEST_F(PopupTest, CollectorScreenshot) {
     TfrmPopup popup(nullptr);
     {
