@@ -19,6 +19,7 @@
 #include "shell/FolderLock.h"
 #include "support/FileHelpers.h"
 #include "support/FramePoints.h"
+#include "world/CityMap.h"
 #include "world/Objects.h"
 #include "world/Persist.h"
 #include "world/State.h"
@@ -66,6 +67,8 @@ TOnDisk ReadAutosave(const std::string& path) {
 // park (a car in it) and of a store's cheapest item, found in the world the game will show.
 struct TCalmGame {
     std::vector<uint8_t> autosave;
+    // The same with the boss's debt overdue and the boss in the start city: his collector calls in a rest.
+    std::vector<uint8_t> overdue;
     TPoint carPark, store, storeIcon, cheapestSlot;
 };
 
@@ -120,6 +123,25 @@ std::string MakeCalm(TCalmGame& calm) {
     GWriteStream s;
     WriteGame(s);
     calm.autosave = s.Bytes();
+
+    GDebt* debt = nullptr;
+    for (int32_t i = 0; i < DebtCount && !debt; ++i)
+        if (Debts[i]->LenderPlaceType == ServBoss) debt = Debts[i];
+    GServPlace* boss = debt ? FindServPlace(ServBoss, debt->LenderId) : nullptr;
+    GGroup* bossGroup = boss ? FindGroup(boss->GroupId) : nullptr;
+    if (!bossGroup) return "no boss to owe";
+    debt->DaysLeft = -5;
+    if (bossGroup->City != static_cast<uint32_t>(CurrentCity)) {
+        GCityMap map;
+        int32_t x = 0, y = 0;
+        if (!map.FindFreeCell(CurrentCity, false, x, y)) return "no free cell for the boss";
+        bossGroup->City = static_cast<uint32_t>(CurrentCity);
+        bossGroup->PinX = x;
+        bossGroup->PinY = y;
+    }
+    GWriteStream o;
+    WriteGame(o);
+    calm.overdue = o.Bytes();
     FreeWorld();
     ClearWorld();
     return "";
@@ -173,7 +195,8 @@ using TBringUp = std::function<std::string(TGameRun&, const TWindowPlace&, const
 struct TKillCase {
     const char* name;
     TBringUp bringUp;
-    bool eitherStep; // killed while a step may be finishing: the step before or its own, whole either way
+    bool eitherStep;      // killed while a step may be finishing: the step before or its own, whole either way
+    bool overdue = false; // played from the game whose boss's collector calls
 };
 
 class DesktopAutosave : public ::testing::Test {
@@ -270,6 +293,35 @@ TEST_F(DesktopAutosave, KilledAtAnyPointTheGameContinuesFromItsLastFinishedStepW
              return OtherWindow(game, {main.id, box.id}) != 0 ? std::string() : std::string("no message box");
          },
          false},
+        {"the debt collector's dialog",
+         [](TGameRun& game, const TWindowPlace& main, const TCalmGame&, TOnDisk& last) {
+             // He calls on a quarter of the days: rests until he does, in the middle of one.
+             for (int rests = 0; rests < 60; ++rests) {
+                 const int32_t day = last.day;
+                 game.Xdo("mousemove " + std::to_string(main.x + 300) + " " + std::to_string(main.y + 520) +
+                          " sleep 0.2");
+                 game.Click(main.x + RestButton.x, main.y + RestButton.y);
+                 for (int waited = 0; waited < 30000; waited += 100) {
+                     TWindowPlace popup;
+                     std::istringstream ids(
+                         game.Xdo("search --all --onlyvisible --pid " + std::to_string(game.Pid()) + " ''"));
+                     for (unsigned long id; ids >> id;)
+                         if (id != main.id && game.PlaceOf(id, popup) && popup.w == 209 && popup.h == 276) {
+                             SleepMs(300);
+                             return std::string();
+                         }
+                     TOnDisk d = ReadAutosave(game.Autosave());
+                     if (d.whole && d.day == day + 1) {
+                         last = d;
+                         break;
+                     }
+                     SleepMs(100);
+                 }
+                 if (last.day != day + 1) return "the rest of day " + std::to_string(day) + " did not end";
+             }
+             return std::string("no collector in 60 rests");
+         },
+         false, true},
         {"a rest in progress",
          [](TGameRun& game, const TWindowPlace& main, const TCalmGame&, TOnDisk&) {
              game.Xdo("mousemove " + std::to_string(main.x + RestButton.x) + " " +
@@ -283,7 +335,7 @@ TEST_F(DesktopAutosave, KilledAtAnyPointTheGameContinuesFromItsLastFinishedStepW
         TVirtualDisplay display;
         ASSERT_TRUE(display.Running()) << "the virtual display did not start";
         TGameRun game(GameExecutable());
-        WriteFileBytes(game.Autosave(), calm.autosave);
+        WriteFileBytes(game.Autosave(), c.overdue ? calm.overdue : calm.autosave);
         ASSERT_TRUE(game.Start(display.Name));
         TWindowPlace welcome, main;
         ASSERT_TRUE(game.WaitForWindow(405, 239, welcome));
