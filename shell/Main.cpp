@@ -388,8 +388,10 @@ void TfrmMain::WriteSettings() {
 // was abandoned is not written again: its close deletes the autosave.
 void TfrmMain::StepFinished() {
     WriteSettings();
-    if (!GameRunning || QuitRequested || GeneratingWorld) return;
+    if (!GameRunning || QuitRequested || GeneratingWorld || !worldShownChanged) return;
     const AnsiString failure = Autosave.Keep();
+    // A write that failed is tried again at the next step, whatever it changed.
+    worldShownChanged = Autosave.Behind();
     if (!failure.empty()) ::ShowMsgBox(failure, GameCaption, MB_ICONWARNING);
 }
 
@@ -648,6 +650,7 @@ bool TfrmMain::DeleteObject(GGameObject* object, int32_t index) {
 void TfrmMain::AddEvent(const AnsiString& text, TColor colour, bool tomorrow) { ::AddEvent(text, colour, tomorrow); }
 
 void TfrmMain::ShowTodayEvents() {
+    worldShownChanged = true;
     rlEvents->Clear();
     for (int32_t i = 0; i < EventCount && i < MaxEvents; ++i) {
         const GEventRecord& r = EventLog[i];
@@ -670,6 +673,7 @@ void TfrmMain::btnEventsHistoryClick(TObject*) {
 // Status and painting
 
 void TfrmMain::UpdateStatus() {
+    worldShownChanged = true;
     if (GeneratingWorld) return;
     PictureFilesCheckedOnce checks;
     Caption = AnsiString(GameCaption) + " -" + Edition;

@@ -229,6 +229,9 @@ private:
     // Each finished step of play ends here: the settings that changed and the world, when it changed, are
     // written, so that no end of the program has anything left to write.
     GAutosave Autosave;
+    // Every change of the world reaches the screen through UpdateStatus or the events log: a step that used
+    // neither (a selection, a sheet looked at) changed nothing to write, and the world is not even read then.
+    bool worldShownChanged = true;
     void StepFinished();
     void WriteSettings();
 

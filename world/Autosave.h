@@ -16,6 +16,8 @@ public:
     AnsiString Keep();
     // How many times the file was written this run.
     int Writes() const { return writes; }
+    // The last write failed: the file holds an older step.
+    bool Behind() const { return failureTold; }
 
 private:
     std::vector<uint8_t> written, next;

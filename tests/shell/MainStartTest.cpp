@@ -652,6 +652,7 @@ TEST_F(MainWindowTest, EachFinishedStepThatChangedTheWorldIsTheAutosaveAndAFaile
         if (f->Name != "frmEventsHistory") return false;
         sheetSeen = true;
         Cash = 12345;
+        main->UpdateStatus();
         driver.Advance(1000);
         EXPECT_NE(ReadGameOnDisk(autosave).cash, 12345) << "written in the middle of a step";
         f->Close();
