@@ -434,8 +434,9 @@ TEST_F(MainWindowTest, ADamagedAutosaveWhoseContinueFailsIsKeptAsideAndContinueI
 }
 
 // Whatever the menu's load meets, the game being played is not lost with it: the program ends (or, where the
-// file box already refuses the file, plays on), and the autosave written at its end holds that game byte for
-// byte as a save from the menu wrote it a moment before, so the next start's Continue brings it back.
+// file box already refuses the file, plays on), and the autosave of the last step before the load holds that
+// game byte for byte as a save from the menu wrote it a moment before, so the next start's Continue brings it
+// back.
 TEST_F(MainWindowTest, AFailedLoadFromTheMenuEndsTheProgramAndContinueBringsBackTheGameThatWasPlayed) {
     enum Pick { Picked, GoneWhenRead, TypedButMissing };
     struct Case {
