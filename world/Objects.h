@@ -65,6 +65,10 @@ const uint8_t ServOfficial = 9;
 const uint8_t ServAirport = 10;
 const uint8_t ServLender = 11;
 const uint8_t ServInformer = 12;
+// A store's stock: on each day it takes in, with the first chance, one piece of equipment drawn from all of
+// them (unless it holds that piece already), and sells each piece it holds with the second.
+const double StoreRestockChance = 0.9;
+const double StoreSaleChance = 0.075;
 
 // Item sections: the bag, then the places where a person or a car holds an item in use.
 const int32_t SectionBag = 0;

@@ -63,7 +63,7 @@ void SellStoreGoods() {
         WalkList(store->Items, store->ItemCount, [store](GBagItem* item, int32_t position) {
             // A handler that took the store away ends its sale.
             if (!IsListed(ServPlaces, ServPlaceCount, store) || item->Info.Placeholder) return;
-            if (Chance(0.075)) Host().RemoveItem(store, item, position);
+            if (Chance(StoreSaleChance)) Host().RemoveItem(store, item, position);
         });
     });
 }

@@ -88,7 +88,7 @@ void GCityMap::SpawnStreetLife(int32_t n) {
     for (int32_t day = 0; day < n; ++day) {
         for (int32_t i = 0; i < ServPlaceCount; ++i) {
             GServPlace* store = ServPlaces[i];
-            if (store == nullptr || store->PlaceType != ServStore || !Chance(0.9)) continue;
+            if (store == nullptr || store->PlaceType != ServStore || !Chance(StoreRestockChance)) continue;
             uint32_t itemId = static_cast<uint32_t>(Random(EquipmentCount) + 1);
             bool held = false;
             for (int32_t k = 0; k < store->ItemCount && !held; ++k) held = store->Items[k]->ItemId == itemId;

@@ -1,6 +1,7 @@
 // What a crime step's outcome changes in the scene, and the crime scripts' transitions: the next steps the
 // three choice lines offer after each outcome.
 #include <cstring>
+#include <string_view>
 
 #include "rules/Utilities.h"
 #include "scenes/engine/ActionView.h"
@@ -357,4 +358,17 @@ void OfferNextChoices(GActionState& s, uint32_t outcomeCode) {
         break;
     }
     if (outcomeCode == OutcomeVictimFound) s.StepCode = StepApproachVictim;
+}
+
+std::vector<const char*> GetStepChoiceLabels(uint32_t stepCode) {
+    std::vector<const char*> labels;
+    for (const Transition& row : Transitions) {
+        for (const Offer& line : row.Lines) {
+            if (line.Step != stepCode || line.Label == nullptr || line.Label[0] == 0) continue;
+            bool seen = false;
+            for (const char* label : labels) seen = seen || std::string_view(label) == line.Label;
+            if (!seen) labels.push_back(line.Label);
+        }
+    }
+    return labels;
 }

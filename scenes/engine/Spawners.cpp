@@ -8,6 +8,7 @@
 #include "scenes/engine/ActionView.h"
 #include "scenes/engine/Screen.h"
 #include "scenes/engine/StepCodes.h"
+#include "scenes/engine/StepTools.h"
 #include "scenes/engine/TurnDriver.h"
 #include "world/Game.h"
 #include "world/Items.h"
@@ -18,56 +19,6 @@
 #include "world/State.h"
 
 namespace {
-
-// Who does a crime step: the skill it asks for and the tools that help, by step code. A zero ends a list.
-struct GStepToolRow {
-    uint32_t Steps[10];
-    uint8_t Skill;
-    uint32_t Tools[11];
-};
-// clang-format off
-const GStepToolRow StepToolTable[] = {
-    {{StepSendGrabbedCode},                            SkillElectronics,
-     {ItemSimpleCodeGrabber2, ItemSimpleCodeGrabber1, ItemAdvancedCodeGrabber}},
-    {{StepOpenWithSpecialTool},                        SkillLockPicking, {ItemDoorWedge, ItemSlimJim}},
-    {{StepOpenCarDoor, StepPickSteelLock, StepPickBikeLock, StepBreakIgnitionGuard,
-      StepOpenHouseDoor},                              SkillLockPicking,
-     {ItemUltimatePickSet, ItemPickGun, ItemElectronicLockOpener, ItemLockPickSet, ItemMasterKeys}},
-    {{StepBreakCarWindow},                             SkillStealth,     {ItemFireAxe, ItemPointedHammer}},
-    {{StepSplitDashboard},                             SkillLockPicking, {ItemFireAxe, ItemPointedHammer}},
-    {{StepSilenceCarAlarm, StepStartIgnition, StepBypassImmobiliser, StepSilenceTowedCarAlarm,
-      StepSwitchOffTracker},                           SkillElectronics,
-     {ItemWireCutter, ItemStrippingWireCutter, ItemElectricianKitBasic, ItemElectricianKitDeluxe}},
-    {{StepBreakSteelLock},                             SkillLockPicking,
-     {ItemWrench, ItemCuttingTorch, ItemLiquidNitrogen}},
-    {{StepCutBikeLock},                                SkillLockPicking, {ItemCuttingTorch, ItemLiquidNitrogen}},
-    {{StepRemoveDashboard},                            SkillLockPicking, {ItemCarToolKit1, ItemCarToolKit2}},
-    {{StepRecordCode},                                 SkillElectronics,
-     {ItemSimpleCodeGrabber2, ItemSimpleCodeGrabber1, ItemAdvancedCodeGrabber}},
-    {{StepCutGlass},                                   SkillLockPicking, {ItemGlassCutter}},
-    {{StepShowDriverGun, StepShowBankGun, StepShowShopGun}, SkillActing,
-     {ItemPistolBeretta, ItemPistolWalther, ItemPistolMagnum, ItemPistolGlock, ItemShotgunRemington,
-      ItemShotgunMossberg, ItemMachinePistol, ItemCarbine, ItemSniperRifleAR50, ItemSniperRiflePSG1}},
-    {{StepPickPocket, StepWaitForOwner, StepWatchHouse, StepBreakGlass, StepEnterHouse, StepTestTowedCarAlarm,
-      StepHookCar, StepLoot, StepCashOut},             SkillStealth,     {}},
-    {{StepCheckForTracker},                            SkillElectronics, {}},
-    {{StepOrderDriverOut, StepSilenceDriversAlarm, StepHandTellerNote, StepSilenceBankAlarm, StepEmptyCounter,
-      StepOpenDepositBox, StepAnnounceRobbery, StepSilenceShopAlarm, StepOpenTill},
-                                                       SkillActing,      {}},
-};
-// clang-format on
-// A rolling-code remote defeats every grabber but the best one.
-const uint32_t RollingCodeGrabber = ItemAdvancedCodeGrabber;
-
-const GStepToolRow* FindStepTools(uint32_t stepCode) {
-    for (const GStepToolRow& row : StepToolTable) {
-        for (uint32_t step : row.Steps) {
-            if (step == 0) break;
-            if (step == stepCode) return &row;
-        }
-    }
-    return nullptr;
-}
 
 // A step that the target's state makes plain work: no actor, no tool.
 bool NeedsNoActor(const GActionState& s, uint32_t stepCode) {

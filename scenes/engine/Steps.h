@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "scenes/engine/ActionState.h"
 #include "scenes/engine/StepCodes.h"
@@ -23,3 +24,6 @@ uint32_t ResolveActionStep(GActionState& s, GGroup* group, uint32_t stepCode, in
 // What an outcome changes in the scene, and the choice lines it offers next.
 void ApplyOutcome(GActionState& s, uint32_t outcomeCode);
 void OfferNextChoices(GActionState& s, uint32_t outcomeCode);
+// The labels a choice line offers the step under, each once, in the order the transitions list them; none
+// for a step that only runs on unlabelled.
+std::vector<const char*> GetStepChoiceLabels(uint32_t stepCode);

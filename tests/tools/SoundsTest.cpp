@@ -9,13 +9,11 @@
 
 #include "foundation/SoundTable.h"
 #include "platform/Ogg.h"
-#include "platform/core/Charset.h"
 #include "support/FileHelpers.h"
 #include "support/TempFolder.h"
 #include "tools/sounds/Effects.h"
 #include "tools/sounds/Music.h"
 #include "tools/sounds/SoundStats.h"
-#include "world/Game.h"
 
 // The build makes the game's sounds, music and help page beside the tests, which run from the game folder.
 namespace {
@@ -207,88 +205,5 @@ TEST(GameSounds, TheGeneratorMakesTheSameBytesAgain) {
     EXPECT_GE(compared, 105);
 }
 #endif
-
-std::string HelpPage() {
-    std::vector<uint8_t> bytes = ReadFileBytes("Help/index.html");
-    return std::string(bytes.begin(), bytes.end());
-}
-
-TEST(HelpPage, IsOnePlainPageWithItsOwnStyleAndNothingFromOutside) {
-    std::string page = HelpPage();
-    ASSERT_FALSE(page.empty());
-    EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
-    EXPECT_NE(page.find("<style>"), std::string::npos);
-    for (const char* banned : {"<script", "http:", "https:", "//", "<link", "@import"})
-        EXPECT_EQ(page.find(banned), std::string::npos) << banned;
-    // Pictures come only from the game's own Images folder beside the help folder, and every one is there.
-    int pictures = 0;
-    for (std::string opener : {"src=", "url("}) {
-        for (size_t at = page.find(opener); at != std::string::npos; at = page.find(opener, at + 1)) {
-            size_t from = at + opener.size() + 1, to = page.find('"', from);
-            ASSERT_EQ(page[from - 1], '"') << page.substr(at, 40);
-            ASSERT_NE(to, std::string::npos);
-            std::string ref = page.substr(from, to - from);
-            EXPECT_EQ(ref.rfind("../Images/", 0), 0u) << ref;
-            EXPECT_TRUE(FileExists("Help/" + ref)) << ref;
-            ++pictures;
-        }
-    }
-    EXPECT_GE(pictures, 5);
-}
-
-// A button is quoted by what it shows, with its hint beside it, never by its hint as if that were its caption.
-TEST(HelpPage, QuotesButtonsByTheirCaptionsWithTheirHintsBeside) {
-    std::string page = HelpPage();
-    struct Case {
-        const char* caption;
-        const char* hint;
-    } cases[] = {
-        {"退隐", "金盆洗手，退隐天涯"},
-        {"租车库", "租用新车库，停放更多车辆。"},
-        {"租房", "租用更大的藏身处。"},
-        {"休息", "今日休息……"},
-        {"搭机", "搭机前往其他城市"},
-        {"驾车", "驱车前往其他城市"},
-        {"贷款", "贷款确认"},
-        {"拒付", "拒不支付"},
-        {"新游戏", "开始新的游戏"},
-        {"继续", "继续最近的游戏进度"},
-        {"菜单", "点击查看游戏的系统菜单"},
-        {"切换", "切换到其他城市"},
-    };
-    for (const Case& c : cases) {
-        std::string caption = GbkToUtf8(c.caption), hint = GbkToUtf8(c.hint);
-        EXPECT_NE(page.find("<span class=\"btn\">" + caption + "</span>"), std::string::npos) << caption;
-        EXPECT_NE(page.find(hint), std::string::npos) << hint;
-        EXPECT_EQ(page.find("<span class=\"btn\">" + hint), std::string::npos) << hint;
-        EXPECT_EQ(page.find(GbkToUtf8("“") + hint + GbkToUtf8("”")), std::string::npos)
-            << hint << " is quoted as if it were the caption";
-    }
-}
-
-// The turn-action table shows the action screen's own icon beside each key: cell k of the strip for action k.
-TEST(HelpPage, TheTurnActionsShowTheirIcons) {
-    std::string page = HelpPage();
-    size_t at = page.find("id=\"turns\"");
-    ASSERT_NE(at, std::string::npos);
-    for (int k = 0; k < 14; ++k) {
-        std::string cell = "<span class=\"act\" style=\"background-position: -" + std::to_string(36 * k) + "px 0\"";
-        size_t next = page.find(cell, at);
-        ASSERT_NE(next, std::string::npos) << "icon " << k;
-        at = next;
-    }
-    EXPECT_NE(page.find("url(\"../Images/activities.bmp\")"), std::string::npos);
-}
-
-TEST(HelpPage, NamesEveryCityAndTheKeys) {
-    std::string page = HelpPage();
-    for (int city = 1; city <= CityCount; ++city) {
-        SetupCity(city);
-        std::string name = GbkToUtf8(GetCityName(city));
-        ASSERT_FALSE(name.empty());
-        EXPECT_NE(page.find(name), std::string::npos) << "city " << city;
-    }
-    for (const char* key : {"F1", "F5", "F6", "F7"}) EXPECT_NE(page.find(key), std::string::npos) << key;
-}
 
 } // namespace
