@@ -1,8 +1,9 @@
 // The built game on a real X display of the test's own, started from another folder as a player starts it:
 // its pictures, the caption drag under a real pointer, a button held past the hint's pause, a window another
 // client destroys, the keyboard after a box closes without a window manager, the end of a session (a hang-up, a
-// quit request over an open box, the end of the X server, also over a system box; a failed autosave), a second
-// copy started from the same folder, a display reached through ssh and a missing display. Skipped, with a
+// quit request over an open box, the end of the X server, also over a system box), an autosave that cannot be
+// written, a second copy started from the same folder or from a fresh one, a display reached through ssh and a
+// missing display. Skipped, with a
 // message, where Xvfb or xdotool is missing. KESTRANE_GAME names another executable to run instead of the one
 // built beside.
 #include <csignal>
@@ -194,7 +195,7 @@ TEST_F(DesktopGameTest, StartedFromAnotherFolderTheContactsBookHasItsPicturesAnd
     EXPECT_LT(WhiteShare(game.Grab(book.x + 536, book.y + 386, 100, 24)), 0.2) << "the close button";
     EXPECT_LT(WhiteShare(game.Grab(book.x, book.y + 1, book.w, 20)), 0.2) << "the caption strip";
 
-    // One quit request over the open book closes it, and then the main window, which saves.
+    // One quit request over the open book ends the game, whose autosave is its last step.
     kill(game.Pid(), SIGTERM);
     ExpectCleanEnd();
     ExpectAutosaveLoads();
@@ -237,7 +238,7 @@ TEST_F(DesktopGameTest, ACaptionDragInManySmallPointerStepsMovesTheWindowByTheir
     ExpectCleanEnd();
 }
 
-TEST_F(DesktopGameTest, AHangUpEndsTheGameThroughItsCloseWithAnAutosaveThatLoads) {
+TEST_F(DesktopGameTest, AHangUpEndsTheGameAtOnceWithAnAutosaveThatLoads) {
     TWindowPlace main;
     ASSERT_TRUE(game.StartNewGame(main)) << game.StandardError();
     kill(game.Pid(), SIGHUP);
@@ -300,7 +301,7 @@ TEST_F(DesktopGameTest, WithoutAWindowManagerTheKeysReachTheMainWindowAgainAfter
     ExpectCleanEnd();
 }
 
-TEST_F(DesktopGameTest, TheEndOfTheXServerOverASystemBoxStillWritesTheAutosave) {
+TEST_F(DesktopGameTest, TheEndOfTheXServerOverASystemBoxEndsTheGameWithAnAutosaveThatLoads) {
     TWindowPlace main, box;
     ASSERT_TRUE(game.StartNewGame(main)) << game.StandardError();
     game.Xdo("key F7");

@@ -649,6 +649,14 @@ TEST_F(TradesOnScreen, ASessionEndDuringAnActionFindsTheAutosaveOfTheStepBefore)
 
 TEST_F(TradesOnScreen, AnActionTakesTheMainWindowsPlaceAndTheCaughtHeroIsTriedOverTheScreen) {
     main->SetBounds(80, 60, main->Width, main->Height);
+    // The step before the action, as its autosave: the trial over the screen is in the middle of the action,
+    // and the loop's step after it writes the game the action left.
+    {
+        std::ofstream f(folder.Autosave(), std::ios::binary);
+        f << "the step before";
+    }
+    const std::vector<uint8_t> stepBefore = ReadFileBytes(folder.Autosave());
+    std::vector<uint8_t> atTheTrial;
     TfrmHijack* screen = nullptr;
     TPoint screenAt = Point(-1, -1);
     bool mainShown = true;
@@ -673,6 +681,7 @@ TEST_F(TradesOnScreen, AnActionTakesTheMainWindowsPlaceAndTheCaughtHeroIsTriedOv
         }
         if (auto* p = dynamic_cast<TfrmPopup*>(f); p && p->mode == PopupModeArrest) {
             if (arrestOver != p->Owner()) ++arrestsTried;
+            atTheTrial = ReadFileBytes(folder.Autosave());
             arrestOver = dynamic_cast<TForm*>(p->Owner());
             if (!p->btnOk->Visible)
                 driver.Advance(PopupTickInterval);
@@ -697,6 +706,11 @@ TEST_F(TradesOnScreen, AnActionTakesTheMainWindowsPlaceAndTheCaughtHeroIsTriedOv
     EXPECT_EQ(main->Left, 150);
     EXPECT_EQ(main->Top, 120);
     EXPECT_FALSE(Closed());
+    EXPECT_EQ(atTheTrial, stepBefore);
+    Application->Idle();
+    GWriteStream now;
+    WriteGame(now);
+    EXPECT_EQ(ReadFileBytes(folder.Autosave()), now.Bytes()) << "the loop's step after the action";
 }
 
 } // namespace
