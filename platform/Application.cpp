@@ -314,6 +314,8 @@ void TApplication::Run() {
 void TApplication::Terminate() { Terminated = true; }
 
 void TApplication::RequestQuit() {
+    // A step that finished while the request waited for its handler to return is kept before the end.
+    FinishStep();
     quitPending = true;
     if (OnQuitRequest) OnQuitRequest();
     CloseNextForQuit();

@@ -88,8 +88,8 @@ public:
     // has nothing left to do then, and ends at once.
     std::function<void()> OnQuitRequest;
     // Runs when the main form is back in its own loop after a step of input (a press, a release, a key, a
-    // window moved), and once after the start: no handler runs, no modal form is open, nothing is half done.
-    // What a program keeps on disk as it goes is kept here.
+    // window moved), once after the start, and before a request to end is acted on: no handler runs, no modal
+    // form is open, nothing is half done. What a program keeps on disk as it goes is kept here.
     std::function<void()> OnStepFinished;
     // For the back end that met a loss of the display inside a call into the desktop's libraries (a window
     // hidden, shown or moved), where the call would wait on the dead connection for good: says so and ends

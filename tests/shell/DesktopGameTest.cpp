@@ -449,6 +449,9 @@ TEST(DesktopGame, OnADisplayReachedThroughSshTheWindowsShowTheirPictures) {
 TEST_F(DesktopGameTest, ASecondCopyFromTheSameFolderSaysSoAndTouchesNoFileAndOneAfterAKillStartsAsUsual) {
     TWindowPlace main;
     ASSERT_TRUE(game.StartNewGame(main)) << game.StandardError();
+    // The new game's first step has written its autosave: from here on the first copy writes nothing unasked.
+    for (int waited = 0; waited < 30000 && !std::filesystem::exists(game.Autosave()); waited += 100) usleep(100000);
+    ASSERT_TRUE(std::filesystem::exists(game.Autosave())) << game.StandardError();
     // The folder holds what a played game leaves: a saved game and the settings the first copy wrote.
     WriteFileBytes(game.Program.Path + "Save/kept.sav", std::vector<uint8_t>(300, 's'));
     ASSERT_TRUE(FileExists(game.Settings.Path + "QuarnoGames/Kestrane/6.0.conf"));
