@@ -307,7 +307,6 @@ void TfrmMain::ConnectFrames() {
     fItems->OnSelectionClick = [this](TObject* s) { ItemsSelectionClick(s); };
     ObjectInfo->btnSetLeader->OnClick = [this](TObject* s) { SetLeaderClick(s); };
     ObjectInfo->btnSetDriver->OnClick = [this](TObject* s) { SetDriverClick(s); };
-    ObjectInfo->OnRemoveItem = [this](GGameObject* o, GBagItem* i, int32_t k) { return RemoveItem(o, i, k); };
     ObjectInfo->OnPerformAction = [this](int32_t action, GGroup* crew, bool endsDay, GGameObject* target) {
         PerformAction(action, crew, endsDay, target);
     };
@@ -579,72 +578,18 @@ void TfrmMain::ItemsSelectionClick(TObject*) {
     ShowSelectionChange();
 }
 
-namespace {
-
-// True when the item lies in the object's bag.
-bool Carries(const GGameObject* object, const GBagItem* item) {
-    return object != nullptr && item != nullptr && object->IndexOfItem(item) >= 0;
-}
-
-// True when a pointer to `held` dangles once `leaving` is taken out of the owner's bag: it is that item, or a
-// placeholder of its section, which the bag makes anew when a real item leaves it.
-bool GoesWith(const GGameObject* owner, const GBagItem* leaving, const GBagItem* held) {
-    if (held == nullptr) return false;
-    if (held == leaving) return true;
-    return !leaving->Info.Placeholder && held->Info.Placeholder && held->Section == leaving->Section &&
-           Carries(owner, held);
-}
-
-} // namespace
-
-bool TfrmMain::RemoveItem(GGameObject* owner, GBagItem* item, int32_t index) {
-    if (owner == nullptr || item == nullptr) return false;
-    if (index == -1) index = owner->IndexOfItem(item);
-    if (index < 0 || index >= owner->ItemCount) return false;
-    // Every frame lets go of the item before it is freed.
-    GBagItem* leaving = owner->Items[index];
-    const bool shown = GoesWith(owner, leaving, ObjectInfo->Item) || GoesWith(owner, leaving, fItems->SelectedItem);
-    if (shown) RefreshPanels({.ResetItems = true});
-    if (GoesWith(owner, leaving, fItems->HoverItem)) fItems->HoverItem = nullptr;
-    bool onView = shown || fItems->Object == owner;
-    for (TfGroup* panel : GroupPanels) {
-        if (GoesWith(owner, leaving, panel->ActiveItem)) panel->ActiveItem = nullptr;
-        onView = onView || panel->SelectedObject == owner;
-    }
-    const bool result = RemoveOwnedItem(owner, leaving, index);
-    if (onView) UpdateStatus();
-    return result;
-}
-
-bool TfrmMain::ShowsObject(const GGameObject* object) const {
-    for (TfGroup* panel : GroupPanels)
-        if (panel->SelectedObject == object) return true;
-    // An item can still be on show with the bag it was bought from, so the items themselves count.
-    return ObjectInfo->Object == object || ObjectInfo->ItemOwner == object || Carries(object, ObjectInfo->Item) ||
-           fItems->Object == object || Carries(object, fItems->SelectedItem);
-}
-
-bool TfrmMain::DeleteObject(GGameObject* object, int32_t index) {
-    if (object == nullptr) return false;
-    bool onView = false;
-    for (TfGroup* panel : GroupPanels)
-        if (panel->Group != nullptr && panel->Group->Id == object->GroupId) onView = true;
-    // Every frame lets go of the object and of the items that go with it before they are freed.
-    if (ShowsObject(object)) {
-        RefreshPanels(PanelsAfterChange);
-        onView = true;
-    }
-    if (Carries(object, fItems->HoverItem)) fItems->HoverItem = nullptr;
-    for (TfGroup* panel : GroupPanels) {
-        if (panel->HoverObject == object) panel->HoverObject = nullptr;
-        if (panel->ActiveObject == object) panel->ActiveObject = nullptr;
-        if (panel->PickObject == object) panel->PickObject = nullptr;
-        if (Carries(object, panel->ActiveItem)) panel->ActiveItem = nullptr;
-    }
+void TfrmMain::LetGoOf(const GGameObject* object) {
+    for (TfGroup* panel : GroupPanels) panel->LetGoOf(object);
+    fItems->LetGoOf(object);
+    ObjectInfo->LetGoOf(object);
     if (frmContacts) frmContacts->LetGoOf(object);
-    const bool result = DeleteWorldObject(object, index);
-    if (onView) UpdateStatus();
-    return result;
+    if (frmPickObject) frmPickObject->LetGoOf(object);
+}
+
+void TfrmMain::LetGoOf(const GBagItem* item) {
+    for (TfGroup* panel : GroupPanels) panel->LetGoOf(item);
+    fItems->LetGoOf(item);
+    ObjectInfo->LetGoOf(item);
 }
 
 void TfrmMain::AddEvent(const AnsiString& text, TColor colour, bool tomorrow) { ::AddEvent(text, colour, tomorrow); }

@@ -133,10 +133,9 @@ public:
     // were keep their pictures.
     void GroupSelectionClick(TObject* Sender);
     void ItemsSelectionClick(TObject* Sender);
-    bool RemoveItem(GGameObject* owner, GBagItem* item, int32_t index) override;
-    bool DeleteObject(GGameObject* object, int32_t index) override;
-    // True when a panel's selection, the object frame or the items frame shows the object or one of its items.
-    bool ShowsObject(const GGameObject* object) const;
+    // The frames, the contacts book and the pick dialog let go of what the world is about to free.
+    void LetGoOf(const GGameObject* object) override;
+    void LetGoOf(const GBagItem* item) override;
     // Logs a line for today (or tomorrow) and refreshes today's view.
     void AddEvent(const AnsiString& text, TColor colour, bool tomorrow);
     void ShowTodayEvents();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "PlayAnswers.h"
 #include "ShellFixture.h"
@@ -547,27 +548,20 @@ TEST_F(TradesOnScreen, ACarStolenWhileShownIsShownAsTheGangsOnBothScreens) {
 }
 
 // An item used up on the action screen (a nitrous charge, a key card) may be the one the main window behind it
-// still shows: the window lets go of it, whether the screen or the engine's own view uses it up.
+// still shows: the window lets go of it, with a screen in front of it or not.
 TEST_F(TradesOnScreen, AnItemUsedUpInAnActionIsLetGoByTheMainWindowBehindTheScreen) {
-    struct Case {
-        const char* name;
-        std::function<bool(GGameObject*, GBagItem*)> useUp;
-    } cases[] = {
-        {"by the action screen",
-         [this](GGameObject* owner, GBagItem* item) {
-             auto* screen = new TfrmHijack(main);
-             const bool used = screen->ConsumeItem(owner, item, -1);
-             delete screen;
-             return used;
-         }},
-        {"by the engine's view",
-         [](GGameObject* owner, GBagItem* item) { return SilentActionView().ConsumeItem(owner, item, -1); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (bool withScreen : {false, true}) {
+        SCOPED_TRACE(withScreen ? "an action screen in front" : "no screen");
         NewCity();
         ShowItemOf(city->hero, heroShotgun);
-        ASSERT_TRUE(c.useUp(city->hero, heroShotgun));
+        std::unique_ptr<TfrmHijack> screen;
+        if (withScreen) {
+            screen = std::make_unique<TfrmHijack>(main);
+            SetActionListener(screen.get());
+        }
+        ASSERT_TRUE(RemoveOwnedItem(city->hero, heroShotgun, -1));
+        SetActionListener(nullptr);
+        screen.reset();
         EXPECT_FALSE(HoldsItem(city->hero, heroShotgun));
         main->UpdateStatus(); // as the end of the action does
         ExpectScreenIsTheWorld(main);
