@@ -91,9 +91,8 @@ public:
     void RedrawFrames() override {}
     void Repaint() override {}
     void CloseScreen() override { Closed = true; }
-    bool ConsumeItem(GGameObject* owner, GBagItem* item, int32_t index) override {
-        return RemoveUsedItem(owner, item, index);
-    }
+    void LetGoOf(const GGameObject*) override {}
+    void LetGoOf(const GBagItem*) override {}
 };
 
 struct Screen {

@@ -117,6 +117,26 @@ void TfGroup::Reset() {
     Group = nullptr;
 }
 
+void TfGroup::LetGoOf(const GGameObject* object) {
+    if (object == nullptr) return;
+    if (HoverObject == object) {
+        HoverObject = nullptr;
+        Img->Hint = "";
+    }
+    if (SelectedObject != object && ActiveObject != object && PickObject != object) return;
+    if (SelectedObject == object) SelectedObject = nullptr;
+    if (ActiveObject == object) ActiveObject = nullptr;
+    if (PickObject == object) PickObject = nullptr;
+    // A record made anew in the same place must not pass for what was drawn.
+    drawn = false;
+}
+
+void TfGroup::LetGoOf(const GBagItem* item) {
+    if (item == nullptr || ActiveItem != item) return;
+    ActiveItem = nullptr;
+    drawn = false;
+}
+
 void TfGroup::ClearSelection(bool notify) {
     SelectedObject = nullptr;
     SelectedGroup = nullptr;
@@ -176,6 +196,14 @@ void TfGroup::RedrawIfSelectionChanged() {
 }
 
 void TfGroup::Redraw() {
+    // The pointer resting on an object that has left the group, or on a hidden panel, names it no more.
+    if (HoverObject != nullptr) {
+        const std::vector<GGameObject*> objects = GetGroupObjects(Group);
+        if (!Visible || std::find(objects.begin(), objects.end(), HoverObject) == objects.end()) {
+            HoverObject = nullptr;
+            Img->Hint = "";
+        }
+    }
     drawnMarks = CurrentMarks();
     drawn = true;
     if (Group == nullptr) {

@@ -56,6 +56,10 @@ public:
     void SetGroup(GGroup* group);
     void SetGroupById(uint32_t groupId);
     void Reset();
+    // An object or an item the world is about to free: the panel lets go of its hover, its selection (and so
+    // the drag that would move it) and its marks.
+    void LetGoOf(const GGameObject* object);
+    void LetGoOf(const GBagItem* item);
     void ClearSelection(bool notify);
     bool HasSelection() const;
     void SelectFirstPickable();

@@ -68,6 +68,24 @@ void TfItems::Reset() {
     Mode = ItemsShowNone;
 }
 
+void TfItems::LetGoOf(const GGameObject* object) {
+    if (object == nullptr || object != Object) return;
+    Reset();
+    Img->Hint = "";
+    drawn = false;
+}
+
+void TfItems::LetGoOf(const GBagItem* item) {
+    if (item == nullptr) return;
+    if (HoverItem == item) {
+        HoverItem = nullptr;
+        Img->Hint = "";
+    }
+    if (SelectedItem == item) SelectedItem = nullptr;
+    // A record made anew in the same place must not pass for what was drawn.
+    if (drawnItem == item) drawn = false;
+}
+
 void TfItems::SetObject(GGameObject* object) {
     Object = object;
     FollowObject();
@@ -96,6 +114,11 @@ void TfItems::DrawIfSelectionChanged() {
 
 void TfItems::Draw() {
     FollowObject();
+    // The pointer resting on an item that has left the object names it no more.
+    if (HoverItem != nullptr && (Object == nullptr || Object->IndexOfItem(HoverItem) < 0)) {
+        HoverItem = nullptr;
+        Img->Hint = "";
+    }
     drawnObject = Object;
     drawnItem = SelectedItem;
     drawnMode = Mode;

@@ -42,6 +42,10 @@ public:
     TNotifyEvent OnSelectionClick;
 
     void Reset();
+    // An object or an item the world is about to free: the frame lets go of its hover, its selection (and so
+    // the drag that would move it), and of the object it shows, which leaves it empty.
+    void LetGoOf(const GGameObject* object);
+    void LetGoOf(const GBagItem* item);
     // The caption and the mode follow the object as it is whenever the frame draws: a car stolen while shown
     // shows all its items from the next Draw on, as if the host had shown it afresh. A click hits what was drawn.
     void SetObject(GGameObject* object);

@@ -102,6 +102,18 @@ void TfObjectInfo::Clear() {
     ItemOwner = nullptr;
 }
 
+void TfObjectInfo::LetGoOf(const GGameObject* object) {
+    if (object == nullptr || (Object != object && ItemOwner != object)) return;
+    Clear();
+    paintedOnce = false;
+}
+
+void TfObjectInfo::LetGoOf(const GBagItem* item) {
+    if (item == nullptr || Item != item) return;
+    Clear();
+    paintedOnce = false;
+}
+
 TObjectInfoState TfObjectInfo::State() const {
     TObjectInfoState state;
     state.Group = Group;
@@ -304,9 +316,11 @@ float TfObjectInfo::InformerChance(int32_t amount, double goodwill) { return ::I
 TRemover TfObjectInfo::Remover() {
     TRemover remove;
     remove.Item = [this](GGameObject* owner, GBagItem* item, int32_t index) {
-        return OnRemoveItem ? OnRemoveItem(owner, item, index) : false;
+        if (!RemoveOwnedItem(owner, item, index)) return false;
+        if (OnItemRemoved) OnItemRemoved();
+        return true;
     };
-    remove.Object = [](GGameObject* object) { return Host().DeleteObject(object, -1); };
+    remove.Object = [](GGameObject* object) { return DeleteWorldObject(object, -1); };
     return remove;
 }
 

@@ -67,8 +67,8 @@ public:
     // Set by the contact dialog: the buttons that do not belong in a call stay hidden. Never cleared.
     uint8_t ContactMode = 0;
 
-    // Set by the host: takes an item out of its owner's bag (owner, item, index or -1); true when it left.
-    std::function<bool(GGameObject* owner, GBagItem* item, int32_t index)> OnRemoveItem;
+    // Set by a window that is not the world's host: an item left its owner through a dealing of the frame.
+    std::function<void()> OnItemRemoved;
 
     // What the frame asks of the windows around it; the host fills in those it offers, and a button whose
     // hook is missing does nothing beyond its own checks.
@@ -89,6 +89,10 @@ public:
     std::function<void(TServicePage page, GGameObject* object, GServPlace* place)> OnShowServicePage;
 
     void Clear();
+    // An object or an item the world is about to free: the frame that shows it, or an item of it, shows
+    // nothing more.
+    void LetGoOf(const GGameObject* object);
+    void LetGoOf(const GBagItem* item);
     void ShowObject(GGroup* group, GGameObject* object);
     void ShowItem(GGameObject* owner, GBagItem* item);
     void Refresh();
@@ -134,7 +138,7 @@ private:
     void TakeState(const TObjectInfoState& state);
     void Apply(const GObjectInfoOutcome& outcome);
     void PaintView(const TObjectInfoView& view);
-    // How the frame's dealings give things up: an item through OnRemoveItem, an object through the world's host.
+    // How the frame's dealings give things up: out of the world, which tells the screens.
     TRemover Remover();
     TPickReceiver Picker();
     void OpenSheet(TInfoSheet sheet, int32_t skill);

@@ -106,6 +106,12 @@ int TfrmPickObject::PickObjectFor(const AnsiString& caption, const AnsiString& p
     return ShowModal();
 }
 
+void TfrmPickObject::LetGoOf(const GGameObject* object) {
+    if (object == nullptr) return;
+    if (Giver == object) Giver = nullptr;
+    framePickGroup->LetGoOf(object);
+}
+
 void TfrmPickObject::Refresh() {
     if (AsServPlace(Giver) != nullptr) {
         TBitmap picture;

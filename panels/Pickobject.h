@@ -44,6 +44,8 @@ public:
                       TBitmap* picture, GGameObject* giver, GGameObject* object, GGroup* group);
     // Updates the giver's picture, the OK button and the panel.
     void Refresh();
+    // An object the world is about to free is no more the giver, nor the panel's to show.
+    void LetGoOf(const GGameObject* object);
 
     void FormCreate(TObject* Sender);
     void FormKeyPress(TObject* Sender, char& Key);

@@ -68,7 +68,7 @@ TShiftState Shift(Uint16 mod) {
 TMouseButton Button(Uint8 b) { return b == SDL_BUTTON_RIGHT ? mbRight : b == SDL_BUTTON_MIDDLE ? mbMiddle : mbLeft; }
 
 // A closed terminal or session (SIGHUP) ends the program as SIGTERM does: SDL turns SIGTERM into a quit
-// request, which closes the windows through their normal close and so writes the autosave.
+// request, which the program acts on as it asked.
 void OnHangUp(int) { raise(SIGTERM); }
 
 // A write to a display that has gone fails, as the loss then is heard of, rather than end the process on the

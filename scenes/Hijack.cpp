@@ -92,18 +92,6 @@ TRect DistanceBarArea(const TControl* panel) {
     return Rect(panel->Left, panel->Top + panel->Height, panel->Left + panel->Width, panel->Top + panel->Height + 6);
 }
 
-// A pointer resting on an object that has left its panel, or on a panel now hidden, names it no more. Only
-// pointers are compared: the object may be gone.
-void ForgetHoverOfTheGone(TfGroup* panel) {
-    if (panel->HoverObject == nullptr) return;
-    if (panel->Visible && panel->Group != nullptr) {
-        const std::vector<GGameObject*> objects = GetGroupObjects(panel->Group);
-        if (std::find(objects.begin(), objects.end(), panel->HoverObject) != objects.end()) return;
-    }
-    panel->HoverObject = nullptr;
-    panel->Img->Hint = "";
-}
-
 // The main window's part of an action, over the main form.
 class TMainActionHost : public GActionHost {
 public:
@@ -141,9 +129,6 @@ public:
     }
     void ShowActionScreen(GActionState*) override { frmHijack->ShowModal(); }
     void LeaveActionScreen(GActionState*) override {
-        // The screen is not shown again: it lets go of everything it showed, so that what the outcome frees
-        // next (cars left behind, the dead, the jailed, the loot cashed in) is held by no frame of it.
-        frmHijack->UpdateGroups(GroupsAfresh);
         // The screen's background, its panels' and its narrative's pictures: no other window shows them, and
         // they go with the screen's bitmaps that share them.
         ForgetPictureFilesBut(keptBefore);
@@ -245,7 +230,8 @@ TfrmHijack::TfrmHijack(TComponent* AOwner)
     }
     ObjectInfo->btnSetLeader->OnClick = [this](TObject* s) { RefuseLeaderChange(s); };
     ObjectInfo->btnSetDriver->OnClick = [this](TObject* s) { SetDriver(s); };
-    ObjectInfo->OnRemoveItem = [this](GGameObject* o, GBagItem* i, int32_t n) { return ConsumeItem(o, i, n); };
+    // The main window is shown anew once the action ends; the screen is shown anew at once.
+    ObjectInfo->OnItemRemoved = [this] { RefreshScreen(State); };
     ObjectInfo->Clear();
     fItems->OnChange = [this](TObject* s) { ItemsSelect(s); };
     rlActions->Clear();
@@ -352,7 +338,6 @@ void TfrmHijack::UpdateGroups(GGroupsUpdate update) {
             if (k < PanelFirstEnemy) lastOwnSelection = panel->SelectedObject;
         }
         panel->Visible = IsPanelVisible(State, k);
-        ForgetHoverOfTheGone(panel);
     }
     for (int k = 0; k < PanelFirstEnemy; ++k) {
         if (Panels[k]->Group == nullptr) continue;
@@ -360,11 +345,6 @@ void TfrmHijack::UpdateGroups(GGroupsUpdate update) {
         Panels[k]->ActiveItem = fItems->SelectedItem;
     }
     if (!shown) ObjectInfo->Clear();
-    // The pointer resting on an item that left the frame's object names it no more.
-    if (ItemLeftTheItemsFrame(fItems->HoverItem)) {
-        fItems->HoverItem = nullptr;
-        fItems->Img->Hint = "";
-    }
     Invalidate();
 }
 
@@ -393,8 +373,7 @@ bool TfrmHijack::ItemLeftTheItemsFrame(const GBagItem* item) const {
 
 void TfrmHijack::RedrawFrames() {
     // The frames are drawn from the world as it now is: an item that changed hands is shown no more.
-    if (ItemLeftTheItemsFrame(fItems->SelectedItem) || ItemLeftTheItemsFrame(fItems->HoverItem))
-        UpdateGroups(GroupsKeepSelections);
+    if (ItemLeftTheItemsFrame(fItems->SelectedItem)) UpdateGroups(GroupsKeepSelections);
     ObjectInfo->Refresh();
     for (TfGroup* panel : Panels) panel->Redraw();
     fItems->Draw();
@@ -417,27 +396,16 @@ void TfrmHijack::ItemsSelect(TObject*) {
     RefreshScreen(State);
 }
 
-bool TfrmHijack::ConsumeItem(GGameObject* Owner, GBagItem* Item, int32_t Index) {
-    if (Owner == nullptr || Item == nullptr) return false;
-    // The details, the items frame and the own panels' marks let go of the item before it is freed; the main
-    // window behind the screen may show it too, and the world's host lets it go there.
-    const bool shownInDetails = ObjectInfo->Item == Item || fItems->SelectedItem == Item;
-    if (shownInDetails) UpdateGroups(GroupsItemsReset);
-    if (fItems->HoverItem == Item) {
-        fItems->HoverItem = nullptr;
-        fItems->Img->Hint = "";
-    }
-    for (TfGroup* panel : Panels) {
-        if (panel->ActiveItem == Item) panel->ActiveItem = nullptr;
-    }
-    const bool removed = RemoveUsedItem(Owner, Item, Index);
-    for (TfGroup* panel : Panels) {
-        if (panel->SelectedObject == Owner) {
-            RefreshScreen(State);
-            break;
-        }
-    }
-    return removed;
+void TfrmHijack::LetGoOf(const GGameObject* object) {
+    for (TfGroup* panel : Panels) panel->LetGoOf(object);
+    fItems->LetGoOf(object);
+    ObjectInfo->LetGoOf(object);
+}
+
+void TfrmHijack::LetGoOf(const GBagItem* item) {
+    for (TfGroup* panel : Panels) panel->LetGoOf(item);
+    fItems->LetGoOf(item);
+    ObjectInfo->LetGoOf(item);
 }
 
 void TfrmHijack::RefuseLeaderChange(TObject*) { ::RefuseLeaderChange(State); }
@@ -453,16 +421,7 @@ void TfrmHijack::AppHint(TObject*) {
 
 void TfrmHijack::FormCreate(TObject*) { Brush.Style = bsClear; }
 
-void TfrmHijack::FormCloseQuery(TObject*, bool& CanClose) {
-    if (!State.Finished && Application->QuitPending()) {
-        // The session is ending (a logout, a hang-up, the display gone) and nobody is there to answer the
-        // question. An action cannot be saved halfway; the game ends and its last autosave stays as it was.
-        QuitKeepingLastAutosave();
-        CanClose = true;
-        return;
-    }
-    CanClose = ScreenCloseQuery(State);
-}
+void TfrmHijack::FormCloseQuery(TObject*, bool& CanClose) { CanClose = ScreenCloseQuery(State); }
 
 void TfrmHijack::FormClose(TObject*, TCloseAction&) { StopLoops(); }
 

@@ -68,11 +68,13 @@ public:
     void RedrawFrames() override;
     void Repaint() override { Invalidate(); }
     void CloseScreen() override { ModalResult = mrOk; }
+    // The panels, the details and the items let go of what the world is about to free.
+    void LetGoOf(const GGameObject* object) override;
+    void LetGoOf(const GBagItem* item) override;
 
     void GroupSelect(TObject* Sender);
     void GroupMoved(GGroup* Group, GGameObject* Object);
     void ItemsSelect(TObject* Sender);
-    bool ConsumeItem(GGameObject* Owner, GBagItem* Item, int32_t Index) override;
     void RefuseLeaderChange(TObject* Sender);
     void SetDriver(TObject* Sender);
     void AppHint(TObject* Sender);
@@ -98,7 +100,7 @@ public:
 
 private:
     void FollowTurnWithOkButton();
-    // The item (the items frame's selection or the one under the pointer) is no longer in its object's bag.
+    // The item (the items frame's selection) is no longer in its object's bag.
     bool ItemLeftTheItemsFrame(const GBagItem* item) const;
     TBitmap* activities;
     TBitmap* checkbox;

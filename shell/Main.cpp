@@ -210,7 +210,6 @@ void TfrmMain::MakeComponents() {
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
-    OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
     OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); };
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
     PopupHowToPlay->OnClick = [this](TObject* s) { PopupHowToPlayClick(s); };
@@ -231,9 +230,7 @@ void TfrmMain::MakeComponents() {
 // this window.
 void TfrmMain::ResetRunFlags() {
     QuitRequested = false;
-    NoAutosave = false;
     ActionScreenOpen = false;
-    KeepAutosave = false;
     WindowDragging = false;
     WindowDragX = 0;
     WindowDragY = 0;
@@ -295,19 +292,21 @@ void TfrmMain::ReadSettings() {
     HideSkillUsage = ReadRegInteger("HideSkillUsage") != 0;
     Speedup = ReadRegInteger("Speedup") != 0;
     WriteRegString("InstallPath", AppFolder.empty() ? AppFolder : AppFolder.substr(0, AppFolder.size() - 1));
+    // From the first start on the store holds every setting the game runs with; later, each step writes the
+    // ones that changed.
+    WriteSettings();
 }
 
 // The frames and the application report here.
 void TfrmMain::ConnectFrames() {
     Application->OnHint = [this](TObject* s) { AppHint(s); };
-    Application->OnDisplayLostInCall = [this] { KeepAfterLostDisplay(); };
+    Application->OnStepFinished = [this] { StepFinished(); };
     OnPaintAreas = [this](std::vector<TPaintArea>& areas) { FormPaintAreas(areas); };
     fMap->OnGroupSelected = [this](TObject* s) { fMapGroupSelected(s); };
     fItems->OnChange = [this](TObject* s) { ItemsSelect(s); };
     fItems->OnSelectionClick = [this](TObject* s) { ItemsSelectionClick(s); };
     ObjectInfo->btnSetLeader->OnClick = [this](TObject* s) { SetLeaderClick(s); };
     ObjectInfo->btnSetDriver->OnClick = [this](TObject* s) { SetDriverClick(s); };
-    ObjectInfo->OnRemoveItem = [this](GGameObject* o, GBagItem* i, int32_t k) { return RemoveItem(o, i, k); };
     ObjectInfo->OnPerformAction = [this](int32_t action, GGroup* crew, bool endsDay, GGameObject* target) {
         PerformAction(action, crew, endsDay, target);
     };
@@ -355,9 +354,7 @@ TfrmMain::~TfrmMain() {
     frmContacts = nullptr;
     ReceiveContactCallsHook = nullptr;
     GameOverShowHighScores = nullptr;
-    if (!SettingsWritten) WriteSettings();
-    // Everything is kept: a display lost from here on has nothing left to keep.
-    if (Application) Application->OnDisplayLostInCall = nullptr;
+    if (Application) Application->OnStepFinished = nullptr;
     delete SoundManager;
     SoundManager = nullptr;
     // The frames let go of the world before it goes.
@@ -373,6 +370,7 @@ TfrmMain::~TfrmMain() {
     if (frmMain == this) frmMain = nullptr;
 }
 
+// Writes only the values that changed since they were last written.
 void TfrmMain::WriteSettings() {
     WriteRegInteger("FormLeft", Left);
     WriteRegInteger("FormTop", Top);
@@ -382,24 +380,18 @@ void TfrmMain::WriteSettings() {
     WriteRegInteger("MusicVolume", MusicVolume);
     WriteRegInteger("HideSkillUsage", HideSkillUsage ? 1 : 0);
     WriteRegInteger("Speedup", Speedup ? 1 : 0);
-    SettingsWritten = true;
 }
 
-// The display went inside a call into its libraries (a window hidden or shown as the session ends), where the
-// program cannot go on to its close: what the close would still do to the files is done now, from the world as
-// it stands. Never from a world half read or half built, nor in the middle of an action, which cannot be saved
-// halfway (its screen's close keeps the last autosave as it is).
-void TfrmMain::KeepAfterLostDisplay() {
-    KeepingAfterLoss = true;
-    if (!CloseSaved) {
-        const bool whole = GameRunning && !GeneratingWorld && !ReadingGame && !ActionUnderWay && !ActionScreenOpen;
-        if (!NoAutosave && whole)
-            SaveGame(GetAutosaveFileName());
-        else if (QuitRequested && !KeepAutosave)
-            // A game that ended or was abandoned leaves no autosave, as its close would have deleted it.
-            DeleteAutosave();
-    }
-    if (!SettingsWritten) WriteSettings();
+// Never in the middle of a step: the application calls it only with no handler running and no modal form
+// open, so a rest, a trip, an action or a dialog's question is either done or not begun. A game that ended or
+// was abandoned is not written again: its close deletes the autosave.
+void TfrmMain::StepFinished() {
+    WriteSettings();
+    if (!GameRunning || QuitRequested || GeneratingWorld || !worldShownChanged) return;
+    const AnsiString failure = Autosave.Keep();
+    // A write that failed is tried again at the next step, whatever it changed.
+    worldShownChanged = Autosave.Behind();
+    if (!failure.empty()) ::ShowMsgBox(failure, GameCaption, MB_ICONWARNING);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -408,18 +400,13 @@ void TfrmMain::KeepAfterLostDisplay() {
 void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
     if (load) {
         RefreshPanels(PanelsEmptied);
-        // A damaged file must not cost the game being played: the loader keeps it and puts it back, so the
-        // autosave written as the program ends holds it.
-        ReadingGame = true;
-        GLoadResult result = LoadGame(fileName, GameRunning);
-        ReadingGame = false;
-        if (result != GLoadResult::Loaded) {
+        // A refused file ends the program; the autosave still holds the game that was being played, as of its
+        // last step.
+        if (LoadGame(fileName) != GLoadResult::Loaded) {
             // An autosave that cannot be loaded is kept aside rather than deleted with the end of the run: a
             // disk fault may have spoilt only part of it.
             SetAutosaveAside(fileName);
             QuitRequested = true;
-            if (!GameRunning || result == GLoadResult::RefusedWorldFreed) NoAutosave = true;
-            GameRunning = GameRunning && result != GLoadResult::RefusedWorldFreed;
             Close();
             return;
         }
@@ -471,7 +458,7 @@ void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
 
 bool TfrmMain::CloseIfQuitRequested() {
     if (!QuitRequested) return false;
-    if (!KeepAutosave) DeleteAutosave();
+    DeleteAutosave();
     Close();
     return true;
 }
@@ -479,25 +466,13 @@ bool TfrmMain::CloseIfQuitRequested() {
 void TfrmMain::FormCreate(TObject*) { Brush.Style = bsClear; }
 
 void TfrmMain::FormShow(TObject*) {
-    if (Application->QuitPending() && !GameRunning) {
-        // The session ended while the welcome or the new-game dialog was open: no choice was made, and the
-        // last game's autosave stays for the next start.
-        NoAutosave = true;
-        Close();
-    } else if (QuitRequested || NoGameChosen) {
-        if (!KeepAutosave) DeleteAutosave();
-        NoAutosave = true;
+    if (QuitRequested || NoGameChosen) {
+        // A load from the welcome that failed, or the new-game dialog cancelled: no game is left to continue.
+        DeleteAutosave();
         Close();
     } else if (ExitChosen) {
-        NoAutosave = true;
         Close();
     }
-}
-
-void TfrmMain::FormCloseQuery(TObject*, bool& CanClose) {
-    if (!NoAutosave) SaveGame(GetAutosaveFileName());
-    CloseSaved = true;
-    CanClose = true;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -603,77 +578,24 @@ void TfrmMain::ItemsSelectionClick(TObject*) {
     ShowSelectionChange();
 }
 
-namespace {
-
-// True when the item lies in the object's bag.
-bool Carries(const GGameObject* object, const GBagItem* item) {
-    return object != nullptr && item != nullptr && object->IndexOfItem(item) >= 0;
-}
-
-// True when a pointer to `held` dangles once `leaving` is taken out of the owner's bag: it is that item, or a
-// placeholder of its section, which the bag makes anew when a real item leaves it.
-bool GoesWith(const GGameObject* owner, const GBagItem* leaving, const GBagItem* held) {
-    if (held == nullptr) return false;
-    if (held == leaving) return true;
-    return !leaving->Info.Placeholder && held->Info.Placeholder && held->Section == leaving->Section &&
-           Carries(owner, held);
-}
-
-} // namespace
-
-bool TfrmMain::RemoveItem(GGameObject* owner, GBagItem* item, int32_t index) {
-    if (owner == nullptr || item == nullptr) return false;
-    if (index == -1) index = owner->IndexOfItem(item);
-    if (index < 0 || index >= owner->ItemCount) return false;
-    // Every frame lets go of the item before it is freed.
-    GBagItem* leaving = owner->Items[index];
-    const bool shown = GoesWith(owner, leaving, ObjectInfo->Item) || GoesWith(owner, leaving, fItems->SelectedItem);
-    if (shown) RefreshPanels({.ResetItems = true});
-    if (GoesWith(owner, leaving, fItems->HoverItem)) fItems->HoverItem = nullptr;
-    bool onView = shown || fItems->Object == owner;
-    for (TfGroup* panel : GroupPanels) {
-        if (GoesWith(owner, leaving, panel->ActiveItem)) panel->ActiveItem = nullptr;
-        onView = onView || panel->SelectedObject == owner;
-    }
-    const bool result = RemoveOwnedItem(owner, leaving, index);
-    if (onView) UpdateStatus();
-    return result;
-}
-
-bool TfrmMain::ShowsObject(const GGameObject* object) const {
-    for (TfGroup* panel : GroupPanels)
-        if (panel->SelectedObject == object) return true;
-    // An item can still be on show with the bag it was bought from, so the items themselves count.
-    return ObjectInfo->Object == object || ObjectInfo->ItemOwner == object || Carries(object, ObjectInfo->Item) ||
-           fItems->Object == object || Carries(object, fItems->SelectedItem);
-}
-
-bool TfrmMain::DeleteObject(GGameObject* object, int32_t index) {
-    if (object == nullptr) return false;
-    bool onView = false;
-    for (TfGroup* panel : GroupPanels)
-        if (panel->Group != nullptr && panel->Group->Id == object->GroupId) onView = true;
-    // Every frame lets go of the object and of the items that go with it before they are freed.
-    if (ShowsObject(object)) {
-        RefreshPanels(PanelsAfterChange);
-        onView = true;
-    }
-    if (Carries(object, fItems->HoverItem)) fItems->HoverItem = nullptr;
-    for (TfGroup* panel : GroupPanels) {
-        if (panel->HoverObject == object) panel->HoverObject = nullptr;
-        if (panel->ActiveObject == object) panel->ActiveObject = nullptr;
-        if (panel->PickObject == object) panel->PickObject = nullptr;
-        if (Carries(object, panel->ActiveItem)) panel->ActiveItem = nullptr;
-    }
+void TfrmMain::LetGoOf(const GGameObject* object) {
+    for (TfGroup* panel : GroupPanels) panel->LetGoOf(object);
+    fItems->LetGoOf(object);
+    ObjectInfo->LetGoOf(object);
     if (frmContacts) frmContacts->LetGoOf(object);
-    const bool result = DeleteWorldObject(object, index);
-    if (onView) UpdateStatus();
-    return result;
+    if (frmPickObject) frmPickObject->LetGoOf(object);
+}
+
+void TfrmMain::LetGoOf(const GBagItem* item) {
+    for (TfGroup* panel : GroupPanels) panel->LetGoOf(item);
+    fItems->LetGoOf(item);
+    ObjectInfo->LetGoOf(item);
 }
 
 void TfrmMain::AddEvent(const AnsiString& text, TColor colour, bool tomorrow) { ::AddEvent(text, colour, tomorrow); }
 
 void TfrmMain::ShowTodayEvents() {
+    worldShownChanged = true;
     rlEvents->Clear();
     for (int32_t i = 0; i < EventCount && i < MaxEvents; ++i) {
         const GEventRecord& r = EventLog[i];
@@ -696,6 +618,7 @@ void TfrmMain::btnEventsHistoryClick(TObject*) {
 // Status and painting
 
 void TfrmMain::UpdateStatus() {
+    worldShownChanged = true;
     if (GeneratingWorld) return;
     PictureFilesCheckedOnce checks;
     Caption = AnsiString(GameCaption) + " -" + Edition;
@@ -970,11 +893,6 @@ int32_t TfrmMain::ShowMsgBox(const AnsiString& text, const AnsiString& caption, 
 }
 
 void TfrmMain::ShowSystemMessage(const AnsiString& text, const AnsiString& caption, int32_t flags) {
-    if (KeepingAfterLoss) {
-        // The display is gone: the text still reaches the person running the program.
-        std::fprintf(stderr, "%s: %s\n", GbkToUtf8(caption).c_str(), GbkToUtf8(text).c_str());
-        return;
-    }
     Application->MessageBox(text, caption, static_cast<unsigned>(flags));
 }
 
@@ -994,10 +912,7 @@ void TfrmMain::GameOver(bool retired, int32_t destination) {
 
 // The action screen runs in the main window's place; its rules and the outcome live with the action engine.
 void TfrmMain::PerformAction(int32_t action, GGroup* crew, bool endsDay, GGameObject* target) {
-    const bool outermost = !ActionUnderWay;
-    ActionUnderWay = true;
     RunAction(*this, action, crew, endsDay, target);
-    if (outermost) ActionUnderWay = false;
 }
 void TfrmMain::RaisePoliceReadiness(int32_t city, int32_t n) { WorldMap().RaisePoliceReadiness(city, n); }
 void TfrmMain::ShowArrestDialog(TForm* over, GPerson* hero) {

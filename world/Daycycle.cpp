@@ -45,7 +45,7 @@ void PayWageOrComplain(GPerson* person, int32_t& position) {
                              "我走了。拜托以后别打我手机，打也没用！\n",
                              "我这般能耐的，世上能有几个？失去我，你总有一天会后悔的！\n"),
             LogMaroon);
-        Host().DeleteObject(person, -1);
+        DeleteWorldObject(person, -1);
         // The walk goes on with the person that moved into the freed place.
         if (position < PersonCount && Persons[position] != person) --position;
         return;
@@ -246,7 +246,7 @@ void HandleRaid(int32_t city) {
                 if (car->GroupId != crewId) continue;
                 Log("你的 " + car->GetName() + RandomOf3("被警方没收了。\n", "被警方带走了。\n", "被拿去充公了。\n"),
                     LogMaroon);
-                Host().DeleteObject(car, i);
+                DeleteWorldObject(car, i);
                 if (i < CarCount && Cars[i] != car) --i;
             }
         }

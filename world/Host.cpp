@@ -1,24 +1,14 @@
 #include "world/Host.h"
 
-#include "world/Objects.h"
-
-bool RemoveOwnedItem(GGameObject* owner, GBagItem* item, int32_t index) {
-    if (owner == nullptr || item == nullptr) return false;
-    if (index == -1) index = owner->IndexOfItem(item);
-    return owner->RemoveItem(index);
-}
-
 namespace {
 
 // The host of a world without windows: a rule runs with it as it would under the main window, and nothing is
 // shown.
 class NullWorldHost final : public GWorldHost {
 public:
+    void LetGoOf(const GGameObject*) override {}
+    void LetGoOf(const GBagItem*) override {}
     void EventAdded() override {}
-    bool DeleteObject(GGameObject* object, int32_t index) override { return DeleteWorldObject(object, index); }
-    bool RemoveItem(GGameObject* owner, GBagItem* item, int32_t index) override {
-        return RemoveOwnedItem(owner, item, index);
-    }
     void RefreshPanels(GPanelRefresh) override {}
     void UpdateStatus() override {}
     void RestDays(int32_t) override {}
@@ -35,9 +25,22 @@ public:
 
 NullWorldHost NullHost;
 GWorldHost* Installed = &NullHost;
+GFreeListener* ActionListener = nullptr;
 
 } // namespace
 
 GWorldHost& Host() { return *Installed; }
 
 void SetHost(GWorldHost* host) { Installed = host != nullptr ? host : &NullHost; }
+
+void AboutToFree(const GGameObject* object) {
+    if (ActionListener != nullptr) ActionListener->LetGoOf(object);
+    Installed->LetGoOf(object);
+}
+
+void AboutToFree(const GBagItem* item) {
+    if (ActionListener != nullptr) ActionListener->LetGoOf(item);
+    Installed->LetGoOf(item);
+}
+
+void SetActionListener(GFreeListener* listener) { ActionListener = listener; }

@@ -25,20 +25,26 @@ inline constexpr GPanelRefresh PanelsAfterChange{.ClearMapSelection = true, .Res
 inline constexpr GPanelRefresh PanelsEmptied{
     .NoCity = true, .ClearMapSelection = true, .ResetItems = true, .Deselect = true};
 
+// Who hears of a record the world is about to free: whatever shows it or points at it lets go of it, and
+// shows the world anew only once the rule that freed it is done. Whoever frees, the world tells; no caller has
+// to remember it.
+class GFreeListener {
+public:
+    virtual ~GFreeListener() = default;
+
+    // The object is still whole when told; its items are told one by one as they go with it.
+    virtual void LetGoOf(const GGameObject* object) = 0;
+    // The item may already have left its owner's bag; only the pointer is to be compared.
+    virtual void LetGoOf(const GBagItem* item) = 0;
+};
+
 // Every duty is the host's to answer: a window that forgets one does not compile. The null host, installed
 // while no window is, shows nothing, answers a yes-no question no and any other box OK, and does to the world
 // only what a duty asks of it.
-class GWorldHost {
+class GWorldHost : public GFreeListener {
 public:
-    virtual ~GWorldHost() = default;
-
     // A line went into the events log; the host refreshes today's view.
     virtual void EventAdded() = 0;
-    // Takes an object out of the world, first letting go of the panels that show it, then through
-    // DeleteWorldObject.
-    virtual bool DeleteObject(GGameObject* object, int32_t index) = 0;
-    // Takes an item from its owner, first letting go of the views that show it, then through RemoveOwnedItem.
-    virtual bool RemoveItem(GGameObject* owner, GBagItem* item, int32_t index) = 0;
     virtual void RefreshPanels(GPanelRefresh refresh) = 0;
     virtual void UpdateStatus() = 0;
     // Days pass while the gang travels: the main window rests them as its wait button does. The null host lets
@@ -60,9 +66,12 @@ public:
     virtual bool ShowDebtCollector(GServPlace* lender) = 0;
 };
 
-// Takes the item out of its owner's bag (index -1: wherever it lies); false when the owner does not hold it.
-// What every host's RemoveItem does once its views let go.
-bool RemoveOwnedItem(GGameObject* owner, GBagItem* item, int32_t index);
+// The one place every free of a world object or of a bag item passes, just before the record goes: the host
+// hears of it, and so does the listener of an action being played.
+void AboutToFree(const GGameObject* object);
+void AboutToFree(const GBagItem* item);
+// The screen of the action being played hears of what the world frees as the host does; null when none plays.
+void SetActionListener(GFreeListener* listener);
 
 // The installed host; never null. Installing null puts the null host back.
 GWorldHost& Host();

@@ -104,12 +104,19 @@ template <class T> int32_t PositionIn(T* const* list, int32_t count, const GGame
     return -1;
 }
 
+void FreeItem(GBagItem* item) {
+    AboutToFree(item);
+    delete item;
+}
+
 // Deletes an object that belongs to a group, then lets the group recount.
 template <class T> bool DeleteGroupedObject(T** list, int32_t& count, int32_t position) {
     if (position < 0 || position >= count) return false;
     GGroup* group = list[position] != nullptr ? FindGroup(list[position]->GroupId) : nullptr;
-    delete list[position];
+    T* gone = list[position];
     CloseGap(list, count, position);
+    if (gone != nullptr) AboutToFree(gone);
+    delete gone;
     if (group != nullptr) group->Update();
     return true;
 }
@@ -169,7 +176,7 @@ int32_t GBagItem::GetBuyPrice(double goodwill) const { return DealerPrice(*this,
 // ---- Game objects ----
 
 GGameObject::~GGameObject() {
-    for (int32_t i = 0; i < ItemCount; ++i) delete Items[i];
+    for (int32_t i = 0; i < ItemCount; ++i) FreeItem(Items[i]);
 }
 
 AnsiString GGameObject::GetName() const { return Link != nullptr ? Link->GetName() : Name; }
@@ -260,7 +267,7 @@ void GGameObject::RefreshSection(int32_t section) {
                 if (spares < MaxSectionCells)
                     spare[spares++] = item;
                 else
-                    delete item;
+                    FreeItem(item);
                 CloseGap(Items, ItemCount, i);
                 continue;
             }
@@ -274,7 +281,7 @@ void GGameObject::RefreshSection(int32_t section) {
             if (PlaceItem(record.Placeholder, 1, reuse) == reuse && reuse != nullptr) --spares;
         }
     }
-    while (spares > 0) delete spare[--spares];
+    while (spares > 0) FreeItem(spare[--spares]);
 }
 
 GBagItem* GGameObject::AddItem(uint32_t itemId, int32_t count) { return PlaceItem(itemId, count, nullptr); }
@@ -309,10 +316,16 @@ bool GGameObject::RemoveItem(int32_t position) {
     GBagItem* item = Items[position];
     bool real = !item->Info.Placeholder;
     int32_t section = item->Section;
-    delete item;
     CloseGap(Items, ItemCount, position);
+    FreeItem(item);
     if (real) RefreshSection(section);
     return true;
+}
+
+bool RemoveOwnedItem(GGameObject* owner, GBagItem* item, int32_t index) {
+    if (owner == nullptr || item == nullptr) return false;
+    if (index == -1) index = owner->IndexOfItem(item);
+    return owner->RemoveItem(index);
 }
 
 int32_t GGameObject::IndexOfItem(const GBagItem* item) const {

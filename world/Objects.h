@@ -438,6 +438,8 @@ GQuest* AddQuest(uint8_t questKind);
 GDebt* AddDebt();
 
 // Delete operations by list position; a position outside the list is refused with false.
+// Whatever leaves the world is freed, and the screens hear of each object and item first (AboutToFree,
+// world/Host.h), a placeholder that serves no more too: no caller of these has to let them go.
 bool DeleteGroup(int32_t position);
 bool DeletePerson(int32_t position);
 bool DeleteEnemy(int32_t position);
@@ -448,6 +450,8 @@ bool DeleteQuest(int32_t position);
 bool DeleteDebt(int32_t position);
 // Deletes a car, misc place, service place or gang person at its position (-1: wherever it stands).
 bool DeleteWorldObject(GGameObject* object, int32_t position);
+// Takes the item out of its owner's bag (index -1: wherever it lies); false when the owner does not hold it.
+bool RemoveOwnedItem(GGameObject* owner, GBagItem* item, int32_t index);
 
 // ---- Queries ----
 GGroup* FindGroup(uint32_t groupId);

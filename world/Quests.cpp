@@ -279,7 +279,7 @@ bool MakeOffer(int32_t k) {
     GQuest* quest = made ? AddQuest(offer.Quest.Kind) : nullptr;
     if (quest == nullptr) {
         // An item planted for a quest that never came is no one's quest item.
-        if (planted != nullptr) Host().RemoveItem(holder, planted, -1);
+        if (planted != nullptr) RemoveOwnedItem(holder, planted, -1);
         return false;
     }
     offer.Quest.GiverId = offer.Giver->ObjectId;

@@ -63,7 +63,7 @@ void SellStoreGoods() {
         WalkList(store->Items, store->ItemCount, [store](GBagItem* item, int32_t position) {
             // A handler that took the store away ends its sale.
             if (!IsListed(ServPlaces, ServPlaceCount, store) || item->Info.Placeholder) return;
-            if (Chance(StoreSaleChance)) Host().RemoveItem(store, item, position);
+            if (Chance(StoreSaleChance)) RemoveOwnedItem(store, item, position);
         });
     });
 }
@@ -76,12 +76,12 @@ void GCityMap::AdvanceDays(int32_t n) {
             car->TunedToday = 0;
             car->DisguisedToday = 0;
             CountDownStay(car->StayDays);
-            if (car->StayDays <= 0 && !car->GangOwned) Host().DeleteObject(car, position);
+            if (car->StayDays <= 0 && !car->GangOwned) DeleteWorldObject(car, position);
         });
         WalkList(MiscPlaces, MiscPlaceCount, [](GMiscPlace* place, int32_t position) {
             if (place->GangThreat > 0) place->GangThreat = std::max(place->GangThreat - RandomInRange(3) / 2, 0);
             CountDownStay(place->StayDays);
-            if (place->StayDays <= 0) Host().DeleteObject(place, position);
+            if (place->StayDays <= 0) DeleteWorldObject(place, position);
         });
         SellStoreGoods();
         RevealHiddenGroups();

@@ -27,9 +27,9 @@ struct TPickItemRequest {
     GGroup* Receivers = nullptr; // the crew group
 };
 
-// How a dealing takes what it gives up out of the world: through the window that called it, whose views let go
-// of it first. Item takes an item out of its owner's bag (owner, item, index or -1), Object an object out of the
-// world; each is true when it left, and a missing one takes nothing.
+// How a dealing takes what it gives up out of the world, as the window that called it would have it shown after.
+// Item takes an item out of its owner's bag (owner, item, index or -1), Object an object out of the world; each
+// is true when it left, and a missing one takes nothing.
 struct TRemover {
     std::function<bool(GGameObject* owner, GBagItem* item, int32_t index)> Item;
     std::function<bool(GGameObject* object)> Object;

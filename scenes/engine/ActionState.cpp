@@ -33,11 +33,6 @@ bool IsPanelVisible(const GActionState& s, int32_t panel) {
     return holdsObjects || group->Kind == GroupCarStash;
 }
 
-bool RemoveUsedItem(GGameObject* owner, GBagItem* item, int32_t index) {
-    // Through the world's host, so that the windows behind the action screen let go of the item too.
-    return Host().RemoveItem(owner, item, index);
-}
-
 namespace {
 
 // Shows nothing, waits for nothing and answers every box with OK; it holds no selection, so nothing it shows
@@ -59,9 +54,8 @@ public:
     void RedrawFrames() override {}
     void Repaint() override {}
     void CloseScreen() override {}
-    bool ConsumeItem(GGameObject* owner, GBagItem* item, int32_t index) override {
-        return RemoveUsedItem(owner, item, index);
-    }
+    void LetGoOf(const GGameObject*) override {}
+    void LetGoOf(const GBagItem*) override {}
 };
 
 } // namespace

@@ -7,9 +7,8 @@
 #include <cstdint>
 
 #include "platform/core/System.h"
+#include "world/Host.h"
 
-class GBagItem;
-class GGameObject;
 class GPerson;
 struct GActionState;
 
@@ -23,10 +22,10 @@ inline constexpr GGroupsUpdate GroupsDeselected{.ClearSelections = true};
 inline constexpr GGroupsUpdate GroupsItemsReset{.ResetItems = true};
 inline constexpr GGroupsUpdate GroupsAfresh{.ClearSelections = true, .ResetItems = true};
 
-class GActionView {
+// While an action plays, the screen hears of every record the world frees, as the world's host does, and lets
+// go of it wherever it shows it.
+class GActionView : public GFreeListener {
 public:
-    virtual ~GActionView() = default;
-
     // One coloured line of narrative (it may hold "\n" breaks); the log scrolls to its end and repaints.
     virtual void AddNarrativeLine(const AnsiString& text, uint32_t colour) = 0;
 
@@ -62,18 +61,10 @@ public:
     virtual void Repaint() = 0;
     // Ends the modal run of the screen (the OK button of a finished action).
     virtual void CloseScreen() = 0;
-
-    // An item used up in the action leaves its owner (index -1: wherever it lies); the screen lets go of it
-    // where it showed it, then takes it out through RemoveUsedItem. False when the owner did not hold it.
-    virtual bool ConsumeItem(GGameObject* owner, GBagItem* item, int32_t index) = 0;
 };
 
 // The view that shows nothing; a state starts with it.
 GActionView& SilentActionView();
-
-// Takes an item used up in the action out of its owner (index -1: wherever it lies) through the world's host,
-// so that the windows behind the action screen let go of it too. False when the owner did not hold it.
-bool RemoveUsedItem(GGameObject* owner, GBagItem* item, int32_t index);
 
 // Appends one coloured line to the narrative; a null text counts as empty.
 void AddNarrative(GActionState& s, const char* text, uint32_t colour);

@@ -90,7 +90,7 @@ void DoMove(GActionState& s, GGroup* group, int32_t turnAction, int32_t* increme
                                    "传动系统部分传来致命的异响！", "不好，车尾冒出滚滚浓烟！") +
                              " (更糟的是，氧化二氮加速系统已完全损毁，无法再使用)\n",
                          bad);
-            s.View->ConsumeItem(car, nitrous, position);
+            RemoveOwnedItem(car, nitrous, position);
             car->Condition = 0;
             m = 0;
         } else {

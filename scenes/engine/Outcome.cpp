@@ -99,7 +99,7 @@ void PutObjectsBack(GActionState& s, GGameObject* target, GGroup* origin, GGroup
         if (!IsSceneGroup(s, car->GroupId)) return;
         if (!car->GangOwned) {
             if (car == s.TargetCar) s.TargetCar = nullptr;
-            Host().DeleteObject(car, position);
+            DeleteWorldObject(car, position);
             return;
         }
         if (!MoveIntoCrewOrGarage(car, s.CrewGroup, garage) && garage != nullptr)
@@ -119,7 +119,7 @@ void LogRaceOutcome(GActionState& s, bool tomorrow, bool& crewCarLost) {
         }
         if (s.CrewCar != nullptr) {
             Log("对决落败后，按赛前约定，你的 " + s.CrewCar->GetName() + "已成为对手的财产了。\n", LogMaroon, tomorrow);
-            Host().DeleteObject(s.CrewCar, -1);
+            DeleteWorldObject(s.CrewCar, -1);
             s.CrewCar = nullptr;
             crewCarLost = true;
         }
@@ -158,14 +158,14 @@ void ApplyActionOutcome(GActionHost& host, GActionState& s, bool tomorrow, bool&
             if (s.TargetPlace->FindItemByCategory(CatSpyCamera, true) != nullptr)
                 s.TargetPlace->StayDays = std::max(s.TargetPlace->StayDays, TrackedStayDays);
             else
-                Host().DeleteObject(s.TargetPlace, -1);
+                DeleteWorldObject(s.TargetPlace, -1);
         }
         raise = 6;
         break;
     case ActBurglary:
     case ActBankRobbery:
     case ActShopRobbery:
-        if (s.TargetPlace != nullptr) Host().DeleteObject(s.TargetPlace, -1);
+        if (s.TargetPlace != nullptr) DeleteWorldObject(s.TargetPlace, -1);
         raise = s.ActionCode == ActBurglary ? 6 : s.ActionCode == ActBankRobbery ? 60 : 30;
         break;
     case ActRace: LogRaceOutcome(s, tomorrow, crewCarLost); break;
@@ -176,7 +176,7 @@ void ApplyActionOutcome(GActionHost& host, GActionState& s, bool tomorrow, bool&
             const AnsiString city = GetCityName(static_cast<int32_t>(GetGroupCity(s.Opponent->GroupId)));
             if (s.OutcomePoints > 0) {
                 Log("你的人用武力剿灭了" + title + "，在" + city + ".\n", LogGreen, tomorrow);
-                Host().DeleteObject(s.Opponent, -1);
+                DeleteWorldObject(s.Opponent, -1);
                 s.Opponent = nullptr;
             } else {
                 Log("你的人在帮派争斗中幸存，争斗另一方是" + title + "，在" + city + ".\n", LogGrey, tomorrow);
@@ -198,7 +198,7 @@ void ReleaseTargetCar(GActionState& s) {
     if (car->FindItemByCategory(CatGpsTracker, true) != nullptr)
         car->StayDays = std::max(car->StayDays, TrackedStayDays);
     else
-        Host().DeleteObject(car, -1);
+        DeleteWorldObject(car, -1);
     s.TargetCar = nullptr;
 }
 
@@ -212,7 +212,7 @@ void HandleCasualties(bool tomorrow) {
             if (Contacts[c] != nullptr && Contacts[c]->ObjectId == person->ObjectId) Contacts[c]->Dead = 1;
         }
         Log(person->GetTitle() + "不幸身亡.\n", LogMaroon, tomorrow);
-        Host().DeleteObject(person, position);
+        DeleteWorldObject(person, position);
     });
 }
 
@@ -297,6 +297,20 @@ int32_t GetRaceBet(int32_t gameDay) {
     return 500 * (day < 0 ? day + 4 : day) + 500;
 }
 
+namespace {
+
+// The action's screen as the listener of what the world frees, for the screen's life.
+class ListeningScreen {
+public:
+    explicit ListeningScreen(GActionView& view) { SetActionListener(&view); }
+    ~ListeningScreen() { Stop(); }
+    ListeningScreen(const ListeningScreen&) = delete;
+    ListeningScreen& operator=(const ListeningScreen&) = delete;
+    void Stop() { SetActionListener(nullptr); }
+};
+
+} // namespace
+
 void PerformAction(GActionHost& host, int32_t actionCode, GGroup* crew, bool endsDay, GGameObject* target) {
     if (QuitRequested || crew == nullptr) return;
     GGroup* garage = CurrentGarage();
@@ -316,6 +330,9 @@ void PerformAction(GActionHost& host, int32_t actionCode, GGroup* crew, bool end
     GActionState* screen = host.CreateActionScreen();
     if (screen == nullptr) return;
     GActionState& s = *screen;
+    // The screen hears of what the world frees for as long as it shows anything; an action ended by an
+    // exception stops it hearing before the screen is freed.
+    ListeningScreen listening(*s.View);
     s.Caption = GameCaption;
     s.ActionCode = actionCode;
     s.CrewGroup = crew;
@@ -326,6 +343,7 @@ void PerformAction(GActionHost& host, int32_t actionCode, GGroup* crew, bool end
     s.Caption = GetActionCaption(actionCode, targetCar, s.Opponent);
     if (actionCode == ActAttacked) Host().ShowMsgBox(s.Caption, GameCaption, MB_ICONINFORMATION);
     if (actionCode == ActRace && !SetupRace(s)) {
+        listening.Stop();
         host.DestroyActionScreen(screen);
         return;
     }
@@ -360,6 +378,7 @@ void PerformAction(GActionHost& host, int32_t actionCode, GGroup* crew, bool end
         if (Persons[i] != nullptr && Persons[i]->GroupId == crew->Id) ProcessLoot(Persons[i], endsDay);
     }
     if (carGained) ReturnJammer(s, endsDay);
+    listening.Stop();
     host.DestroyActionScreen(screen);
 
     host.GameOver();
@@ -394,7 +413,7 @@ void ProcessLoot(GGameObject* object, bool tomorrow) {
         }
         Log(line, LogGrey, tomorrow);
         // The next item has moved into this position; an item that would not go is passed over.
-        if (!Host().RemoveItem(object, item, i)) ++i;
+        if (!RemoveOwnedItem(object, item, i)) ++i;
     }
 }
 
@@ -417,7 +436,7 @@ void ProcessArrests(GActionView& view, GGroup* crew, bool tomorrow) {
                 if (Contacts[c] != nullptr && Contacts[c]->ObjectId == person->ObjectId) Contacts[c]->Jailed = 1;
             }
             Log(person->GetTitle() + "被警方拘捕，后被囚禁入狱，地点在 " + CityName() + ".\n", LogMaroon, tomorrow);
-            Host().DeleteObject(person, position);
+            DeleteWorldObject(person, position);
             return;
         }
         if (person->Arrests >= HeroArrestsForGameOver) return;

@@ -24,13 +24,10 @@ AnsiString MissingTool(uint8_t category) {
     return "需要一件特别的工具，如" + GetItemNameByCategory(category) + "，但你的背囊里没有。\n";
 }
 
-// Moves the carrier's item into its own section of the receiver; a refusal is narrated. The item takes the place
-// of the section's empty slot, whose record goes: the items frame may show that slot (a car the gang has taken
-// shows every slot), so the screen lets go of the items it shows first.
+// Moves the carrier's item into its own section of the receiver; a refusal is narrated.
 bool Fit(GActionState& s, GPerson* carrier, int32_t index, GGameObject* receiver) {
     GBagItem* item = carrier->Items[index];
     AnsiString message;
-    s.View->UpdateGroups(GroupsItemsReset);
     if (!receiver->MoveItem(item->Info.PreferredSection, carrier, index, message)) {
         Refuse(s, message + "\n");
         return false;
@@ -257,7 +254,7 @@ void LearnPin(GActionState& s, GPerson* taker, GBagItem* card) {
         return;
     }
     AddNarrative(s, "你无法获悉密码，因此这张" + name + "对你而言一文不值。\n", NarrBlack);
-    s.View->ConsumeItem(taker, card, -1);
+    RemoveOwnedItem(taker, card, -1);
 }
 
 void StealthSlip(GActionState& s, int32_t* increment) {
@@ -368,7 +365,7 @@ void CashOut(GActionState& s, GGroup* group, int32_t* increment) {
                                                  "提出" + FormatMoney(amount) + "后，销毁了" + card->GetName() + "."),
                          NarrNavy);
             AwardOutcome(s, 10);
-            s.View->ConsumeItem(person, card, -1);
+            RemoveOwnedItem(person, card, -1);
         }
     }
     if (!any) {

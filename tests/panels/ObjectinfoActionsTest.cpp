@@ -21,7 +21,7 @@ TEST_F(ObjectInfoActions, TheSmallButtonsActOnWhatIsShown) {
                             ++removals;
                             return owner->RemoveItem(owner->IndexOfItem(item));
                         },
-                    .Object = [](GGameObject* object) { return Host().DeleteObject(object, -1); }};
+                    .Object = [](GGameObject* object) { return DeleteWorldObject(object, -1); }};
     host.Answer = IDYES;
 
     TObjectInfoState state;

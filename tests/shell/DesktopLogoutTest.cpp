@@ -1,7 +1,7 @@
 // A logout as a desktop makes it: the game is asked to end (SIGTERM) and its X server ends at nearly the same
 // moment, in either order, with one of the game's windows up. Wherever the game meets the loss of the display,
 // between events or inside a call that hides or shows a window, it ends in time with status 0, its settings
-// written and its autosave as its close leaves it. The built game on a display of the test's own; skipped, with
+// written and its autosave the game's last finished step. The built game on a display of the test's own; skipped, with
 // a message, where Xvfb or xdotool is missing. KESTRANE_GAME names another executable to run instead.
 #include <csignal>
 #include <cstdlib>
@@ -108,8 +108,6 @@ protected:
         if (up == TUp::Welcome) return "";
         game.Click(welcome.x + 228 + 50, welcome.y + 117 + 13); // Continue
         if (!game.WaitForWindow(682, 555, main)) return "Continue showed no main window";
-        // Read by now: from here on the autosave the run leaves is the one its end writes.
-        if (up != TUp::ActionScreen) std::filesystem::remove(game.Autosave());
         switch (up) {
         case TUp::Welcome:
         case TUp::MainWindow: return "";
@@ -155,7 +153,7 @@ protected:
     int pinX = 0, pinY = 0; // the car park's pin on the main window
 };
 
-TEST_P(DesktopLogout, EndsInTimeWithTheSettingsWrittenAndTheAutosaveAsTheCloseLeavesIt) {
+TEST_P(DesktopLogout, EndsInTimeWithTheSettingsWrittenAndTheAutosaveOfTheLastFinishedStep) {
     const TLogout logout = GetParam();
     for (int apart : ApartMs) {
         SCOPED_TRACE("the two ends " + std::to_string(apart) + " ms apart");
@@ -190,18 +188,9 @@ TEST_P(DesktopLogout, EndsInTimeWithTheSettingsWrittenAndTheAutosaveAsTheCloseLe
         settings << conf.rdbuf();
         EXPECT_NE(settings.str().find("FormLeft"), std::string::npos) << "the settings were not written\n" << err;
 
-        if (logout.up == TUp::Welcome || logout.up == TUp::ActionScreen) {
-            // No game chosen yet, or one in the middle of an action, which cannot be saved halfway: the last
-            // autosave stays as it was.
-            EXPECT_EQ(ReadFileBytes(game.Autosave()), firstAutosave) << err;
-        } else {
-            ASSERT_TRUE(std::filesystem::exists(game.Autosave())) << "no autosave\n" << err;
-            FreeWorld();
-            ClearWorld();
-            ASSERT_EQ(LoadGame(game.Autosave()), GLoadResult::Loaded) << err;
-            ASSERT_GE(PersonCount, 1);
-            EXPECT_TRUE(Persons[0]->Hero);
-        }
+        // The last finished step is the game as Continue brought it back, whose save is the file it came from:
+        // before any choice, in the middle of an action, with a book or a box open, the end writes nothing.
+        EXPECT_EQ(ReadFileBytes(game.Autosave()), firstAutosave) << err;
     }
 }
 

@@ -6,8 +6,10 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "PlayAnswers.h"
 #include "ShellFixture.h"
 #include "foundation/Msgbox.h"
 #include "panels/Group.h"
@@ -534,5 +536,187 @@ const LeaveCase LeaveCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, ShownThingLeaves, ::testing::ValuesIn(LeaveCases),
                          [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
+// ---- An empty slot shown before a rest that opens the action screen ----
+
+// The main window shows a member's empty body slot, clicked or only pointed at; a rest brings an event that
+// opens the action screen at once, where the player drags the member's vest from his bag into that slot. The
+// slot's empty record serves no more: both windows let go of it, before and after the screen closes.
+enum class SlotShown { Clicked, Hovered };
+enum class RestEvent { GangAttack, RaidCheck, LenderVisit };
+enum class ScreenEnd { Ok, Esc };
+using EmptySlotCase = std::tuple<SlotShown, RestEvent, ScreenEnd>;
+
+class EmptySlotShownBeforeARest : public MainWindowTest, public ::testing::WithParamInterface<EmptySlotCase> {
+protected:
+    ActionCity* city = nullptr;
+    GBagItem* vest = nullptr;
+    GPlayAnswers answers;
+    int32_t wanted = 0; // the action code the event opens
+    bool played = false;
+    uintptr_t freedSlot = 0; // the empty record the drag took the place of, as a number: it is gone
+
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        StartWithoutGame();
+        city = new ActionCity;
+        Cities[0].PoliceReadiness = Cities[0].MinPoliceReadiness = 0; // no raid but the one asked for
+        vest = city->member->AddItem(ItemVest, 1);
+        ASSERT_NE(vest, nullptr);
+        AnsiString message;
+        if (vest->Section != SectionBag) {
+            ASSERT_TRUE(city->member->MoveItem(SectionBag, city->member, city->member->IndexOfItem(vest), message));
+        }
+        // Money the member carries is shared out after the action: the loot leaves through the world's rules.
+        ASSERT_NE(city->member->AddItem(ItemWadOfDollars, 300), nullptr);
+        switch (std::get<1>(GetParam())) {
+        case RestEvent::GangAttack: {
+            GGroup* turf = ActionCity::Pinned(MakeGroup(GroupLocalGang, 1), 14, 4);
+            GMiscPlace* gang = AddMiscPlace(turf, MiscGang, 1);
+            ASSERT_NE(gang, nullptr);
+            gang->GangThreat = 100000; // it attacks tonight
+            gang->StayDays = 999;
+            turf->Update();
+            wanted = ActAttacked;
+            break;
+        }
+        case RestEvent::RaidCheck: wanted = ActPoliceCheck; break;
+        case RestEvent::LenderVisit: {
+            GGroup* mafia = ActionCity::Pinned(MakeGroup(GroupMafiaBoss, 1), 14, 9);
+            GServPlace* boss = AddServPlace(mafia, ServBoss, 1);
+            ASSERT_NE(boss, nullptr);
+            mafia->Update();
+            GDebt* debt = AddDebt();
+            debt->LenderPlaceType = boss->PlaceType;
+            debt->LenderId = boss->ObjectId;
+            debt->GroupId = mafia->Id;
+            debt->Amount = 900000; // more than the gang has: the collector is refused
+            debt->DaysLeft = -100;
+            debt->DailyRate = 0.01;
+            wanted = ActAttacked;
+            break;
+        }
+        }
+        main->RefreshPanels(PanelsAfterChange);
+        main->UpdateStatus();
+        main->Show();
+        driver.MaxRounds = 200;
+        driver.OnModal = [this](TForm* f) {
+            if (auto* box = dynamic_cast<TfrmMsgBox*>(f)) {
+                gameBoxes.push_back(box->Text());
+                driver.Click(box->btnYes->Visible ? box->btnYes : box->btnOk);
+                return;
+            }
+            if (auto* h = dynamic_cast<TfrmHijack*>(f)) return PlayScreen(h);
+            if (answers.Answer(driver, f)) return;
+            Answer(f);
+        };
+    }
+    void TearDown() override {
+        delete city;
+        MainWindowTest::TearDown();
+    }
+
+    GBagItem* EmptyBodySlot() const {
+        for (int32_t i = 0; i < city->member->ItemCount; ++i) {
+            GBagItem* item = city->member->Items[i];
+            if (item->Info.Placeholder && item->Section == vest->Info.PreferredSection) return item;
+        }
+        return nullptr;
+    }
+
+    // On the main window: the member picked, and his empty body slot clicked, or pointed at and left.
+    void ShowTheEmptySlot() {
+        driver.Advance(1000);
+        driver.Click(main->frameGroup1->Img, IconCentre(main->frameGroup1, city->member).x,
+                     IconCentre(main->frameGroup1, city->member).y);
+        ASSERT_EQ(main->fItems->Object, city->member);
+        GBagItem* slot = EmptyBodySlot();
+        ASSERT_NE(slot, nullptr);
+        const TPoint at = SlotCentre(city->member, slot);
+        driver.Advance(1000);
+        if (std::get<0>(GetParam()) == SlotShown::Clicked) {
+            driver.Click(main->fItems->Img, at.x, at.y);
+            ASSERT_EQ(main->ObjectInfo->Item, slot);
+        } else {
+            driver.MoveTo(main->fItems->Img, at.x, at.y);
+            driver.MoveTo(main->btnWait, 5, 5);
+            ASSERT_EQ(main->fItems->HoverItem, slot) << "the frame keeps what the pointer last rested on";
+        }
+    }
+
+    // On the action screen: the member picked, his vest dragged into the empty body slot, then the screen ended.
+    void PlayScreen(TfrmHijack* h) {
+        if (!played && h->State.ActionCode == wanted) {
+            played = true;
+            driver.Advance(1000);
+            const TPoint icon = IconCentre(h->fAlphaGroup, city->member);
+            driver.Click(h->fAlphaGroup->Img, icon.x, icon.y);
+            ASSERT_EQ(h->fItems->Object, city->member);
+            GBagItem* slot = EmptyBodySlot();
+            ASSERT_NE(slot, nullptr);
+            freedSlot = reinterpret_cast<uintptr_t>(slot);
+            const TPoint from = SlotCentre(city->member, vest);
+            driver.Advance(1000);
+            driver.Click(h->fItems->Img, from.x, from.y);
+            const TPoint to = SlotCentre(city->member, slot);
+            driver.Advance(1000);
+            driver.Drag(h->fItems->Img, from.x, from.y, h->fItems->Img, to.x, to.y);
+            ASSERT_EQ(vest->Section, vest->Info.PreferredSection) << "the vest is worn";
+            ASSERT_EQ(EmptyBodySlot(), nullptr);
+            Application->Idle();
+        }
+        if (std::get<2>(GetParam()) == ScreenEnd::Esc) {
+            driver.Key(VK_ESCAPE);
+        } else {
+            h->State.Finished = 1;
+            driver.Advance(1000);
+            driver.Click(h->btnOk);
+        }
+    }
+};
+
+TEST_P(EmptySlotShownBeforeARest, IsLetGoOfByBothWindowsOnceTheDragFillsIt) {
+    for (int rest = 0; rest < 80 && !played && !Closed(); ++rest) {
+        ShowTheEmptySlot();
+        ASSERT_FALSE(HasFatalFailure());
+        if (std::get<1>(GetParam()) == RestEvent::RaidCheck) Cities[0].RaidDue = 1;
+        driver.Advance(1000);
+        driver.Click(main->btnWait);
+    }
+    ASSERT_TRUE(played) << "the event opened the action screen";
+    ASSERT_EQ(frmHijack, nullptr) << "the action screen closed";
+    EXPECT_NE(reinterpret_cast<uintptr_t>(main->ObjectInfo->Item), freedSlot);
+    EXPECT_NE(reinterpret_cast<uintptr_t>(main->fItems->SelectedItem), freedSlot);
+    EXPECT_NE(reinterpret_cast<uintptr_t>(main->fItems->HoverItem), freedSlot);
+    // The main window painted, pointed at and clicked where the slot was.
+    Application->Idle();
+    TBitmap shot;
+    EXPECT_TRUE(driver.Capture(main, shot));
+    if (main->fItems->Object == city->member) {
+        const TPoint at = SlotCentre(city->member, vest);
+        driver.MoveTo(main->fItems->Img, at.x, at.y);
+        driver.Advance(1000);
+        driver.Click(main->fItems->Img, at.x, at.y);
+        Application->Idle();
+    }
+    main->UpdateStatus();
+    EXPECT_TRUE(driver.Capture(main, shot));
+}
+
+std::string EmptySlotCaseName(const ::testing::TestParamInfo<EmptySlotCase>& info) {
+    static const char* const shown[] = {"Clicked", "Hovered"};
+    static const char* const event[] = {"GangAttack", "RaidCheck", "LenderVisit"};
+    static const char* const end[] = {"Ok", "Esc"};
+    return std::string(shown[static_cast<int>(std::get<0>(info.param))]) +
+           event[static_cast<int>(std::get<1>(info.param))] + end[static_cast<int>(std::get<2>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, EmptySlotShownBeforeARest,
+                         ::testing::Combine(::testing::Values(SlotShown::Clicked, SlotShown::Hovered),
+                                            ::testing::Values(RestEvent::GangAttack, RestEvent::RaidCheck,
+                                                              RestEvent::LenderVisit),
+                                            ::testing::Values(ScreenEnd::Ok, ScreenEnd::Esc)),
+                         EmptySlotCaseName);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "PlayAnswers.h"
 #include "ShellFixture.h"
@@ -547,27 +548,20 @@ TEST_F(TradesOnScreen, ACarStolenWhileShownIsShownAsTheGangsOnBothScreens) {
 }
 
 // An item used up on the action screen (a nitrous charge, a key card) may be the one the main window behind it
-// still shows: the window lets go of it, whether the screen or the engine's own view uses it up.
+// still shows: the window lets go of it, with a screen in front of it or not.
 TEST_F(TradesOnScreen, AnItemUsedUpInAnActionIsLetGoByTheMainWindowBehindTheScreen) {
-    struct Case {
-        const char* name;
-        std::function<bool(GGameObject*, GBagItem*)> useUp;
-    } cases[] = {
-        {"by the action screen",
-         [this](GGameObject* owner, GBagItem* item) {
-             auto* screen = new TfrmHijack(main);
-             const bool used = screen->ConsumeItem(owner, item, -1);
-             delete screen;
-             return used;
-         }},
-        {"by the engine's view",
-         [](GGameObject* owner, GBagItem* item) { return SilentActionView().ConsumeItem(owner, item, -1); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (bool withScreen : {false, true}) {
+        SCOPED_TRACE(withScreen ? "an action screen in front" : "no screen");
         NewCity();
         ShowItemOf(city->hero, heroShotgun);
-        ASSERT_TRUE(c.useUp(city->hero, heroShotgun));
+        std::unique_ptr<TfrmHijack> screen;
+        if (withScreen) {
+            screen = std::make_unique<TfrmHijack>(main);
+            SetActionListener(screen.get());
+        }
+        ASSERT_TRUE(RemoveOwnedItem(city->hero, heroShotgun, -1));
+        SetActionListener(nullptr);
+        screen.reset();
         EXPECT_FALSE(HoldsItem(city->hero, heroShotgun));
         main->UpdateStatus(); // as the end of the action does
         ExpectScreenIsTheWorld(main);
@@ -617,15 +611,17 @@ TEST_F(TradesOnScreen, AMemberWhoQuitsAfterAPurchaseTakesTheBoughtItemFromEveryF
 // An action runs in the main window's place: the screen stands where the window stood while the window hides,
 // the hero caught in it is tried in the arrest dialog over the screen, and the window comes back where the
 // screen was moved to.
-TEST_F(TradesOnScreen, ASessionEndDuringAnActionEndsTheProgramAndLeavesTheLastAutosaveAsItWas) {
-    // The desktop ends the session while the action screen is open: nobody is there to answer the screen's
-    // "leave without saving?" question. An action cannot be saved halfway, and the game is not thrown away
-    // either: the autosave from before stays, as a crash would leave it.
+TEST_F(TradesOnScreen, ASessionEndDuringAnActionFindsTheAutosaveOfTheStepBefore) {
+    // The desktop ends the session while the action screen is open. The game ends there at once (its own
+    // request ends the process); what it leaves is the autosave of the step before the action, which the
+    // action did not touch.
     {
         std::ofstream f(folder.Autosave(), std::ios::binary);
         f << "the last autosave";
     }
     const std::vector<uint8_t> before = ReadFileBytes(folder.Autosave());
+    std::vector<uint8_t> atTheQuit;
+    Application->OnQuitRequest = [&] { atTheQuit = ReadFileBytes(folder.Autosave()); };
     int screens = 0;
     auto answer = OnOtherModal;
     OnOtherModal = [&](TForm* f) {
@@ -639,15 +635,22 @@ TEST_F(TradesOnScreen, ASessionEndDuringAnActionEndsTheProgramAndLeavesTheLastAu
     };
     main->PerformAction(ActPoliceCheck, city->crew, false, nullptr);
     driver.Pump();
+    Application->OnQuitRequest = nullptr;
     OnOtherModal = answer;
     EXPECT_EQ(screens, 1);
-    EXPECT_TRUE(Closed()) << "one request ends the program";
-    EXPECT_TRUE(gameBoxes.empty()) << "no question is left for nobody to answer";
-    EXPECT_EQ(ReadFileBytes(folder.Autosave()), before);
+    EXPECT_EQ(atTheQuit, before);
 }
 
 TEST_F(TradesOnScreen, AnActionTakesTheMainWindowsPlaceAndTheCaughtHeroIsTriedOverTheScreen) {
     main->SetBounds(80, 60, main->Width, main->Height);
+    // The step before the action, as its autosave: the trial over the screen is in the middle of the action,
+    // and the loop's step after it writes the game the action left.
+    {
+        std::ofstream f(folder.Autosave(), std::ios::binary);
+        f << "the step before";
+    }
+    const std::vector<uint8_t> stepBefore = ReadFileBytes(folder.Autosave());
+    std::vector<uint8_t> atTheTrial;
     TfrmHijack* screen = nullptr;
     TPoint screenAt = Point(-1, -1);
     bool mainShown = true;
@@ -672,6 +675,7 @@ TEST_F(TradesOnScreen, AnActionTakesTheMainWindowsPlaceAndTheCaughtHeroIsTriedOv
         }
         if (auto* p = dynamic_cast<TfrmPopup*>(f); p && p->mode == PopupModeArrest) {
             if (arrestOver != p->Owner()) ++arrestsTried;
+            atTheTrial = ReadFileBytes(folder.Autosave());
             arrestOver = dynamic_cast<TForm*>(p->Owner());
             if (!p->btnOk->Visible)
                 driver.Advance(PopupTickInterval);
@@ -696,6 +700,11 @@ TEST_F(TradesOnScreen, AnActionTakesTheMainWindowsPlaceAndTheCaughtHeroIsTriedOv
     EXPECT_EQ(main->Left, 150);
     EXPECT_EQ(main->Top, 120);
     EXPECT_FALSE(Closed());
+    EXPECT_EQ(atTheTrial, stepBefore);
+    Application->Idle();
+    GWriteStream now;
+    WriteGame(now);
+    EXPECT_EQ(ReadFileBytes(folder.Autosave()), now.Bytes()) << "the loop's step after the action";
 }
 
 } // namespace

@@ -155,32 +155,36 @@ TEST(EventLine, TheDayHasAtLeastThreeDigits) {
 }
 
 TEST_F(RunningMainWindow, DeletingAnObjectOnViewLetsEveryFrameGoOfIt) {
-    // The crew panel selects the car while the map has a group selected.
-    main->fMap->Map.SelectedGroup = city->hospital;
+    // The crew panel selects the car, the pointer resting on it and on one of its items.
     main->frameGroup1->SelectedGroup = city->crew;
     main->frameGroup1->SelectedObject = city->car;
     main->GroupSelect(main->frameGroup1);
     ASSERT_EQ(main->ObjectInfo->Object, city->car);
     ASSERT_EQ(main->fItems->Object, city->car);
+    ASSERT_GT(city->car->ItemCount, 0);
+    main->frameGroup1->HoverObject = city->car;
+    main->fItems->HoverItem = city->car->Items[0];
     int32_t cars = CarCount;
-    EXPECT_TRUE(main->DeleteObject(city->car, -1));
+    // Whoever frees it, the world tells the window first.
+    const uintptr_t gone = reinterpret_cast<uintptr_t>(city->car);
+    EXPECT_TRUE(DeleteWorldObject(city->car, -1));
     EXPECT_EQ(CarCount, cars - 1);
-    EXPECT_EQ(main->fMap->Map.SelectedGroup, nullptr);
-    for (TfGroup* panel : main->GroupPanels) EXPECT_FALSE(panel->HasSelection());
-    EXPECT_FALSE(main->frameGroup0->Visible);
+    for (TfGroup* panel : main->GroupPanels) {
+        EXPECT_NE(reinterpret_cast<uintptr_t>(panel->SelectedObject), gone);
+        EXPECT_EQ(panel->HoverObject, nullptr);
+    }
     EXPECT_EQ(main->ObjectInfo->Object, nullptr);
     EXPECT_EQ(main->fItems->Object, nullptr);
+    EXPECT_EQ(main->fItems->HoverItem, nullptr);
+    main->UpdateStatus();
 
     // The object frame shows the hero without any panel's selection: it lets go all the same.
     main->ObjectInfo->ShowObject(city->crew, city->hero);
     main->fItems->SetObject(city->hero);
-    EXPECT_TRUE(main->DeleteObject(city->hero, -1));
+    EXPECT_TRUE(DeleteWorldObject(city->hero, -1));
     EXPECT_EQ(main->ObjectInfo->Object, nullptr);
     EXPECT_EQ(main->fItems->Object, nullptr);
-
-    EXPECT_FALSE(main->DeleteObject(nullptr, -1));
-    GCar stranger;
-    EXPECT_FALSE(main->DeleteObject(&stranger, -1)) << "an object of no list is refused";
+    main->UpdateStatus();
 }
 
 // A rest empties a street group the map has selected: the day deletes it once the map lets go of it, and the
@@ -214,16 +218,46 @@ TEST_F(RunningMainWindow, ARestDeletesAnEmptiedGroupOnlyOnceThePanelsLetGoOfIt) 
     EXPECT_TRUE(driver.Capture(main, shot));
 }
 
-TEST_F(RunningMainWindow, RemovingTheShownItemRefreshesTheFrames) {
-    GBagItem* item = city->hero->AddItem(ItemPistolBeretta, 1);
-    ASSERT_NE(item, nullptr);
-    main->ObjectInfo->ShowItem(city->hero, item);
-    int32_t before = city->hero->ItemCount;
-    EXPECT_TRUE(main->RemoveItem(city->hero, item, -1));
-    EXPECT_LT(city->hero->ItemCount, before + 1);
-    EXPECT_NE(main->ObjectInfo->Item, item);
-    EXPECT_FALSE(main->RemoveItem(nullptr, item, -1));
-    EXPECT_FALSE(main->RemoveItem(city->hero, nullptr, -1));
+// What the frames show of a bag may be freed by a rule that knows no window: the item taken out, or the empty
+// body slot's placeholder once a vest moves into the slot.
+TEST_F(RunningMainWindow, AFreedItemOrEmptySlotIsLetGoByEveryFrameThatShowedIt) {
+    struct Case {
+        const char* name;
+        bool emptySlot;
+    } cases[] = {{"the item taken out", false}, {"the empty slot filled", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GBagItem* vest = city->hero->AddItem(ItemVest, 1);
+        ASSERT_NE(vest, nullptr);
+        AnsiString message;
+        if (vest->Section != 0) {
+            ASSERT_TRUE(city->hero->MoveItem(0, city->hero, city->hero->IndexOfItem(vest), message));
+        }
+        GBagItem* shown = vest;
+        if (c.emptySlot) {
+            for (int32_t i = 0; i < city->hero->ItemCount; ++i)
+                if (city->hero->Items[i]->Info.Placeholder &&
+                    city->hero->Items[i]->Section == vest->Info.PreferredSection)
+                    shown = city->hero->Items[i];
+            ASSERT_NE(shown, vest) << "the body slot is empty";
+        }
+        main->fItems->SetObject(city->hero);
+        main->fItems->SelectedItem = shown;
+        main->fItems->HoverItem = shown;
+        main->ObjectInfo->ShowItem(city->hero, shown);
+        for (TfGroup* panel : main->GroupPanels) panel->ActiveItem = shown;
+        const uintptr_t gone = reinterpret_cast<uintptr_t>(shown);
+        const bool freed = c.emptySlot ? city->hero->MoveItem(vest->Info.PreferredSection, city->hero,
+                                                              city->hero->IndexOfItem(vest), message)
+                                       : RemoveOwnedItem(city->hero, vest, -1);
+        ASSERT_TRUE(freed) << message;
+        EXPECT_NE(reinterpret_cast<uintptr_t>(main->ObjectInfo->Item), gone);
+        EXPECT_NE(reinterpret_cast<uintptr_t>(main->fItems->SelectedItem), gone);
+        EXPECT_NE(reinterpret_cast<uintptr_t>(main->fItems->HoverItem), gone);
+        for (TfGroup* panel : main->GroupPanels) EXPECT_NE(reinterpret_cast<uintptr_t>(panel->ActiveItem), gone);
+        main->UpdateStatus();
+        if (c.emptySlot) RemoveOwnedItem(city->hero, vest, -1);
+    }
 }
 
 TEST_F(RunningMainWindow, AClickOnAMapPinSelectsItsGroupAndAClickOnBareMapClearsIt) {

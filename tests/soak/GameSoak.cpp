@@ -3,7 +3,8 @@
 // Continue, rests, dialogs and actions. On the main window it aims often at what starts a theft (the map's pins,
 // the place's cars, the object frame's deeds), and tries again the ways that started one. On the action screen
 // it plays most turns with an opponent that stands there shown, so that whatever a turn sends away is shown as
-// it goes; now and then it clicks the crew, the object and items frames, the choices and the turn's icons.
+// it goes; now and then it clicks the crew, the object and items frames, the choices and the turn's icons. On both
+// it drags the gang's items between the items frame's slots and onto the gang's owners in their panels.
 // It fails on a sanitizer report on the game's standard error, an exit no input asked for, or a hang, and prints
 // the seed and the last inputs.
 //
@@ -126,6 +127,18 @@ TRect GroupCell(int left, int top, int cell) { return {left + 3 + 34 * (cell % 3
 // the box stands.
 const TRect FileList = {8, 26, 424, 200};
 const TRect FileOk = {256, 294, 84, 26}, FileCancel = {348, 294, 84, 26};
+
+// The gang's own panels, whose owners an item may be dragged between: on the main window the crew, the hideout
+// and the garage; on the action screen the crew and its hidden cars. The items frame's slots, on both windows:
+// the bag's three by three, then the slots of the sections beside it.
+const TRect MainOwnPanels[] = {{571, 172, GroupW, 72}, {571, 268, GroupW, 72}, {571, 364, GroupW, 72}};
+const TRect ActionOwnPanels[] = {{647, 229, GroupW, 72}, {647, 324, GroupW, 72}};
+const TRect ItemsFrame = {5, 352, 198, 110};
+const std::pair<int, int> ItemSlots[] = {{5, 5},   {39, 5},  {73, 5},  {5, 39},  {39, 39},  {73, 39},  {5, 73},
+                                         {39, 73}, {73, 73}, {127, 5}, {161, 5}, {144, 39}, {127, 73}, {161, 73}};
+TRect ItemSlot(int slot) {
+    return {ItemsFrame.x + ItemSlots[slot].first, ItemsFrame.y + ItemSlots[slot].second, 32, 32};
+}
 
 // A minimised window would stay away for good without a window manager to bring it back.
 bool KeptOff(TKind kind, int x, int y) {
@@ -250,6 +263,7 @@ private:
     bool PlaceShown(const TWindowPlace& w);
     int RandomCell();
     std::vector<int> OpponentsShown(const TWindowPlace& w);
+    bool ItemDrag(const TWindowPlace& w);
 
     // Watching
     bool Wait(double seconds);
@@ -452,6 +466,53 @@ bool TSoak::Aim(const TWindowPlace& w, const TRect& r, const char* why, bool hov
     return true;
 }
 
+// An owner of the gang picked in its panel, then one of its items dragged, slowly or fast, into another slot of
+// the items frame (another section of the same owner) or onto a cell of one of the gang's panels (another owner),
+// on the main window or the action screen: the drags that move items and fill or empty the slots shown.
+bool TSoak::ItemDrag(const TWindowPlace& w) {
+    const bool action = KindOf(w) == KindAction;
+    const TRect* panels = action ? ActionOwnPanels : MainOwnPanels;
+    const int panelCount = action ? 2 : 3;
+    const TRect owner = panels[Between(0, panelCount - 1)];
+    if (!Aim(w, GroupCell(owner.x, owner.y, RandomCell()), "an owner of the gang") || !Wait(Uniform(0.2, 0.5)))
+        return false;
+    if (shown.empty() || shown.back().id != w.id) return true;
+    int px, py, tx, ty;
+    if (!PointAt(w, ItemSlot(Between(0, std::size(ItemSlots) - 1)), px, py)) return true;
+    const bool toOwner = Chance(0.4);
+    const TRect onto = panels[Between(0, panelCount - 1)];
+    if (!PointAt(w, toOwner ? GroupCell(onto.x, onto.y, RandomCell()) : ItemSlot(Between(0, std::size(ItemSlots) - 1)),
+                 tx, ty))
+        return true;
+    const bool slow = Chance(0.5);
+    const int steps = slow ? Between(8, 20) : Between(2, 6);
+    Note(w,
+         std::string(slow ? "slow" : "fast") + " item drag from " + Within(w, px, py) + " to " +
+             (toOwner ? "an owner at " : "a slot at ") + Within(w, tx, ty),
+         false);
+    ++kinds[toOwner ? "items dragged to an owner" : "items dragged to a slot"];
+    Xdo("mousemove " + std::to_string(px) + " " + std::to_string(py) + " mousedown 1");
+    buttonDown = true;
+    bool going = true;
+    std::string moves;
+    for (int i = 1; i <= steps && going; ++i) {
+        const std::string to = "mousemove " + std::to_string(px + (tx - px) * i / steps) + " " +
+                               std::to_string(py + (ty - py) * i / steps);
+        if (slow) {
+            Xdo(to);
+            going = Wait(Uniform(0.02, 0.1));
+        } else {
+            moves += to + " ";
+        }
+    }
+    if (!slow) {
+        Xdo(moves + "mouseup 1");
+        buttonDown = false;
+    }
+    Release();
+    return going;
+}
+
 // Whether the main window shows a place's panel at the top right, which it does while a pin is selected: the
 // panel's dark frame where the window's paper shows through otherwise.
 bool TSoak::PlaceShown(const TWindowPlace& w) {
@@ -594,6 +655,7 @@ bool TSoak::ActionInput(const TWindowPlace& w) {
     if (roll < 0.91) return Aim(w, ActionChoices, "the choice lines");
     if (roll < 0.94) return Aim(w, ActionIcons, "the turn's icons");
     if (roll < 0.945) return Key(w, "Escape");
+    if (roll < 0.975) return ItemDrag(w);
     return RandomInput(w);
 }
 
@@ -677,6 +739,8 @@ bool TSoak::OneInput() {
             going = TheftTry(w);
         else if (roll < 0.70)
             going = Aim(w, MainPanels, "a group panel");
+        else if (roll < 0.74)
+            going = ItemDrag(w);
         else
             going = RandomInput(w);
         break;

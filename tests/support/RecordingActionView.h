@@ -1,5 +1,7 @@
 // An action view that records what the engine showed, played and asked, answers its questions from a
-// script, and whose waits take no time; and an action host that builds such a screen and plays it.
+// script, and whose waits take no time; and an action host that builds such a screen and plays it. Asked to,
+// it keeps the objects and items of the panels' groups whenever it shows them anew, and reads them on every
+// later call, as a screen would, until the world says it frees one.
 #pragma once
 
 #include <deque>
@@ -12,6 +14,7 @@
 #include "scenes/engine/Combat.h"
 #include "scenes/engine/Outcome.h"
 #include "scenes/engine/Screen.h"
+#include "support/KeptRecords.h"
 #include "world/State.h"
 
 class RecordingActionView : public GActionView {
@@ -40,15 +43,34 @@ public:
     int Redraws = 0;
     int Repaints = 0;
     int Closes = 0;
+    int ObjectsLetGo = 0;
+    int ItemsLetGo = 0;
+    // The state whose panels it shows, and whether it keeps what they show.
+    const GActionState* Shows = nullptr;
+    bool KeepShown = false;
+    KeptRecords Kept;
 
-    void AddNarrativeLine(const AnsiString& text, uint32_t colour) override { Lines.push_back({text, colour}); }
-    void PlaySound(int32_t number, int32_t) override { Sounds.push_back(number); }
-    void StopSound(int32_t number) override { StoppedSounds.push_back(number); }
+    void AddNarrativeLine(const AnsiString& text, uint32_t colour) override {
+        Kept.ReadAll();
+        Lines.push_back({text, colour});
+    }
+    void PlaySound(int32_t number, int32_t) override {
+        Kept.ReadAll();
+        Sounds.push_back(number);
+    }
+    void StopSound(int32_t number) override {
+        Kept.ReadAll();
+        StoppedSounds.push_back(number);
+    }
     void StopLoops() override { ++LoopStops; }
-    void ProcessMessages() override { ++Pumps; }
+    void ProcessMessages() override {
+        Kept.ReadAll();
+        ++Pumps;
+    }
     void Wait(uint32_t ms) override { WaitedMs += ms; }
     void SetBusyCursor(bool busy) override { BusyCursors += busy ? 1 : -1; }
     int32_t ShowMsgBox(const AnsiString& text, const AnsiString& caption, int32_t flags) override {
+        Kept.ReadAll();
         MsgBoxes.push_back({text, caption, flags});
         if (Answers.empty()) return IDOK;
         const int32_t answer = Answers.front();
@@ -59,14 +81,51 @@ public:
         SystemMessages.push_back(text);
     }
     void ShowArrestDialog(GPerson* hero) override { ArrestDialogs.push_back(hero); }
-    void UpdateGroups(GGroupsUpdate) override { ++GroupUpdates; }
+    void UpdateGroups(GGroupsUpdate) override {
+        Kept.ReadAll();
+        KeepPanels();
+        ++GroupUpdates;
+    }
     // It keeps no selection, so no panel has one to let go of.
     bool PanelHasSelection(int32_t) override { return false; }
-    void RedrawFrames() override { ++Redraws; }
-    void Repaint() override { ++Repaints; }
+    void RedrawFrames() override {
+        Kept.ReadAll();
+        KeepPanels();
+        ++Redraws;
+    }
+    void Repaint() override {
+        Kept.ReadAll();
+        ++Repaints;
+    }
     void CloseScreen() override { ++Closes; }
-    bool ConsumeItem(GGameObject* owner, GBagItem* item, int32_t index) override {
-        return RemoveUsedItem(owner, item, index);
+    void LetGoOf(const GGameObject* object) override {
+        ++ObjectsLetGo;
+        Kept.LetGoOf(object);
+    }
+    void LetGoOf(const GBagItem* item) override {
+        ++ItemsLetGo;
+        Kept.LetGoOf(item);
+    }
+
+    // Keeps every object of the panels' groups and every item they hold.
+    void KeepPanels() {
+        if (!KeepShown || Shows == nullptr) return;
+        for (int32_t k = 0; k < PanelCount; ++k) {
+            const GGroup* group = GetPanelGroup(*Shows, k);
+            if (group == nullptr) continue;
+            auto keep = [&](auto* const* list, int32_t count) {
+                for (int32_t i = 0; i < count; ++i) {
+                    if (list[i] == nullptr || list[i]->GroupId != group->Id) continue;
+                    Kept.Show(list[i]);
+                    for (int32_t j = 0; j < list[i]->ItemCount; ++j) Kept.Show(list[i]->Items[j]);
+                }
+            };
+            keep(Persons, PersonCount);
+            keep(Enemies, EnemyCount);
+            keep(Cars, CarCount);
+            keep(MiscPlaces, MiscPlaceCount);
+            keep(ServPlaces, ServPlaceCount);
+        }
     }
 
     AnsiString AllText() const {
@@ -98,7 +157,10 @@ inline void PlayTurns(GActionState& s, RecordingActionView& view, const std::vec
 struct RecordingScreen {
     GActionState State;
     RecordingActionView View;
-    RecordingScreen() { State.View = &View; }
+    RecordingScreen() {
+        State.View = &View;
+        View.Shows = &State;
+    }
 };
 
 // Plays an action's screen with Play (the player's turns) in place of the modal run, and records the

@@ -1,11 +1,12 @@
 // A host that records what the world asked of the screen, and can act back on the world while it is asked. It
-// answers every duty: objects and items leave the world as the null host lets them, no map group is selected,
-// no action starts and no debt collector turns violent.
+// answers every duty: no map group is selected, no action starts and no debt collector turns violent. What it
+// is given to keep, it reads on every call, as a window showing it would, until the world says it frees it.
 #pragma once
 
 #include <functional>
 #include <vector>
 
+#include "support/KeptRecords.h"
 #include "world/Host.h"
 #include "world/Objects.h"
 
@@ -23,37 +24,65 @@ public:
     std::vector<int32_t> Rests; // the days of each rest a trip asked for
     std::vector<int32_t> Sounds;
     std::vector<AnsiString> SystemMessages;
-    int Deletions = 0;
-    int ItemRemovals = 0;
+    int ObjectsLetGo = 0;
+    int ItemsLetGo = 0;
+    // Whether it keeps what it is shown (an action's target, a lender); a test may keep more through Kept.
+    bool KeepShown = false;
+    KeptRecords Kept;
     int32_t Answer = IDOK;
     // Runs inside EventAdded, as a main window's handler that changes the world would.
     std::function<void()> OnEventAdded;
 
+    void LetGoOf(const GGameObject* object) override {
+        ++ObjectsLetGo;
+        Kept.LetGoOf(object);
+    }
+    void LetGoOf(const GBagItem* item) override {
+        ++ItemsLetGo;
+        Kept.LetGoOf(item);
+    }
     void EventAdded() override {
+        Kept.ReadAll();
         ++EventsAdded;
         if (OnEventAdded) OnEventAdded();
     }
-    bool DeleteObject(GGameObject* object, int32_t index) override {
-        ++Deletions;
-        return DeleteWorldObject(object, index);
+    void RefreshPanels(GPanelRefresh) override {
+        Kept.ReadAll();
+        ++PanelRefreshes;
     }
-    bool RemoveItem(GGameObject* owner, GBagItem* item, int32_t index) override {
-        ++ItemRemovals;
-        return RemoveOwnedItem(owner, item, index);
+    void UpdateStatus() override {
+        Kept.ReadAll();
+        ++StatusUpdates;
     }
-    void RefreshPanels(GPanelRefresh) override { ++PanelRefreshes; }
-    void UpdateStatus() override { ++StatusUpdates; }
-    void RestDays(int32_t days) override { Rests.push_back(days); }
+    void RestDays(int32_t days) override {
+        Kept.ReadAll();
+        Rests.push_back(days);
+    }
     int32_t ShowMsgBox(const AnsiString& text, const AnsiString& caption, int32_t flags) override {
+        Kept.ReadAll();
         MsgBoxes.push_back({text, caption, flags});
         return Answer;
     }
     void ShowSystemMessage(const AnsiString& text, const AnsiString&, int32_t) override {
+        Kept.ReadAll();
         SystemMessages.push_back(text);
     }
-    void PlaySound(int32_t number, int32_t) override { Sounds.push_back(number); }
-    GGroup* GetMapSelectedGroup() override { return nullptr; }
-    void ClearMapSelection(bool) override {}
-    void StartAction(int32_t, GGroup*, GGameObject*) override {}
-    bool ShowDebtCollector(GServPlace*) override { return false; }
+    void PlaySound(int32_t number, int32_t) override {
+        Kept.ReadAll();
+        Sounds.push_back(number);
+    }
+    GGroup* GetMapSelectedGroup() override {
+        Kept.ReadAll();
+        return nullptr;
+    }
+    void ClearMapSelection(bool) override { Kept.ReadAll(); }
+    void StartAction(int32_t, GGroup*, GGameObject* target) override {
+        Kept.ReadAll();
+        if (KeepShown) Kept.Show(target);
+    }
+    bool ShowDebtCollector(GServPlace* lender) override {
+        Kept.ReadAll();
+        if (KeepShown) Kept.Show(lender);
+        return false;
+    }
 };

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "rules/Utilities.h"
+#include "support/KeptRecords.h"
 #include "support/ScriptedRandom.h"
 #include "support/WorldFixture.h"
 #include "world/Game.h"
+#include "world/Host.h"
 #include "world/Items.h"
 #include "world/Objects.h"
+#include "world/Persist.h"
 #include "world/State.h"
 
 namespace {
@@ -921,7 +925,7 @@ TEST_F(Lists, CarNeedsAGroupAndWorldObjectDeleteFindsItsPosition) {
     GPerson enemy;
     EXPECT_FALSE(DeleteWorldObject(&enemy, -1)) << "not a gang person";
     EXPECT_FALSE(DeleteWorldObject(nullptr, -1));
-    EXPECT_TRUE(Host().DeleteObject(a, -1));
+    EXPECT_TRUE(DeleteWorldObject(a, -1));
     EXPECT_EQ(CarCount, 0);
 }
 
@@ -1145,8 +1149,8 @@ TEST_F(Lists, AWalkSurvivesAHostThatDeletesDuringIt) {
     host.OnEventAdded = [&current]() {
         // The main window's handler removes the car being reported, and also the last one.
         bool second = current->ObjectId == 2;
-        Host().DeleteObject(current, -1);
-        if (second) Host().DeleteObject(Cars[CarCount - 1], -1);
+        DeleteWorldObject(current, -1);
+        if (second) DeleteWorldObject(Cars[CarCount - 1], -1);
     };
     WalkList(Cars, CarCount, [&](GCar* car, int32_t) {
         visited.push_back(car->ObjectId);
@@ -1168,3 +1172,66 @@ TEST_F(Lists, HeroNameIsTheFirstGangPersons) {
 }
 
 } // namespace
+
+// Whatever frees an object or an item, the host and the listener of an action being played hear of it before
+// the free: what they kept of it they let go, and reading the rest of what they keep is safe.
+TEST_F(Lists, EveryFreeOfAnObjectOrItemIsToldFirst) {
+    struct KeptListener : GFreeListener {
+        KeptRecords Kept;
+        void LetGoOf(const GGameObject* object) override { Kept.LetGoOf(object); }
+        void LetGoOf(const GBagItem* item) override { Kept.LetGoOf(item); }
+    };
+    struct Case {
+        const char* name;
+        // Makes the world, keeps what is about to be freed in both, and frees it.
+        std::function<void(KeptRecords& kept, KeptRecords& action)> run;
+    } cases[] = {
+        {"an object deleted, its items with it",
+         [](KeptRecords& kept, KeptRecords& action) {
+             GCar* car = MakeCar(MakeGroup(GroupCrew), 1);
+             GBagItem* item = car->AddItem(ItemVest, 1);
+             for (KeptRecords* k : {&kept, &action}) k->Show(car), k->Show(item), k->Show(car->Items[0]);
+             ASSERT_TRUE(DeleteWorldObject(car, -1));
+         }},
+        {"an item taken from its owner",
+         [](KeptRecords& kept, KeptRecords& action) {
+             GPerson* person = MakePerson(MakeGroup(GroupCrew), 1);
+             GBagItem* item = person->AddItem(ItemWadOfDollars, 100);
+             for (KeptRecords* k : {&kept, &action}) k->Show(item);
+             ASSERT_TRUE(RemoveOwnedItem(person, item, -1));
+         }},
+        {"an empty slot filled by a move",
+         [](KeptRecords& kept, KeptRecords& action) {
+             GPerson* person = MakePerson(MakeGroup(GroupCrew), 1);
+             GBagItem* vest = person->AddItem(ItemVest, 1);
+             AnsiString message;
+             if (vest->Section != SectionBag) {
+                 ASSERT_TRUE(person->MoveItem(SectionBag, person, person->IndexOfItem(vest), message));
+             }
+             for (int32_t i = 0; i < person->ItemCount; ++i)
+                 if (person->Items[i]->Info.Placeholder && person->Items[i]->Section == vest->Info.PreferredSection)
+                     for (KeptRecords* k : {&kept, &action}) k->Show(person->Items[i]);
+             ASSERT_EQ(kept.Items(), 1u) << "the body slot is empty";
+             ASSERT_TRUE(person->MoveItem(vest->Info.PreferredSection, person, person->IndexOfItem(vest), message));
+         }},
+        {"the world freed",
+         [](KeptRecords& kept, KeptRecords& action) {
+             GPerson* person = MakePerson(MakeGroup(GroupCrew), 1);
+             GCar* car = MakeCar(MakeGroup(GroupGarage), 2);
+             for (KeptRecords* k : {&kept, &action}) k->Show(person), k->Show(car), k->Show(car->Items[0]);
+             FreeWorld();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeptListener action;
+        SetActionListener(&action);
+        host.Kept.Clear();
+        c.run(host.Kept, action.Kept);
+        SetActionListener(nullptr);
+        EXPECT_EQ(host.Kept.Objects() + host.Kept.Items(), 0u) << "the host let go of everything freed";
+        EXPECT_EQ(action.Kept.Objects() + action.Kept.Items(), 0u) << "the action's listener too";
+        host.Kept.ReadAll();
+        ClearTestWorld();
+    }
+}

@@ -216,7 +216,7 @@ TEST_F(Simulation, PaidDebtAndBeatenBossLeaveTheWalkWhole) {
     sharkGroup->Update();
     map.OnLenderVisit = [&](int32_t, GServPlace* boss) {
         DeleteDebt(0);               // paid
-        host.DeleteObject(boss, -1); // and beaten
+        DeleteWorldObject(boss, -1); // and beaten
     };
     int visited = 0;
     for (int rest = 0; rest < 100 && visited == 0; ++rest) {
@@ -417,24 +417,24 @@ protected:
         host.OnEventAdded = [this] {
             if (CarCount > 0 && Roll(0.05)) {
                 GCar* car = Cars[handlerRandom() % CarCount];
-                if (!car->GangOwned && FindQuestFor(car, nullptr) == -1) host.DeleteObject(car, -1);
+                if (!car->GangOwned && FindQuestFor(car, nullptr) == -1) DeleteWorldObject(car, -1);
             }
         };
         map.OnGangAttack = [this](int32_t, GMiscPlace* gang) {
-            if (Roll(0.5)) host.DeleteObject(gang, -1); // the gang lost its fight
+            if (Roll(0.5)) DeleteWorldObject(gang, -1); // the gang lost its fight
         };
         map.OnLenderVisit = [this](int32_t, GServPlace* boss) {
             int32_t i = FindDebt(boss->PlaceType, boss->ObjectId);
             if (i >= 0 && Roll(0.5))
                 DeleteDebt(i); // paid
             else if (Roll(0.5))
-                host.DeleteObject(boss, -1); // beaten
+                DeleteWorldObject(boss, -1); // beaten
         };
         map.OnRaid = [this](int32_t city) {
             for (int32_t i = 0; i < CarCount; ++i) {
                 if (Cars[i]->GangOwned || GetGroupCity(Cars[i]->GroupId) != static_cast<uint32_t>(city) || !Roll(0.3))
                     continue;
-                host.DeleteObject(Cars[i], i);
+                DeleteWorldObject(Cars[i], i);
                 --i;
             }
         };

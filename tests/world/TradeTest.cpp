@@ -18,7 +18,7 @@ public:
                         ++removals;
                         return owner->RemoveItem(index >= 0 ? index : owner->IndexOfItem(item));
                     },
-                .Object = [](GGameObject* object) { return Host().DeleteObject(object, -1); }};
+                .Object = [](GGameObject* object) { return DeleteWorldObject(object, -1); }};
     }
     int removals = 0;
 };

@@ -104,7 +104,7 @@ struct SoakCounts {
     int64_t CarsTaken = 0, Gains = 0, Losses = 0, NothingGained = 0, RacesWon = 0, TrackerAlarms = 0;
     int64_t CrewCaught = 0, CrewDead = 0, AllCrewOut = 0, ArrestDialogs = 0;
     int64_t GroupsLeft = 0; // enemy groups that left while their panel showed them
-    int64_t ItemsConsumed = 0, ObjectsDeleted = 0, ItemsRemoved = 0;
+    int64_t ItemsFreed = 0, ObjectsDeleted = 0, ItemsRemoved = 0; // items freed the screen showed
     int64_t MapActions = 0, Days = 0, Worlds = 0, GameOvers = 0, NoTarget = 0, Refusals = 0;
 };
 
@@ -112,7 +112,7 @@ struct SoakCounts {
 // panel may be the one the object frame shows, and any of its items, an empty slot too, may be selected or under
 // the pointer in the items frame. It keeps what it last showed and reads it at every call before it shows anew, and
 // lets go only where the interface says the screen does: a panel's selections when an update clears them, the items
-// when it resets them, an item consumed, everything when the screen is deleted. Once closed it is hidden: it shows
+// when it resets them, what the world frees, everything when the screen is deleted. Once closed it is hidden: it shows
 // nothing new and reads what it kept only where a hidden screen still would (its updates and redraws).
 class ShowingView : public GActionView {
 public:
@@ -207,16 +207,13 @@ public:
         Look();
         EndRun();
     }
-    // As the screen does: the item's views let go of it, the world's host takes it from its owner, and the
-    // screen is shown anew since its owner is selected.
-    bool ConsumeItem(GGameObject* owner, GBagItem* item, int32_t index) override {
-        Look();
-        if (owner == nullptr || item == nullptr) return false;
-        std::erase(items, item);
-        ++Counts->ItemsConsumed;
-        const bool removed = Host().RemoveItem(owner, item, index);
-        if (!Closed && State != nullptr) RefreshScreen(*State);
-        return removed;
+    // As the screen does: what the world frees, it lets go of wherever it kept it.
+    void LetGoOf(const GGameObject* object) override {
+        std::erase(objects, object);
+        std::erase(owners, object);
+    }
+    void LetGoOf(const GBagItem* item) override {
+        if (std::erase(items, item) > 0) ++Counts->ItemsFreed;
     }
 
 private:
@@ -581,21 +578,11 @@ public:
     // The lenders killed in a fight: their debts stay, with no one to collect or be paid.
     std::vector<std::pair<uint8_t, uint32_t>> KilledLenders;
 
-    bool DeleteObject(GGameObject* object, int32_t index) override {
+    void LetGoOf(const GGameObject* object) override {
         ++counts.ObjectsDeleted;
         if (const GServPlace* place = AsServPlace(object)) KilledLenders.push_back({place->PlaceType, place->ObjectId});
-        return DeleteWorldObject(object, index);
     }
-    bool RemoveItem(GGameObject* owner, GBagItem* item, int32_t index) override {
-        if (owner == nullptr || item == nullptr) return false;
-        if (index == -1) index = owner->IndexOfItem(item);
-        if (index < 0 || index >= owner->ItemCount || owner->Items[index] != item) {
-            Faults.push_back("an item removed at a position that does not hold it");
-            return false;
-        }
-        ++counts.ItemsRemoved;
-        return owner->RemoveItem(index);
-    }
+    void LetGoOf(const GBagItem*) override { ++counts.ItemsRemoved; }
     int32_t ShowMsgBox(const AnsiString& text, const AnsiString& caption, int32_t flags) override {
         if (caption == FullListCaption) Faults.push_back("a full world list: " + std::string(text));
         if (!ActionScreenOpen && (flags & MB_ICONMASK) == MB_ICONWARNING) ++counts.Refusals;
@@ -647,7 +634,7 @@ protected:
         ClearWorld();
         SetHost(nullptr);
         SetRandomFaultHandler(nullptr);
-        QuitRequested = NoAutosave = ActionScreenOpen = false;
+        QuitRequested = ActionScreenOpen = false;
         std::copy(savedCities, savedCities + CityCount, Cities);
         Difficulty = savedDifficulty, Respect = savedRespect, WorldLevel = savedLevel, RespectProgress = savedProgress;
     }
@@ -665,7 +652,7 @@ protected:
         ++counts.Worlds;
         actions.GameEnded = false;
         host.KilledLenders.clear();
-        QuitRequested = NoAutosave = false;
+        QuitRequested = false;
         Difficulty = Random(4) + 1;
         AdvancedMode = Random(2) == 0;
         WorldLevel = static_cast<float>(Random(300));
@@ -984,9 +971,9 @@ protected:
                     static_cast<long long>(counts.CrewCaught), static_cast<long long>(counts.CrewDead),
                     static_cast<long long>(counts.AllCrewOut), static_cast<long long>(counts.ArrestDialogs),
                     static_cast<long long>(counts.GameOvers), static_cast<long long>(counts.MapActions));
-        std::printf("  let go of while shown: %lld enemy groups, %lld items consumed; the world's host deleted %lld "
-                    "objects and removed %lld items\n",
-                    static_cast<long long>(counts.GroupsLeft), static_cast<long long>(counts.ItemsConsumed),
+        std::printf("  let go of while shown: %lld enemy groups, %lld items freed; the world's host heard of %lld "
+                    "objects and %lld items freed\n",
+                    static_cast<long long>(counts.GroupsLeft), static_cast<long long>(counts.ItemsFreed),
                     static_cast<long long>(counts.ObjectsDeleted), static_cast<long long>(counts.ItemsRemoved));
         std::fflush(stdout);
     }

@@ -720,7 +720,8 @@ INSTANTIATE_TEST_SUITE_P(CombatTest, TheTrackerNeedsNoWitnessesTheJammerDoesNot,
                          ::testing::ValuesIn(TheTrackerNeedsNoWitnessesTheJammerDoesNotCases), TCaseName());
 
 // The items frame showing one item of an object, selected or under the pointer: it lets go when the screen resets
-// its items, and counts every call that finds the item gone from its owner while it still shows it.
+// its items or the world says it frees the item, and counts every call that finds the item gone from its owner
+// while it still shows it.
 class ItemShowingView : public RecordingActionView {
 public:
     GGameObject* Owner = nullptr;
@@ -747,6 +748,10 @@ public:
     void Repaint() override {
         Check();
         RecordingActionView::Repaint();
+    }
+    void LetGoOf(const GBagItem* item) override {
+        if (item == Shown) Shown = nullptr;
+        RecordingActionView::LetGoOf(item);
     }
 
 private:
@@ -786,10 +791,12 @@ TEST_P(AFittedDeviceLetsTheScreenGoOfTheEmptySlotItFills, EachCase) {
     ASSERT_NE(shows.Shown, nullptr) << "the empty slot";
     ASSERT_NE(shows.Shown->Info.Placeholder, 0);
     s.View = &shows;
+    SetActionListener(&shows); // as while the action plays
     {
         ScriptedRandom none({});
         DoTurnAction(s, crew, c.turnAction, nullptr);
     }
+    SetActionListener(nullptr);
     s.View = &view;
     EXPECT_EQ(receiver->ItemSections[section].Used, 1) << "the device is fitted";
     EXPECT_EQ(shows.Outlived, 0) << "the slot's record went while the screen showed it";
