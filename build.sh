@@ -144,7 +144,7 @@ need_display() {
         command -v xvfb-run > /dev/null 2>&1 || echo "(xvfb-run comes with the package xvfb: ${sudo}apt-get install xvfb)"
     else
         # xvfb-run needs xauth; a display of its own, reached by its number, needs nothing more than Xvfb.
-        echo "Xvfb :99 -screen 0 1024x768x24 & DISPLAY=:99 bash build.sh play"
+        echo "Xvfb :99 -screen 0 1024x768x24 & sleep 1; DISPLAY=:99 bash build.sh play"
         command -v Xvfb > /dev/null 2>&1 || echo "(Xvfb comes with the package xvfb: ${sudo}apt-get install xvfb)"
     fi
     exit 1
