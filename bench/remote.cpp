@@ -1,12 +1,11 @@
-// The game on a display reached through a slow link, as over ssh -X: a rest, timed from the click to the new day
-// painted on the screen, and the bytes the game sent the display for it, over a relay of our own that holds the
+// The game on a display reached through a slow link, as over ssh -X: a rest and a turn of a theft, timed from the
+// click to the new day or the narrative's next line painted on the screen, and the bytes the game sent the
+// display for it, over a relay of our own that holds the
 // link to a rate and a delay (by default 20 Mbit/s and 20 ms each way), once as it is and once compressed as
 // ssh -C compresses (zlib, flushed after each piece), beside the same rests over the relay without limits.
 // Run with Xvfb and xdotool installed (no display needed):
-//   build/release/game/bench_remote [rests] [Mbit/s] [ms]
+//   build/release/game/bench_remote [rests] [Mbit/s] [ms]     (KESTRANE_GAME=<executable>: another build of the game)
 // The game runs from a program folder of its own made beside the one this program was built in.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -31,6 +30,13 @@
 #include <time.h>
 #include <unistd.h>
 #include <vector>
+
+#include "bench/remote/Screen.h"
+#include "platform/core/System.h"
+#include "rules/Utilities.h"
+#include "world/Objects.h"
+#include "world/Persist.h"
+#include "world/State.h"
 
 extern char** environ;
 
@@ -172,13 +178,15 @@ struct TRelay {
 
     bool Start(const std::string& real, const TLink& link) {
         for (int n = 500; n < 600 && name.empty(); ++n) {
-            const std::string at = "/tmp/.X11-unix/X" + std::to_string(n),
-                              held = "/tmp/.X" + std::to_string(n) + "-lock";
+            char at[64], held[64], display[16];
+            std::snprintf(at, sizeof(at), "/tmp/.X11-unix/X%d", n);
+            std::snprintf(held, sizeof(held), "/tmp/.X%d-lock", n);
+            std::snprintf(display, sizeof(display), ":%d", n);
             if (std::filesystem::exists(at)) continue;
-            const int fd = open(held.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
+            const int fd = open(held, O_WRONLY | O_CREAT | O_EXCL, 0444);
             if (fd < 0) continue;
             close(fd);
-            lockPath = held, socketPath = at, name = ":" + std::to_string(n);
+            lockPath = held, socketPath = at, name = display;
         }
         if (name.empty()) return false;
         countersPath = lockPath + ".counters";
@@ -274,17 +282,6 @@ void Click(const std::string& display, int x, int y) {
         " sleep 0.2 click 1");
 }
 
-std::vector<unsigned long> Grab(Display* d, int x, int y, int w, int h) {
-    std::vector<unsigned long> pixels;
-    if (XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
-                                  AllPlanes, ZPixmap)) {
-        for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i) pixels.push_back(XGetPixel(image, i, j));
-        XDestroyImage(image);
-    }
-    return pixels;
-}
-
 // Waits until the link has carried nothing for `quietMs`.
 void WaitQuiet(const TCounters* c, int quietMs, int mostMs = 20000) {
     uint64_t last = c->toDisplay + c->toGame;
@@ -306,9 +303,34 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// One game over a relay with the link's limits: a new game, then `rests` rests, each timed from the click to
-// the new day painted, with the bytes sent to the display until the link is quiet again.
-bool Measure(const std::string& folder, const TLink& link, int rests, TFigures& out) {
+// Where the start city's car park with a car in it stands on the main window, from a game's autosave; false
+// when it has none.
+bool CarParkPin(const std::string& autosave, int& x, int& y) {
+    AppFolder = GetExeFolder();
+    LoadUserData(GetUserDataFileName());
+    bool found = false;
+    if (LoadGame(autosave) == GLoadResult::Loaded)
+        for (int32_t i = 0; i < GroupCount && !found; ++i) {
+            const GGroup* g = Groups[i];
+            if (g->Kind != GroupCarPark || g->City != static_cast<uint32_t>(CurrentCity) || g->Hidden) continue;
+            for (int32_t c = 0; c < CarCount && !found; ++c)
+                if (Cars[c]->GroupId == g->Id) {
+                    // The pin of cell (x, y) in the map frame at (207, 76): a 32-pixel square from (16 x + 3, 16 y +
+                    // 3).
+                    x = 207 + 16 * g->PinX + 3 + 16, y = 76 + 16 * g->PinY + 3 + 16;
+                    found = true;
+                }
+        }
+    FreeWorld();
+    ClearWorld();
+    return found;
+}
+
+// One run over a relay with the link's limits: a new game whose start city has a car park with a car in it,
+// continued, then `rests` rests, each timed from the click to the new day painted, then a theft of a parked car
+// and up to `rests` of its turns, each from the click on OK to the narrative's next line painted; with the bytes
+// sent to the display until the link is quiet again.
+bool Measure(const std::string& folder, const TLink& link, int rests, TFigures& restFigures, TFigures& turnFigures) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     const std::string fd = std::to_string(fds[1]);
@@ -325,15 +347,18 @@ bool Measure(const std::string& folder, const TLink& link, int rests, TFigures& 
     bool ok = false;
     {
         TRelay relay;
-        Display* screen = XOpenDisplay(real.c_str());
+        TScreenReader* screen = OpenScreen(real);
         if (screen && relay.Start(real, link)) {
             // The program folder: the game linked beside its pictures, sounds, music, help and user data.
             namespace fs = std::filesystem;
             char tmpl[] = "/tmp/kestrane-remote-XXXXXX";
             const std::string home = mkdtemp(tmpl) ? tmpl : "/tmp";
             std::error_code ec;
-            fs::create_hard_link(folder + "kestrane", home + "/kestrane", ec);
-            if (ec) fs::copy_file(folder + "kestrane", home + "/kestrane", ec);
+            // KESTRANE_GAME: another build of the game, measured the same way.
+            const char* other = std::getenv("KESTRANE_GAME");
+            const std::string executable = other ? other : folder + "kestrane";
+            fs::create_hard_link(executable, home + "/kestrane", ec);
+            if (ec) fs::copy_file(executable, home + "/kestrane", ec);
             for (const char* sub : {"Images", "Sounds", "Music", "Help"})
                 fs::create_directory_symlink(folder + sub, home + "/" + sub, ec);
             fs::copy(folder + "UserData", home + "/UserData", fs::copy_options::recursive, ec);
@@ -349,60 +374,91 @@ bool Measure(const std::string& folder, const TLink& link, int rests, TFigures& 
             env.push_back("DISPLAY=" + relay.name);
             env.push_back("XDG_CONFIG_HOME=" + home + "/config");
             env.push_back("SDL_AUDIODRIVER=dummy");
-            const pid_t game = Spawn({home + "/kestrane"}, env, home);
-            TPlace welcome, newGame, main;
-            if (game > 0 && WaitForWindow(real, game, 405, 239, welcome)) {
-                SleepMs(1000);
-                Click(real, welcome.x + 228 + 50, welcome.y + 61 + 13);
-                if (WaitForWindow(real, game, 323, 513, newGame)) {
-                    SleepMs(1000);
-                    Click(real, newGame.x + 64 + 50, newGame.y + 482 + 13);
-                    ok = WaitForWindow(real, game, 682, 555, main);
-                }
-            }
-            const int dayX = main.x + 214, dayY = main.y + 30, dayW = 150, dayH = 18;
-            for (int i = 0; ok && i < rests; ++i) {
-                Run("DISPLAY=" + real + " xdotool mousemove " + std::to_string(main.x + 534 + 17) + " " +
-                    std::to_string(main.y + 438 + 13));
-                WaitQuiet(relay.counters, 500);
-                const std::vector<unsigned long> before = Grab(screen, dayX, dayY, dayW, dayH);
-                const uint64_t sent = relay.counters->toDisplay, wire = relay.counters->toDisplayWire,
-                               answers = relay.counters->toGamePieces;
-                const double start = NowMs();
-                Run("DISPLAY=" + real + " xdotool click 1");
-                double painted = -1;
-                while (NowMs() - start < 20000) {
-                    if (Grab(screen, dayX, dayY, dayW, dayH) != before) {
-                        painted = NowMs() - start;
-                        break;
-                    }
-                    SleepMs(2);
-                }
-                WaitQuiet(relay.counters, 500);
-                if (painted < 0) {
-                    std::fprintf(stderr, "rest %d showed no new day\n", i + 1);
-                    continue;
-                }
-                out.ms.push_back(painted);
-                out.bytes.push_back(static_cast<double>(relay.counters->toDisplay - sent));
-                out.wire.push_back(static_cast<double>(relay.counters->toDisplayWire - wire));
-                out.answers.push_back(static_cast<double>(relay.counters->toGamePieces - answers));
-            }
-            if (game > 0) {
+            const auto stop = [](pid_t game) {
+                if (game <= 0) return;
                 kill(game, SIGTERM);
                 for (int tries = 0; tries < 300 && waitpid(game, nullptr, WNOHANG) == 0; ++tries) SleepMs(100);
                 kill(game, SIGKILL);
                 waitpid(game, nullptr, 0);
+            };
+            // The time and the bytes from an input to a change of a rectangle of the screen.
+            const auto timed = [&](int x, int y, int w, int h, int clickX, int clickY, TFigures& out) {
+                WaitQuiet(relay.counters, 500);
+                const std::vector<unsigned long> before = GrabScreen(screen, x, y, w, h);
+                const uint64_t sent = relay.counters->toDisplay, wire = relay.counters->toDisplayWire,
+                               answers = relay.counters->toGamePieces;
+                const double start = NowMs();
+                ClickOnScreen(screen, clickX, clickY);
+                double painted = -1;
+                while (painted < 0 && NowMs() - start < 20000) {
+                    if (GrabScreen(screen, x, y, w, h) != before) painted = NowMs() - start;
+                    SleepMs(2);
+                }
+                WaitQuiet(relay.counters, 500);
+                if (painted < 0) return false;
+                out.ms.push_back(painted);
+                out.bytes.push_back(static_cast<double>(relay.counters->toDisplay - sent));
+                out.wire.push_back(static_cast<double>(relay.counters->toDisplayWire - wire));
+                out.answers.push_back(static_cast<double>(relay.counters->toGamePieces - answers));
+                return true;
+            };
+            const auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+            int pinX = 0, pinY = 0;
+            for (int tries = 0; tries < 8 && pinX == 0; ++tries) {
+                const pid_t game = Spawn({home + "/kestrane"}, env, home);
+                TPlace welcome, newGame, main;
+                bool started = false;
+                if (game > 0 && WaitForWindow(real, game, 405, 239, welcome)) {
+                    SleepMs(1000);
+                    Click(real, welcome.x + 228 + 50, welcome.y + 61 + 13);
+                    if (WaitForWindow(real, game, 323, 513, newGame)) {
+                        SleepMs(1000);
+                        Click(real, newGame.x + 64 + 50, newGame.y + 482 + 13);
+                        started = WaitForWindow(real, game, 682, 555, main);
+                    }
+                }
+                stop(game);
+                if (!started) break;
+                CarParkPin(home + "/Save/autosave.sav", pinX, pinY);
             }
+            const pid_t game = pinX ? Spawn({home + "/kestrane"}, env, home) : -1;
+            TPlace welcome, main, action;
+            if (game > 0 && WaitForWindow(real, game, 405, 239, welcome)) {
+                SleepMs(1000);
+                Click(real, welcome.x + 228 + 50, welcome.y + 117 + 13); // Continue
+                ok = WaitForWindow(real, game, 682, 555, main);
+            }
+            for (int i = 0; ok && i < rests; ++i) {
+                Run("DISPLAY=" + real + " xdotool mousemove " + at(main.x + 534 + 17, main.y + 438 + 13));
+                if (!timed(main.x + 214, main.y + 30, 150, 18, main.x + 534 + 17, main.y + 438 + 13, restFigures))
+                    std::fprintf(stderr, "rest %d showed no new day\n", i + 1);
+            }
+            bool acting = false;
+            for (int tries = 0; ok && tries < 3 && !acting; ++tries) {
+                Click(real, main.x + pinX, main.y + pinY);
+                SleepMs(500);
+                Click(real, main.x + 571 + 19, main.y + 76 + 19);
+                SleepMs(500);
+                Click(real, main.x + 5 + 4 + 50, main.y + 39 + 233 + 13);
+                acting = WaitForWindow(real, game, 758, 533, action, 20000);
+            }
+            if (!acting && ok) std::fprintf(stderr, "no action screen\n");
+            for (int i = 0; acting && i < rests; ++i) {
+                Run("DISPLAY=" + real + " xdotool mousemove " + at(action.x + 646 + 54, action.y + 475 + 20));
+                if (!timed(action.x + 210, action.y + 140, 420, 250, action.x + 646 + 54, action.y + 475 + 20,
+                           turnFigures))
+                    break;
+            }
+            stop(game);
             fs::remove_all(home, ec);
         }
-        if (screen) XCloseDisplay(screen);
+        CloseScreen(screen);
     }
     if (xvfb > 0) {
         kill(xvfb, SIGTERM);
         waitpid(xvfb, nullptr, 0);
     }
-    return ok && !out.ms.empty();
+    return ok && !restFigures.ms.empty();
 }
 
 } // namespace
@@ -423,17 +479,24 @@ int main(int argc, char** argv) {
         {"limited", {bytesPerMs, delay, false}},
         {"limited, compressed (ssh -C)", {bytesPerMs, delay, true}},
     };
-    std::printf("a rest over a relay of %.0f Mbit/s and %.0f ms each way; medians of %d rests\n", mbit, delay, rests);
-    for (const TRow& row : rows) {
-        TFigures f;
-        if (!Measure(folder, row.link, rests, f)) {
-            std::printf("%-30s: the game did not play through\n", row.name);
-            continue;
+    std::printf("a rest and an action's turn over a relay of %.0f Mbit/s and %.0f ms each way; medians of %d of each\n",
+                mbit, delay, rests);
+    const auto print = [](const char* what, const TFigures& f) {
+        if (f.ms.empty()) {
+            std::printf("  %-12s: none\n", what);
+            return;
         }
-        std::printf("%-30s: new day painted after %6.0f ms (%.0f-%.0f); %8.0f bytes sent, %8.0f on the wire; %.0f "
-                    "pieces back from the display\n",
-                    row.name, Median(f.ms), *std::min_element(f.ms.begin(), f.ms.end()),
+        std::printf("  %-12s: painted after %5.0f ms (%.0f-%.0f); %8.0f bytes sent, %8.0f on the wire; %.0f pieces "
+                    "back from the display\n",
+                    what, Median(f.ms), *std::min_element(f.ms.begin(), f.ms.end()),
                     *std::max_element(f.ms.begin(), f.ms.end()), Median(f.bytes), Median(f.wire), Median(f.answers));
+    };
+    for (const TRow& row : rows) {
+        TFigures rest, turn;
+        const bool played = Measure(folder, row.link, rests, rest, turn);
+        std::printf("%s%s\n", row.name, played ? "" : ": the game did not play through");
+        print("a rest", rest);
+        print("a turn", turn);
         std::fflush(stdout);
     }
     return 0;
