@@ -440,6 +440,21 @@ TEST(DesktopGame, OnADisplayReachedThroughSshTheWindowsShowTheirPictures) {
     double share = 1;
     for (int tries = 0; tries < 300 && (share = blackShare()) > 0.2; ++tries) usleep(100 * 1000);
     EXPECT_LT(share, 0.2) << "the main window stayed black\n" << game.StandardError();
+    // What a box covered shows again once it closes, though only what changes goes over the connection.
+    usleep(500 * 1000);
+    const std::vector<unsigned> before = GrabScreen(display.Name, main.x, main.y, main.w, main.h);
+    TWindowPlace box;
+    game.Xdo("key F7");
+    ASSERT_TRUE(game.WaitForWindow(440, 330, box)) << "the save box\n" << game.StandardError();
+    ASSERT_TRUE(WaitUntilCovered(game, before, main, box)) << "the save box never painted itself";
+    game.Xdo("key Escape");
+    ASSERT_TRUE(game.WaitForNoWindow(440, 330)) << "Esc closes the save box";
+    bool again = false;
+    for (int tries = 0; tries < 300 && !again; ++tries) {
+        again = GrabScreen(display.Name, main.x, main.y, main.w, main.h) == before;
+        if (!again) usleep(100 * 1000);
+    }
+    EXPECT_TRUE(again) << "the main window did not show again what the box covered";
     kill(game.Pid(), SIGTERM);
     ASSERT_TRUE(game.WaitForExit(60000)) << game.StandardError();
     EXPECT_TRUE(WIFEXITED(game.Status) && WEXITSTATUS(game.Status) == 0) << game.StandardError();
