@@ -8,9 +8,9 @@ cd "$(dirname "$0")"
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libvorbis-dev libx11-dev
+    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libvorbis-dev libx11-dev libxtst-dev zlib1g-dev
     fonts-liberation fonts-wqy-zenhei
-    xvfb xauth xdotool clang clang-format
+    xvfb xauth xdotool openbox clang clang-format
 )
 
 need_packages() {
@@ -31,6 +31,8 @@ need_packages() {
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# What an install line starts with: root installs as it is, and may have no sudo at all.
+sudo=$([ "$(id -u)" -eq 0 ] || echo "sudo ")
 
 # The loaders of the saved-game, user-data and high-score files and the readers of the bitmaps, cursors and
 # Ogg sounds a player may put in, fuzzed with clang's libFuzzer, all side by side, 30 seconds each (or the
@@ -185,11 +187,17 @@ need_display() {
     # Connected over ssh, the likeliest reason is a server without xauth, which ssh needs to forward a display.
     if [ -n "${SSH_CONNECTION:-}" ] && ! command -v xauth > /dev/null 2>&1; then
         echo "You are connected over ssh, and this machine lacks xauth, without which ssh -X forwards no display:"
-        echo "sudo apt-get install xauth, then connect again with ssh -X."
+        echo "${sudo}apt-get install xauth, then connect again with ssh -X."
     fi
     echo "To check only that the game builds and starts, on a virtual display that no one sees, run:"
-    echo "xvfb-run -a -s \"-screen 0 1024x768x24\" bash build.sh play"
-    command -v xvfb-run > /dev/null 2>&1 || echo "(xvfb-run comes with the packages xvfb and xauth: sudo apt-get install xvfb xauth)"
+    if command -v xauth > /dev/null 2>&1; then
+        echo "xvfb-run -a -s \"-screen 0 1024x768x24\" bash build.sh play"
+        command -v xvfb-run > /dev/null 2>&1 || echo "(xvfb-run comes with the package xvfb: ${sudo}apt-get install xvfb)"
+    else
+        # xvfb-run needs xauth; a display of its own, reached by its number, needs nothing more than Xvfb.
+        echo "Xvfb :99 -screen 0 1024x768x24 & sleep 1; DISPLAY=:99 bash build.sh play"
+        command -v Xvfb > /dev/null 2>&1 || echo "(Xvfb comes with the package xvfb: ${sudo}apt-get install xvfb)"
+    fi
     exit 1
 }
 

@@ -22,6 +22,7 @@
 #include "panels/Group.h"
 #include "panels/GroupRules.h"
 #include "platform/Backend.h"
+#include "platform/Scale.h"
 #include "rules/Utilities.h"
 #include "scenes/Hijack.h"
 #include "shell/Main.h"
@@ -81,6 +82,30 @@ void WholeRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(WholeRepaint)->Apply(Spread);
+
+// The whole repaint and the window's picture put into a window surface as the SDL back end presents it, at the
+// windows' scale: 1 (a plain copy of the frame) and 2 (each pixel a square of four).
+void WholeRepaintPresented(benchmark::State& state, int scale) {
+    TBitmap* frame = nullptr;
+    const int w = Window->Width, h = Window->Height;
+    std::vector<uint8_t> window(size_t(w) * h * 4 * scale * scale);
+    for (auto _ : state) {
+        Window->PaintSurface();
+        frame = Window->Surface();
+        const int pitch = static_cast<int>(frame->ScanLine(1) - frame->ScanLine(0));
+        if (scale == 1)
+            for (int y = 0; y < h; ++y)
+                std::memcpy(window.data() + size_t(y) * w * 4, frame->ScanLine(y), size_t(w) * 4);
+        else
+            CopyScaled(frame->ScanLine(0), pitch, window.data(), w * 4 * scale, Rect(0, 0, w, h), scale);
+        benchmark::DoNotOptimize(window.data());
+        benchmark::ClobberMemory();
+    }
+}
+void WholeRepaintPresentedAtScale1(benchmark::State& state) { WholeRepaintPresented(state, 1); }
+void WholeRepaintPresentedAtScale2(benchmark::State& state) { WholeRepaintPresented(state, 2); }
+BENCHMARK(WholeRepaintPresentedAtScale1)->Apply(Spread);
+BENCHMARK(WholeRepaintPresentedAtScale2)->Apply(Spread);
 
 void MainWindowRepaint(benchmark::State& state) {
     for (auto _ : state) {
@@ -387,6 +412,12 @@ int main(int argc, char** argv) {
     if (copy > 0) {
         std::printf("a whole repaint costs %.1f frame copies (medians; goal: within 8)\n", whole / copy);
         std::printf("FormPaint alone costs %.1f frame copies\n", paint / copy);
+        const double one = reporter.NsPerIteration["WholeRepaintPresentedAtScale1"],
+                     two = reporter.NsPerIteration["WholeRepaintPresentedAtScale2"];
+        if (one > 0 && two > 0)
+            std::printf("a whole repaint as presented costs %.1f frame copies at scale 1 and %.1f at scale 2: %.2f x "
+                        "(goal: within 1.5)\n",
+                        one / copy, two / copy, two / one);
         if (double arrest = reporter.NsPerIteration["ArrestDialog"]; arrest > 0)
             std::printf("the arrest dialog's %d ticks cost %.1f frame copies\n", ArrestTicks, arrest / copy);
         if (double click = reporter.NsPerIteration["ClickOnCrew"]; click > 0)

@@ -30,6 +30,15 @@ struct Watch {
     Watch& operator=(const Watch&) = delete;
 };
 
+// A handler counted while it runs, also when it throws.
+struct HandlerRunning {
+    int& depth;
+    explicit HandlerRunning(int& d) : depth(d) { ++depth; }
+    ~HandlerRunning() { --depth; }
+    HandlerRunning(const HandlerRunning&) = delete;
+    HandlerRunning& operator=(const HandlerRunning&) = delete;
+};
+
 // Launched openers, reaped from the loop so none lingers, each with what to do should it fail.
 struct Opener {
     pid_t pid;
@@ -296,8 +305,7 @@ void TApplication::Run() {
     while (!Terminated && MainForm) {
         HandleMessage();
         if (!backend || !backend->Stalled()) continue;
-        // A quit that closed a box on a lost display still has the main form to close, whose close writes the
-        // autosave; a refusal ends the run.
+        // A quit that closed a box on a lost display still has the main form to close; a refusal ends the run.
         if (quitPending && !AskedToQuit(MainForm) && AcceptsInput(MainForm)) continue;
         break;
     }
@@ -306,7 +314,10 @@ void TApplication::Run() {
 void TApplication::Terminate() { Terminated = true; }
 
 void TApplication::RequestQuit() {
+    // A step that finished while the request waited for its handler to return is kept before the end.
+    FinishStep();
     quitPending = true;
+    if (OnQuitRequest) OnQuitRequest();
     CloseNextForQuit();
 }
 
@@ -339,16 +350,7 @@ void TApplication::LoseDisplay() {
 }
 
 void TApplication::EndForDisplayLostInCall() {
-    // A second loss met while the first is being kept (a call the keep should not have made) ends at once:
-    // the files are written whole or not at all.
-    static std::atomic<bool> ending{false};
-    if (ending.exchange(true)) _exit(0);
     fprintf(stderr, "The display was lost: the game ends.\n");
-    try {
-        if (OnDisplayLostInCall) OnDisplayLostInCall();
-    } catch (...) {
-        // Whatever failed has said so; the process still ends as it would after the close.
-    }
     // No return into the library, no destructors or exit handlers: each of them might speak to the display.
     _exit(0);
 }
@@ -414,6 +416,8 @@ void TApplication::RunModal(TForm* f) {
         }
     }
     processDepth = savedDepth;
+    // What the form was shown for is done with: a step of the loop below finishes once its caller returns.
+    stepPending = true;
     if (!alive.p) return;
     // Closed: shown again, it is asked again.
     ForgetAskedToQuit(f);
@@ -456,6 +460,7 @@ bool TApplication::FireDueTimers() {
         TNotifyEvent handler = t->OnTimer;
         // The handler asks for the windows it changes to be painted, as any handler does: a tick that changes
         // nothing paints nothing.
+        HandlerRunning running(handlerDepth);
         handler(t);
         if (std::find(timers.begin(), timers.end(), t) != timers.end()) t->due = now + t->interval;
     }
@@ -474,6 +479,7 @@ bool TApplication::Housekeep() {
     while (!FailedOpeners.empty() && processDepth == 0) {
         std::function<void()> told = std::move(FailedOpeners.front());
         FailedOpeners.erase(FailedOpeners.begin());
+        HandlerRunning running(handlerDepth);
         told();
     }
     // Forms closed with caFree go now that no handler of theirs runs.
@@ -487,7 +493,17 @@ bool TApplication::Housekeep() {
     if (pointerStale && processDepth == 0) RecheckPointer();
     UpdateHint();
     UpdateCursor();
+    FinishStep();
     return fired;
+}
+
+void TApplication::FinishStep() {
+    if (!stepPending || !OnStepFinished || handlerDepth > 0 || processDepth > 0 || !modalStack.empty() || Terminated ||
+        quitPending)
+        return;
+    stepPending = false;
+    HandlerRunning running(handlerDepth);
+    OnStepFinished();
 }
 
 void TApplication::PaintAskedForms() {
@@ -591,6 +607,15 @@ void TApplication::HandlePendingDroppingInput() {
 }
 
 void TApplication::Dispatch(const TBackendEvent& ev) {
+    // Input and a window moved may each change what the program keeps: the main form's loop, back from the
+    // handler, finishes a step.
+    if (ev.kind != TBackendEvent::MouseMove && ev.kind != TBackendEvent::Expose && ev.kind != TBackendEvent::None)
+        stepPending = true;
+    HandlerRunning running(handlerDepth);
+    DispatchEvent(ev);
+}
+
+void TApplication::DispatchEvent(const TBackendEvent& ev) {
     // What a press or a release sets off (a drop, a click, a box) and a window moved may change what lies under
     // the pointer. Keys, the wheel and timers do not count: a list that follows the pointer would take back the
     // item a key moved to.

@@ -83,12 +83,17 @@ public:
     void RequestQuit();
     // True from a request to end until the program ends.
     bool QuitPending() const { return quitPending; }
-    // What the program keeps when the display is lost inside a call into the desktop's libraries (a window
-    // hidden, shown or moved): that call would wait on the dead connection for good, so the program cannot go
-    // on to end through its close. Run once, from inside that call: it must show nothing and wait for nothing,
-    // and the process then ends with status 0. A loss met between events ends through the close as ever.
-    std::function<void()> OnDisplayLostInCall;
-    // For the back end that met such a loss: says so, runs the keep above and ends the process.
+    // How the program ends when asked to from outside (a signal, the desktop, the display lost): set, it runs
+    // in place of the closing of the forms and must not return. A program that keeps what it must as it goes
+    // has nothing left to do then, and ends at once.
+    std::function<void()> OnQuitRequest;
+    // Runs when the main form is back in its own loop after a step of input (a press, a release, a key, a
+    // window moved), once after the start, and before a request to end is acted on: no handler runs, no modal
+    // form is open, nothing is half done. What a program keeps on disk as it goes is kept here.
+    std::function<void()> OnStepFinished;
+    // For the back end that met a loss of the display inside a call into the desktop's libraries (a window
+    // hidden, shown or moved), where the call would wait on the dead connection for good: says so and ends
+    // the process with status 0, without a return into the library.
     [[noreturn]] void EndForDisplayLostInCall();
     // One round of the loop: paints, fires due timers, waits for the next event or timer and handles it.
     void HandleMessage();
@@ -198,6 +203,10 @@ private:
     AnsiString tooltipText;
     DragState drag;
     int processDepth = 0;
+    // Handlers running now (an event's or a timer's), and whether input came since the last finished step.
+    int handlerDepth = 0;
+    bool stepPending = true;
+    void FinishStep();
     bool quitPending = false;
     // The forms asked to close for the pending quit that have not closed since. A modal form's close may open
     // a question of its own, which the quit closes in turn; the form below, which refused, must stay known as
@@ -218,6 +227,7 @@ private:
     void HandleMouseMove(const TBackendEvent& ev);
     void HandleMouseUp(const TBackendEvent& ev);
     void HandleWheel(const TBackendEvent& ev);
+    void DispatchEvent(const TBackendEvent& ev);
     void HandleKey(const TBackendEvent& ev);
     void HandleText(const TBackendEvent& ev);
     void HandleClose(TForm* f);

@@ -11,6 +11,7 @@
 
 #include "platform/Backend.h"
 #include "platform/DisplayWatch.h"
+#include "platform/Scale.h"
 #include "platform/core/Charset.h"
 
 namespace {
@@ -21,6 +22,7 @@ struct Window {
     bool shown = false;
     bool bordered = false;
     std::string title;
+    unsigned long xid = 0; // its X window, 0 off X
     // The window surface that was last given a whole picture: a part of one goes only onto that surface.
     SDL_Surface* whole = nullptr;
 };
@@ -66,7 +68,7 @@ TShiftState Shift(Uint16 mod) {
 TMouseButton Button(Uint8 b) { return b == SDL_BUTTON_RIGHT ? mbRight : b == SDL_BUTTON_MIDDLE ? mbMiddle : mbLeft; }
 
 // A closed terminal or session (SIGHUP) ends the program as SIGTERM does: SDL turns SIGTERM into a quit
-// request, which closes the windows through their normal close and so writes the autosave.
+// request, which the program acts on as it asked.
 void OnHangUp(int) { raise(SIGTERM); }
 
 // A write to a display that has gone fails, as the loss then is heard of, rather than end the process on the
@@ -87,6 +89,8 @@ class TSdlBackend : public TBackend {
 public:
     bool Start() {
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        // The back end captures the pointer itself where it needs to (see CaptureMouse).
+        SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         // The pictures are only copied into the window surface: a surface of plain memory does that, without
@@ -102,9 +106,11 @@ public:
             SDL_SetError("no display found (SDL would only draw off screen)");
             return false;
         }
+        SDL_DisplayMode mode{};
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0) mode.w = mode.h = 0;
+        scale = ChooseWindowScale(SDL_getenv("KESTRANE_SCALE"), SDL_getenv("GDK_SCALE"), DesktopDpi(), mode.w, mode.h);
         SDL_StartTextInput();
-        // Each X event comes first as it is: SDL places a button where its last motion left the pointer, which
-        // in a window drag is a place of the window it has since left.
+        // Each X event comes first as it is: the pointer's events are read from there (see Translate).
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         // SDL has taken SIGTERM by now; a hang-up that no one asked to ignore (nohup) goes the same way.
         CatchIfDefault(SIGHUP, OnHangUp);
@@ -148,19 +154,20 @@ public:
             Uint32 flags = SDL_WINDOW_HIDDEN | (bordered ? 0 : SDL_WINDOW_BORDERLESS);
             if (f->IsPopup) flags |= SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
             w.title = GbkToUtf8(f->Caption);
-            w.window = SDL_CreateWindow(w.title.c_str(), f->Left, f->Top, std::max(1, f->Width), std::max(1, f->Height),
-                                        flags);
+            w.window = SDL_CreateWindow(w.title.c_str(), f->Left * scale, f->Top * scale, std::max(1, f->Width) * scale,
+                                        std::max(1, f->Height) * scale, flags);
             if (!w.window) return;
             if (!display) display = WatchDisplayConnection(w.window, OnDisplayLost, this);
+            w.xid = XWindowOf(w.window);
             w.bordered = bordered;
             w.x = f->Left, w.y = f->Top, w.w = f->Width, w.h = f->Height;
         }
         if (w.x != f->Left || w.y != f->Top) {
-            SDL_SetWindowPosition(w.window, f->Left, f->Top);
+            SDL_SetWindowPosition(w.window, f->Left * scale, f->Top * scale);
             w.x = f->Left, w.y = f->Top;
         }
         if (w.w != f->Width || w.h != f->Height) {
-            SDL_SetWindowSize(w.window, std::max(1, f->Width), std::max(1, f->Height));
+            SDL_SetWindowSize(w.window, std::max(1, f->Width) * scale, std::max(1, f->Height) * scale);
             w.w = f->Width, w.h = f->Height;
         }
         std::string title = GbkToUtf8(f->Caption);
@@ -209,29 +216,65 @@ public:
         Window& w = it->second;
         SDL_Surface* target = SDL_GetWindowSurface(w.window);
         if (!target) return;
-        const bool part = target == w.whole && target->w == bmp->Width() && target->h == bmp->Height();
+        const bool part = target == w.whole && target->w == bmp->Width() * scale && target->h == bmp->Height() * scale;
         if (part && rects.empty()) return;
         int pitch = bmp->Height() > 1 ? static_cast<int>(bmp->ScanLine(1) - bmp->ScanLine(0)) : bmp->Width() * 4;
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(bmp->ScanLine(0), bmp->Width(), bmp->Height(), 32,
-                                                                 pitch, SDL_PIXELFORMAT_BGRA32);
-        if (!source) return;
-        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        std::vector<SDL_Rect> places;
         if (!part) {
-            SDL_BlitSurface(source, nullptr, target, nullptr);
-            SDL_FreeSurface(source);
+            places.push_back({0, 0, bmp->Width(), bmp->Height()});
+        } else if (SharedPicturesRefused() && !SDL_MUSTLOCK(target) && target->format->BytesPerPixel == 4) {
+            // Over a connection every byte counts: only what differs from what the window shows goes.
+            for (const TRect& r : rects) {
+                const TRect in = OverlapRect(r, Rect(0, 0, bmp->Width(), bmp->Height()));
+                if (in.Empty()) continue;
+                for (const TRect& c : ChangedParts(bmp->ScanLine(0), pitch, static_cast<const uint8_t*>(target->pixels),
+                                                   target->pitch, in, scale))
+                    places.push_back({c.Left, c.Top, c.Width(), c.Height()});
+            }
+            if (places.empty()) return;
+        } else {
+            for (const TRect& r : rects) places.push_back({r.Left, r.Top, r.Width(), r.Height()});
+        }
+        if (!CopyToWindow(bmp->ScanLine(0), pitch, bmp->Width(), bmp->Height(), target, places)) return;
+        if (!part) {
             SDL_Rect all{0, 0, target->w, target->h};
             Show(w.window, target, &all, 1);
             w.whole = target;
             return;
         }
-        std::vector<SDL_Rect> places;
-        for (const TRect& r : rects) {
-            SDL_Rect from{r.Left, r.Top, r.Width(), r.Height()}, to = from;
-            SDL_BlitSurface(source, &from, target, &to);
-            places.push_back(from);
+        Show(w.window, target, places.data(), static_cast<int>(places.size()));
+    }
+
+    // Copies the places of a form's picture into its window's surface at the windows' scale, and turns the places
+    // into the surface's; false when nothing could be copied.
+    bool CopyToWindow(uint8_t* pixels, int pitch, int width, int height, SDL_Surface* target,
+                      std::vector<SDL_Rect>& places) const {
+        const bool sameFormat =
+            target->format->format == SDL_PIXELFORMAT_ARGB8888 || target->format->format == SDL_PIXELFORMAT_RGB888;
+        if (scale > 1 && sameFormat && target->w >= width * scale && target->h >= height * scale) {
+            if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+            for (SDL_Rect& r : places) {
+                const TRect clipped = OverlapRect(Rect(r.x, r.y, r.x + r.w, r.y + r.h), Rect(0, 0, width, height));
+                CopyScaled(pixels, pitch, static_cast<uint8_t*>(target->pixels), target->pitch, clipped, scale);
+                r = {clipped.Left * scale, clipped.Top * scale, clipped.Width() * scale, clipped.Height() * scale};
+            }
+            if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+            return true;
+        }
+        SDL_Surface* source =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_BGRA32);
+        if (!source) return false;
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        for (SDL_Rect& r : places) {
+            SDL_Rect to{r.x * scale, r.y * scale, r.w * scale, r.h * scale};
+            if (scale == 1)
+                SDL_BlitSurface(source, &r, target, &to);
+            else
+                SDL_BlitScaled(source, &r, target, &to);
+            r = to;
         }
         SDL_FreeSurface(source);
-        Show(w.window, target, places.data(), static_cast<int>(places.size()));
+        return true;
     }
 
     // SDL's window surface goes to the display in shared memory where it can; a display that refused that
@@ -245,7 +288,7 @@ public:
         // What the display has sent already is read first, however little time is left: a wait with nothing
         // to wait for must still see the release of a held button.
         if (PollEvent(ev)) return true;
-        if (captured) {
+        if (captured && !display) {
             // While a button is held the pointer is watched as well: SDL passes on no motion that leaves the
             // pointer where it was in its window, and in a window drag the window has just followed it there.
             const int step = 10;
@@ -276,10 +319,8 @@ public:
     uint32_t Now() const override { return SDL_GetTicks(); }
 
     TPoint CursorPos() const override {
-        if (lost) return pointer;
-        int x = 0, y = 0;
-        SDL_GetGlobalMouseState(&x, &y);
-        return Point(x, y);
+        const TPoint p = ScreenCursorPos();
+        return Point(DownScaled(p.x, scale), DownScaled(p.y, scale));
     }
 
     void SetCursor(TCursor c, HCURSOR image) override {
@@ -294,9 +335,14 @@ public:
             auto key = reinterpret_cast<uintptr_t>(image);
             auto it = cursors.find(key);
             if (it == cursors.end()) {
-                SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(image->Pixels.data(), image->Width, image->Height,
-                                                                    32, image->Width * 4, SDL_PIXELFORMAT_ARGB8888);
-                SDL_Cursor* made = s ? SDL_CreateColorCursor(s, image->HotX, image->HotY) : nullptr;
+                // At the windows' scale, as the windows under it.
+                std::vector<uint8_t> pixels(static_cast<size_t>(image->Width) * image->Height * 4 * scale * scale);
+                CopyScaled(reinterpret_cast<const uint8_t*>(image->Pixels.data()), image->Width * 4, pixels.data(),
+                           image->Width * 4 * scale, Rect(0, 0, image->Width, image->Height), scale);
+                SDL_Surface* s =
+                    SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), image->Width * scale, image->Height * scale, 32,
+                                                       image->Width * 4 * scale, SDL_PIXELFORMAT_ARGB8888);
+                SDL_Cursor* made = s ? SDL_CreateColorCursor(s, image->HotX * scale, image->HotY * scale) : nullptr;
                 if (s) SDL_FreeSurface(s);
                 it = cursors.emplace(key, made).first;
             }
@@ -308,19 +354,22 @@ public:
 
     void CaptureMouse(bool on) override {
         if (lost) return;
-        SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
-        if (on && !captured) pointer = CursorPos();
+        // On X a held button holds the pointer to its window by itself, and the motions are read from the X
+        // events: a grab of SDL's would only cost round trips to the display (over a slow link, the most of a
+        // click's time) and reach it after the release that came with the press.
+        if (!display) SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+        if (on && !captured && !display) pointer = ScreenCursorPos();
         captured = on;
     }
 
     int ScreenWidth() const override {
         SDL_DisplayMode m;
-        return SDL_GetDesktopDisplayMode(0, &m) == 0 ? m.w : 0;
+        return SDL_GetDesktopDisplayMode(0, &m) == 0 ? m.w / scale : 0;
     }
 
     int ScreenHeight() const override {
         SDL_DisplayMode m;
-        return SDL_GetDesktopDisplayMode(0, &m) == 0 ? m.h : 0;
+        return SDL_GetDesktopDisplayMode(0, &m) == 0 ? m.h / scale : 0;
     }
 
     bool HasWindow(TForm* f) const override { return Find(f) != nullptr; }
@@ -366,6 +415,7 @@ public:
 
 private:
     std::map<TForm*, Window> windows;
+    int scale = 1; // each of the forms' pixels is a square of scale x scale on the screen
     std::map<uintptr_t, SDL_Cursor*> cursors;
     _XDisplay* display = nullptr; // the X display watched for a broken connection
     bool lost = false;            // the display connection broke
@@ -378,23 +428,36 @@ private:
     struct {
         bool known = false; // an X button event came and its SDL event is still to come
         bool pressed = false;
-        int button = 0; // X's number
-        TPoint at;      // on the screen
+        int button = 0;           // X's number
+        unsigned long window = 0; // the X window it came to
+        TPoint at;                // on the screen
     } xButton;
+    struct {
+        bool known = false; // an X event of the pointer has come
+        TPoint at;          // where the last one put the pointer, on the screen
+    } xPointer;
 
     // X's number of an SDL button: the same, but for the side buttons after the wheel's four.
     static int X11Button(Uint8 b) { return b == SDL_BUTTON_X1 ? 8 : b == SDL_BUTTON_X2 ? 9 : b; }
 
+    // Where the desktop says the pointer is now, in the screen's pixels.
+    TPoint ScreenCursorPos() const {
+        if (lost) return pointer;
+        int x = 0, y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        return Point(x, y);
+    }
+
     // A held button's pointer found somewhere else than the last event put it: a move of the captured form.
     bool PointerMovedWhileHeld(TBackendEvent& ev) {
-        TPoint p = CursorPos();
+        TPoint p = ScreenCursorPos();
         if (p.x == pointer.x && p.y == pointer.y) return false;
         pointer = p;
         polledSinceMotion = true;
         ev = TBackendEvent();
         ev.kind = TBackendEvent::MouseMove;
         ev.form = Application->CaptureForm();
-        ev.x = p.x, ev.y = p.y;
+        ev.x = DownScaled(p.x, scale), ev.y = DownScaled(p.y, scale);
         ev.shift = Shift(SDL_GetModState());
         return true;
     }
@@ -490,6 +553,12 @@ private:
         return nullptr;
     }
 
+    TForm* FormOfX(unsigned long xid) const {
+        for (auto& [form, win] : windows)
+            if (win.xid == xid && xid) return form;
+        return nullptr;
+    }
+
     // Screen position of a window-relative point.
     TPoint ScreenPoint(TForm* f, int x, int y) const {
         int wx = 0, wy = 0;
@@ -497,14 +566,31 @@ private:
         return Point(wx + x, wy + y);
     }
 
+    // An SDL event as the application's, in the forms' pixels.
     bool Translate(const SDL_Event& e, TBackendEvent& ev) {
+        if (!TranslateOnScreen(e, ev)) return false;
+        switch (ev.kind) {
+        case TBackendEvent::MouseMove:
+        case TBackendEvent::MouseDown:
+        case TBackendEvent::MouseUp:
+        case TBackendEvent::Wheel:
+        case TBackendEvent::Moved: ev.x = DownScaled(ev.x, scale), ev.y = DownScaled(ev.y, scale); break;
+        default: break;
+        }
+        return true;
+    }
+
+    // An SDL event as the application's, its places in the screen's pixels.
+    bool TranslateOnScreen(const SDL_Event& e, TBackendEvent& ev) {
         ev = TBackendEvent();
         switch (e.type) {
         case SDL_MOUSEMOTION: {
+            // On X the motions come from the X events themselves (see SDL_SYSWMEVENT).
+            if (display) return false;
             ev.kind = TBackendEvent::MouseMove;
             ev.form = FormOf(e.motion.windowID);
             TPoint p = ScreenPoint(ev.form, e.motion.x, e.motion.y);
-            if (Application->CaptureForm()) p = CursorPos(); // held outside the window: only the desktop knows
+            if (Application->CaptureForm()) p = ScreenCursorPos(); // held outside the window: only the desktop knows
             ev.x = p.x, ev.y = p.y;
             pointer = p;
             polledSinceMotion = false;
@@ -517,13 +603,16 @@ private:
             ev.form = FormOf(e.button.windowID);
             TPoint p = ScreenPoint(ev.form, e.button.x, e.button.y);
             bool pressed = e.type == SDL_MOUSEBUTTONDOWN;
-            if (xButton.known && xButton.pressed == pressed && xButton.button == X11Button(e.button.button))
-                // The press or release where the X event put it.
+            if (xButton.known && xButton.pressed == pressed && xButton.button == X11Button(e.button.button)) {
+                // The press or release where the X events put it, in the window the display gave it to (SDL
+                // gives it to the window it last saw the pointer go into, none after a move out that came with
+                // the release).
                 p = xButton.at;
-            else if (polledSinceMotion)
+                if (TForm* f = FormOfX(xButton.window)) ev.form = f;
+            } else if (polledSinceMotion)
                 // SDL places a button where its last motion left the pointer; after motions it swallowed (see
                 // WaitEvent) only the desktop knows where the pointer is.
-                p = CursorPos();
+                p = ScreenCursorPos();
             xButton.known = false;
             polledSinceMotion = false;
             ev.x = p.x, ev.y = p.y;
@@ -536,7 +625,8 @@ private:
         case SDL_MOUSEWHEEL: {
             ev.kind = TBackendEvent::Wheel;
             ev.form = FormOf(e.wheel.windowID);
-            TPoint p = CursorPos();
+            // On X a turn of the wheel is a press that said where it was.
+            TPoint p = xPointer.known ? xPointer.at : ScreenCursorPos();
             ev.x = p.x, ev.y = p.y;
             ev.wheel = e.wheel.y;
             return true;
@@ -560,10 +650,14 @@ private:
             case SDL_WINDOWEVENT_CLOSE: ev.kind = TBackendEvent::CloseRequest; return true;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED: ev.kind = TBackendEvent::Expose; return true;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                // The display has lost what the window showed: its surface no longer tells what is on screen.
+                windows[ev.form].whole = nullptr;
+                ev.kind = TBackendEvent::Expose;
+                return true;
             case SDL_WINDOWEVENT_MOVED: {
                 Window& w = windows[ev.form];
-                w.x = e.window.data1, w.y = e.window.data2;
+                w.x = DownScaled(e.window.data1, scale), w.y = DownScaled(e.window.data2, scale);
                 ev.kind = TBackendEvent::Moved;
                 ev.x = e.window.data1, ev.y = e.window.data2;
                 return true;
@@ -575,11 +669,36 @@ private:
             default: return false;
             }
         case SDL_SYSWMEVENT: {
-            int x = 0, y = 0;
-            if (ButtonEventAt(e.syswm.msg, xButton.pressed, xButton.button, x, y)) {
-                xButton.known = true;
-                xButton.at = Point(x, y);
+            // The pointer is where its X events put it, as the display gave them in order: SDL places a button
+            // and a motion in the window as it was then, which in a window drag is a place the window has since
+            // left, and passes on no motion that leaves the pointer where it was in its window (in a window drag,
+            // every one). A release is where the events before it left the pointer: a display whose window
+            // manager holds a press until it has seen it (to focus the window it came to) plays the release
+            // through afterwards, with the place the pointer has reached by then, even though the move came
+            // after it.
+            TXPointerEvent x;
+            if (!PointerEventOf(e.syswm.msg, x)) return false;
+            const TPoint at = Point(x.x, x.y);
+            if (x.kind == TXPointerEvent::Motion) {
+                xPointer.known = true;
+                xPointer.at = at;
+                ev.form = FormOfX(x.window);
+                if (!ev.form) return false;
+                ev.kind = TBackendEvent::MouseMove;
+                ev.x = at.x, ev.y = at.y;
+                pointer = at;
+                ev.shift = Shift(SDL_GetModState());
+                return true;
             }
+            xButton.known = true;
+            xButton.pressed = x.kind == TXPointerEvent::Press;
+            xButton.button = x.button;
+            xButton.window = x.window;
+            if (xButton.pressed || !xPointer.known) {
+                xPointer.known = true;
+                xPointer.at = at;
+            }
+            xButton.at = xPointer.at;
             return false;
         }
         case SDL_QUIT: ev.kind = TBackendEvent::Quit; return true;

@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -109,19 +111,69 @@ bool PutWindowPicture(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* 
 #endif
 }
 
-bool ButtonEventAt(const SDL_SysWMmsg* msg, bool& pressed, int& button, int& x, int& y) {
+bool PointerEventOf(const SDL_SysWMmsg* msg, TXPointerEvent& event) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (!msg || msg->subsystem != SDL_SYSWM_X11) return false;
     const XEvent& e = msg->msg.x11.event;
-    if (e.type != ButtonPress && e.type != ButtonRelease) return false;
-    pressed = e.type == ButtonPress;
-    button = static_cast<int>(e.xbutton.button);
-    x = e.xbutton.x_root, y = e.xbutton.y_root;
-    return true;
+    switch (e.type) {
+    case ButtonPress:
+    case ButtonRelease:
+        event.kind = e.type == ButtonPress ? TXPointerEvent::Press : TXPointerEvent::Release;
+        event.button = static_cast<int>(e.xbutton.button);
+        event.window = e.xbutton.window;
+        event.x = e.xbutton.x_root, event.y = e.xbutton.y_root;
+        return true;
+    case MotionNotify:
+        event.kind = TXPointerEvent::Motion;
+        event.window = e.xmotion.window;
+        event.x = e.xmotion.x_root, event.y = e.xmotion.y_root;
+        return true;
+    case EnterNotify:
+    case LeaveNotify:
+        if (e.xcrossing.mode != NotifyNormal) return false;
+        event.kind = TXPointerEvent::Motion;
+        event.window = e.xcrossing.window;
+        event.x = e.xcrossing.x_root, event.y = e.xcrossing.y_root;
+        return true;
+    default: return false;
+    }
 #else
-    (void)msg, (void)pressed, (void)button, (void)x, (void)y;
+    (void)msg, (void)event;
     return false;
 #endif
 }
 
+unsigned long XWindowOf(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return info.info.x11.window;
+#else
+    (void)window;
+    return 0;
+#endif
+}
+
 int DisplayConnectionNumber(_XDisplay* display) { return display ? ConnectionNumber(display) : -1; }
+
+int DesktopDpi() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return 0;
+    int dpi = 0;
+    if (const char* resources = XResourceManagerString(display)) {
+        XrmInitialize();
+        if (XrmDatabase db = XrmGetStringDatabase(resources)) {
+            char* type = nullptr;
+            XrmValue value{};
+            if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) dpi = std::atoi(value.addr);
+            XrmDestroyDatabase(db);
+        }
+    }
+    XCloseDisplay(display);
+    return std::max(0, dpi);
+#else
+    return 0;
+#endif
+}

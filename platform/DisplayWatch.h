@@ -30,9 +30,22 @@ bool SharedPicturesRefused();
 // not on an X display.
 bool PutWindowPicture(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rects, int count);
 
-// The button and screen position of an X button press or release, from SDL's copy of the X event; false for
-// any other message.
-bool ButtonEventAt(const SDL_SysWMmsg* msg, bool& pressed, int& button, int& x, int& y);
+// An X event of the pointer, from SDL's copy of it: its screen position is the one the display gave it, whatever
+// window has moved since.
+struct TXPointerEvent {
+    enum Kind { Press, Release, Motion } kind = Motion; // Motion: a move, or the pointer going into or out of a window
+    int button = 0;                                     // X's number, for a press or a release
+    unsigned long window = 0;                           // the X window it came to
+    int x = 0, y = 0;                                   // on the screen
+};
+// False for any other message, and for a window's entering or leaving that only a grab caused (the pointer did
+// not move).
+bool PointerEventOf(const SDL_SysWMmsg* msg, TXPointerEvent& event);
+// The X window of an SDL window; 0 when it is not on an X display.
+unsigned long XWindowOf(SDL_Window* window);
 
 // The file descriptor of the display's connection, to wait on; -1 for none.
 int DisplayConnectionNumber(_XDisplay* display);
+
+// The desktop's X resource Xft.dpi, read from the display the program would open; 0 when it has none.
+int DesktopDpi();

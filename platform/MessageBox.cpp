@@ -164,7 +164,7 @@ public:
         };
         OnMouseMove = [this](TObject*, TShiftState s, int, int) {
             if (!dragging || !(s & ssLeft)) return;
-            TPoint at = Mouse->CursorPos();
+            TPoint at = Application->MousePos();
             SetBounds(at.x - grab.x, at.y - grab.y, Width, Height);
             Application->SyncWindow(this);
         };

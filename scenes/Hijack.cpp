@@ -421,16 +421,7 @@ void TfrmHijack::AppHint(TObject*) {
 
 void TfrmHijack::FormCreate(TObject*) { Brush.Style = bsClear; }
 
-void TfrmHijack::FormCloseQuery(TObject*, bool& CanClose) {
-    if (!State.Finished && Application->QuitPending()) {
-        // The session is ending (a logout, a hang-up, the display gone) and nobody is there to answer the
-        // question. An action cannot be saved halfway; the game ends and its last autosave stays as it was.
-        QuitKeepingLastAutosave();
-        CanClose = true;
-        return;
-    }
-    CanClose = ScreenCloseQuery(State);
-}
+void TfrmHijack::FormCloseQuery(TObject*, bool& CanClose) { CanClose = ScreenCloseQuery(State); }
 
 void TfrmHijack::FormClose(TObject*, TCloseAction&) { StopLoops(); }
 

@@ -1,6 +1,7 @@
 #include "shell/FolderLock.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 #include "platform/Application.h"
 #include "rules/Utilities.h"
@@ -13,6 +14,9 @@ AnsiString GetFolderLockFileName() { return AppFolder + "Save/kestrane.lock"; }
 
 bool TakeGameFolder(TFileLock& lock) {
     const AnsiString path = GetFolderLockFileName();
+    // A fresh copy has no Save folder yet: the lock has to have a place before it is taken, or two first
+    // starts would both play.
+    mkdir((AppFolder + "Save").c_str(), 0777);
     switch (lock.Take(path)) {
     case TFileLock::Taken: return true;
     case TFileLock::HeldByOther: Application->MessageBox(SecondCopyText, GameCaption, MB_ICONWARNING); return false;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <unistd.h>
 
 #include "platform/Forms.h"
 #include "platform/core/System.h"
@@ -26,6 +27,12 @@ int main() {
     // Held until the process ends, so a second copy started meanwhile finds the folder taken.
     static TFileLock folderLock;
     if (!TakeGameFolder(folderLock)) return SecondCopyStatus;
+    // What the game keeps is on disk as each step of play finishes: an end asked for from outside (a signal,
+    // a logout, the display gone) has nothing left to write, and ends at once.
+    Application->OnQuitRequest = [] {
+        std::fflush(nullptr);
+        _exit(0);
+    };
     int status = 0;
     try {
         Application->Title = "Kestrane";

@@ -211,7 +211,6 @@ void TfrmMain::MakeComponents() {
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
-    OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
     OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); };
     OnKeyPress = [this](TObject* s, char& k) { FormKeyPress(s, k); };
     PopupHowToPlay->OnClick = [this](TObject* s) { PopupHowToPlayClick(s); };
@@ -232,9 +231,7 @@ void TfrmMain::MakeComponents() {
 // this window.
 void TfrmMain::ResetRunFlags() {
     QuitRequested = false;
-    NoAutosave = false;
     ActionScreenOpen = false;
-    KeepAutosave = false;
     WindowDragging = false;
     WindowDragX = 0;
     WindowDragY = 0;
@@ -304,12 +301,15 @@ void TfrmMain::ReadSettings() {
     HideSkillUsage = ReadRegInteger("HideSkillUsage") != 0;
     Speedup = ReadRegInteger("Speedup") != 0;
     WriteRegString("InstallPath", AppFolder.empty() ? AppFolder : AppFolder.substr(0, AppFolder.size() - 1));
+    // From the first start on the store holds every setting the game runs with; later, each step writes the
+    // ones that changed.
+    WriteSettings();
 }
 
 // The frames and the application report here.
 void TfrmMain::ConnectFrames() {
     Application->OnHint = [this](TObject* s) { AppHint(s); };
-    Application->OnDisplayLostInCall = [this] { KeepAfterLostDisplay(); };
+    Application->OnStepFinished = [this] { StepFinished(); };
     OnPaintAreas = [this](std::vector<TPaintArea>& areas) { FormPaintAreas(areas); };
     fMap->OnGroupSelected = [this](TObject* s) { fMapGroupSelected(s); };
     fItems->OnChange = [this](TObject* s) { ItemsSelect(s); };
@@ -363,9 +363,7 @@ TfrmMain::~TfrmMain() {
     frmContacts = nullptr;
     ReceiveContactCallsHook = nullptr;
     GameOverShowHighScores = nullptr;
-    if (!SettingsWritten) WriteSettings();
-    // Everything is kept: a display lost from here on has nothing left to keep.
-    if (Application) Application->OnDisplayLostInCall = nullptr;
+    if (Application) Application->OnStepFinished = nullptr;
     delete SoundManager;
     SoundManager = nullptr;
     // The frames let go of the world before it goes.
@@ -381,6 +379,7 @@ TfrmMain::~TfrmMain() {
     if (frmMain == this) frmMain = nullptr;
 }
 
+// Writes only the values that changed since they were last written.
 void TfrmMain::WriteSettings() {
     WriteRegInteger("FormLeft", Left);
     WriteRegInteger("FormTop", Top);
@@ -390,24 +389,18 @@ void TfrmMain::WriteSettings() {
     WriteRegInteger("MusicVolume", MusicVolume);
     WriteRegInteger("HideSkillUsage", HideSkillUsage ? 1 : 0);
     WriteRegInteger("Speedup", Speedup ? 1 : 0);
-    SettingsWritten = true;
 }
 
-// The display went inside a call into its libraries (a window hidden or shown as the session ends), where the
-// program cannot go on to its close: what the close would still do to the files is done now, from the world as
-// it stands. Never from a world half read or half built, nor in the middle of an action, which cannot be saved
-// halfway (its screen's close keeps the last autosave as it is).
-void TfrmMain::KeepAfterLostDisplay() {
-    KeepingAfterLoss = true;
-    if (!CloseSaved) {
-        const bool whole = GameRunning && !GeneratingWorld && !ReadingGame && !ActionUnderWay && !ActionScreenOpen;
-        if (!NoAutosave && whole)
-            SaveGame(GetAutosaveFileName());
-        else if (QuitRequested && !KeepAutosave)
-            // A game that ended or was abandoned leaves no autosave, as its close would have deleted it.
-            DeleteAutosave();
-    }
-    if (!SettingsWritten) WriteSettings();
+// Never in the middle of a step: the application calls it only with no handler running and no modal form
+// open, so a rest, a trip, an action or a dialog's question is either done or not begun. A game that ended or
+// was abandoned is not written again: its close deletes the autosave.
+void TfrmMain::StepFinished() {
+    WriteSettings();
+    if (!GameRunning || QuitRequested || GeneratingWorld || !worldShownChanged) return;
+    const AnsiString failure = Autosave.Keep();
+    // A write that failed is tried again at the next step, whatever it changed.
+    worldShownChanged = Autosave.Behind();
+    if (!failure.empty()) ::ShowMsgBox(failure, GameCaption, MB_ICONWARNING);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -416,18 +409,13 @@ void TfrmMain::KeepAfterLostDisplay() {
 void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
     if (load) {
         RefreshPanels(PanelsEmptied);
-        // A damaged file must not cost the game being played: the loader keeps it and puts it back, so the
-        // autosave written as the program ends holds it.
-        ReadingGame = true;
-        GLoadResult result = LoadGame(fileName, GameRunning);
-        ReadingGame = false;
-        if (result != GLoadResult::Loaded) {
+        // A refused file ends the program; the autosave still holds the game that was being played, as of its
+        // last step.
+        if (LoadGame(fileName) != GLoadResult::Loaded) {
             // An autosave that cannot be loaded is kept aside rather than deleted with the end of the run: a
             // disk fault may have spoilt only part of it.
             SetAutosaveAside(fileName);
             QuitRequested = true;
-            if (!GameRunning || result == GLoadResult::RefusedWorldFreed) NoAutosave = true;
-            GameRunning = GameRunning && result != GLoadResult::RefusedWorldFreed;
             Close();
             return;
         }
@@ -479,7 +467,7 @@ void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
 
 bool TfrmMain::CloseIfQuitRequested() {
     if (!QuitRequested) return false;
-    if (!KeepAutosave) DeleteAutosave();
+    DeleteAutosave();
     Close();
     return true;
 }
@@ -487,25 +475,13 @@ bool TfrmMain::CloseIfQuitRequested() {
 void TfrmMain::FormCreate(TObject*) { Brush.Style = bsClear; }
 
 void TfrmMain::FormShow(TObject*) {
-    if (Application->QuitPending() && !GameRunning) {
-        // The session ended while the welcome or the new-game dialog was open: no choice was made, and the
-        // last game's autosave stays for the next start.
-        NoAutosave = true;
-        Close();
-    } else if (QuitRequested || NoGameChosen) {
-        if (!KeepAutosave) DeleteAutosave();
-        NoAutosave = true;
+    if (QuitRequested || NoGameChosen) {
+        // A load from the welcome that failed, or the new-game dialog cancelled: no game is left to continue.
+        DeleteAutosave();
         Close();
     } else if (ExitChosen) {
-        NoAutosave = true;
         Close();
     }
-}
-
-void TfrmMain::FormCloseQuery(TObject*, bool& CanClose) {
-    if (!NoAutosave) SaveGame(GetAutosaveFileName());
-    CloseSaved = true;
-    CanClose = true;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -628,6 +604,7 @@ void TfrmMain::LetGoOf(const GBagItem* item) {
 void TfrmMain::AddEvent(const AnsiString& text, TColor colour, bool tomorrow) { ::AddEvent(text, colour, tomorrow); }
 
 void TfrmMain::ShowTodayEvents() {
+    worldShownChanged = true;
     rlEvents->Clear();
     for (int32_t i = 0; i < EventCount && i < MaxEvents; ++i) {
         const GEventRecord& r = EventLog[i];
@@ -650,6 +627,7 @@ void TfrmMain::btnEventsHistoryClick(TObject*) {
 // Status and painting
 
 void TfrmMain::UpdateStatus() {
+    worldShownChanged = true;
     if (GeneratingWorld) return;
     PictureFilesCheckedOnce checks;
     Caption = AnsiString(GameCaption) + " -" + Edition;
@@ -924,11 +902,6 @@ int32_t TfrmMain::ShowMsgBox(const AnsiString& text, const AnsiString& caption, 
 }
 
 void TfrmMain::ShowSystemMessage(const AnsiString& text, const AnsiString& caption, int32_t flags) {
-    if (KeepingAfterLoss) {
-        // The display is gone: the text still reaches the person running the program.
-        std::fprintf(stderr, "%s: %s\n", GbkToUtf8(caption).c_str(), GbkToUtf8(text).c_str());
-        return;
-    }
     Application->MessageBox(text, caption, static_cast<unsigned>(flags));
 }
 
@@ -948,10 +921,7 @@ void TfrmMain::GameOver(bool retired, int32_t destination) {
 
 // The action screen runs in the main window's place; its rules and the outcome live with the action engine.
 void TfrmMain::PerformAction(int32_t action, GGroup* crew, bool endsDay, GGameObject* target) {
-    const bool outermost = !ActionUnderWay;
-    ActionUnderWay = true;
     RunAction(*this, action, crew, endsDay, target);
-    if (outermost) ActionUnderWay = false;
 }
 void TfrmMain::RaisePoliceReadiness(int32_t city, int32_t n) { WorldMap().RaisePoliceReadiness(city, n); }
 void TfrmMain::ShowArrestDialog(TForm* over, GPerson* hero) {

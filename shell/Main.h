@@ -12,6 +12,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "scenes/HijackHost.h"
+#include "world/Autosave.h"
 #include "world/Cheats.h"
 #include "world/Host.h"
 
@@ -115,11 +116,13 @@ public:
     void StartSession();
     // Replaces the world by a new game (the new-game dialog first) or by the game in the file.
     void StartGame(bool newGame, bool load, const AnsiString& fileName);
-    // After a modal step: when a quit was asked for, deletes the autosave, closes the window and gives true.
+    // After a modal step: when a quit was asked for (a game over, an abandoned game), deletes the autosave,
+    // closes the window and gives true.
     bool CloseIfQuitRequested();
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);
-    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    // How many times the autosave was written this run.
+    int AutosaveWrites() const { return Autosave.Writes(); }
 
     // ---- Panels and events log ----
     void RefreshPanels(GPanelRefresh refresh) override;
@@ -222,14 +225,13 @@ public:
     bool ShowDebtCollector(GServPlace* lender) override;
 
 private:
-    // How far the close has got, and what the world is in the middle of: a display lost inside a call into
-    // its libraries keeps what the close would still write, from a world that is whole.
-    bool CloseSaved = false;       // the close has written the autosave, or was not to
-    bool SettingsWritten = false;  // the window's place and the sound and game settings
-    bool ReadingGame = false;      // a file is read into the world
-    bool ActionUnderWay = false;   // from an action's first move to its last outcome
-    bool KeepingAfterLoss = false; // no window can be shown: messages go to the standard error
-    void KeepAfterLostDisplay();
+    // Each finished step of play ends here: the settings that changed and the world, when it changed, are
+    // written, so that no end of the program has anything left to write.
+    GAutosave Autosave;
+    // Every change of the world reaches the screen through UpdateStatus or the events log: a step that used
+    // neither (a selection, a sheet looked at) changed nothing to write, and the world is not even read then.
+    bool worldShownChanged = true;
+    void StepFinished();
     void WriteSettings();
 
     // What the constructor does besides making the window, in its order.

@@ -182,13 +182,7 @@ void TfrmPopup::btnOkClick(TObject*) {
 
 void TfrmPopup::FormCloseQuery(TObject*, bool& CanClose) {
     if (OkPressed) return;
-    if (Application->QuitPending()) {
-        // The session is ending and nobody is there to answer the question (a question shown now would be
-        // closed unanswered by the quit itself). The trial or the collector's visit is in the middle of a
-        // day or an action that cannot be saved halfway.
-        QuitKeepingLastAutosave();
-    } else if (ShowMsgBox("放弃当前的进度，退出游戏么？", GameCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        NoAutosave = true;
+    if (ShowMsgBox("放弃当前的进度，退出游戏么？", GameCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
         QuitRequested = true;
     } else {
         CanClose = false;

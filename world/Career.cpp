@@ -84,7 +84,6 @@ GGameEnding EndGame(bool retired, int32_t destination) {
     GGameEnding ending = ChooseGameEnding(hero, retired, destination);
     if (!ending.Ended) return ending;
     if (ending.Retired) AddHighScore();
-    NoAutosave = true;
     QuitRequested = true;
     return ending;
 }

@@ -45,5 +45,5 @@ GGameEnding ChooseGameEnding(const GPerson* hero, bool retired, int32_t destinat
 // days played and, when cheats were used, a line saying so.
 AnsiString MakeGameOverSummary(const AnsiString& ending);
 // The game's end when the hero is dead, arrested for the third time or has retired: a retirement enters the
-// high scores, and the run is asked to end without an autosave. Nothing happens when the game goes on.
+// high scores, and the run is asked to end, its autosave deleted. Nothing happens when the game goes on.
 GGameEnding EndGame(bool retired, int32_t destination);

@@ -1,8 +1,11 @@
 #include "world/Persist.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <type_traits>
@@ -58,28 +61,63 @@ ReadResult ReadWholeFile(const AnsiString& path, std::vector<uint8_t>& bytes) {
 
 enum class WriteResult { Ok, CannotCreate, CannotWrite };
 
-// The bytes go to a file beside the target, which replaces it only once every write, the flush and the
-// close have succeeded: a failed save never costs the player the file he had.
-WriteResult WriteFileSafely(const AnsiString& path, const std::vector<uint8_t>& bytes) {
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The bytes go to a file beside the target, flushed to the disk, which replaces it only once every write, the
+// flush and the close have succeeded; the folder is flushed after the rename, so that the new name survives a
+// power cut too. A crash at any moment leaves the old file or the new one, whole: a failed save never costs
+// the player the file he had. `error` is the system's reason of a failure.
+WriteResult WriteFileSafely(const AnsiString& path, const std::vector<uint8_t>& bytes, int& error) {
+    error = 0;
     size_t slash = path.rfind('/');
+    AnsiString folder = ".";
     if (slash != AnsiString::npos && slash > 0) {
-        AnsiString folder = path.substr(0, slash);
+        folder = path.substr(0, slash);
         struct stat st;
         if (stat(folder.c_str(), &st) != 0) mkdir(folder.c_str(), 0777);
     }
     AnsiString temp = path + ".tmp";
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (file == nullptr) return WriteResult::CannotCreate;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = errno;
+        return WriteResult::CannotCreate;
+    }
+    bool ok = WriteAll(fd, bytes);
+    ok = ok && ::fsync(fd) == 0;
+    if (!ok) error = errno;
+    if (::close(fd) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        error = errno;
+        ok = false;
+    }
     if (!ok) {
         std::remove(temp.c_str());
         return WriteResult::CannotWrite;
     }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        // The file is in place whatever this gives: a file system that cannot flush a folder keeps it anyway.
+        ::fsync(dir);
+        ::close(dir);
+    }
     return WriteResult::Ok;
+}
+
+WriteResult WriteFileSafely(const AnsiString& path, const std::vector<uint8_t>& bytes) {
+    int error = 0;
+    return WriteFileSafely(path, bytes, error);
 }
 
 // Tags compare without regard to ASCII letter case; the tag is plain ASCII.
@@ -538,30 +576,21 @@ bool ReplaceWorld(GReadStream& s) {
 
 } // namespace
 
-GLoadResult ReadGame(const uint8_t* data, size_t size, const AnsiString& path, bool keepGameInPlay) {
+GLoadResult ReadGame(const uint8_t* data, size_t size, const AnsiString& path) {
     GReadStream s(data, size);
     if (!ReadTag(s, GameFileTag)) {
         FileMessage(path + " is not a valid game file, or saved with an older version of Kestrane.");
         return GLoadResult::RefusedWorldIntact;
     }
-    // Damage past the tag is found only once the world is gone: the game in play goes aside first, as the
-    // bytes its save writes, which the loader always takes back. It is back before the message shows.
-    GWriteStream kept;
-    if (keepGameInPlay) WriteGame(kept);
     if (ReplaceWorld(s)) return GLoadResult::Loaded;
-    GLoadResult result = GLoadResult::RefusedWorldFreed;
-    if (keepGameInPlay) {
-        GReadStream back(kept.Bytes().data(), kept.Bytes().size());
-        if (ReadTag(back, GameFileTag) && ReplaceWorld(back)) result = GLoadResult::RefusedGameKept;
-    }
     FileMessage("Cannot read from " + path + ".");
-    return result;
+    return GLoadResult::RefusedWorldFreed;
 }
 
-GLoadResult LoadGame(const AnsiString& path, bool keepGameInPlay) {
+GLoadResult LoadGame(const AnsiString& path) {
     std::vector<uint8_t> bytes;
     switch (ReadWholeFile(path, bytes)) {
-    case ReadResult::Ok: return ReadGame(bytes.data(), bytes.size(), path, keepGameInPlay);
+    case ReadResult::Ok: return ReadGame(bytes.data(), bytes.size(), path);
     case ReadResult::Missing: FileMessage(path + " does not exist."); return GLoadResult::RefusedWorldIntact;
     case ReadResult::CannotOpen:
         FileMessage("Cannot open " + path + " for reading.");
@@ -570,6 +599,13 @@ GLoadResult LoadGame(const AnsiString& path, bool keepGameInPlay) {
     }
     FileMessage("Cannot read from " + path + ".");
     return GLoadResult::RefusedWorldIntact;
+}
+
+AnsiString WriteAutosave(const std::vector<uint8_t>& bytes) {
+    const AnsiString path = GetAutosaveFileName();
+    int error = 0;
+    if (WriteFileSafely(path, bytes, error) == WriteResult::Ok) return AnsiString();
+    return "Cannot write game data to " + path + ": " + std::strerror(error) + ".";
 }
 
 void ClearWorld() {

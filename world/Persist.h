@@ -297,15 +297,15 @@ inline constexpr char GameFileTag[] = "kestrane61";
 inline constexpr char GameFileExt[] = "sav";
 
 // What became of a load: the old world is still whole when the file was refused before it was freed
-// (missing, unreadable, another tag); past that a refusal leaves the world empty, and it must not be saved,
-// unless the game in play was kept: then it is back as its save reads back, and may be saved again.
-enum class GLoadResult { Loaded, RefusedWorldIntact, RefusedWorldFreed, RefusedGameKept };
+// (missing, unreadable, another tag); past that a refusal leaves the world empty, and it must not be saved.
+enum class GLoadResult { Loaded, RefusedWorldIntact, RefusedWorldFreed };
 
 bool SaveGame(const AnsiString& path);
-// keepGameInPlay: the world in memory is a game being played, which a damaged file must not cost. Its save is
-// kept in memory before the world is freed and read back when the file is refused after that, before the
-// message shows. A world that is no game (nothing loaded or generated yet) cannot be kept so.
-GLoadResult LoadGame(const AnsiString& path, bool keepGameInPlay = false);
+GLoadResult LoadGame(const AnsiString& path);
+// The game file's bytes written over the autosave as the save writes a file, durably (flushed to the disk, the
+// old file replaced only by a whole new one); empty when written, else the message that says which file and
+// the system's reason.
+AnsiString WriteAutosave(const std::vector<uint8_t>& bytes);
 // Empties the world lists and the city table without freeing anything; Enemies are left alone.
 void ClearWorld();
 // Deletes every object of the saved lists; Cities and Enemies are left alone.
@@ -321,7 +321,7 @@ bool SetAutosaveAside(const AnsiString& path);
 
 // The game file over bytes: the writer of SaveGame, and the loader of LoadGame after the file was read.
 void WriteGame(GWriteStream& s);
-GLoadResult ReadGame(const uint8_t* data, size_t size, const AnsiString& path, bool keepGameInPlay = false);
+GLoadResult ReadGame(const uint8_t* data, size_t size, const AnsiString& path);
 
 class GGameObject;
 void WriteItems(GWriteStream& s, const GGameObject& object);

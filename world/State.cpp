@@ -13,15 +13,7 @@ bool CheatUsed = false;
 uint32_t CrimeCounts[CrimeKindCount] = {};
 
 bool QuitRequested = false;
-bool NoAutosave = false;
 bool ActionScreenOpen = false;
-bool KeepAutosave = false;
-
-void QuitKeepingLastAutosave() {
-    NoAutosave = true;
-    QuitRequested = true;
-    KeepAutosave = true;
-}
 
 int GetCrewSizeLimit() {
     if (!AdvancedMode) return 2;

@@ -19,14 +19,8 @@ const int CrimeKindCount = 12; // entry 0 is never counted
 extern uint32_t CrimeCounts[CrimeKindCount];
 
 // ---- Run flags ----
-extern bool QuitRequested; // end the program after the current modal step
-extern bool NoAutosave;    // closing must not write the autosave
+extern bool QuitRequested; // the game ended or was abandoned: the program ends after the current modal step
 extern bool ActionScreenOpen;
-extern bool KeepAutosave; // a quit that must leave the autosave on disk as it is (a session ended mid-action)
-
-// The session ends in the middle of what cannot be saved halfway (an action, a trial, a collector's visit): the
-// program ends after the current modal step and the last autosave stays on disk as it was.
-void QuitKeepingLastAutosave();
 
 // ---- Rules of the state ----
 // How many members the crew may have: 2 in the simplified mode, else 1 to 6 by Respect.

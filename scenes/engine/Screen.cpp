@@ -243,7 +243,6 @@ bool ScreenCloseQuery(GActionState& s) {
     if (s.View->ShowMsgBox("如果现在离开，当前的进度无法保存。是否确定退出游戏？", GameCaption,
                            MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
-    NoAutosave = true;
     QuitRequested = true;
     return true;
 }

@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         AppFolder = GetExeFolder();
-        QuitRequested = NoAutosave = false;
+        QuitRequested = false;
         CurrentCity = 1;
         Cities[0] = GCityInfo{};
         Cities[0].PoliceReadiness = 35;
@@ -60,7 +60,7 @@ protected:
     }
     void TearDown() override {
         delete form;
-        QuitRequested = NoAutosave = false;
+        QuitRequested = false;
         WorldTest::TearDown();
     }
     // The screen shown and painted as the loop paints it: a capture after later changes then holds the loop's
@@ -225,9 +225,8 @@ TEST_F(HijackTest, EscAsksBeforeTheEndAndClosesAtOnceAfterIt) {
     EXPECT_EQ(escapes, 2) << "No kept the screen open";
     EXPECT_EQ(boxes, 2);
     EXPECT_TRUE(QuitRequested);
-    EXPECT_TRUE(NoAutosave);
 
-    QuitRequested = NoAutosave = false;
+    QuitRequested = false;
     boxes = 0, escapes = 1;
     form->State.Finished = 1;
     form->ShowModal();

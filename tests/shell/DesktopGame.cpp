@@ -102,6 +102,36 @@ TSshForwardedDisplay::~TSshForwardedDisplay() {
     if (!lock.empty()) unlink(lock.c_str());
 }
 
+TWindowManager::TWindowManager(const std::string& display) {
+    const std::string on = "DISPLAY=" + display;
+    std::vector<char*> envp;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("DISPLAY=", 0) != 0) env.push_back(*e);
+    env.push_back(on);
+    for (std::string& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    const char* argv[] = {"openbox", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid, "openbox", &actions, nullptr, const_cast<char**>(argv), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    // Running once it has said so on the display's root window.
+    for (int tries = 0; pid > 0 && tries < 100; ++tries) {
+        if (WindowManagerRunning(display)) break;
+        SleepMs(100);
+    }
+}
+
+TWindowManager::~TWindowManager() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
 void TVirtualDisplay::BeginStop() {
     if (pid > 0) kill(pid, SIGTERM);
 }
@@ -152,16 +182,16 @@ pid_t TGameRun::Spawn(const std::string& errorFile) const {
     for (char** e = environ; *e; ++e) {
         std::string v = *e;
         for (const char* drop : {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_CONFIG_HOME=", "KESTRANE_HEADLESS=",
-                                 "SDL_AUDIODRIVER=", "XAUTHORITY=", "LSAN_OPTIONS="})
+                                 "SDL_AUDIODRIVER=", "XAUTHORITY=", "LSAN_OPTIONS=", "KESTRANE_SCALE=", "GDK_SCALE="})
             if (v.rfind(drop, 0) == 0) v.clear();
         for (const std::string& own : Environment)
             if (v.rfind(own.substr(0, own.find('=') + 1), 0) == 0) v.clear();
         if (!v.empty()) env.push_back(v);
     }
-    env.insert(env.end(), Environment.begin(), Environment.end());
     env.push_back("DISPLAY=" + display);
     env.push_back("XDG_CONFIG_HOME=" + Settings.Path);
     if (silentSound) env.push_back("SDL_AUDIODRIVER=dummy");
+    for (const std::string& more : Environment) env.push_back(more);
 #ifdef KESTRANE_SDL_LEAKS
     env.push_back(std::string("LSAN_OPTIONS=suppressions=") + KESTRANE_SDL_LEAKS);
 #endif
@@ -233,6 +263,7 @@ bool TGameRun::PlaceOf(unsigned long id, TWindowPlace& place) const {
 }
 
 bool TGameRun::WaitForWindow(int w, int h, TWindowPlace& place, int timeoutMs) const {
+    w *= Scale, h *= Scale;
     for (int waited = 0; waited < timeoutMs && pid > 0; waited += 100) {
         std::istringstream ids(Xdo("search --all --onlyvisible --pid " + std::to_string(pid) + " ''"));
         for (unsigned long id; ids >> id;) {
@@ -250,6 +281,7 @@ bool TGameRun::WaitForWindow(int w, int h, TWindowPlace& place, int timeoutMs) c
 }
 
 bool TGameRun::WaitForNoWindow(int w, int h, int timeoutMs) const {
+    w *= Scale, h *= Scale;
     for (int waited = 0; waited < timeoutMs && pid > 0; waited += 100) {
         bool found = false;
         std::istringstream ids(Xdo("search --all --onlyvisible --pid " + std::to_string(pid) + " ''"));
@@ -289,8 +321,8 @@ bool TGameRun::SavePng(const std::string& path, int x, int y, int w, int h) cons
 bool TGameRun::StartNewGame(TWindowPlace& main) {
     TWindowPlace welcome, newGame;
     if (!WaitForWindow(405, 239, welcome)) return false;
-    Click(welcome.x + 228 + 50, welcome.y + 61 + 13); // New
+    Click(welcome.x + (228 + 50) * Scale, welcome.y + (61 + 13) * Scale); // New
     if (!WaitForWindow(323, 513, newGame)) return false;
-    Click(newGame.x + 64 + 50, newGame.y + 482 + 13); // Start
+    Click(newGame.x + (64 + 50) * Scale, newGame.y + (482 + 13) * Scale); // Start
     return WaitForWindow(682, 555, main);
 }

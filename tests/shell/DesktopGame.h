@@ -16,6 +16,19 @@ std::vector<unsigned> GrabScreen(const std::string& display, int x, int y, int w
 // Destroys a window as any other client of the display may; false when the display cannot be opened.
 bool DestroyWindowOnDisplay(const std::string& display, unsigned long window);
 
+// Whether a window manager has said on the display's root window that it runs.
+bool WindowManagerRunning(const std::string& display);
+
+// One step of pointer input sent through XTEST: a move to a screen point, a press or a release of a button.
+struct TFakeInput {
+    enum Kind { Move, Press, Release } kind = Move;
+    int x = 0, y = 0;
+    int button = 1;
+};
+// Sends the steps to the display in one flush, as input arrives bunched over a remote link or from a quick tap on
+// a touch pad; false when the display cannot be opened or has no XTEST.
+bool SendInOneFlush(const std::string& display, const std::vector<TFakeInput>& steps);
+
 // True when the program can be found on the PATH.
 bool HaveProgram(const char* name);
 
@@ -58,6 +71,20 @@ private:
     std::string socket, lock;
 };
 
+// A window manager (openbox) on a display for as long as it lives, as a desktop has one.
+class TWindowManager {
+public:
+    explicit TWindowManager(const std::string& display);
+    ~TWindowManager();
+    TWindowManager(const TWindowManager&) = delete;
+    TWindowManager& operator=(const TWindowManager&) = delete;
+
+    bool Running() const { return pid > 0; }
+
+private:
+    pid_t pid = -1;
+};
+
 struct TWindowPlace {
     unsigned long id = 0;
     int x = 0, y = 0, w = 0, h = 0;
@@ -93,7 +120,7 @@ public:
 
     // xdotool on the game's display; returns what it printed.
     std::string Xdo(const std::string& arguments) const;
-    // The shown window of the game of that size; false when none came in time.
+    // The shown window of the game of that size (in the game's pixels); false when none came in time.
     bool WaitForWindow(int w, int h, TWindowPlace& place, int timeoutMs = 60000) const;
     // Waits until the game shows no window of that size; false when one was still there in time.
     bool WaitForNoWindow(int w, int h, int timeoutMs = 60000) const;
@@ -110,8 +137,12 @@ public:
     bool StartNewGame(TWindowPlace& main);
 
     TempFolder Program, Work, Settings;
-    // Variables ("NAME=value") the game is started with, in place of the test's own of those names.
+    // More of the game's environment ("NAME=value"), in place of the test's own of those names; a scale of the
+    // desktop's own never reaches the game.
     std::vector<std::string> Environment;
+    // The scale the game is expected to show its windows at: WaitForWindow and StartNewGame count in the game's
+    // own pixels times it.
+    int Scale = 1;
 
 private:
     std::string executable;

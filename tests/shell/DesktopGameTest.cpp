@@ -1,9 +1,9 @@
 // The built game on a real X display of the test's own, started from another folder as a player starts it:
 // its pictures, the caption drag under a real pointer, a button held past the hint's pause, a window another
 // client destroys, the keyboard after a box closes without a window manager, the end of a session (a hang-up, a
-// quit request over an open box, the end of the X server, also over a system box; a failed autosave), a second
-// copy started from the same folder, a display reached through ssh, a missing display, and a new game under a
-// seed given from outside. Skipped, with a
+// quit request over an open box, the end of the X server, also over a system box), an autosave that cannot be
+// written, a second copy started from the same folder or from a fresh one, a display reached through ssh, a
+// missing display, and a new game under a seed given from outside. Skipped, with a
 // message, where Xvfb or xdotool is missing. KESTRANE_GAME names another executable to run instead of the one
 // built beside.
 #include <csignal>
@@ -198,7 +198,7 @@ TEST_F(DesktopGameTest, StartedFromAnotherFolderTheContactsBookHasItsPicturesAnd
     EXPECT_LT(WhiteShare(game.Grab(book.x + 536, book.y + 386, 100, 24)), 0.2) << "the close button";
     EXPECT_LT(WhiteShare(game.Grab(book.x, book.y + 1, book.w, 20)), 0.2) << "the caption strip";
 
-    // One quit request over the open book closes it, and then the main window, which saves.
+    // One quit request over the open book ends the game, whose autosave is its last step.
     kill(game.Pid(), SIGTERM);
     ExpectCleanEnd();
     ExpectAutosaveLoads();
@@ -241,7 +241,7 @@ TEST_F(DesktopGameTest, ACaptionDragInManySmallPointerStepsMovesTheWindowByTheir
     ExpectCleanEnd();
 }
 
-TEST_F(DesktopGameTest, AHangUpEndsTheGameThroughItsCloseWithAnAutosaveThatLoads) {
+TEST_F(DesktopGameTest, AHangUpEndsTheGameAtOnceWithAnAutosaveThatLoads) {
     TWindowPlace main;
     ASSERT_TRUE(game.StartNewGame(main)) << game.StandardError();
     kill(game.Pid(), SIGHUP);
@@ -304,7 +304,7 @@ TEST_F(DesktopGameTest, WithoutAWindowManagerTheKeysReachTheMainWindowAgainAfter
     ExpectCleanEnd();
 }
 
-TEST_F(DesktopGameTest, TheEndOfTheXServerOverASystemBoxStillWritesTheAutosave) {
+TEST_F(DesktopGameTest, TheEndOfTheXServerOverASystemBoxEndsTheGameWithAnAutosaveThatLoads) {
     TWindowPlace main, box;
     ASSERT_TRUE(game.StartNewGame(main)) << game.StandardError();
     game.Xdo("key F7");
@@ -324,19 +324,97 @@ TEST_F(DesktopGameTest, TheEndOfTheXServerOverASystemBoxStillWritesTheAutosave) 
     ExpectAutosaveLoads();
 }
 
-TEST_F(DesktopGameTest, AnAutosaveThatFailsAtTheEndSaysWhyAndKeepsTheOldOne) {
+// A Save folder that stops taking files in the middle of play (made read-only, and its temporary file's place
+// taken by a folder, which stops root too): the game tells it once in its own box and plays on, the older
+// autosave left; once the folder takes files again, the next step writes it.
+TEST_F(DesktopGameTest, AnAutosaveThatCannotBeWrittenIsToldOnceAndTheNextStepAfterwardsWritesIt) {
     TWindowPlace main;
     ASSERT_TRUE(game.StartNewGame(main)) << game.StandardError();
-    // The Save folder cannot take the new autosave (its temporary file's place is taken by a folder, which
-    // stops root too); an older autosave is there.
-    const std::vector<uint8_t> old(64, 'o');
-    WriteFileBytes(game.Autosave(), old);
+    const std::string save = game.Program.Path + "Save";
+    for (int waited = 0; waited < 30000 && !std::filesystem::exists(game.Autosave()); waited += 100) usleep(100000);
+    const std::vector<uint8_t> before = ReadFileBytes(game.Autosave());
+    ASSERT_FALSE(before.empty()) << "the new game's start wrote no autosave";
     std::filesystem::create_directory(game.Autosave() + ".tmp");
+    std::filesystem::permissions(save,
+                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    auto rest = [&] {
+        game.Xdo("mousemove " + std::to_string(main.x + 300) + " " + std::to_string(main.y + 520) + " sleep 0.2");
+        game.Click(main.x + 534 + 17, main.y + 438 + 13);
+    };
+    auto otherWindow = [&](int timeoutMs) {
+        for (int waited = 0; waited < timeoutMs; waited += 100) {
+            std::istringstream ids(game.Xdo("search --all --onlyvisible --pid " + std::to_string(game.Pid()) + " ''"));
+            for (unsigned long id; ids >> id;)
+                if (id != main.id) return id;
+            usleep(100 * 1000);
+        }
+        return 0ul;
+    };
+    rest();
+    const unsigned long box = otherWindow(20000);
+    ASSERT_NE(box, 0u) << "the failure was not told\n" << game.StandardError();
+    usleep(300 * 1000);
+    ::mkdir("../screenshots", 0777);
+    EXPECT_TRUE(game.SavePng("../screenshots/autosave-failed.png", 0, 0, 1024, 768));
+    TWindowPlace boxPlace;
+    ASSERT_TRUE(game.PlaceOf(box, boxPlace));
+    game.Click(boxPlace.x + boxPlace.w - 55, boxPlace.y + boxPlace.h - 16); // its OK
+    for (int waited = 0; waited < 10000 && otherWindow(100) != 0; waited += 100) usleep(100 * 1000);
+    ASSERT_EQ(otherWindow(100), 0u) << "the box did not close";
+    rest();
+    EXPECT_EQ(otherWindow(3000), 0u) << "told twice";
+    EXPECT_FALSE(game.Ended()) << "play goes on";
+    EXPECT_EQ(ReadFileBytes(game.Autosave()), before) << "the older autosave stays";
+
+    std::filesystem::permissions(save, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    std::filesystem::remove(game.Autosave() + ".tmp");
+    rest();
+    bool written = false;
+    for (int waited = 0; waited < 30000 && !written; waited += 100) {
+        written = ReadFileBytes(game.Autosave()) != before;
+        if (!written) usleep(100 * 1000);
+    }
+    EXPECT_TRUE(written) << "the next step after the folder took files again wrote no autosave";
     kill(game.Pid(), SIGTERM);
     ExpectCleanEnd();
-    EXPECT_EQ(ReadFileBytes(game.Autosave()), old);
-    const std::string err = game.StandardError();
-    EXPECT_NE(err.find("autosave.sav"), std::string::npos) << "the standard error names the file\n" << err;
+    ExpectAutosaveLoads();
+    EXPECT_GE(GameDay, 4) << "three rests played";
+}
+
+// A copy of the game fresh from its package has no Save folder: the first start makes it before it takes the
+// folder's lock, so a second copy started beside it ends as a second copy does, and the first plays on.
+TEST_F(DesktopGameTest, OnAFreshFolderASecondCopyEndsAsASecondCopyAndTheFirstPlaysOn) {
+    kill(game.Pid(), SIGKILL);
+    game.WaitForExit(60000);
+    std::filesystem::remove_all(game.Program.Path + "Save");
+    ASSERT_TRUE(game.Start(display.Name));
+    TWindowPlace welcome;
+    ASSERT_TRUE(game.WaitForWindow(405, 239, welcome)) << game.StandardError();
+    TempFolder second;
+    const pid_t copy = game.StartAnotherCopy(second.Path + "stderr.txt");
+    ASSERT_GT(copy, 0);
+    const unsigned long box = WindowOfProcess(game, copy, 60000);
+    ASSERT_NE(box, 0u) << "the second copy showed no box\n" << ReadFileText(second.Path + "stderr.txt");
+    std::string title = game.Xdo("getwindowname " + std::to_string(box));
+    if (!title.empty() && title.back() == '\n') title.pop_back();
+    EXPECT_EQ(title, GbkToUtf8(GameCaption));
+    game.Xdo("key --window " + std::to_string(box) + " Return");
+    int status = 0;
+    ASSERT_TRUE(WaitForProcess(copy, status, 60000)) << "the second copy did not end once its box was answered";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), SecondCopyStatus) << ReadFileText(second.Path + "stderr.txt");
+    EXPECT_FALSE(game.Ended()) << "the first copy plays on";
+    TWindowPlace main;
+    game.Click(welcome.x + 228 + 50, welcome.y + 61 + 13); // New
+    TWindowPlace newGame;
+    ASSERT_TRUE(game.WaitForWindow(323, 513, newGame)) << game.StandardError();
+    game.Click(newGame.x + 64 + 50, newGame.y + 482 + 13);
+    ASSERT_TRUE(game.WaitForWindow(682, 555, main)) << game.StandardError();
+    kill(game.Pid(), SIGTERM);
+    ExpectCleanEnd();
+    ExpectAutosaveLoads();
 }
 
 // Over ssh the X server refuses the game the shared memory SDL hands it its window pictures in, and SDL takes
@@ -365,6 +443,21 @@ TEST(DesktopGame, OnADisplayReachedThroughSshTheWindowsShowTheirPictures) {
     double share = 1;
     for (int tries = 0; tries < 300 && (share = blackShare()) > 0.2; ++tries) usleep(100 * 1000);
     EXPECT_LT(share, 0.2) << "the main window stayed black\n" << game.StandardError();
+    // What a box covered shows again once it closes, though only what changes goes over the connection.
+    usleep(500 * 1000);
+    const std::vector<unsigned> before = GrabScreen(display.Name, main.x, main.y, main.w, main.h);
+    TWindowPlace box;
+    game.Xdo("key F7");
+    ASSERT_TRUE(game.WaitForWindow(440, 330, box)) << "the save box\n" << game.StandardError();
+    ASSERT_TRUE(WaitUntilCovered(game, before, main, box)) << "the save box never painted itself";
+    game.Xdo("key Escape");
+    ASSERT_TRUE(game.WaitForNoWindow(440, 330)) << "Esc closes the save box";
+    bool again = false;
+    for (int tries = 0; tries < 300 && !again; ++tries) {
+        again = GrabScreen(display.Name, main.x, main.y, main.w, main.h) == before;
+        if (!again) usleep(100 * 1000);
+    }
+    EXPECT_TRUE(again) << "the main window did not show again what the box covered";
     kill(game.Pid(), SIGTERM);
     ASSERT_TRUE(game.WaitForExit(60000)) << game.StandardError();
     EXPECT_TRUE(WIFEXITED(game.Status) && WEXITSTATUS(game.Status) == 0) << game.StandardError();
@@ -412,6 +505,9 @@ TEST(DesktopGame, UnderTheSameKestraneSeedANewGameIsTheSameWorld) {
 TEST_F(DesktopGameTest, ASecondCopyFromTheSameFolderSaysSoAndTouchesNoFileAndOneAfterAKillStartsAsUsual) {
     TWindowPlace main;
     ASSERT_TRUE(game.StartNewGame(main)) << game.StandardError();
+    // The new game's first step has written its autosave: from here on the first copy writes nothing unasked.
+    for (int waited = 0; waited < 30000 && !std::filesystem::exists(game.Autosave()); waited += 100) usleep(100000);
+    ASSERT_TRUE(std::filesystem::exists(game.Autosave())) << game.StandardError();
     // The folder holds what a played game leaves: a saved game and the settings the first copy wrote.
     WriteFileBytes(game.Program.Path + "Save/kept.sav", std::vector<uint8_t>(300, 's'));
     ASSERT_TRUE(FileExists(game.Settings.Path + "QuarnoGames/Kestrane/6.0.conf"));

@@ -1,10 +1,11 @@
 // A logout as a desktop makes it: the game is asked to end (SIGTERM) and its X server ends at nearly the same
 // moment, in either order, with one of the game's windows up. Wherever the game meets the loss of the display,
 // between events or inside a call that hides or shows a window, it ends in time with status 0, its settings
-// written and its autosave as its close leaves it. Where a race meets the loss is luck of timing; the loss
-// inside a call is also made on purpose, by a stand-in preloaded into the game that shuts the connection down
-// as the close hides or shows a window, and every run says which way it went. The built game on a display of
-// the test's own; skipped, with a message, where Xvfb or xdotool is missing. KESTRANE_GAME names another
+// written and its autosave the game's last finished step. Where a race meets the loss is luck of timing; the
+// loss inside a call is also made on purpose, by a stand-in preloaded into the game that shuts the connection
+// down as the session's last input makes the game hide or show a window (its close hides none), and every run
+// says which way it went. The built game on a display
+// of the test's own; skipped, with a message, where Xvfb or xdotool is missing. KESTRANE_GAME names another
 // executable to run instead.
 #include <csignal>
 #include <cstdio>
@@ -40,8 +41,8 @@ std::string GameExecutable() {
 
 enum class TUp { Welcome, MainWindow, ActionScreen, ContactsBook, Box };
 
-// SIGTERM, then the X server's end; the other way round; or SIGTERM with the connection shut down by the
-// stand-in as the close hides or shows a window, and the X server's end after.
+// SIGTERM, then the X server's end; the other way round; or the connection shut down by the stand-in as an
+// input makes the game hide or show a window, then SIGTERM and the X server's end.
 enum class TEnd { SignalFirst, XFirst, LostInACall };
 
 struct TLogout {
@@ -147,8 +148,6 @@ protected:
         if (up == TUp::Welcome) return "";
         game.Click(welcome.x + 228 + 50, welcome.y + 117 + 13); // Continue
         if (!game.WaitForWindow(682, 555, main)) return "Continue showed no main window";
-        // Read by now: from here on the autosave the run leaves is the one its end writes.
-        if (up != TUp::ActionScreen) std::filesystem::remove(game.Autosave());
         switch (up) {
         case TUp::Welcome:
         case TUp::MainWindow: return "";
@@ -190,11 +189,34 @@ protected:
         return "no such window";
     }
 
+    // An input that makes the game hide or show a window over the one brought up: Continue on the welcome
+    // hides it and shows the main window, the book's button shows the book, Escape hides the book again. What
+    // could not be done, or empty.
+    std::string HideOrShow(TGameRun& game, TUp up) const {
+        TWindowPlace w;
+        switch (up) {
+        case TUp::Welcome:
+            if (!game.WaitForWindow(405, 239, w)) return "no welcome window";
+            game.Click(w.x + 228 + 50, w.y + 117 + 13);
+            return "";
+        case TUp::MainWindow:
+            if (!game.WaitForWindow(682, 555, w)) return "no main window";
+            game.Click(w.x + 537 + 13, w.y + 30 + 13);
+            return "";
+        case TUp::ContactsBook:
+            if (!game.WaitForWindow(640, 415, w)) return "no contacts book";
+            // Without a window manager the keyboard goes where the pointer is.
+            game.Xdo("mousemove " + std::to_string(w.x + w.w / 2) + " " + std::to_string(w.y + 10) + " key Escape");
+            return "";
+        default: return "no input here hides or shows a window";
+        }
+    }
+
     std::vector<uint8_t> firstAutosave;
     int pinX = 0, pinY = 0; // the car park's pin on the main window
 };
 
-TEST_P(DesktopLogout, EndsInTimeWithTheSettingsWrittenAndTheAutosaveAsTheCloseLeavesIt) {
+TEST_P(DesktopLogout, EndsInTimeWithTheSettingsWrittenAndTheAutosaveOfTheLastFinishedStep) {
     const TLogout logout = GetParam();
     // The loss made inside a call is met there every time: one run.
     const std::vector<int> runs = logout.end == TEnd::LostInACall
@@ -202,7 +224,7 @@ TEST_P(DesktopLogout, EndsInTimeWithTheSettingsWrittenAndTheAutosaveAsTheCloseLe
                                       : std::vector<int>(std::begin(ApartMs), std::end(ApartMs));
     std::map<std::string, int> paths;
     for (int apart : runs) {
-        SCOPED_TRACE(logout.end == TEnd::LostInACall ? "the connection shut down as the close hides a window"
+        SCOPED_TRACE(logout.end == TEnd::LostInACall ? "the connection shut down as an input hides or shows a window"
                                                      : "the two ends " + std::to_string(apart) + " ms apart");
         TVirtualDisplay display;
         ASSERT_TRUE(display.Running()) << "the virtual display did not start";
@@ -226,10 +248,15 @@ TEST_P(DesktopLogout, EndsInTimeWithTheSettingsWrittenAndTheAutosaveAsTheCloseLe
             kill(game.Pid(), SIGTERM);
             display.Stop();
             break;
-        case TEnd::LostInACall:
+        case TEnd::LostInACall: {
+            // The game's close hides no window: the last input of the session does, or shows one, and the
+            // display ends under it.
             WriteFileBytes(arm, {});
+            const std::string missing = HideOrShow(game, logout.up);
+            ASSERT_EQ(missing, "") << game.StandardError();
             kill(game.Pid(), SIGTERM);
             break;
+        }
         }
         // The game's own bound is a second; this one only tells an end from a game that never ends.
         ASSERT_TRUE(game.WaitForExit(30000)) << "the game did not end\n" << game.StandardError();
@@ -258,18 +285,9 @@ TEST_P(DesktopLogout, EndsInTimeWithTheSettingsWrittenAndTheAutosaveAsTheCloseLe
         settings << conf.rdbuf();
         EXPECT_NE(settings.str().find("FormLeft"), std::string::npos) << "the settings were not written\n" << err;
 
-        if (logout.up == TUp::Welcome || logout.up == TUp::ActionScreen) {
-            // No game chosen yet, or one in the middle of an action, which cannot be saved halfway: the last
-            // autosave stays as it was.
-            EXPECT_EQ(ReadFileBytes(game.Autosave()), firstAutosave) << err;
-        } else {
-            ASSERT_TRUE(std::filesystem::exists(game.Autosave())) << "no autosave\n" << err;
-            FreeWorld();
-            ClearWorld();
-            ASSERT_EQ(LoadGame(game.Autosave()), GLoadResult::Loaded) << err;
-            ASSERT_GE(PersonCount, 1);
-            EXPECT_TRUE(Persons[0]->Hero);
-        }
+        // The last finished step is the game as Continue brought it back, whose save is the file it came from:
+        // before any choice, in the middle of an action, with a book or a box open, the end writes nothing.
+        EXPECT_EQ(ReadFileBytes(game.Autosave()), firstAutosave) << err;
     }
     std::string tally;
     for (const auto& [path, count] : paths) tally += (tally.empty() ? "" : "; ") + path + ": " + std::to_string(count);
@@ -283,10 +301,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TLogout{TUp::Welcome, TEnd::LostInACall}, TLogout{TUp::MainWindow, TEnd::SignalFirst},
                       TLogout{TUp::MainWindow, TEnd::XFirst}, TLogout{TUp::MainWindow, TEnd::LostInACall},
                       TLogout{TUp::ActionScreen, TEnd::SignalFirst}, TLogout{TUp::ActionScreen, TEnd::XFirst},
-                      TLogout{TUp::ActionScreen, TEnd::LostInACall}, TLogout{TUp::ContactsBook, TEnd::SignalFirst},
-                      TLogout{TUp::ContactsBook, TEnd::XFirst}, TLogout{TUp::ContactsBook, TEnd::LostInACall},
-                      TLogout{TUp::Box, TEnd::SignalFirst}, TLogout{TUp::Box, TEnd::XFirst},
-                      TLogout{TUp::Box, TEnd::LostInACall}),
+                      TLogout{TUp::ContactsBook, TEnd::SignalFirst}, TLogout{TUp::ContactsBook, TEnd::XFirst},
+                      TLogout{TUp::ContactsBook, TEnd::LostInACall}, TLogout{TUp::Box, TEnd::SignalFirst},
+                      TLogout{TUp::Box, TEnd::XFirst}),
     CaseName);
 
 } // namespace

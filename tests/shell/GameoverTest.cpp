@@ -38,12 +38,12 @@ protected:
         hero->Hero = 1;
         hero->Profession = ProfessionGunman;
         Difficulty = 2, Cash = 1234567, GameDay = 87, GameId = 5, CheatUsed = false;
-        QuitRequested = NoAutosave = false;
+        QuitRequested = false;
     }
     void TearDown() override {
         AppFolder = savedFolder;
         Difficulty = savedDifficulty, Cash = savedCash, GameDay = savedDay, GameId = savedId, CheatUsed = savedCheat;
-        QuitRequested = NoAutosave = false;
+        QuitRequested = false;
         std::memset(HighScores, 0, sizeof(HighScores));
         GameOverShowHighScores = nullptr;
         WorldTest::TearDown();
@@ -57,7 +57,6 @@ TEST_F(GameOverTest, GoingOnShowsNothingAndLeavesTheFlags) {
     ShowGameOver(nullptr, false, 0);
     EXPECT_FALSE(shown);
     EXPECT_FALSE(QuitRequested);
-    EXPECT_FALSE(NoAutosave);
     EXPECT_FALSE(FileExists(GetScoresFileName()));
 }
 
@@ -77,7 +76,7 @@ TEST_F(GameOverTest, DialogEndsTheRunAndARetirementEntersTheHighScoresOnce) {
         SCOPED_TRACE(c.name);
         std::memset(HighScores, 0, sizeof(HighScores));
         std::filesystem::remove(GetScoresFileName());
-        QuitRequested = NoAutosave = false;
+        QuitRequested = false;
         hero->Arrests = c.arrests;
         TDriver driver;
         RecordingSoundManager sounds;
@@ -101,7 +100,6 @@ TEST_F(GameOverTest, DialogEndsTheRunAndARetirementEntersTheHighScoresOnce) {
         EXPECT_EQ(sounds.Played, c.sounds);
         EXPECT_EQ(highScorePages, c.retired ? 1 : 0);
         EXPECT_TRUE(QuitRequested);
-        EXPECT_TRUE(NoAutosave);
         int used = 0;
         for (const auto& table : HighScores)
             for (const GHighScore& h : table) used += h.Used;

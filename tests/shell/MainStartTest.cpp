@@ -1,6 +1,7 @@
 // Start-up and shutdown of the main window through the real forms: the welcome choices, the first game, the
 // autosave, the settings, the window's place, the screen warning and the one game of a folder.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -99,7 +100,7 @@ void WriteSmallGameOf5(const std::string& path) { WriteSmallGame(path, 5); }
 
 } // namespace
 
-TEST_F(MainWindowTest, NewGameShowsTheMainWindowAndClosingWritesAnAutosaveThatLoadsBackToTheSameBytes) {
+TEST_F(MainWindowTest, NewGameShowsTheMainWindowAndItsStartWritesAnAutosaveThatLoadsBackToTheSameBytes) {
     ASSERT_FALSE(FileExists(folder.Autosave()));
     AppFolder = "/nowhere/"; // every picture must come from the folder the window was given
     Start();
@@ -214,7 +215,7 @@ TEST_F(MainWindowTest, StartedFromAnotherFolderTheFramesAndTheContactsBookFindTh
         EXPECT_FALSE(b->Glyph()->Empty()) << b->Name;
 }
 
-TEST_F(MainWindowTest, AQuitRequestOverAnOpenBoxClosesItAndThenTheMainWindowWhichSaves) {
+TEST_F(MainWindowTest, AQuitRequestOverAnOpenBoxClosesItAndThenTheMainWindow) {
     Start();
     ASSERT_FALSE(Closed());
     int booksOpened = 0;
@@ -239,20 +240,6 @@ TEST_F(MainWindowTest, AQuitRequestOverAnOpenBoxClosesItAndThenTheMainWindowWhic
     EXPECT_EQ(LoadGame(folder.Autosave()), GLoadResult::Loaded);
     FreeWorld();
     ClearWorld();
-}
-
-TEST_F(MainWindowTest, AQuitRequestWhileTheWelcomeIsOpenKeepsTheLastGamesAutosave) {
-    WriteSmallGame(folder.Autosave(), 777);
-    std::vector<uint8_t> before = ReadFileBytes(folder.Autosave());
-    driver.OnModal = [this](TForm* f) {
-        if (dynamic_cast<TfrmWelcome*>(f) == nullptr) return Answer(f);
-        TBackendEvent quit;
-        quit.kind = TBackendEvent::Quit;
-        driver.Backend->Push(quit);
-    };
-    Start();
-    EXPECT_TRUE(Closed());
-    EXPECT_EQ(ReadFileBytes(folder.Autosave()), before) << "closing the welcome without a choice would delete it";
 }
 
 TEST_F(MainWindowTest, EveryWelcomeChoiceKeepsDeletesOrWritesTheAutosave) {
@@ -324,7 +311,7 @@ TEST_F(MainWindowTest, EveryWelcomeChoiceKeepsDeletesOrWritesTheAutosave) {
             EXPECT_EQ(cashInGame, 777);
         }
         EXPECT_EQ(ReadRegInteger("StartsCount"), c.game ? 1 : 0);
-        EXPECT_EQ(ReadRegInteger("FormLeft"), 57) << "the settings are written at every end";
+        EXPECT_EQ(ReadRegInteger("FormLeft"), 57) << "the settings are written from the start";
     }
 }
 
@@ -447,8 +434,9 @@ TEST_F(MainWindowTest, ADamagedAutosaveWhoseContinueFailsIsKeptAsideAndContinueI
 }
 
 // Whatever the menu's load meets, the game being played is not lost with it: the program ends (or, where the
-// file box already refuses the file, plays on), and the autosave written at its end holds that game byte for
-// byte as a save from the menu wrote it a moment before, so the next start's Continue brings it back.
+// file box already refuses the file, plays on), and the autosave of the last step before the load holds that
+// game byte for byte as a save from the menu wrote it a moment before, so the next start's Continue brings it
+// back.
 TEST_F(MainWindowTest, AFailedLoadFromTheMenuEndsTheProgramAndContinueBringsBackTheGameThatWasPlayed) {
     enum Pick { Picked, GoneWhenRead, TypedButMissing };
     struct Case {
@@ -615,106 +603,86 @@ TEST_F(MainWindowTest, AFolderAnotherCopyPlaysFromIsRefusedWithTheBoxUntilThatCo
     EXPECT_EQ(systemBoxes.size(), 1u);
 }
 
-// A display lost inside a call into its libraries ends the program where it is: what the close would still
-// write is written then, from the world as it stands; never a world half read, nor one in the middle of an
-// action; and a game that ended leaves no autosave, as its close would have deleted it.
-TEST_F(MainWindowTest, ADisplayLostInsideACallKeepsWhatTheCloseWouldStillWrite) {
-    enum Where { BetweenInputs, AfterTheClose, InTheWelcome, InAnAction, InALoadThatFreedTheWorld, AfterAGameOver };
-    const int32_t Unchanged = 777, Deleted = -1, InPlay = 4321;
-    struct Case {
-        const char* name;
-        Where where;
-        int32_t autosave; // the cash of the game kept, or Unchanged or Deleted
-    } cases[] = {
-        {"between two inputs: the game in play is written", BetweenInputs, InPlay},
-        {"once the close has written it: not again", AfterTheClose, InPlay},
-        {"in the welcome: the last game's autosave stays", InTheWelcome, Unchanged},
-        {"in an action: the last autosave stays", InAnAction, Unchanged},
-        {"in a load that freed the world: nothing is written", InALoadThatFreedTheWorld, Unchanged},
-        {"after a game over: its autosave goes", AfterAGameOver, Deleted},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        GameFolder own;
-        WriteSmallGame(own.Autosave(), 777);
-        const std::vector<uint8_t> before = ReadFileBytes(own.Autosave());
-        WriteCutAfterTag(own.Path + "Save/broken.sav");
-        TMainWindowSetup setup = Setup();
-        setup.ProgramFolder = own.Path;
-        Application->Terminated = false;
-        welcome = WelcomeAnswer::Continue;
+namespace {
 
-        // The loss, met once; the process would end after the keep, so what it left is read there.
-        bool lost = false, settingsKept = false, autosaveKept = false;
-        std::vector<uint8_t> kept;
-        auto lose = [&] {
-            if (lost) return;
-            lost = true;
-            Application->OnDisplayLostInCall();
-            settingsKept = ReadRegInteger("FormLeft") == 57;
-            autosaveKept = FileExists(own.Autosave());
-            kept = ReadFileBytes(own.Autosave());
-        };
-        driver.OnModal = [&](TForm* f) {
-            if (c.where == InTheWelcome && dynamic_cast<TfrmWelcome*>(f)) lose();
-            Answer(f);
-        };
-        main = new TfrmMain(Application, setup);
-        main->StartSession();
-        ShowAsTheLoopDoes();
-        ASSERT_FALSE(Closed());
-        Cash = 4321;
-        switch (c.where) {
-        case BetweenInputs: lose(); break;
-        case AfterTheClose:
-            main->Close();
-            Cash = 1;
-            lose();
-            break;
-        case InTheWelcome: break;
-        case InAnAction:
-            OnOtherModal = [&](TForm* f) {
-                auto* screen = dynamic_cast<TfrmHijack*>(f);
-                if (!screen) return false;
-                lose();
-                screen->State.Finished = 1;
-                driver.Advance(1000);
-                driver.Click(screen->btnOk);
-                return true;
-            };
-            main->PerformAction(ActPoliceCheck, FindGroup(Cities[CurrentCity - 1].CrewGroupId), false, nullptr);
-            OnOtherModal = nullptr;
-            break;
-        case InALoadThatFreedTheWorld:
-            driver.Backend->OnMessageBox = [&](const std::string&, const std::string&, unsigned) {
-                lose();
-                return IDOK;
-            };
-            fileToPick = own.Path + "Save/broken.sav";
-            driver.Key(VK_F6);
-            break;
-        case AfterAGameOver:
-            NoAutosave = true;
-            QuitRequested = true;
-            lose();
-            break;
-        }
-        delete main;
-        main = nullptr;
-        ASSERT_TRUE(lost);
-        EXPECT_TRUE(settingsKept);
-        if (c.autosave == Deleted) {
-            EXPECT_FALSE(autosaveKept);
-        } else if (c.autosave == Unchanged) {
-            EXPECT_EQ(kept, before);
-        } else {
-            WriteFileBytes(own.Path + "Save/kept.sav", kept);
-            EXPECT_EQ(CashInGame(own.Path + "Save/kept.sav"), c.autosave);
-        }
-        driver.OnModal = [this](TForm* f) { Answer(f); };
-        driver.Backend->OnMessageBox = [this](const std::string& text, const std::string&, unsigned) {
-            systemBoxes.push_back(text);
-            return IDOK;
-        };
-    }
+struct GameOnDisk {
+    int32_t day = -1, cash = -1;
+};
+
+// The day and the cash of a saved game, read from its state after the tag, without touching the world in play.
+GameOnDisk ReadGameOnDisk(const std::string& path) {
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    GameOnDisk g;
+    auto at = [&](size_t offset) {
+        int32_t v = 0;
+        std::memcpy(&v, bytes.data() + offset, sizeof(v));
+        return v;
+    };
+    const size_t cash = 14 + 4 + 4 + 1 + 4 + 4, day = cash + 8;
+    if (bytes.size() >= day + 4) g = {at(day), at(cash)};
+    return g;
+}
+
+} // namespace
+
+// The autosave is the game as of its last finished step: written once the main window is back in its own loop
+// after a step that changed the world, not after one that changed nothing, never while the step still runs
+// (a dialog it opened is up), and a write that fails is told once, the older file left, until a write
+// succeeded again.
+TEST_F(MainWindowTest, EachFinishedStepThatChangedTheWorldIsTheAutosaveAndAFailedWriteIsToldOnce) {
+    Start();
+    ASSERT_FALSE(Closed());
+    const std::string autosave = folder.Autosave();
+    auto onDisk = [&] { return ReadGameOnDisk(autosave); };
+    GameOnDisk g = onDisk();
+    EXPECT_EQ(g.day, 1) << "the new game's start is a step";
+    EXPECT_EQ(g.cash, Cash);
+    const int afterStart = main->AutosaveWrites();
+
+    driver.Click(main->frameGroup1, 16, 16);
+    EXPECT_EQ(main->AutosaveWrites(), afterStart) << "a selection changes nothing in the world";
+
+    driver.Click(main->btnWait);
+    g = onDisk();
+    EXPECT_EQ(g.day, 2) << "a rest";
+    EXPECT_EQ(main->AutosaveWrites(), afterStart + 1);
+
+    // A dialog a step opened: the world changed under it is written only once the step is over.
+    bool sheetSeen = false;
+    OnOtherModal = [&](TForm* f) {
+        if (f->Name != "frmEventsHistory") return false;
+        sheetSeen = true;
+        Cash = 12345;
+        main->UpdateStatus();
+        driver.Advance(1000);
+        EXPECT_NE(ReadGameOnDisk(autosave).cash, 12345) << "written in the middle of a step";
+        f->Close();
+        return true;
+    };
+    driver.Click(main->btnEventsHistory);
+    OnOtherModal = nullptr;
+    EXPECT_TRUE(sheetSeen);
+    EXPECT_EQ(onDisk().cash, 12345);
+
+    // The Save folder takes no file (the temporary file's place is taken, which stops root too).
+    const std::filesystem::path blocker = autosave + ".tmp";
+    std::filesystem::create_directory(blocker);
+    const std::vector<uint8_t> before = ReadFileBytes(autosave);
+    gameBoxes.clear();
+    driver.Click(main->btnWait);
+    ASSERT_EQ(gameBoxes.size(), 1u) << "the failure is told";
+    EXPECT_NE(gameBoxes[0].find(autosave), std::string::npos) << gameBoxes[0];
+    EXPECT_NE(gameBoxes[0].find("Is a directory"), std::string::npos) << "the system's reason: " << gameBoxes[0];
+    driver.Click(main->btnWait);
+    EXPECT_EQ(gameBoxes.size(), 1u) << "told once";
+    EXPECT_EQ(ReadFileBytes(autosave), before) << "the older autosave stays";
+    EXPECT_FALSE(Closed()) << "play goes on";
+
+    std::filesystem::remove(blocker);
+    driver.Click(main->btnWait);
+    EXPECT_EQ(onDisk().day, GameDay) << "written again once the folder takes it";
+    std::filesystem::create_directory(blocker);
+    driver.Click(main->btnWait);
+    EXPECT_EQ(gameBoxes.size(), 2u) << "a newer failure after a success is told again";
+    std::filesystem::remove(blocker);
 }

@@ -611,15 +611,17 @@ TEST_F(TradesOnScreen, AMemberWhoQuitsAfterAPurchaseTakesTheBoughtItemFromEveryF
 // An action runs in the main window's place: the screen stands where the window stood while the window hides,
 // the hero caught in it is tried in the arrest dialog over the screen, and the window comes back where the
 // screen was moved to.
-TEST_F(TradesOnScreen, ASessionEndDuringAnActionEndsTheProgramAndLeavesTheLastAutosaveAsItWas) {
-    // The desktop ends the session while the action screen is open: nobody is there to answer the screen's
-    // "leave without saving?" question. An action cannot be saved halfway, and the game is not thrown away
-    // either: the autosave from before stays, as a crash would leave it.
+TEST_F(TradesOnScreen, ASessionEndDuringAnActionFindsTheAutosaveOfTheStepBefore) {
+    // The desktop ends the session while the action screen is open. The game ends there at once (its own
+    // request ends the process); what it leaves is the autosave of the step before the action, which the
+    // action did not touch.
     {
         std::ofstream f(folder.Autosave(), std::ios::binary);
         f << "the last autosave";
     }
     const std::vector<uint8_t> before = ReadFileBytes(folder.Autosave());
+    std::vector<uint8_t> atTheQuit;
+    Application->OnQuitRequest = [&] { atTheQuit = ReadFileBytes(folder.Autosave()); };
     int screens = 0;
     auto answer = OnOtherModal;
     OnOtherModal = [&](TForm* f) {
@@ -633,15 +635,22 @@ TEST_F(TradesOnScreen, ASessionEndDuringAnActionEndsTheProgramAndLeavesTheLastAu
     };
     main->PerformAction(ActPoliceCheck, city->crew, false, nullptr);
     driver.Pump();
+    Application->OnQuitRequest = nullptr;
     OnOtherModal = answer;
     EXPECT_EQ(screens, 1);
-    EXPECT_TRUE(Closed()) << "one request ends the program";
-    EXPECT_TRUE(gameBoxes.empty()) << "no question is left for nobody to answer";
-    EXPECT_EQ(ReadFileBytes(folder.Autosave()), before);
+    EXPECT_EQ(atTheQuit, before);
 }
 
 TEST_F(TradesOnScreen, AnActionTakesTheMainWindowsPlaceAndTheCaughtHeroIsTriedOverTheScreen) {
     main->SetBounds(80, 60, main->Width, main->Height);
+    // The step before the action, as its autosave: the trial over the screen is in the middle of the action,
+    // and the loop's step after it writes the game the action left.
+    {
+        std::ofstream f(folder.Autosave(), std::ios::binary);
+        f << "the step before";
+    }
+    const std::vector<uint8_t> stepBefore = ReadFileBytes(folder.Autosave());
+    std::vector<uint8_t> atTheTrial;
     TfrmHijack* screen = nullptr;
     TPoint screenAt = Point(-1, -1);
     bool mainShown = true;
@@ -666,6 +675,7 @@ TEST_F(TradesOnScreen, AnActionTakesTheMainWindowsPlaceAndTheCaughtHeroIsTriedOv
         }
         if (auto* p = dynamic_cast<TfrmPopup*>(f); p && p->mode == PopupModeArrest) {
             if (arrestOver != p->Owner()) ++arrestsTried;
+            atTheTrial = ReadFileBytes(folder.Autosave());
             arrestOver = dynamic_cast<TForm*>(p->Owner());
             if (!p->btnOk->Visible)
                 driver.Advance(PopupTickInterval);
@@ -690,6 +700,11 @@ TEST_F(TradesOnScreen, AnActionTakesTheMainWindowsPlaceAndTheCaughtHeroIsTriedOv
     EXPECT_EQ(main->Left, 150);
     EXPECT_EQ(main->Top, 120);
     EXPECT_FALSE(Closed());
+    EXPECT_EQ(atTheTrial, stepBefore);
+    Application->Idle();
+    GWriteStream now;
+    WriteGame(now);
+    EXPECT_EQ(ReadFileBytes(folder.Autosave()), now.Bytes()) << "the loop's step after the action";
 }
 
 } // namespace

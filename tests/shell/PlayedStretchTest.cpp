@@ -91,7 +91,7 @@ TEST_F(PlayedStretch, ARestRunsOneAtATimeUnderTheHourglassAndEndsTheGameWhenAQui
     // A quit asked for on the way (the abandon question answered Yes) ends the program after the rest.
     ReceiveContactCallsHook = [&](int32_t days) {
         contactsBook(days);
-        QuitRequested = NoAutosave = true;
+        QuitRequested = true;
     };
     driver.Advance(1000);
     driver.Click(main->btnWait);

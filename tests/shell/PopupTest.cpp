@@ -21,7 +21,7 @@ protected:
 
     void SetUp() override {
         WorldTest::SetUp();
-        QuitRequested = NoAutosave = KeepAutosave = false;
+        QuitRequested = false;
         GGroup* home = MakeGroup(GroupMafiaBoss);
         lender = new GServPlace;
         lender->PlaceType = ServBoss;
@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override {
         Cash = savedCash;
-        QuitRequested = NoAutosave = KeepAutosave = false;
+        QuitRequested = false;
         WorldTest::TearDown();
     }
     // Answers the game's message boxes and records their texts.
@@ -206,57 +206,13 @@ TEST_F(PopupTest, ClosingWithoutOkAsksToAbandon) {
         if (answer == IDNO) {
             EXPECT_EQ(boxes.size(), 2u) << "each close asks, and No keeps the dialog";
             EXPECT_TRUE(popup.OkPressed);
-            EXPECT_FALSE(QuitRequested || NoAutosave);
+            EXPECT_FALSE(QuitRequested);
         } else {
             EXPECT_EQ(boxes.size(), 1u);
             EXPECT_FALSE(popup.OkPressed);
-            EXPECT_TRUE(QuitRequested && NoAutosave);
+            EXPECT_TRUE(QuitRequested);
         }
         EXPECT_EQ(boxes[0], "放弃当前的进度，退出游戏么？");
-    }
-}
-
-// The desktop asks the program to end (SIGTERM, a logout) while the arrest is shown, or while the question its
-// close asked is up. Nobody is there to answer: the question is asked no more, and the dialog closes for a game
-// that ends keeping its last autosave, as the action screen below it does.
-TEST_F(PopupTest, AQuitOverTheArrestOrItsQuestionClosesItAndEndsTheGameKeepingTheLastAutosave) {
-    struct Case {
-        const char* name;
-        bool overQuestion;
-    } cases[] = {{"over the arrest", false}, {"over the question of its close", true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QuitRequested = NoAutosave = KeepAutosave = false;
-        // A new back end for each case, as for each run of the program: the last case's quit is still pending.
-        auto fresh = std::make_unique<THeadlessBackend>();
-        fresh->OnWait = driver.Backend->OnWait;
-        driver.Backend = fresh.get();
-        Application->SetBackend(std::move(fresh));
-        TfrmPopup popup(nullptr);
-        popup.SetupArrest(Persons[0]);
-        int questions = 0, rounds = 0;
-        auto quit = [&] {
-            TBackendEvent e;
-            e.kind = TBackendEvent::Quit;
-            driver.Backend->Push(e);
-        };
-        driver.OnModal = [&](TForm* f) {
-            ++rounds;
-            if (dynamic_cast<TfrmMsgBox*>(f) != nullptr) {
-                if (++questions == 1) quit(); // left unanswered
-                return;
-            }
-            if (rounds > 1) return;
-            if (c.overQuestion)
-                f->Close();
-            else
-                quit();
-        };
-        popup.ShowModal();
-        EXPECT_EQ(questions, c.overQuestion ? 1 : 0);
-        EXPECT_FALSE(popup.Visible);
-        EXPECT_FALSE(popup.OkPressed);
-        EXPECT_TRUE(QuitRequested && NoAutosave && KeepAutosave);
     }
 }
 

@@ -1,7 +1,12 @@
-// Reads an X display's screen, and destroys a window as another client may, for the real-display tests; Xlib's
-// names stay in this file.
+// Reads an X display's screen, destroys a window as another client may, and sends pointer input through XTEST,
+// for the real-display tests; Xlib's names stay in this file.
+// Before Xlib's headers, whose macros (Status) would clash with its names.
+#include "DesktopGame.h"
+
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <string>
 #include <vector>
 
@@ -29,4 +34,38 @@ bool DestroyWindowOnDisplay(const std::string& display, unsigned long window) {
     XSync(d, False);
     XCloseDisplay(d);
     return true;
+}
+
+bool SendInOneFlush(const std::string& display, const std::vector<TFakeInput>& steps) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return false;
+    int event = 0, error = 0, major = 0, minor = 0;
+    const bool have = XTestQueryExtension(d, &event, &error, &major, &minor);
+    for (const TFakeInput& s : steps) {
+        if (!have) break;
+        if (s.kind == TFakeInput::Move)
+            XTestFakeMotionEvent(d, -1, s.x, s.y, CurrentTime);
+        else
+            XTestFakeButtonEvent(d, static_cast<unsigned>(s.button), s.kind == TFakeInput::Press, CurrentTime);
+    }
+    // Done once the server has answered: every step has reached it by then.
+    XSync(d, False);
+    XCloseDisplay(d);
+    return have;
+}
+
+bool WindowManagerRunning(const std::string& display) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return false;
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool said = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                         &after, &data) == Success &&
+                      count == 1;
+    if (data) XFree(data);
+    XCloseDisplay(d);
+    return said;
 }

@@ -49,7 +49,6 @@ private:
 // flags cleared, the program folder and the user data of the build.
 inline void RestoreGlobals() {
     QuitRequested = false;
-    NoAutosave = false;
     ActionScreenOpen = false;
     // The run's state as a program starts with it: a test that set a mode, cash or a city's own groups must not
     // hand them to the next, whose rest would spawn and keep by other rules.
@@ -118,9 +117,11 @@ protected:
         ShowAsTheLoopDoes();
     }
 
-    // The message loop shows the main window first, even when start-up has already closed it.
+    // The message loop shows the main window first, even when start-up has already closed it, and its first
+    // turn finishes the start's step.
     void ShowAsTheLoopDoes() {
         if (!main->Visible) main->Show();
+        Application->Idle();
     }
 
     // The main window with no game chosen (the welcome closed without a choice), not yet shown; a test puts

@@ -485,7 +485,6 @@ TEST_F(GameFile, RefusalsSayWhetherTheOldWorldWasFreed) {
             EXPECT_EQ(PersonCount + ContactCount + GroupCount + CarCount + EventCount, 0) << c.name;
             break;
         case GLoadResult::Loaded: EXPECT_EQ(Cash, 100000) << c.name; break;
-        case GLoadResult::RefusedGameKept: ADD_FAILURE() << c.name << ": no game was kept"; break;
         }
     }
 }
@@ -506,73 +505,6 @@ TEST_F(GameFile, EveryCutOfASmallSavedWorldIsRefusedCleanly) {
         }
     }
     EXPECT_EQ(ReadGame(bytes.data(), bytes.size(), "whole.sav"), GLoadResult::Loaded);
-}
-
-// A game in play that the loader keeps comes back from whatever refusal meets the file read over it, put back
-// as its save reads back: it saves again to the very bytes it saved to before the load, while the file's own
-// message shows. A world that is no game yet cannot be kept so, and its refusal frees it as any other.
-TEST_F(GameFile, AKeptGameInPlayComesBackFromEveryRefusalPastTheTagToTheBytesItSavedTo) {
-    auto damaged = [](const std::function<void()>& breakIt) {
-        MakeFullWorld();
-        breakIt();
-        return SaveAsItLies();
-    };
-    std::vector<uint8_t> whole = damaged([] {});
-    std::vector<uint8_t> pastCapacity = whole;
-    PutU32At(pastCapacity, HeaderSize, MaxEvents + 1);
-    struct Case {
-        const char* name;
-        std::vector<uint8_t> bytes;
-    };
-    const Case cases[] = {
-        {"a list past its capacity", pastCapacity},
-        {"a hideout group that does not exist", damaged([] { Cities[6].HideoutGroupId = 999; })},
-        {"goodwill that is not a number", damaged([] { Groups[0]->Goodwill = std::nan(""); })},
-        {"a day before the first", damaged([] { GameDay = -1; })},
-        {"a section past the last", damaged([] { Cars[0]->Items[0]->Section = 9; })},
-        {"cut in the last record", std::vector<uint8_t>(whole.begin(), whole.end() - 3)},
-    };
-    // The game in play: another day, other cash, and a wage past the money bound, which its save writes as
-    // the loader takes it back.
-    auto play = [] {
-        MakeFullWorld();
-        Cash = 4242;
-        GameDay = 4;
-        Persons[1]->Wage = INT32_MAX;
-    };
-    play();
-    const std::vector<uint8_t> inPlay = SaveToBytes();
-    for (const Case& c : cases) {
-        play();
-        EXPECT_EQ(ReadGame(c.bytes.data(), c.bytes.size(), "bad.sav", true), GLoadResult::RefusedGameKept) << c.name;
-        EXPECT_EQ(Recorder.Take(), "Cannot read from bad.sav.") << c.name;
-        EXPECT_EQ(Cash, 4242) << c.name;
-        EXPECT_EQ(GameDay, 4u) << c.name;
-        EXPECT_EQ(Persons[1]->Wage, MaxMoney) << c.name;
-        EXPECT_EQ(SaveToBytes(), inPlay) << c.name;
-    }
-
-    // Every cut through the tag and the game state, then cuts spread over the lists: wherever the reader
-    // stops, the same game comes back.
-    play();
-    for (size_t size = 0; size < whole.size(); size += size < HeaderSize ? 1 : 97) {
-        const GLoadResult result = ReadGame(whole.data(), size, "cut.sav", true);
-        ASSERT_EQ(result, size < 14 ? GLoadResult::RefusedWorldIntact : GLoadResult::RefusedGameKept)
-            << "cut at " << size;
-        ASSERT_EQ(Recorder.Take(), size < 14 ? "cut.sav is not a valid game file, or saved with an older version of "
-                                               "Kestrane."
-                                             : "Cannot read from cut.sav.")
-            << "cut at " << size;
-        ASSERT_EQ(SaveToBytes(), inPlay) << "cut at " << size;
-    }
-    EXPECT_EQ(ReadGame(whole.data(), whole.size(), "whole.sav", true), GLoadResult::Loaded);
-    EXPECT_EQ(Cash, 100000);
-
-    FreeWorld();
-    ClearWorld();
-    EXPECT_EQ(ReadGame(pastCapacity.data(), pastCapacity.size(), "bad.sav", true), GLoadResult::RefusedWorldFreed);
-    EXPECT_EQ(Recorder.Take(), "Cannot read from bad.sav.");
-    EXPECT_EQ(GroupCount + EventCount, 0);
 }
 
 // A file whose list holds one record more than the list can: made from a world with the list full by

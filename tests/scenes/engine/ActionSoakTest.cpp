@@ -634,7 +634,7 @@ protected:
         ClearWorld();
         SetHost(nullptr);
         SetRandomFaultHandler(nullptr);
-        QuitRequested = NoAutosave = ActionScreenOpen = false;
+        QuitRequested = ActionScreenOpen = false;
         std::copy(savedCities, savedCities + CityCount, Cities);
         Difficulty = savedDifficulty, Respect = savedRespect, WorldLevel = savedLevel, RespectProgress = savedProgress;
     }
@@ -652,7 +652,7 @@ protected:
         ++counts.Worlds;
         actions.GameEnded = false;
         host.KilledLenders.clear();
-        QuitRequested = NoAutosave = false;
+        QuitRequested = false;
         Difficulty = Random(4) + 1;
         AdvancedMode = Random(2) == 0;
         WorldLevel = static_cast<float>(Random(300));

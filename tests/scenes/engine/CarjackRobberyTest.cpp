@@ -72,7 +72,7 @@ public:
         Templates({PersonCarOwner, PersonClerk});
         CurrentCity = 1;
         GameDay = 10;
-        QuitRequested = NoAutosave = ActionScreenOpen = false;
+        QuitRequested = ActionScreenOpen = false;
         Cities[0] = GCityInfo{};
         Cities[0].PoliceReadiness = 20;
         Cities[0].MinPoliceReadiness = 10;
@@ -89,7 +89,7 @@ public:
     }
     void TearDown() override {
         ClearRandomScript();
-        QuitRequested = NoAutosave = ActionScreenOpen = false;
+        QuitRequested = ActionScreenOpen = false;
         WorldTest::TearDown();
     }
 

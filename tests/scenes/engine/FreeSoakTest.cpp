@@ -136,7 +136,7 @@ protected:
         FreeWorld();
         ClearWorld();
         SetHost(nullptr);
-        QuitRequested = NoAutosave = ActionScreenOpen = false;
+        QuitRequested = ActionScreenOpen = false;
         std::copy(savedCities, savedCities + CityCount, Cities);
     }
 
@@ -149,7 +149,7 @@ protected:
         FreeWorld();
         ClearWorld();
         ++counts.Worlds;
-        QuitRequested = NoAutosave = false;
+        QuitRequested = false;
         Difficulty = Random(4) + 1;
         AdvancedMode = Random(2) == 0;
         CurrentCity = Random(CityCount) + 1;

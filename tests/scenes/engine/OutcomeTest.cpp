@@ -48,7 +48,7 @@ public:
         CurrentCity = 1;
         GameDay = 10;
         Cash = 5000;
-        QuitRequested = NoAutosave = ActionScreenOpen = false;
+        QuitRequested = ActionScreenOpen = false;
         Cities[0] = GCityInfo{};
         Cities[0].PoliceReadiness = 40;
         Cities[0].MinPoliceReadiness = 10;
@@ -62,7 +62,7 @@ public:
     }
     void TearDown() override {
         ClearRandomScript();
-        QuitRequested = NoAutosave = ActionScreenOpen = false;
+        QuitRequested = ActionScreenOpen = false;
         WorldTest::TearDown();
     }
 

@@ -654,14 +654,14 @@ public:
         CurrentCity = 1;
         GameDay = 10;
         Cash = 1000;
-        QuitRequested = NoAutosave = ActionScreenOpen = false;
+        QuitRequested = ActionScreenOpen = false;
         Cities[0] = GCityInfo{};
         Cities[0].PoliceReadiness = 0;
         garage = MakeGroup(GroupGarage);
         Cities[0].GarageGroupId = garage->Id;
     }
     void TearDown() override {
-        QuitRequested = NoAutosave = ActionScreenOpen = false;
+        QuitRequested = ActionScreenOpen = false;
         CrimeStepsTest::TearDown();
     }
     GMiscPlace* StreetPlace(uint8_t placeType) {

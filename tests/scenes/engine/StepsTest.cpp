@@ -665,7 +665,7 @@ public:
         StepsTest::SetUp();
         CurrentCity = 1;
         GameDay = 10;
-        QuitRequested = NoAutosave = ActionScreenOpen = false;
+        QuitRequested = ActionScreenOpen = false;
         Cities[0] = GCityInfo{};
         Cities[0].PoliceReadiness = 40;
         Cities[0].MinPoliceReadiness = 10;
@@ -674,7 +674,7 @@ public:
         std::copy(std::begin(CrimeCounts), std::end(CrimeCounts), gangCrimes.begin());
     }
     void TearDown() override {
-        QuitRequested = NoAutosave = ActionScreenOpen = false;
+        QuitRequested = ActionScreenOpen = false;
         std::copy(gangCrimes.begin(), gangCrimes.end(), std::begin(CrimeCounts));
         StepsTest::TearDown();
     }
