@@ -35,34 +35,72 @@ jobs=$(nproc 2>/dev/null || echo 2)
 sudo=$([ "$(id -u)" -eq 0 ] || echo "sudo ")
 
 # The loaders of the saved-game, user-data and high-score files and the readers of the bitmaps, cursors and
-# Ogg sounds a player may put in, fuzzed for a few seconds each with clang's libFuzzer. They start from the seed
-# files the tests leave in build/test/fuzz-corpus and, for the readers, from the game's own generated files
-# (the small pictures, every cursor, the shortest sounds).
-fuzz_loaders() {
-    local targets=(savegame userdata scores bitmap cursor ogg)
-    CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRANE_FUZZ=ON \
-        -DKESTRANE_TESTS=OFF -DKESTRANE_BENCH=OFF > /dev/null
+# Ogg sounds a player may put in, fuzzed with clang's libFuzzer, all side by side, 30 seconds each (or the
+# seconds given). The saved game is fuzzed twice: read alone, thousands of inputs a second, and loaded, saved
+# again and played a day, a few dozen. They start from the seed files the tests leave in
+# build/test/fuzz-corpus and, for the readers, from the game's own generated files (the small pictures, every
+# cursor, the shortest sounds). An input that fails is kept, and the line that plays it again is printed.
+fuzz_targets=(savegame_read savegame userdata scores bitmap cursor ogg)
+
+# Builds the fuzz targets named (all of them when none is).
+build_fuzz_targets() {
+    local targets=("$@")
+    [ ${#targets[@]} -gt 0 ] || targets=("${fuzz_targets[@]}")
+    # Built with -O1: unoptimised, the readers run a fraction of the inputs in the same time.
+    CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+        -DKESTRANE_FUZZ=ON -DKESTRANE_TESTS=OFF -DKESTRANE_BENCH=OFF > /dev/null
     cmake --build build/fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}"
+}
+
+fuzz_loaders() {
+    local seconds=${1:-30}
+    local targets=("${fuzz_targets[@]}")
     # libvorbisfile 1.3.7 keeps 8 bytes when ov_fopen refuses some streams, whatever the caller frees.
-    local suppressions
+    local suppressions pids=() failed=0
     suppressions="$(pwd)/fuzz/leaks.supp"
     for target in "${targets[@]}"; do
-        local work="build/fuzz/work/$target"
-        rm -rf "$work"
-        mkdir -p "$work"
+        local work="build/fuzz/work/$target" corpus=$target found="build/fuzz/found/$target"
+        [ "$target" = savegame_read ] && corpus=savegame
+        rm -rf "$work" "$found"
+        mkdir -p "$work" "$found"
         # An empty corpus folder is fine: copying its contents copies nothing.
-        if [ -d "build/test/fuzz-corpus/$target" ]; then cp -R "build/test/fuzz-corpus/$target/." "$work/"; fi
+        if [ -d "build/test/fuzz-corpus/$corpus" ]; then cp -R "build/test/fuzz-corpus/$corpus/." "$work/"; fi
         case $target in
         bitmap) find build/test/game/Images -name '*.bmp' -size -16k -exec cp {} "$work/" \; ;;
         cursor) cp build/test/game/Images/*.cur "$work/" ;;
         ogg) find build/test/game/Sounds -name '*.ogg' -size -6k -exec cp {} "$work/" \; ;;
         esac
-        echo "fuzzing the $target reader from $(find "$work" -type f | wc -l) seeds"
-        LSAN_OPTIONS="suppressions=$suppressions" build/fuzz/fuzz/fuzz_$target -max_total_time=5 -rss_limit_mb=2048 \
-            -print_final_stats=1 "$work" 2> "build/fuzz/work/$target.log" ||
-            { tail -40 "build/fuzz/work/$target.log"; exit 1; }
-        grep -h 'stat::number_of_executed_units' "build/fuzz/work/$target.log" || true
+        # The reader alone takes files of up to 80 KB: the tests' played world of a megabyte, mutated whole, runs a
+        # tenth as many inputs and reaches no code that its first 80 KB and the smaller seeds do not.
+        local limit=()
+        [ "$target" = savegame_read ] && limit=(-max_len=80000)
+        echo "fuzzing the $target reader for $seconds s from $(find "$work" -type f | wc -l) seeds"
+        LSAN_OPTIONS="suppressions=$suppressions" build/fuzz/fuzz/fuzz_$target -max_total_time="$seconds" \
+            "${limit[@]}" -rss_limit_mb=1536 -print_final_stats=1 -artifact_prefix="$found/" "$work" \
+            > "build/fuzz/work/$target.log" 2>&1 &
+        pids+=($!)
     done
+    for i in "${!targets[@]}"; do
+        local target=${targets[$i]} log="build/fuzz/work/${targets[$i]}.log"
+        if wait "${pids[$i]}"; then
+            echo "fuzz_$target: $(awk '/stat::number_of_executed_units/ { print $2 }' "$log") inputs," \
+                "$(awk '/stat::average_exec_per_sec/ { print $2 }' "$log") a second"
+        else
+            tail -40 "$log"
+            local input
+            input=$(find "build/fuzz/found/$target" -type f | head -n 1)
+            echo "fuzz_$target FAILED (log $log)"
+            if [ -n "$input" ]; then
+                echo "again: bash build.sh fuzz $target $input"
+                # The input itself, for a log read where the build is gone.
+                [ "$(stat -c %s "$input")" -le 65536 ] &&
+                    echo "again from this log: echo '$(base64 -w 0 "$input")' | base64 -d > fuzz-input &&" \
+                        "bash build.sh fuzz $target fuzz-input"
+            fi
+            failed=1
+        fi
+    done
+    return $failed
 }
 
 # Every source file the project tracks is in the format of the root .clang-format; names those that are not.
@@ -77,8 +115,10 @@ check_format() {
     local log
     log=$(mktemp)
     if ! clang-format --dry-run -Werror "${files[@]}" 2> "$log"; then
-        echo "These files are not in the project's format (run clang-format -i on them):"
-        grep -o '^[^:]*:[0-9]*:[0-9]*: error' "$log" | cut -d: -f1 | sort -u
+        local wrong
+        wrong=$(grep -o '^[^:]*:[0-9]*:[0-9]*: error' "$log" | cut -d: -f1 | sort -u | tr '\n' ' ')
+        echo "These files are not in the project's format (run clang-format -i on them): $wrong"
+        echo "again: clang-format --dry-run -Werror $wrong"
         rm -f "$log"
         return 1
     fi
@@ -126,6 +166,17 @@ shuffled_runs() {
     return $failed
 }
 
+# After a CTest run that failed: the line that runs each failed test again, alone, from the source tree.
+repeat_failed_tests() {
+    local failed=Testing/Temporary/LastTestsFailed.log name
+    [ -f "$failed" ] || return 0
+    while IFS= read -r name; do
+        name=${name#*:}
+        # The name as a regular expression that matches it only.
+        echo "again: bash build.sh test -R '^$(printf '%s' "$name" | sed 's/[][\\.^$*+?(){}|]/\\&/g')\$'"
+    done < "$failed"
+}
+
 # The game needs a display to show its windows. Without one, say so before the build (minutes of it) rather than
 # after, with the line that plays on a virtual display instead.
 need_display() {
@@ -163,20 +214,68 @@ test)
     check_format
     cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRANE_SANITIZE=ON -DKESTRANE_BENCH=OFF
     cmake --build build/test -j "$jobs"
+    # On a whole run the fuzz targets are built meanwhile, behind the tests, on the cores the soaks leave idle.
+    fuzz_build=
+    if [ $# -le 1 ]; then
+        mkdir -p build/fuzz
+        setsid nice -n 10 bash "$0" fuzz-build > build/fuzz/build.log 2>&1 &
+        fuzz_build=$!
+        trap 'kill -- -$fuzz_build 2> /dev/null || true' EXIT
+    fi
     cd build/test
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    ctest --output-on-failure -j "$jobs" "${@:2}"
+    ctest --output-on-failure -j "$jobs" "${@:2}" || {
+        repeat_failed_tests
+        exit 1
+    }
     # On a whole run only: each test program shuffled, then a short fuzz run of each file loader over the good
     # files the tests just wrote.
-    if [ $# -le 1 ]; then
+    if [ -n "$fuzz_build" ]; then
         shuffled_runs
         cd ../..
+        wait "$fuzz_build" || {
+            tail -40 build/fuzz/build.log
+            echo "the fuzz targets did not build (log build/fuzz/build.log; again: bash build.sh fuzz-build)"
+            exit 1
+        }
+        trap - EXIT
         fuzz_loaders
     fi
     ;;
+fuzz-build)
+    build_fuzz_targets
+    ;;
+fuzz)
+    # One input given again to a fuzz target, as a failed fuzz run prints it.
+    if [ $# -ne 3 ] || [[ ! " ${fuzz_targets[*]} " =~ " $2 " ]]; then
+        echo "usage: bash build.sh fuzz <$(IFS='|' && echo "${fuzz_targets[*]}")> <input file>" >&2
+        exit 2
+    fi
+    need_packages
+    build_fuzz_targets "$2"
+    LSAN_OPTIONS="suppressions=$(pwd)/fuzz/leaks.supp" build/fuzz/fuzz/fuzz_$2 "$3"
+    ;;
+soak)
+    # The long random soak of the checked game: 15 minutes by default, with a random seed, printed first with
+    # the command that plays the same run again.
+    minutes=${2:-15}
+    seed=${3:-$(((RANDOM * 32768 + RANDOM) % 999999 + 1))}
+    if [ $# -gt 3 ] || ! [[ $minutes =~ ^[0-9]+([.][0-9]+)?$ && $seed =~ ^[0-9]+$ ]]; then
+        echo "usage: bash build.sh soak [minutes] [seed]" >&2
+        exit 2
+    fi
+    echo "soak of $minutes minutes with seed $seed; again: bash build.sh soak $minutes $seed"
+    need_packages
+    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRANE_SANITIZE=ON -DKESTRANE_BENCH=OFF
+    cmake --build build/test -j "$jobs" --target kestrane_soak
+    cd build/test/game
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    exec ./kestrane_soak --minutes "$minutes" --seed "$seed"
+    ;;
 *)
-    echo "usage: bash build.sh play | test [ctest options]" >&2
+    echo "usage: bash build.sh play | test [ctest options] | soak [minutes] [seed] | fuzz <target> <input file>" >&2
     exit 2
     ;;
 esac

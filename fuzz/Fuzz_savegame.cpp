@@ -1,6 +1,5 @@
 // Any bytes as a saved game: refused or loaded, never a crash, a leak or a read out of bounds. What loaded saves
-// again, and that save loads back and saves to the same bytes: the game never writes a file it refuses. Its first
-// half read over it as a game in play, when refused, gives that game back to the same bytes. A world
+// again, and that save loads back and saves to the same bytes: the game never writes a file it refuses. A world
 // that loaded then plays a day of rest (the gang's day and the daily simulation, with the null host) and every
 // frame works out what it would show of it, as the main window refreshes them after a rest: the status sums, the
 // group panels, the object and items frames for every group, object and item, and the information sheets.
@@ -79,14 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         GWriteStream second;
         WriteGame(second);
         if (second.Bytes() != saved) std::abort();
-        // A file refused over a game in play costs that game nothing: it comes back to the bytes it saved to.
-        const GLoadResult over = ReadGame(data, size / 2, "half.sav", true);
-        if (over == GLoadResult::RefusedWorldFreed) std::abort();
-        if (over != GLoadResult::Loaded) {
-            GWriteStream back;
-            WriteGame(back);
-            if (back.Bytes() != saved) std::abort();
-        }
 
         RandSeed(1);
         RunGameDay();

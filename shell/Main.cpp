@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -243,12 +244,20 @@ void TfrmMain::ResetRunFlags() {
     SetHost(this);
 }
 
-// The one seeding of the random generator.
+// The one seeding of the random generator. A test that plays the built game (the soak) seeds it through
+// KESTRANE_SEED, a whole number, so that its run can be played again; a player never meets it.
 void TfrmMain::SeedRandom(const TMainWindowSetup& setup) {
-    if (setup.SeedFromClock)
-        Randomize();
-    else
+    if (!setup.SeedFromClock) {
         RandSeed(setup.Seed);
+        return;
+    }
+    const char* fixed = getenv("KESTRANE_SEED");
+    char* end = nullptr;
+    const unsigned long long seed = fixed && *fixed ? strtoull(fixed, &end, 10) : 0;
+    if (end && *end == '\0')
+        RandSeed(seed);
+    else
+        Randomize();
 }
 
 // The world lists empty, the user data and the high scores read.

@@ -184,6 +184,8 @@ pid_t TGameRun::Spawn(const std::string& errorFile) const {
         for (const char* drop : {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_CONFIG_HOME=", "KESTRANE_HEADLESS=",
                                  "SDL_AUDIODRIVER=", "XAUTHORITY=", "LSAN_OPTIONS=", "KESTRANE_SCALE=", "GDK_SCALE="})
             if (v.rfind(drop, 0) == 0) v.clear();
+        for (const std::string& own : Environment)
+            if (v.rfind(own.substr(0, own.find('=') + 1), 0) == 0) v.clear();
         if (!v.empty()) env.push_back(v);
     }
     env.push_back("DISPLAY=" + display);

@@ -137,7 +137,8 @@ public:
     bool StartNewGame(TWindowPlace& main);
 
     TempFolder Program, Work, Settings;
-    // More of the game's environment ("NAME=value"); a scale of the desktop's own never reaches the game.
+    // More of the game's environment ("NAME=value"), in place of the test's own of those names; a scale of the
+    // desktop's own never reaches the game.
     std::vector<std::string> Environment;
     // The scale the game is expected to show its windows at: WaitForWindow and StartNewGame count in the game's
     // own pixels times it.

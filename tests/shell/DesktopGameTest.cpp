@@ -2,11 +2,12 @@
 // its pictures, the caption drag under a real pointer, a button held past the hint's pause, a window another
 // client destroys, the keyboard after a box closes without a window manager, the end of a session (a hang-up, a
 // quit request over an open box, the end of the X server, also over a system box), an autosave that cannot be
-// written, a second copy started from the same folder or from a fresh one, a display reached through ssh and a
-// missing display. Skipped, with a
+// written, a second copy started from the same folder or from a fresh one, a display reached through ssh, a
+// missing display, and a new game under a seed given from outside. Skipped, with a
 // message, where Xvfb or xdotool is missing. KESTRANE_GAME names another executable to run instead of the one
 // built beside.
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -22,7 +23,9 @@
 #include "platform/core/Charset.h"
 #include "shell/FolderLock.h"
 #include "support/FileHelpers.h"
+#include "world/Game.h"
 #include "world/Objects.h"
+#include "world/Persist.h"
 #include "world/State.h"
 
 namespace {
@@ -459,6 +462,44 @@ TEST(DesktopGame, OnADisplayReachedThroughSshTheWindowsShowTheirPictures) {
     ASSERT_TRUE(game.WaitForExit(60000)) << game.StandardError();
     EXPECT_TRUE(WIFEXITED(game.Status) && WEXITSTATUS(game.Status) == 0) << game.StandardError();
     EXPECT_EQ(game.StandardError().find("Sanitizer"), std::string::npos) << game.StandardError();
+}
+
+// The soak repeats a run through KESTRANE_SEED: a new game started under the same seed is the same world, to the
+// byte of its autosave, and under another seed another one.
+TEST(DesktopGame, UnderTheSameKestraneSeedANewGameIsTheSameWorld) {
+    if (!HaveProgram("Xvfb") || !HaveProgram("xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool is not installed (packages xvfb and xdotool): the real-display tests of the "
+                        "game are skipped.";
+    TVirtualDisplay display;
+    ASSERT_TRUE(display.Running()) << "the virtual display did not start";
+    const auto newGame = [&](const char* seed) {
+        TGameRun game(GameExecutable());
+        game.Environment = {std::string("KESTRANE_SEED=") + seed};
+        TWindowPlace main;
+        if (!game.Start(display.Name) || !game.StartNewGame(main)) return std::vector<uint8_t>();
+        kill(game.Pid(), SIGTERM);
+        if (!game.WaitForExit(60000)) return std::vector<uint8_t>();
+        return ReadFileBytes(game.Autosave());
+    };
+    const std::vector<uint8_t> first = newGame("20411"), again = newGame("20411"), other = newGame("20412");
+    ASSERT_FALSE(first.empty()) << "no autosave";
+    EXPECT_TRUE(first == again) << "the same seed gave another world";
+    EXPECT_FALSE(first == other) << "another seed gave the same world";
+    LoadUserData(GetUserDataFileName());
+    for (const auto& [seed, bytes] : {std::pair{"20411", &first}, {"20411", &again}, {"20412", &other}}) {
+        FreeWorld();
+        ClearWorld();
+        uint64_t digest = 1469598103934665603ULL;
+        for (uint8_t b : *bytes) digest = (digest ^ b) * 1099511628211ULL;
+        if (ReadGame(bytes->data(), bytes->size(), "autosave.sav") == GLoadResult::Loaded)
+            std::printf("KESTRANE_SEED=%s: a new game in %s with cash %d, %d persons, %d groups; autosave %016llx\n",
+                        seed, GbkToUtf8(GetCityName(CurrentCity)).c_str(), static_cast<int>(Cash),
+                        static_cast<int>(PersonCount), static_cast<int>(GroupCount),
+                        static_cast<unsigned long long>(digest));
+    }
+    FreeWorld();
+    ClearWorld();
+    RestoreGlobals();
 }
 
 TEST_F(DesktopGameTest, ASecondCopyFromTheSameFolderSaysSoAndTouchesNoFileAndOneAfterAKillStartsAsUsual) {

@@ -10,7 +10,7 @@
 //
 //   kestrane_soak [--seed N] [--minutes M] [--keep-going]
 //
-// The minutes default to KESTRANE_SOAK_MINUTES, or 15; KESTRANE_GAME names another executable to soak. Exit
+// The minutes default to 15, the seed to a random one; KESTRANE_GAME names another executable to soak. Exit
 // status 0 when the game came through, 1 when it did not, 77 when Xvfb or xdotool is missing.
 //
 // Whether the game answers: every half second the soak sends one of the game's windows the ping a window
@@ -21,8 +21,12 @@
 // deadlock), the time counts, at most a quarter second for each look the soak takes, so a soak or X server
 // held up by the load counts little. Five minutes without an answer are a hang whatever the load.
 //
-// The seed repeats the soak's choices, not the game's: the game seeds its own draws from the clock, and where
-// an input lands depends on how far the game has come when it arrives.
+// The seed repeats the run: the soak's choices, and the game's own draws, which each game start seeds from it
+// through KESTRANE_SEED. What it cannot repeat is the timing: where an input lands depends on how far the game
+// has come when it arrives: so that one such input costs no more than its own game start, each game start
+// draws its choices afresh from the seed too. The soak prints the command that repeats it first, each action as
+// it starts, a digest of the game's inputs every 50 inputs and at its end, and a digest of all of them last, so
+// that two runs of a seed can be compared.
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -42,9 +46,15 @@
 #include <vector>
 
 #include "XWatch.h"
+#include "platform/core/Charset.h"
 #include "platform/core/System.h"
+#include "rules/Utilities.h"
 #include "shell/DesktopGame.h"
 #include "support/TempFolder.h"
+#include "world/Game.h"
+#include "world/Objects.h"
+#include "world/Persist.h"
+#include "world/State.h"
 
 namespace {
 
@@ -227,6 +237,16 @@ std::string Within(const TWindowPlace& w, int x, int y) {
     return "(" + std::to_string(x - w.x) + ", " + std::to_string(y - w.y) + ")";
 }
 
+// The one command that plays the run again, from the source tree: it builds what it needs first.
+std::string Again(const TOptions& o) {
+    char b[96];
+    std::snprintf(b, sizeof b, "bash build.sh soak %g %llu", o.Minutes, static_cast<unsigned long long>(o.Seed));
+    return b;
+}
+
+// The seed of the game's own draws in the soak's game start `session`: from the soak's seed, a different one each.
+uint64_t GameSeed(uint64_t seed, int session) { return seed * 1000003 + static_cast<uint64_t>(session); }
+
 std::string Fixed(double v, int digits = 1) {
     char b[32];
     std::snprintf(b, sizeof b, "%.*f", digits, v);
@@ -277,6 +297,7 @@ private:
     void EndSession(double patience = 0);
     void Fail(const std::string& why);
     void Release();
+    void TellAutosave();
 
     TOptions options;
     std::mt19937_64 random;
@@ -319,6 +340,9 @@ private:
     // What happened
     std::deque<TInput> recent;
     long inputs = 0;
+    // FNV-1a of every input's window and what it was, of the whole run and of the session's
+    uint64_t digest = 1469598103934665603ULL, sessionDigest = 0;
+    long sessionInputs = 0;
     std::map<std::string, long> kinds, windows, aims, actionKinds;
     int failures = 0, expectedEnds = 0, newGames = 0, continues = 0, rests = 0;
     int actionsShown = 0, actionsClosed = 0;
@@ -350,6 +374,17 @@ void TSoak::Note(const TWindowPlace& w, const std::string& what, bool mayQuit) {
     recent.push_back({Now(), session, name, what, mayQuit || KindOf(w) != KindMain});
     if (recent.size() > KeptInputs) recent.pop_front();
     ++inputs;
+    for (const std::string& part : {name, what})
+        for (const char c : part + "\n") {
+            digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+            sessionDigest = (sessionDigest ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        }
+    // Two runs of a seed go the same way up to the first input a timing put elsewhere: told every 50 inputs.
+    if (++sessionInputs % 50 == 0) {
+        std::printf("%.1f s: session %d, %ld inputs, digest %016llx\n", Now(), session, sessionInputs,
+                    static_cast<unsigned long long>(sessionDigest));
+        std::fflush(stdout);
+    }
     ++windows[name];
 }
 
@@ -798,6 +833,8 @@ bool TSoak::Watch() {
             if (KindOf(w) == KindAction) {
                 const std::string caption = x.Caption(w.id);
                 ++actionKinds[caption.substr(0, caption.find('('))];
+                std::printf("%.1f s: session %d, action %d shown: %s\n", now, session, actionsShown, caption.c_str());
+                std::fflush(stdout);
                 break;
             }
     }
@@ -888,6 +925,11 @@ bool TSoak::StartSession() {
     movedBack.clear();
     actionRecipe = -1;
     opponentPanels = 0;
+    // The game passes the variable on to nothing: it is read once, as the game seeds its draws.
+    setenv("KESTRANE_SEED", std::to_string(GameSeed(options.Seed, session)).c_str(), 1);
+    random.seed(GameSeed(options.Seed, session) ^ 0x5EED5EED5EED5EEDULL);
+    sessionDigest = 1469598103934665603ULL;
+    sessionInputs = 0;
     if (!game->Start(display.Name)) {
         Fail("the game could not be started");
         return false;
@@ -901,6 +943,7 @@ bool TSoak::StartSession() {
 // soak's own doing; anything else fails.
 void TSoak::SessionEnded() {
     ended = true;
+    TellAutosave();
     const int status = game->Status;
     const std::string err = game->StandardError();
     // The leak checker's list of the suppressions it used is no news.
@@ -962,6 +1005,32 @@ void TSoak::EndSession(double patience) {
     SessionEnded();
 }
 
+// What the autosave holds after a game's end, as the Continue of the next game start finds it: the day, the
+// city and the cash show whether two runs of a seed played the same game.
+void TSoak::TellAutosave() {
+    const std::string autosave = game->Autosave();
+    if (!std::filesystem::exists(autosave)) {
+        std::printf("session %d ended after %ld inputs (digest %016llx); no autosave\n", session, sessionInputs,
+                    static_cast<unsigned long long>(sessionDigest));
+        std::fflush(stdout);
+        return;
+    }
+    AppFolder = game->Program.Path;
+    ClearWorld();
+    LoadUserData(GetUserDataFileName());
+    if (LoadGame(autosave) == GLoadResult::Loaded)
+        std::printf("session %d ended after %ld inputs (digest %016llx); the autosave holds day %u in %s with cash %d, "
+                    "%d persons\n",
+                    session, sessionInputs, static_cast<unsigned long long>(sessionDigest),
+                    static_cast<unsigned>(GameDay), GbkToUtf8(GetCityName(CurrentCity)).c_str(), static_cast<int>(Cash),
+                    static_cast<int>(PersonCount));
+    else
+        std::printf("session %d ended after %ld inputs; its autosave does not load\n", session, sessionInputs);
+    std::fflush(stdout);
+    FreeWorld();
+    ClearWorld();
+}
+
 void TSoak::Fail(const std::string& why) {
     ++failures;
     std::printf("\nSOAK FAILURE %d in session %d, %.1f s in: %s\n", failures, session, Now(), why.c_str());
@@ -1002,8 +1071,7 @@ void TSoak::Fail(const std::string& why) {
     }
     const std::string err = game->StandardError();
     if (!err.empty()) std::printf("the game's standard error, its end:\n%s\n", Tail(err, 60).c_str());
-    std::printf("repeat the soak's choices with: build/test/game/kestrane_soak --seed %llu --minutes %g\n\n",
-                static_cast<unsigned long long>(options.Seed), options.Minutes);
+    std::printf("play the run again with: %s\n\n", Again(options).c_str());
     std::fflush(stdout);
 }
 
@@ -1012,8 +1080,8 @@ int TSoak::Run() {
         std::printf("Xvfb or xdotool is not installed (packages xvfb and xdotool): the soak is skipped.\n");
         return 77;
     }
-    std::printf("soak of the game on a virtual display for %g minutes with --seed %llu\n", options.Minutes,
-                static_cast<unsigned long long>(options.Seed));
+    std::printf("soak of the game on a virtual display for %g minutes with --seed %llu; again: %s\n", options.Minutes,
+                static_cast<unsigned long long>(options.Seed), Again(options).c_str());
     std::fflush(stdout);
     if (!display.Running() || !x.Open(display.Name)) {
         std::printf("the virtual display did not start\n");
@@ -1041,7 +1109,8 @@ int TSoak::Run() {
     std::printf("\nsoak: seed %llu, %.1f minutes, %d game starts, %ld inputs:",
                 static_cast<unsigned long long>(options.Seed), Now() / 60, session, inputs);
     for (const auto& [kind, count] : kinds) std::printf(" %ld %s,", count, kind.c_str());
-    std::printf(" of which %d on New, %d on Continue, %d rests\n", newGames, continues, rests);
+    std::printf(" of which %d on New, %d on Continue, %d rests; digest of the inputs %016llx\n", newGames, continues,
+                rests, static_cast<unsigned long long>(digest));
     std::printf("actions: %d shown, %d closed with the game still running; aimed at:", actionsShown, actionsClosed);
     for (const auto& [what, count] : aims) std::printf(" %s %ld,", what.c_str(), count);
     std::printf("\nactions by caption:");
@@ -1061,14 +1130,11 @@ int TSoak::Run() {
         for (const auto& [line, count] : errorLines) std::printf("  %4d  %s\n", count, line.c_str());
     }
     std::printf("%s: %d failure%s\n", failures ? "FAILED" : "passed", failures, failures == 1 ? "" : "s");
-    if (failures)
-        std::printf("repeat the soak's choices with: build/test/game/kestrane_soak --seed %llu --minutes %g\n",
-                    static_cast<unsigned long long>(options.Seed), options.Minutes);
+    if (failures) std::printf("play the run again with: %s\n", Again(options).c_str());
     return failures ? 1 : 0;
 }
 
 bool ParseOptions(int argc, char** argv, TOptions& o) {
-    if (const char* minutes = getenv("KESTRANE_SOAK_MINUTES")) o.Minutes = std::atof(minutes);
     o.Seed = std::random_device()() % 1000000 + 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
