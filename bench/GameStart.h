@@ -8,10 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "foundation/Msgbox.h"
 #include "platform/Application.h"
 #include "platform/Backend.h"
 #include "platform/core/System.h"
+#include "scenes/Hijack.h"
 #include "shell/Main.h"
+#include "shell/Newgame.h"
+#include "shell/Popup.h"
+#include "shell/Welcome.h"
 
 // A fresh folder under /tmp ending in '/', with the built game's data folders linked in, an empty Save
 // folder and a settings folder XDG_CONFIG_HOME now points at; "" when no folder could be made.
@@ -29,6 +34,32 @@ inline std::string MakeProgramFolder() {
     fs::create_directory(folder + "config");
     setenv("XDG_CONFIG_HOME", (folder + "config").c_str(), 1);
     return folder;
+}
+
+// Answers what a run of rests meets with the defaults: a new game, a lender's collector paid when the cash
+// allows and refused otherwise, then the popup closed with OK (the one way it closes without asking to end the
+// game), a raid's or an attack's action played through with OK, a box with OK or No, any other window
+// cancelled. False when nothing waits for an answer.
+inline bool AnswerWithDefaults() {
+    TForm* top = Application->TopModal();
+    if (auto* w = dynamic_cast<TfrmWelcome*>(top))
+        w->btnNewClick(w);
+    else if (auto* n = dynamic_cast<TfrmStartNew*>(top))
+        n->btnStartClick(n);
+    else if (auto* popup = dynamic_cast<TfrmPopup*>(top)) {
+        if (popup->btnPay->Visible) popup->btnPayClick(popup);
+        if (popup->btnPay->Visible) popup->btnDontPayClick(popup);
+        if (!popup->btnPay->Visible) popup->btnOkClick(popup);
+    } else if (auto* h = dynamic_cast<TfrmHijack*>(top))
+        h->btnOkClick(h);
+    else if (auto* box = dynamic_cast<TfrmMsgBox*>(top)) {
+        TSpeedButton* b = box->btnOk->Visible ? box->btnOk : box->btnNo;
+        if (b->OnClick) b->OnClick(b);
+    } else if (top != nullptr)
+        top->ModalResult = mrCancel;
+    else
+        return false;
+    return true;
 }
 
 // The main window on the headless back end (a fresh one, or the one given), over the folder, with the fixed

@@ -27,28 +27,6 @@ namespace {
 
 TfrmMain* Window = nullptr;
 
-bool Answer() {
-    TForm* top = Application->TopModal();
-    if (auto* w = dynamic_cast<TfrmWelcome*>(top))
-        w->btnNewClick(w);
-    else if (auto* n = dynamic_cast<TfrmStartNew*>(top))
-        n->btnStartClick(n);
-    else if (auto* popup = dynamic_cast<TfrmPopup*>(top)) {
-        if (popup->btnPay->Visible) popup->btnPayClick(popup);
-        if (popup->btnPay->Visible) popup->btnDontPayClick(popup);
-        if (!popup->btnPay->Visible) popup->btnOkClick(popup);
-    } else if (auto* h = dynamic_cast<TfrmHijack*>(top))
-        h->btnOkClick(h);
-    else if (auto* box = dynamic_cast<TfrmMsgBox*>(top)) {
-        TSpeedButton* b = box->btnOk->Visible ? box->btnOk : box->btnNo;
-        if (b->OnClick) b->OnClick(b);
-    } else if (top != nullptr)
-        top->ModalResult = mrCancel;
-    else
-        return false;
-    return true;
-}
-
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 struct Spread {
@@ -105,7 +83,7 @@ bool RawDurableWrite(const std::string& path, const std::vector<uint8_t>& bytes)
 
 int main() {
     const std::string folder = MakeProgramFolder();
-    Window = StartMainWindow(folder, Answer);
+    Window = StartMainWindow(folder, AnswerWithDefaults);
     Window->Show();
     // The step of the main window's loop, as the application runs it after each rest.
     const std::function<void()> step = Application->OnStepFinished;

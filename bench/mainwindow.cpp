@@ -39,29 +39,7 @@ TfrmMain* Window = nullptr;
 
 void StartGame(const std::string& folder) {
     // The welcome chooses a new game and the new-game dialog starts it with its defaults.
-    Window = StartMainWindow(folder, [] {
-        TForm* top = Application->TopModal();
-        if (auto* w = dynamic_cast<TfrmWelcome*>(top))
-            w->btnNewClick(w);
-        else if (auto* n = dynamic_cast<TfrmStartNew*>(top))
-            n->btnStartClick(n);
-        else if (auto* popup = dynamic_cast<TfrmPopup*>(top)) {
-            // A lender's collector is paid when the cash allows, refused otherwise; then the popup is closed with
-            // OK, the one way it closes without asking to end the game.
-            if (popup->btnPay->Visible) popup->btnPayClick(popup);
-            if (popup->btnPay->Visible) popup->btnDontPayClick(popup);
-            if (!popup->btnPay->Visible) popup->btnOkClick(popup);
-        } else if (auto* h = dynamic_cast<TfrmHijack*>(top))
-            h->btnOkClick(h); // a raid or an attack on a long run of rests: played through with OK
-        else if (auto* box = dynamic_cast<TfrmMsgBox*>(top)) {
-            TSpeedButton* b = box->btnOk->Visible ? box->btnOk : box->btnNo;
-            if (b->OnClick) b->OnClick(b);
-        } else if (top != nullptr)
-            top->ModalResult = mrCancel;
-        else
-            return false;
-        return true;
-    });
+    Window = StartMainWindow(folder, AnswerWithDefaults);
 
     GGroup* crew = FindGroup(Cities[CurrentCity - 1].CrewGroupId);
     for (uint32_t row = 2; row <= 4 && crew; ++row) AddPerson(crew, row, static_cast<uint8_t>(row), false);
