@@ -284,6 +284,7 @@ private:
     int RandomCell();
     std::vector<int> OpponentsShown(const TWindowPlace& w);
     bool ItemDrag(const TWindowPlace& w);
+    bool DragHeld(int px, int py, int tx, int ty, int steps, bool slow, double pause);
 
     // Watching
     bool Wait(double seconds);
@@ -460,26 +461,9 @@ bool TSoak::RandomInput(const TWindowPlace& w) {
                  Within(w, tx, ty),
              false);
         ++kinds[slow ? "slow drags" : "fast drags"];
-        std::string moves;
         Xdo("mousemove " + at + " mousedown 1");
         buttonDown = true;
-        bool going = true;
-        for (int i = 1; i <= steps && going; ++i) {
-            const int mx = px + (tx - px) * i / steps, my = py + (ty - py) * i / steps;
-            const std::string to = "mousemove " + std::to_string(mx) + " " + std::to_string(my);
-            if (slow) {
-                Xdo(to);
-                going = Wait(Uniform(0.02, 0.12));
-            } else {
-                moves += to + " ";
-            }
-        }
-        if (!slow) {
-            Xdo(moves + "mouseup 1");
-            buttonDown = false;
-        }
-        Release();
-        return going;
+        return DragHeld(px, py, tx, ty, steps, slow, 0.12);
     } else {
         if (KindOf(w) == KindFileBox) return Key(w, Pick(TypingKeys));
         return Key(w, Chance(0.3) ? Pick(TypingKeys) : Pick(AnyKeys));
@@ -528,14 +512,21 @@ bool TSoak::ItemDrag(const TWindowPlace& w) {
     ++kinds[toOwner ? "items dragged to an owner" : "items dragged to a slot"];
     Xdo("mousemove " + std::to_string(px) + " " + std::to_string(py) + " mousedown 1");
     buttonDown = true;
+    return DragHeld(px, py, tx, ty, steps, slow, 0.1);
+}
+
+// The held left button moved from (px, py) to (tx, ty) in `steps` moves and let go there: slowly, each move a
+// flush of its own with a pause of up to `pause` seconds, or fast, the moves and the release in one flush.
+// False when the game ended meanwhile.
+bool TSoak::DragHeld(int px, int py, int tx, int ty, int steps, bool slow, double pause) {
     bool going = true;
     std::string moves;
     for (int i = 1; i <= steps && going; ++i) {
-        const std::string to = "mousemove " + std::to_string(px + (tx - px) * i / steps) + " " +
-                               std::to_string(py + (ty - py) * i / steps);
+        const int mx = px + (tx - px) * i / steps, my = py + (ty - py) * i / steps;
+        const std::string to = "mousemove " + std::to_string(mx) + " " + std::to_string(my);
         if (slow) {
             Xdo(to);
-            going = Wait(Uniform(0.02, 0.1));
+            going = Wait(Uniform(0.02, pause));
         } else {
             moves += to + " ";
         }
