@@ -113,14 +113,18 @@ bool IsSource(const fs::path& p) {
     return ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".cc" || ext == ".inc";
 }
 
-// The project's sources: every source file under the root but in build folders (those CMake configured)
-// and hidden ones.
+// The project's sources: every source file under the root but in build folders and hidden ones. A build
+// folder is told by what CMake makes in it: its CMakeFiles folder comes first, its cache only at the end of a
+// configure, and a build may be configured while the tests run (the fuzz targets' is).
 std::vector<std::string> SourceFiles(const fs::path& root) {
     std::vector<std::string> files;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         const fs::path& p = it->path();
         if (it->is_directory()) {
-            if (p.filename().string()[0] == '.' || fs::exists(p / "CMakeCache.txt")) it.disable_recursion_pending();
+            const std::string name = p.filename().string();
+            if (name[0] == '.' || name == "CMakeFiles" || fs::exists(p / "CMakeCache.txt") ||
+                fs::exists(p / "CMakeFiles"))
+                it.disable_recursion_pending();
             continue;
         }
         if (it->is_regular_file() && IsSource(p)) files.push_back(p.lexically_relative(root).generic_string());
@@ -246,6 +250,9 @@ TEST(Layers, UpwardSidewaysUnknownAndLibraryIncludesAreFound) {
     fs::create_directories(root / "build/test");
     std::ofstream(root / "build/test/CMakeCache.txt") << "\n";
     std::ofstream(root / "build/test/Generated.cpp") << "#include \"shell/S.h\"\n";
+    // So is one being configured, which has its CMakeFiles and no cache yet.
+    fs::create_directories(root / "build/fuzz/CMakeFiles/3.25.1/CompilerIdCXX");
+    std::ofstream(root / "build/fuzz/CMakeFiles/3.25.1/CompilerIdCXX/CMakeCXXCompilerId.cpp") << "#include <x>\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::create_directories((root / c.file).parent_path());
