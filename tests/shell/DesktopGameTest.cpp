@@ -181,6 +181,16 @@ bool WaitForProcess(pid_t pid, int& status, int timeoutMs) {
     return false;
 }
 
+// The box a second copy started beside the game shows, titled with the game's caption; 0 when it shows none.
+unsigned long SecondCopyBox(TGameRun& game, pid_t copy) {
+    const unsigned long box = WindowOfProcess(game, copy, 60000);
+    if (box == 0) return 0;
+    std::string title = game.Xdo("getwindowname " + std::to_string(box));
+    if (!title.empty() && title.back() == '\n') title.pop_back();
+    EXPECT_EQ(title, GbkToUtf8(GameCaption));
+    return box;
+}
+
 TEST_F(DesktopGameTest, StartedFromAnotherFolderTheContactsBookHasItsPicturesAndOneQuitRequestEndsTheGame) {
     TWindowPlace main, book;
     ASSERT_TRUE(game.StartNewGame(main)) << game.StandardError();
@@ -395,11 +405,8 @@ TEST_F(DesktopGameTest, OnAFreshFolderASecondCopyEndsAsASecondCopyAndTheFirstPla
     TempFolder second;
     const pid_t copy = game.StartAnotherCopy(second.Path + "stderr.txt");
     ASSERT_GT(copy, 0);
-    const unsigned long box = WindowOfProcess(game, copy, 60000);
+    const unsigned long box = SecondCopyBox(game, copy);
     ASSERT_NE(box, 0u) << "the second copy showed no box\n" << ReadFileText(second.Path + "stderr.txt");
-    std::string title = game.Xdo("getwindowname " + std::to_string(box));
-    if (!title.empty() && title.back() == '\n') title.pop_back();
-    EXPECT_EQ(title, GbkToUtf8(GameCaption));
     game.Xdo("key --window " + std::to_string(box) + " Return");
     int status = 0;
     ASSERT_TRUE(WaitForProcess(copy, status, 60000)) << "the second copy did not end once its box was answered";
@@ -518,11 +525,8 @@ TEST_F(DesktopGameTest, ASecondCopyFromTheSameFolderSaysSoAndTouchesNoFileAndOne
     TempFolder second;
     const pid_t copy = game.StartAnotherCopy(second.Path + "stderr.txt");
     ASSERT_GT(copy, 0);
-    const unsigned long box = WindowOfProcess(game, copy, 60000);
+    const unsigned long box = SecondCopyBox(game, copy);
     ASSERT_NE(box, 0u) << "the second copy showed no box\n" << ReadFileText(second.Path + "stderr.txt");
-    std::string title = game.Xdo("getwindowname " + std::to_string(box));
-    if (!title.empty() && title.back() == '\n') title.pop_back();
-    EXPECT_EQ(title, GbkToUtf8(GameCaption));
     TWindowPlace place;
     ASSERT_TRUE(game.PlaceOf(box, place));
     const TMessageBoxLayout layout =
