@@ -457,7 +457,8 @@ private:
         ev = TBackendEvent();
         ev.kind = TBackendEvent::MouseMove;
         ev.form = Application->CaptureForm();
-        ev.x = DownScaled(p.x, scale), ev.y = DownScaled(p.y, scale);
+        const TPoint at = FormPoint(ev.form, p);
+        ev.x = at.x, ev.y = at.y;
         ev.shift = Shift(SDL_GetModState());
         return true;
     }
@@ -573,11 +574,26 @@ private:
         case TBackendEvent::MouseMove:
         case TBackendEvent::MouseDown:
         case TBackendEvent::MouseUp:
-        case TBackendEvent::Wheel:
+        case TBackendEvent::Wheel: {
+            const TPoint p = FormPoint(ev.form, Point(ev.x, ev.y));
+            ev.x = p.x, ev.y = p.y;
+            break;
+        }
         case TBackendEvent::Moved: ev.x = DownScaled(ev.x, scale), ev.y = DownScaled(ev.y, scale); break;
         default: break;
         }
         return true;
+    }
+
+    // A point on the screen in the forms' pixels, through the window of the form it came to: the window's place
+    // on the screen is taken from the point before the rest is scaled, so that a window at an odd screen pixel
+    // still gets each click on the pixel drawn under it.
+    TPoint FormPoint(TForm* f, TPoint screen) const {
+        SDL_Window* w = f ? Find(f) : nullptr;
+        if (!w) return Point(DownScaled(screen.x, scale), DownScaled(screen.y, scale));
+        int wx = 0, wy = 0;
+        SDL_GetWindowPosition(w, &wx, &wy);
+        return Point(FormPixel(screen.x, wx, f->Left, scale), FormPixel(screen.y, wy, f->Top, scale));
     }
 
     // An SDL event as the application's, its places in the screen's pixels.

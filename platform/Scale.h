@@ -24,6 +24,13 @@ void CopyScaled(const uint8_t* from, int fromPitch, uint8_t* to, int toPitch, co
 // The number of a screen's pixel in pixels `scale` times its size, rounded down (also below 0).
 inline int DownScaled(int screen, int scale) { return screen >= 0 ? screen / scale : -((-screen + scale - 1) / scale); }
 
+// A screen pixel in the pixels of a window whose top-left is at `windowScreen` on the screen and at `windowLeft`
+// in the windows' pixels: the distance into the window is taken on the screen and only then scaled, so that at an
+// odd place every screen pixel of a window's pixel falls in that pixel.
+inline int FormPixel(int screen, int windowScreen, int windowLeft, int scale) {
+    return windowLeft + DownScaled(screen - windowScreen, scale);
+}
+
 // The parts of a rectangle of a picture of 32-bit pixels that differ from what a window shows (the same picture as
 // last shown, at `scale`): a rectangle for each run of rows that differ, as wide as their differences. Nothing for
 // a rectangle that shows what it showed.

@@ -63,6 +63,44 @@ TEST(Scale, AScreenPixelBelongsToTheScaledPixelThatCoversIt) {
     EXPECT_EQ(DownScaled(7, 1), 7);
 }
 
+// A control 8 pixels wide at x = 40 of a window the desktop placed at an even or odd screen pixel: a click on the
+// screen pixel of its first column and of its last column hits it, a pixel left of the first and right of the last
+// misses. Rounding the window's place and the pointer down each before subtracting them put the click one screen
+// pixel to the right of what is drawn at odd places.
+TEST(Scale, AClickAtAScaleLandsOnThePixelDrawnUnderItWhereverTheWindowIs) {
+    struct Case {
+        const char* name;
+        int windowScreen, scale;
+    };
+    const Case cases[] = {
+        {"scale 1", 377, 1},
+        {"even at scale 2", 376, 2},
+        {"odd at scale 2", 377, 2},
+        {"even at scale 3", 378, 3},
+        {"one past at 3", 379, 3},
+        {"two past at 3", 380, 3},
+        {"left of the screen, odd", -5, 2},
+        {"at 0, scale 3", 0, 3},
+    };
+    const int controlLeft = 40, controlWidth = 8;
+    for (const Case& c : cases) {
+        const int windowLeft = DownScaled(c.windowScreen, c.scale); // as the window's move sets the form's place
+        auto clientX = [&](int screen) { return FormPixel(screen, c.windowScreen, windowLeft, c.scale) - windowLeft; };
+        auto hits = [&](int screen) {
+            const int x = clientX(screen);
+            return x >= controlLeft && x < controlLeft + controlWidth;
+        };
+        const int first = c.windowScreen + controlLeft * c.scale;
+        const int last = c.windowScreen + (controlLeft + controlWidth) * c.scale - 1;
+        EXPECT_TRUE(hits(first)) << c.name << ": first column at screen x = " << first;
+        EXPECT_TRUE(hits(last)) << c.name << ": last column at screen x = " << last;
+        EXPECT_FALSE(hits(first - 1)) << c.name << ": left of it at screen x = " << first - 1;
+        EXPECT_FALSE(hits(last + 1)) << c.name << ": right of it at screen x = " << last + 1;
+        EXPECT_EQ(clientX(first), controlLeft) << c.name;
+        EXPECT_EQ(clientX(last), controlLeft + controlWidth - 1) << c.name;
+    }
+}
+
 } // namespace
 
 namespace {
