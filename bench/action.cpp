@@ -15,6 +15,7 @@
 #include <thread> // the clocks: <chrono> itself does not compile for a GBK execution charset
 #include <vector>
 
+#include "rules/GameFolders.h"
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "scenes/engine/ActionState.h"
@@ -68,7 +69,7 @@ bool LoadGameData() {
     ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
     if (n <= 0) return false;
     AnsiString folder(path, static_cast<size_t>(n));
-    AppFolder = folder.substr(0, folder.rfind('/') + 1);
+    UseGameFolders(folder.substr(0, folder.rfind('/') + 1));
     return LoadUserData(GetUserDataFileName());
 }
 

@@ -33,6 +33,7 @@
 
 #include "bench/remote/Screen.h"
 #include "platform/core/System.h"
+#include "rules/GameFolders.h"
 #include "rules/Utilities.h"
 #include "world/Objects.h"
 #include "world/Persist.h"
@@ -306,7 +307,7 @@ double Median(std::vector<double> v) {
 // Where the start city's car park with a car in it stands on the main window, from a game's autosave; false
 // when it has none.
 bool CarParkPin(const std::string& autosave, int& x, int& y) {
-    AppFolder = GetExeFolder();
+    UseGameFolders(GetExeFolder());
     LoadUserData(GetUserDataFileName());
     bool found = false;
     if (LoadGame(autosave) == GLoadResult::Loaded)

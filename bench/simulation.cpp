@@ -5,6 +5,7 @@
 
 #include "bench/Spread.h"
 
+#include "rules/GameFolders.h"
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "world/CityMap.h"
@@ -19,7 +20,7 @@ bool LoadGameData() {
     ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
     if (n <= 0) return false;
     AnsiString folder(path, static_cast<size_t>(n));
-    AppFolder = folder.substr(0, folder.rfind('/') + 1);
+    UseGameFolders(folder.substr(0, folder.rfind('/') + 1));
     return LoadUserData(GetUserDataFileName());
 }
 

@@ -290,7 +290,7 @@ void LoadImageStrip(bool small, TBitmap* bitmap, const AnsiString& prefix, int& 
 }
 
 void LoadUserPicture(bool small, TBitmap* bitmap, int id) {
-    LoadPictureFile(bitmap, AppFolder + "UserData/" + Formatted(small ? "%04ds.bmp" : "%04d.bmp", "", id));
+    LoadPictureFile(bitmap, PlayerFolder + "UserData/" + Formatted(small ? "%04ds.bmp" : "%04d.bmp", "", id));
 }
 
 void ForgetPictureFile(const AnsiString& path) { PictureStore::Get().Forget(path); }

@@ -17,6 +17,7 @@ bool Speedup = false;
 int32_t StartsCount = 0;
 
 AnsiString AppFolder;
+AnsiString PlayerFolder;
 
 const char SettingsKey[] = "Software\\QuarnoGames\\Kestrane\\6.0";
 

@@ -16,8 +16,11 @@ extern bool HideSkillUsage;
 extern bool Speedup;
 extern int32_t StartsCount;
 
-// The program folder, ending in '/'.
+// The game's own files (pictures, sounds, music, help, the default user data), ending in '/'.
 extern AnsiString AppFolder;
+// Where the player's files are kept (Save/, UserData/), ending in '/': AppFolder itself for a game run from its
+// own folder, the player's data folder for an installed one (rules/GameFolders.h).
+extern AnsiString PlayerFolder;
 
 // ---- Random decisions ----
 int32_t RangeTop(int32_t n);

@@ -9,13 +9,14 @@
 
 #include "platform/Forms.h"
 #include "platform/core/System.h"
+#include "rules/GameFolders.h"
 #include "rules/Utilities.h"
 #include "shell/FolderLock.h"
 #include "shell/Main.h"
 
 int main() {
-    // Every file the game opens is named from its own folder, whatever folder it was started from.
-    AppFolder = GetExeFolder();
+    // Every file the game opens is named from its own folder or the player's, whatever folder it was started from.
+    UseGameFolders(GetExeFolder());
     std::string why;
     if (!Application->Initialize(&why)) {
         // Nobody would see the game: say so to whoever started it, rather than run on unseen.

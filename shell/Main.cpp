@@ -20,6 +20,7 @@
 #include "panels/Pickobject.h"
 #include "panels/Sheets.h"
 #include "platform/core/Charset.h"
+#include "rules/GameFolders.h"
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "scenes/Hijack.h"
@@ -126,7 +127,7 @@ AnsiString FormatEventLine(uint32_t day, const char* text) {
 TfrmMain::TfrmMain(TComponent* AOwner, const TMainWindowSetup& setup) : TSkinnedForm(AOwner, true) {
     // The program folder first: the map, the panels, the frames and the contacts book load their pictures as
     // they are made, and a name without it would be looked up in whatever folder the game was started from.
-    AppFolder = setup.ProgramFolder.empty() ? GetExeFolder() : setup.ProgramFolder;
+    UseGameFolders(setup.ProgramFolder.empty() ? GetExeFolder() : setup.ProgramFolder);
 
     MakeComponents();
     ResetRunFlags();

@@ -34,7 +34,7 @@ void PlaySound(int32_t number) {
     if (SoundManager) SoundManager->Play(static_cast<uint8_t>(number), 0);
 }
 
-AnsiString UserFolder() { return AppFolder + "UserData" + "/"; }
+AnsiString UserFolder() { return PlayerFolder + "UserData" + "/"; }
 
 AnsiString FieldText(const char* field, size_t size) {
     size_t n = 0;

@@ -204,8 +204,8 @@ bool ReadString(GReadStream& s, AnsiString& text) {
 
 // ---- User data and high scores ----
 
-AnsiString GetUserDataFileName() { return AppFolder + "UserData" + "/" + "userdata.dat"; }
-AnsiString GetSaveFolder() { return AppFolder + "Save"; }
+AnsiString GetUserDataFileName() { return PlayerFolder + "UserData" + "/" + "userdata.dat"; }
+AnsiString GetSaveFolder() { return PlayerFolder + "Save"; }
 
 AnsiString GetScoresFileName() { return GetSaveFolder() + "/" + "scores.dat"; }
 

@@ -5,6 +5,7 @@
 #include "foundation/ObjectPictures.h"
 #include "foundation/Skin.h"
 #include "platform/Graphics.h"
+#include "rules/GameFolders.h"
 #include "rules/Utilities.h"
 #include "support/TempFolder.h"
 #include "world/Objects.h"
@@ -31,7 +32,7 @@ protected:
     AnsiString savedFolder;
     void SetUp() override {
         savedFolder = AppFolder;
-        AppFolder = folder.Path;
+        UseGameFolders(folder.Path);
         std::filesystem::create_directories(folder.Path + "Images");
         std::filesystem::create_directories(folder.Path + "UserData");
         // Person strip: frame 2 (picture 3) holds a red figure with a blue face pixel and a keyed corner.
@@ -57,7 +58,7 @@ protected:
         Save(folder.Path + "UserData/0007.bmp", 100, 100, clOlive);
         Save(folder.Path + "UserData/0007s.bmp", 32, 32, clOlive);
     }
-    void TearDown() override { AppFolder = savedFolder; }
+    void TearDown() override { UseGameFolders(savedFolder); }
 };
 
 TEST_F(ObjectPictures, PersonWithoutUserPictureIsCutFromTheLargeStripInBothSizes) {

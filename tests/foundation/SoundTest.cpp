@@ -12,6 +12,7 @@
 #include "platform/Forms.h"
 #include "platform/Ogg.h"
 #include "platform/core/Charset.h"
+#include "rules/GameFolders.h"
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "support/OggSine.h"
@@ -50,14 +51,14 @@ protected:
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "Music");
         std::filesystem::create_directories(dir / "Sounds");
-        AppFolder = dir.string() + "/";
+        UseGameFolders(dir.string() + "/");
         MuteSound = MuteMusic = Speedup = false;
         SoundVolume = MusicVolume = 0;
         DecodedPaths.clear();
         DecoderFails = false;
     }
     void TearDown() override {
-        AppFolder = savedFolder;
+        UseGameFolders(savedFolder);
         MuteSound = MuteMusic = Speedup = false;
         SoundVolume = MusicVolume = 0;
         std::error_code ec;

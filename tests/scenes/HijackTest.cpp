@@ -11,6 +11,7 @@
 #include "foundation/Skin.h"
 #include "panels/Group.h"
 #include "panels/Objectinfo.h"
+#include "rules/GameFolders.h"
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "scenes/Hijack.h"
@@ -42,7 +43,7 @@ protected:
 
     void SetUp() override {
         WorldTest::SetUp();
-        AppFolder = GetExeFolder();
+        UseGameFolders(GetExeFolder());
         QuitRequested = false;
         CurrentCity = 1;
         Cities[0] = GCityInfo{};

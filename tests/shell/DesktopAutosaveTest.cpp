@@ -16,6 +16,7 @@
 #include "DesktopGame.h"
 #include "ShellFixture.h"
 #include "panels/GroupRules.h"
+#include "rules/GameFolders.h"
 #include "shell/FolderLock.h"
 #include "support/FileHelpers.h"
 #include "support/FramePoints.h"
@@ -228,9 +229,9 @@ protected:
             kill(game.Pid(), SIGKILL);
             game.WaitForExit(60000);
             const AnsiString saved = AppFolder;
-            AppFolder = game.Program.Path;
+            UseGameFolders(game.Program.Path);
             lacking = MakeCalm(calm);
-            AppFolder = saved;
+            UseGameFolders(saved);
             if (lacking.empty()) return;
         }
         FAIL() << "none of 8 new games had what the cases need: " << lacking;

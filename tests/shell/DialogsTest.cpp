@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ShellFixture.h"
+#include "rules/GameFolders.h"
 #include "support/Pictures.h"
 #include "world/Game.h"
 #include "world/Objects.h"
@@ -17,7 +18,7 @@ protected:
     std::vector<AnsiString> boxes;
 
     void SetUp() override {
-        AppFolder = folder.Path;
+        UseGameFolders(folder.Path);
         LoadUserData(GetUserDataFileName());
         driver.OnModal = [this](TForm* f) {
             if (auto* box = dynamic_cast<TfrmMsgBox*>(f)) {

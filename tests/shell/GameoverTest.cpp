@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "DialogShots.h"
+#include "rules/GameFolders.h"
 #include "shell/Gameover.h"
 #include "support/FileHelpers.h"
 #include "support/RecordingSound.h"
@@ -31,7 +32,7 @@ protected:
         savedFolder = AppFolder;
         std::filesystem::create_directory_symlink(std::filesystem::absolute("Images"), folder.Path + "Images");
         std::filesystem::create_directory(folder.Path + "Save");
-        AppFolder = folder.Path;
+        UseGameFolders(folder.Path);
         std::memset(HighScores, 0, sizeof(HighScores));
         hero = MakePerson(MakeGroup(GroupCrew), 1);
         hero->Name = "Ostrel";
@@ -41,7 +42,7 @@ protected:
         QuitRequested = false;
     }
     void TearDown() override {
-        AppFolder = savedFolder;
+        UseGameFolders(savedFolder);
         Difficulty = savedDifficulty, Cash = savedCash, GameDay = savedDay, GameId = savedId, CheatUsed = savedCheat;
         QuitRequested = false;
         std::memset(HighScores, 0, sizeof(HighScores));

@@ -14,6 +14,7 @@
 #include "panels/Objectinfo.h"
 #include "platform/core/Charset.h"
 #include "platform/core/Registry.h"
+#include "rules/GameFolders.h"
 #include "rules/Random.h"
 #include "scenes/Hijack.h"
 #include "shell/FolderLock.h"
@@ -102,7 +103,7 @@ void WriteSmallGameOf5(const std::string& path) { WriteSmallGame(path, 5); }
 
 TEST_F(MainWindowTest, NewGameShowsTheMainWindowAndItsStartWritesAnAutosaveThatLoadsBackToTheSameBytes) {
     ASSERT_FALSE(FileExists(folder.Autosave()));
-    AppFolder = "/nowhere/"; // every picture must come from the folder the window was given
+    UseGameFolders("/nowhere/"); // every picture must come from the folder the window was given
     Start();
     ASSERT_FALSE(Closed());
     EXPECT_FALSE(welcomeHadContinue) << "no autosave: Continue is not offered";
@@ -204,7 +205,7 @@ TEST_F(MainWindowTest, StartedFromAnotherFolderTheFramesAndTheContactsBookFindTh
     TempFolder elsewhere;
     std::string previous = std::filesystem::current_path().string();
     std::filesystem::current_path(elsewhere.Path);
-    AppFolder.clear();
+    UseGameFolders("");
     Start();
     std::filesystem::current_path(previous);
     ASSERT_FALSE(Closed());
@@ -580,7 +581,7 @@ TEST_F(MainWindowTest, ASmallScreenIsWarnedAboutAtEveryGameStartAndTheGameGoesOn
 // A copy of the game runs from the folder: the next one is told so in the system box, before it has read or
 // written anything, and the folder is its own once the first has gone.
 TEST_F(MainWindowTest, AFolderAnotherCopyPlaysFromIsRefusedWithTheBoxUntilThatCopyLetsGo) {
-    AppFolder = folder.Path;
+    UseGameFolders(folder.Path);
     TFileLock running;
     ASSERT_EQ(running.Take(GetFolderLockFileName()), TFileLock::Taken);
     std::vector<std::string> captions;

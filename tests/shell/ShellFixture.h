@@ -13,6 +13,7 @@
 
 #include "foundation/Msgbox.h"
 #include "platform/Backend.h"
+#include "rules/GameFolders.h"
 #include "rules/Utilities.h"
 #include "shell/Main.h"
 #include "shell/Newgame.h"
@@ -63,7 +64,7 @@ inline void RestoreGlobals() {
     CheatUsed = false;
     std::memset(CrimeCounts, 0, sizeof(CrimeCounts));
     std::memset(Cities, 0, sizeof(Cities));
-    AppFolder = GetExeFolder();
+    UseGameFolders(GetExeFolder());
     LoadUserData(GetUserDataFileName());
 }
 

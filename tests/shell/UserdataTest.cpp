@@ -5,6 +5,7 @@
 
 #include "DialogShots.h"
 #include "foundation/Msgbox.h"
+#include "rules/GameFolders.h"
 #include "shell/Userdata.h"
 #include "shell/UserdataRules.h"
 #include "support/FileHelpers.h"
@@ -93,7 +94,7 @@ protected:
         savedFolder = AppFolder;
         fs::create_directory_symlink(fs::absolute("Images"), folder.Path + "Images");
         fs::create_directory(folder.Path + "UserData");
-        AppFolder = folder.Path;
+        UseGameFolders(folder.Path);
         UserDataLoaded = true;
         std::fill(PersonTemplates, PersonTemplates + MaxPersonTemplates, GPersonTemplate{});
         std::fill(CarModels, CarModels + MaxCarModels, GCarModel{});
@@ -104,7 +105,7 @@ protected:
     void TearDown() override {
         sounds.reset();
         driver.reset();
-        AppFolder = savedFolder;
+        UseGameFolders(savedFolder);
         UserDataLoaded = savedLoaded;
         std::copy(savedPersons.begin(), savedPersons.end(), PersonTemplates);
         std::copy(savedCars.begin(), savedCars.end(), CarModels);

@@ -48,6 +48,7 @@
 #include "XWatch.h"
 #include "platform/core/Charset.h"
 #include "platform/core/System.h"
+#include "rules/GameFolders.h"
 #include "rules/Utilities.h"
 #include "shell/DesktopGame.h"
 #include "support/TempFolder.h"
@@ -1006,7 +1007,7 @@ void TSoak::TellAutosave() {
         std::fflush(stdout);
         return;
     }
-    AppFolder = game->Program.Path;
+    UseGameFolders(game->Program.Path);
     ClearWorld();
     LoadUserData(GetUserDataFileName());
     if (LoadGame(autosave) == GLoadResult::Loaded)

@@ -9,17 +9,18 @@
 
 #include "TempFolder.h"
 #include "platform/Graphics.h"
+#include "rules/GameFolders.h"
 #include "rules/Utilities.h"
 
 class SkinFolderTest : public testing::Test {
 protected:
     void SetUp() override {
         saved = AppFolder;
-        AppFolder = folder.Path;
+        UseGameFolders(folder.Path);
         std::filesystem::create_directories(folder.Path + "Images");
         std::filesystem::create_directories(folder.Path + "UserData");
     }
-    void TearDown() override { AppFolder = saved; }
+    void TearDown() override { UseGameFolders(saved); }
 
     // Writes a 24-bit picture whose every pixel tells where it lies: red x, green y, blue `tag`.
     void WriteCoded(const std::string& file, int w, int h, int tag) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "rules/GameFolders.h"
 #include "support/FileHelpers.h"
 #include "support/TempFolder.h"
 #include "support/WorldFixture.h"
@@ -20,7 +21,7 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         savedFolder = AppFolder;
-        AppFolder = folder.Path;
+        UseGameFolders(folder.Path);
         std::filesystem::create_directory(folder.Path + "Save");
         std::memset(HighScores, 0, sizeof(HighScores));
         GPerson* hero = MakePerson(MakeGroup(GroupCrew), 1);
@@ -28,7 +29,7 @@ protected:
         Difficulty = 3;
     }
     void TearDown() override {
-        AppFolder = savedFolder;
+        UseGameFolders(savedFolder);
         Difficulty = savedDifficulty, Cash = savedCash, GameId = savedId;
         std::memset(HighScores, 0, sizeof(HighScores));
         WorldTest::TearDown();

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "rules/GameFolders.h"
 #include "rules/Utilities.h"
 #include "support/FileHelpers.h"
 #include "support/MessageRecorder.h"
@@ -453,10 +454,10 @@ TEST(HighScoreIds, NewGameTakesTheSmallestIdNoUsedRecordCarries) {
 
 TEST(GameFilePaths, BesideTheProgram) {
     AnsiString saved = AppFolder;
-    AppFolder = "/games/kestrane/";
+    UseGameFolders("/games/kestrane/");
     EXPECT_EQ(GetUserDataFileName(), "/games/kestrane/UserData/userdata.dat");
     EXPECT_EQ(GetScoresFileName(), "/games/kestrane/Save/scores.dat");
-    AppFolder = saved;
+    UseGameFolders(saved);
 }
 
 } // namespace

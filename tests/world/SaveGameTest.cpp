@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "rules/GameFolders.h"
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "support/FileHelpers.h"
@@ -803,7 +804,7 @@ TEST_F(GameFile, FailedSaveKeepsThePreviousFileAndSaysSo) {
 
 TEST_F(GameFile, AutosaveLivesInTheSaveFolderAndGoesQuietly) {
     AnsiString saved = AppFolder;
-    AppFolder = Folder.Path;
+    UseGameFolders(Folder.Path);
     EXPECT_EQ(GetAutosaveFileName(), Folder.Path + "Save/autosave.sav");
     DeleteAutosave(); // no file: nothing to say
     MakeFullWorld();
@@ -812,7 +813,7 @@ TEST_F(GameFile, AutosaveLivesInTheSaveFolderAndGoesQuietly) {
     DeleteAutosave();
     EXPECT_FALSE(FileExists(GetAutosaveFileName()));
     EXPECT_EQ(Recorder.Take(), "");
-    AppFolder = saved;
+    UseGameFolders(saved);
 }
 
 TEST_F(GameFile, ClearWorldEmptiesWithoutFreeingAndFreeWorldKeepsCitiesAndEnemies) {

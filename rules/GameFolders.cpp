@@ -1,0 +1,71 @@
+#include "rules/GameFolders.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "rules/Utilities.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsFolder(const AnsiString& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+// The home folder: HOME, else the account's own.
+AnsiString HomeFolder(const char* home) {
+    if (home && home[0] == '/') return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
+    return "/tmp";
+}
+
+AnsiString WithSlash(AnsiString path) {
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
+} // namespace
+
+TGameFolders ChooseGameFolders(const AnsiString& exeFolder, const char* xdgDataHome, const char* home) {
+    TGameFolders folders;
+    folders.Own = folders.Player = exeFolder;
+    // "<prefix>/bin/": the parent of "bin".
+    const AnsiString bin = "/bin/";
+    if (exeFolder.size() <= bin.size() || exeFolder.compare(exeFolder.size() - bin.size(), bin.size(), bin) != 0)
+        return folders;
+    const AnsiString share = exeFolder.substr(0, exeFolder.size() - bin.size()) + "/share/kestrane/";
+    if (!IsFolder(share)) return folders;
+    folders.Installed = true;
+    folders.Own = share;
+    const AnsiString data =
+        xdgDataHome && xdgDataHome[0] == '/' ? WithSlash(xdgDataHome) : WithSlash(HomeFolder(home)) + ".local/share/";
+    folders.Player = data + "Kestrane/";
+    return folders;
+}
+
+void UseGameFolders(const AnsiString& exeFolder) {
+    const TGameFolders folders = ChooseGameFolders(exeFolder, getenv("XDG_DATA_HOME"), getenv("HOME"));
+    AppFolder = folders.Own;
+    PlayerFolder = folders.Player;
+    if (!folders.Installed) return;
+    // A folder the player cannot make shows later, where a file is saved and the game says it could not be.
+    std::error_code ec;
+    fs::create_directories(PlayerFolder + "Save", ec);
+    const AnsiString userData = PlayerFolder + "UserData";
+    if (IsFolder(userData)) return;
+    // Copied to a folder of another name and renamed when whole, so a start cut short copies again next time.
+    const AnsiString copying = PlayerFolder + "UserData.new";
+    fs::remove_all(copying, ec);
+    fs::copy(AppFolder + "UserData", copying, fs::copy_options::recursive, ec);
+    if (!ec) fs::rename(copying, userData, ec);
+    // The copies are the player's: writable whatever the installed files' modes.
+    const fs::perms mine = fs::perms::owner_read | fs::perms::owner_write;
+    fs::permissions(userData, mine | fs::perms::owner_exec, fs::perm_options::add, ec);
+    for (fs::recursive_directory_iterator it(userData, ec), end; !ec && it != end; it.increment(ec))
+        fs::permissions(it->path(), it->is_directory(ec) ? mine | fs::perms::owner_exec : mine, fs::perm_options::add,
+                        ec);
+}
