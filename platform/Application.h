@@ -65,6 +65,9 @@ public:
     ~TApplication() override;
 
     AnsiString Title;
+    // The picture every window of the program shows the desktop (its taskbar, switcher and title bar): 32 bits,
+    // each pixel's coverage in its fourth byte. Set before the first window is made; empty: the desktop's own.
+    TBitmap Icon;
     TForm* MainForm = nullptr;
     bool Terminated = false;
     bool ShowHint = true;

@@ -159,6 +159,7 @@ public:
             if (!w.window) return;
             if (!display) display = WatchDisplayConnection(w.window, OnDisplayLost, this);
             w.xid = XWindowOf(w.window);
+            SetIcon(w.window);
             w.bordered = bordered;
             w.x = f->Left, w.y = f->Top, w.w = f->Width, w.h = f->Height;
         }
@@ -558,6 +559,22 @@ private:
         for (auto& [form, win] : windows)
             if (win.xid == xid && xid) return form;
         return nullptr;
+    }
+
+    // The program's icon on a new window, for the desktop to show it by.
+    static void SetIcon(SDL_Window* window) {
+        const TBitmap& icon = Application->Icon;
+        if (icon.Empty() || icon.PixelFormat() != pf32bit) return;
+        // Blue, green, red and coverage a pixel: SDL's ARGB8888 on a little-endian machine.
+        std::vector<uint8_t> pixels(static_cast<size_t>(icon.Width()) * icon.Height() * 4);
+        for (int y = 0; y < icon.Height(); ++y)
+            std::memcpy(&pixels[static_cast<size_t>(y) * icon.Width() * 4], icon.ScanLine(y),
+                        static_cast<size_t>(icon.Width()) * 4);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), icon.Width(), icon.Height(), 32,
+                                                            icon.Width() * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return;
+        SDL_SetWindowIcon(window, s);
+        SDL_FreeSurface(s);
     }
 
     // Screen position of a window-relative point.

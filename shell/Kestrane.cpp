@@ -25,6 +25,8 @@ int main() {
                      why.c_str());
         return 1;
     }
+    // The game's seal on every window it opens, for the taskbar and the window switcher.
+    Application->Icon.LoadFromFile(AppFolder + "Images/kestrane.bmp");
     // Held until the process ends, so a second copy started meanwhile finds the folder taken.
     static TFileLock folderLock;
     if (!TakeGameFolder(folderLock)) return SecondCopyStatus;

@@ -316,3 +316,32 @@ TEST(Pictures, GeneratorRepeatsItsBytes) {
     EXPECT_GT(files, 200u);
     std::filesystem::remove_all(out);
 }
+
+// The icon is the title's seal on nothing: clear in its corners, whole in its middle, with the ring's gold at its
+// edge, for the windows (a 32-bit bitmap) and at each of the desktop's sizes (PNG pictures the install takes).
+TEST(Pictures, TheIconIsTheTitlesSealOnNothingAtEverySize) {
+    TBitmap icon;
+    ASSERT_TRUE(Load(icon, "kestrane.bmp"));
+    ASSERT_EQ(icon.PixelFormat(), pf32bit);
+    auto alpha = [&](int x, int y) { return icon.ScanLine(y)[4 * x + 3]; };
+    for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}}) EXPECT_EQ(alpha(x, y), 0) << x << "," << y;
+    EXPECT_EQ(alpha(32, 32), 255);
+    const Px ring = At(icon, 32, 2); // the ring's top, 2 pixels in
+    EXPECT_GT(ring.r, ring.b + 60) << "gold";
+    EXPECT_EQ(alpha(32, 2), 255);
+    const std::string icons = GetExeFolder() + "../icons/hicolor/";
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const std::string name = std::to_string(size) + "x" + std::to_string(size);
+        const std::vector<unsigned char> png = Bytes(icons + name + "/apps/kestrane.png");
+        ASSERT_GT(png.size(), 33u) << name;
+        EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG") << name;
+        // IHDR: the width and height big-endian, 8 bits, colour type 6 (RGBA).
+        auto be = [&](size_t at) {
+            return uint32_t(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+        };
+        EXPECT_EQ(be(16), uint32_t(size)) << name;
+        EXPECT_EQ(be(20), uint32_t(size)) << name;
+        EXPECT_EQ(png[24], 8) << name;
+        EXPECT_EQ(png[25], 6) << name;
+    }
+}

@@ -1,4 +1,5 @@
-// Draws every picture of the folder "Images": make_pictures <Images folder> [user-data file].
+// Draws every picture of the folder "Images" and the desktop's icons:
+// make_pictures <Images folder> [user-data file] [icons folder].
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -76,11 +77,12 @@ std::vector<GCarLook> ReadCarLooks(const std::string& userData, int rows) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: make_pictures <Images folder> [user-data file]\n");
+        std::fprintf(stderr, "usage: make_pictures <Images folder> [user-data file] [icons folder]\n");
         return 2;
     }
     std::string dir = argv[1];
     std::string userData = argc > 2 ? argv[2] : "";
+    std::string icons = argc > 3 ? argv[3] : "";
     try {
         std::filesystem::create_directories(dir);
         if (dir.back() != '/') dir += '/';
@@ -94,6 +96,7 @@ int main(int argc, char** argv) {
         DrawMaps(dir);
         DrawScenes(dir);
         WriteCursors(dir);
+        DrawIcons(dir, icons);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_pictures: %s\n", e.what());
         return 1;

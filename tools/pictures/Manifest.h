@@ -74,6 +74,7 @@ static const GPictureFile PictureFiles[] = {
     {"pin_unfocused.bmp", K::Keyed, 16, 16, 16, 16, 1, 1, "city pin"},
     {"arrested.bmp", K::Strip, 400, 100, 100, 100, 4, 1, "arrest: arrested, trial, prison, consolation"},
     {"kestranesq.bmp", K::Picture, 150, 150, 150, 150, 1, 1, "title picture"},
+    {"kestrane.bmp", K::Picture, 64, 64, 64, 64, 1, 1, "the windows' icon: the title's seal, 32 bits with coverage"},
     {"activities.bmp", K::Strip, 504, 36, 36, 36, 14, 1, "the fourteen turn actions"},
     {"checkbox.bmp", K::Strip, 36, 18, 18, 18, 2, 1, "choice line box: chosen, not chosen"},
     {"nopersonimage.bmp", K::Picture, 100, 100, 100, 100, 1, 1, "placeholder portrait of a new person record"},

@@ -34,6 +34,12 @@ void DrawItems(const std::string& dir);
 void DrawMaps(const std::string& dir);
 void DrawScenes(const std::string& dir);
 void WriteCursors(const std::string& dir);
+// The game's icon: Images/kestrane.bmp for its windows, and the desktop's copies at its sizes,
+// <icons>/<n>x<n>/apps/kestrane.png, when `icons` is given.
+void DrawIcons(const std::string& dir, const std::string& icons);
+
+// The seal of the title picture, centred on (75, 66) with a radius of 56, in the title's 150 x 150 design space.
+void DrawEmblem(Painter& p);
 
 // A portrait in a 100 x 100 design space (head and shoulders), used by the persons' faces and the people
 // of the places.

@@ -180,6 +180,16 @@ void Ending(Painter& p, int n) {
 
 void Title(Painter& p) {
     p.Gradient(0, 0, 150, 150, Rgb{60, 36, 22}, Rgb{20, 14, 10});
+    DrawEmblem(p);
+    Rgb shadow = {0, 0, 0};
+    p.TextCentred(75, 128, "KESTRANE", "Arial", 20, Rgb{240, 200, 120}, fsBold, &shadow);
+    // The numeral in the dark band between the skyline's base and the ring.
+    p.TextCentred(75, 104, "Ⅵ", "Arial", 12, Rgb{240, 200, 120}, fsBold, &shadow);
+}
+
+} // namespace
+
+void DrawEmblem(Painter& p) {
     p.DiscO(75, 66, 54, Rgb{180, 120, 60}, Rgb{230, 190, 110}, 3);
     p.Disc(75, 66, 46, Rgb{30, 26, 30});
     // The skyline at night inside the seal.
@@ -193,13 +203,7 @@ void Title(Painter& p) {
     p.Disc(96, 36, 7, Rgb{240, 236, 210});
     p.Disc(99, 34, 6, Rgb{30, 26, 30});
     p.Rect(28, 92, 122, 96, Rgb{180, 120, 60});
-    Rgb shadow = {0, 0, 0};
-    p.TextCentred(75, 128, "KESTRANE", "Arial", 20, Rgb{240, 200, 120}, fsBold, &shadow);
-    // The numeral in the dark band between the skyline's base and the ring.
-    p.TextCentred(75, 104, "Ⅵ", "Arial", 12, Rgb{240, 200, 120}, fsBold, &shadow);
 }
-
-} // namespace
 
 void DrawScenes(const std::string& dir) {
     TBitmap b;
