@@ -11,6 +11,7 @@ PACKAGES=(
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libvorbis-dev libx11-dev libxtst-dev zlib1g-dev
     fonts-liberation fonts-wqy-zenhei
     xvfb xauth xdotool openbox clang clang-format
+    desktop-file-utils appstream
 )
 
 need_packages() {
@@ -30,7 +31,9 @@ need_packages() {
     fi
 }
 
-jobs=$(nproc 2>/dev/null || echo 2)
+# As many build jobs as CMAKE_BUILD_PARALLEL_LEVEL says where it is set (a machine shared with others), else one
+# a core.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 # What an install line starts with: root installs as it is, and may have no sudo at all.
 sudo=$([ "$(id -u)" -eq 0 ] || echo "sudo ")
 
@@ -201,6 +204,70 @@ need_display() {
     exit 1
 }
 
+# The build folder an install or a package is made from: the release build, made now; or, where
+# KESTRANE_BUILD_DIR names one, that build folder as it is (the install test installs its own build).
+release_build() {
+    if [ -n "${KESTRANE_BUILD_DIR:-}" ]; then
+        build=$KESTRANE_BUILD_DIR
+        return
+    fi
+    need_packages
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRANE_TESTS=OFF -DKESTRANE_BENCH=OFF
+    cmake --build build/release -j "$jobs"
+    build=build/release
+}
+
+# What an install put in its prefix, so that the uninstall takes away that and nothing else: a line "f <path>" a
+# file, "d <path>" a folder the install made (kept by the uninstall when something else is in it by then).
+install_record() { echo "$1/share/kestrane/installed.txt"; }
+
+install_game() {
+    local prefix=$1 stage folders=() f
+    mkdir -p "$prefix"
+    prefix=$(cd "$prefix" && pwd)
+    # The install made first in a folder of its own, which tells the files and folders it makes.
+    stage=$(mktemp -d)
+    DESTDIR=$stage cmake --install "$build" --prefix "$prefix" > /dev/null
+    while IFS= read -r f; do
+        [ -e "$f" ] || folders+=("$f")
+    done < <(cd "$stage" && find ".$prefix" -mindepth 1 -type d | sed 's/^\.//' | sort)
+    rm -rf "$stage"
+    cmake --install "$build" --prefix "$prefix"
+    local record
+    record=$(install_record "$prefix")
+    {
+        for f in "${folders[@]}"; do echo "d $f"; done
+        awk '{ print "f " $0 }' "$build/install_manifest.txt"
+        echo "f $record"
+    } > "$record"
+    echo "Kestrane is installed in $prefix: $prefix/bin/kestrane, or Kestrane in the desktop's menu of games."
+    echo "To take it away again: bash build.sh uninstall $prefix"
+}
+
+uninstall_game() {
+    local prefix=$1 record
+    prefix=$(cd "$prefix" 2> /dev/null && pwd) || {
+        echo "There is no folder $1." >&2
+        exit 1
+    }
+    record=$(install_record "$prefix")
+    if [ ! -f "$record" ]; then
+        echo "Kestrane is not installed in $prefix (it has no $record)." >&2
+        exit 1
+    fi
+    local lines=() line
+    mapfile -t lines < <(sort -r "$record")
+    for line in "${lines[@]}"; do
+        [ "${line:0:2}" = "f " ] && rm -f "${line:2}"
+    done
+    # The deepest folders first; one that holds something the install did not put there stays.
+    for line in "${lines[@]}"; do
+        [ "${line:0:2}" = "d " ] && rmdir "${line:2}" 2> /dev/null || true
+    done
+    echo "Kestrane is uninstalled from $prefix; the player's saved games and user data stay where they are" \
+        "(${XDG_DATA_HOME:-~/.local/share}/Kestrane)."
+}
+
 case "${1:-}" in
 play)
     need_display
@@ -274,8 +341,31 @@ soak)
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     exec ./kestrane_soak --minutes "$minutes" --seed "$seed"
     ;;
+install)
+    # Into the prefix given, by default the player's own ~/.local: no root needed.
+    [ $# -le 2 ] || {
+        echo "usage: bash build.sh install [prefix]" >&2
+        exit 2
+    }
+    release_build
+    install_game "${2:-$HOME/.local}"
+    ;;
+uninstall)
+    [ $# -le 2 ] || {
+        echo "usage: bash build.sh uninstall [prefix]" >&2
+        exit 2
+    }
+    uninstall_game "${2:-$HOME/.local}"
+    ;;
+package)
+    # The Debian package of the release build, in its build folder.
+    release_build
+    (cd "$build" && cpack -G DEB)
+    ls -l "$build"/kestrane_*_amd64.deb
+    ;;
 *)
-    echo "usage: bash build.sh play | test [ctest options] | soak [minutes] [seed] | fuzz <target> <input file>" >&2
+    echo "usage: bash build.sh play | test [ctest options] | soak [minutes] [seed] | fuzz <target> <input file> |" \
+        "install [prefix] | uninstall [prefix] | package" >&2
     exit 2
     ;;
 esac

@@ -57,15 +57,18 @@ void UseGameFolders(const AnsiString& exeFolder) {
     fs::create_directories(PlayerFolder + "Save", ec);
     const AnsiString userData = PlayerFolder + "UserData";
     if (IsFolder(userData)) return;
-    // Copied to a folder of another name and renamed when whole, so a start cut short copies again next time.
-    const AnsiString copying = PlayerFolder + "UserData.new";
+    // Copied to a folder of another name and renamed when whole, so a start cut short copies again next time. The
+    // copies are the player's, writable whatever the installed files' modes: folders are made, not copied.
+    const AnsiString copying = PlayerFolder + "UserData.new", from = AppFolder + "UserData";
     fs::remove_all(copying, ec);
-    fs::copy(AppFolder + "UserData", copying, fs::copy_options::recursive, ec);
+    fs::create_directories(copying, ec);
+    for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path to = copying / it->path().lexically_relative(from);
+        if (it->is_directory(ec)) {
+            fs::create_directories(to, ec);
+        } else if (fs::copy_file(it->path(), to, ec)) {
+            fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+        }
+    }
     if (!ec) fs::rename(copying, userData, ec);
-    // The copies are the player's: writable whatever the installed files' modes.
-    const fs::perms mine = fs::perms::owner_read | fs::perms::owner_write;
-    fs::permissions(userData, mine | fs::perms::owner_exec, fs::perm_options::add, ec);
-    for (fs::recursive_directory_iterator it(userData, ec), end; !ec && it != end; it.increment(ec))
-        fs::permissions(it->path(), it->is_directory(ec) ? mine | fs::perms::owner_exec : mine, fs::perm_options::add,
-                        ec);
 }

@@ -144,10 +144,14 @@ void TVirtualDisplay::Stop() {
     pid = -1;
 }
 
-TGameRun::TGameRun(const std::string& exe) {
+TGameRun::TGameRun(const std::string& exe, bool installed) {
     namespace fs = std::filesystem;
     std::string built = GetExeFolder();
     std::string source = exe.empty() ? built + "kestrane" : exe;
+    if (installed) {
+        executable = source;
+        return;
+    }
     // The game finds its folder through its own executable, so the program folder holds the executable
     // itself (a hard link, or a copy), and the game's folders beside it.
     executable = Program.Path + "kestrane";
@@ -203,10 +207,13 @@ pid_t TGameRun::Spawn(const std::string& errorFile) const {
     posix_spawn_file_actions_addchdir_np(&actions, Work.Path.c_str());
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string program = executable;
-    char* argv[] = {program.data(), nullptr};
+    std::vector<std::string> words = Launcher;
+    words.push_back(executable);
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
     pid_t started = -1;
-    int rc = posix_spawn(&started, executable.c_str(), &actions, nullptr, argv, envp.data());
+    int rc = posix_spawnp(&started, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? started : -1;
 }

@@ -16,6 +16,9 @@ std::vector<unsigned> GrabScreen(const std::string& display, int x, int y, int w
 // Destroys a window as any other client of the display may; false when the display cannot be opened.
 bool DestroyWindowOnDisplay(const std::string& display, unsigned long window);
 
+// The size of the first picture of a window's icon (_NET_WM_ICON), as the desktop reads it; false when it has none.
+bool WindowIconSize(const std::string& display, unsigned long window, int& w, int& h);
+
 // Whether a window manager has said on the display's root window that it runs.
 bool WindowManagerRunning(const std::string& display);
 
@@ -95,8 +98,9 @@ struct TWindowPlace {
 // nothing. Started again, it runs from the same folders, with what the last run saved.
 class TGameRun {
 public:
-    // `executable` empty: the game built beside the test program.
-    explicit TGameRun(const std::string& executable = "");
+    // `executable` empty: the game built beside the test program. `installed`: the executable is run where it
+    // is, from the folders its install gave it, and no program folder is made.
+    explicit TGameRun(const std::string& executable = "", bool installed = false);
     ~TGameRun();
     TGameRun(const TGameRun&) = delete;
     TGameRun& operator=(const TGameRun&) = delete;
@@ -140,6 +144,9 @@ public:
     // More of the game's environment ("NAME=value"), in place of the test's own of those names; a scale of the
     // desktop's own never reaches the game.
     std::vector<std::string> Environment;
+    // The program and arguments the game is started through (setpriv, to run it as another user), the
+    // executable's path after them; empty: the game is started itself.
+    std::vector<std::string> Launcher;
     // The scale the game is expected to show its windows at: WaitForWindow and StartNewGame count in the game's
     // own pixels times it.
     int Scale = 1;

@@ -69,3 +69,24 @@ bool WindowManagerRunning(const std::string& display) {
     XCloseDisplay(d);
     return said;
 }
+
+bool WindowIconSize(const std::string& display, unsigned long window, int& w, int& h) {
+    w = h = 0;
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return false;
+    const Atom icon = XInternAtom(d, "_NET_WM_ICON", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    // The first picture's width and height lead the property, 32-bit values held in longs.
+    if (XGetWindowProperty(d, window, icon, 0, 2, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && type == XA_CARDINAL && format == 32 && count == 2) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        w = static_cast<int>(values[0]), h = static_cast<int>(values[1]);
+    }
+    if (data) XFree(data);
+    XCloseDisplay(d);
+    return w > 0 && h > 0;
+}
