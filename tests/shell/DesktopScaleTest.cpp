@@ -179,6 +179,85 @@ TEST(DesktopScale, AtScaleTwoATheftOnTheActionScreenPlaysThrough) {
     EndCleanly(*game);
 }
 
+// The day the game's autosave holds; 0 when it has none.
+int SavedDay(const TGameRun& game) {
+    LoadUserData(GetUserDataFileName());
+    const int day = LoadGame(game.Autosave()) == GLoadResult::Loaded ? GameDay : 0;
+    FreeWorld();
+    ClearWorld();
+    return day;
+}
+
+bool WaitForSavedDay(const TGameRun& game, int day) {
+    for (int waited = 0; waited < 30000; waited += 100) {
+        if (SavedDay(game) == day) return true;
+        usleep(100 * 1000);
+    }
+    return false;
+}
+
+// The main window moved to a screen place that is no whole number of the game's pixels: a click on the screen
+// pixel of the rest button's first column and of its last column rests a day, one a pixel left of the first or
+// right of the last (the gap beside the switch button, the panel beside the map) rests none.
+TEST(DesktopScale, AtAnOddPlaceAClickOnAButtonsEdgePixelsHitsItAndOnePixelOutsideMisses) {
+    if (!HaveDisplayTools()) GTEST_SKIP() << SkipText;
+    struct Case {
+        const char* name;
+        int scale, screenW, screenH, x, y;
+    };
+    const Case cases[] = {
+        {"odd at scale 2", 2, 2048, 1536, 61, 37},
+        {"two past at scale 3", 3, 2560, 1920, 50, 41},
+    };
+    const int left = 534, right = 534 + 34 - 1, middle = 438 + 13; // btnWait
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TVirtualDisplay display(c.screenW, c.screenH);
+        ASSERT_TRUE(display.Running()) << "the virtual display did not start";
+        RestoreGlobals();
+        auto game = NewRun();
+        game->Environment = {"KESTRANE_SCALE=" + std::to_string(c.scale)};
+        game->Scale = c.scale;
+        ASSERT_TRUE(game->Start(display.Name));
+        TWindowPlace main;
+        ASSERT_TRUE(game->StartNewGame(main)) << game->StandardError();
+        game->Xdo("windowmove " + std::to_string(main.id) + " " + std::to_string(c.x) + " " + std::to_string(c.y));
+        TWindowPlace moved;
+        for (int waited = 0; waited < 10000 && !(moved.x == c.x && moved.y == c.y); waited += 100) {
+            game->PlaceOf(main.id, moved);
+            usleep(100 * 1000);
+        }
+        ASSERT_EQ(moved.x, c.x);
+        ASSERT_EQ(moved.y, c.y);
+        usleep(500 * 1000);
+        const int y = c.y + middle * c.scale;
+        const int first = c.x + left * c.scale, last = c.x + (right + 1) * c.scale - 1;
+        const struct {
+            const char* what;
+            int x;
+            bool hits;
+        } probes[] = {{"left of the first column", first - 1, false},
+                      {"the first column", first, true},
+                      {"right of the last column", last + 1, false},
+                      {"the last column", last, true}};
+        for (const auto& probe : probes) {
+            const int before = SavedDay(*game);
+            game->Click(probe.x, y);
+            if (probe.hits) {
+                EXPECT_TRUE(WaitForSavedDay(*game, before + 1))
+                    << probe.what << " at screen x = " << probe.x << " rests a day\n"
+                    << game->StandardError();
+            } else {
+                // Long enough for a rest to show in the autosave, and for the next click to be no double click.
+                usleep(1500 * 1000);
+                EXPECT_EQ(SavedDay(*game), before) << probe.what << " at screen x = " << probe.x << " rests none";
+            }
+        }
+        EndCleanly(*game);
+    }
+    RestoreGlobals();
+}
+
 TEST(DesktopScale, TheScaleIsThePlayersChoiceElseTheDesktopsAndNeverMoreThanTheScreenHolds) {
     if (!HaveDisplayTools()) GTEST_SKIP() << SkipText;
     struct Case {
