@@ -222,22 +222,24 @@ release_build() {
 install_record() { echo "$1/share/kestrane/installed.txt"; }
 
 install_game() {
-    local prefix=$1 stage folders=() f
+    local prefix=$1 stage folders=() files=() f
     mkdir -p "$prefix"
     prefix=$(cd "$prefix" && pwd)
-    # The install made first in a folder of its own, which tells the files and folders it makes.
+    # The install made first in a folder of its own, which tells the files and folders it makes (the build's
+    # install_manifest.txt is the last install's from that build, whichever prefix that was).
     stage=$(mktemp -d)
     DESTDIR=$stage cmake --install "$build" --prefix "$prefix" > /dev/null
     while IFS= read -r f; do
         [ -e "$f" ] || folders+=("$f")
     done < <(cd "$stage" && find ".$prefix" -mindepth 1 -type d | sed 's/^\.//' | sort)
+    mapfile -t files < <(cd "$stage" && find ".$prefix" ! -type d | sed 's/^\.//' | sort)
     rm -rf "$stage"
     cmake --install "$build" --prefix "$prefix"
     local record
     record=$(install_record "$prefix")
     {
         for f in "${folders[@]}"; do echo "d $f"; done
-        awk '{ print "f " $0 }' "$build/install_manifest.txt"
+        for f in "${files[@]}"; do echo "f $f"; done
         echo "f $record"
     } > "$record"
     echo "Kestrane is installed in $prefix: $prefix/bin/kestrane, or Kestrane in the desktop's menu of games."
