@@ -453,8 +453,10 @@ std::string NewGameDebts() {
            " 位黑帮老大的钱</b>，他们在随机的城市里，各有一笔：还债期分别是 " + days + " 天（每隔 " + Num(DebtStep()) +
            " 天到期一笔），" + Html(GetDifficultyName(2)) + "难度下一共 " + Html(FormatMoney(StartingDebtTotal(2))) +
            "（" + others +
-           "）。状态栏的“负债”就是它们的总和。点“负债”旁的小按钮<span class=\"hint\">当前债务一览</span>，"
-           "联络人本子的“债务”页逐笔列出债主、他所在的城市、还债期和债款额。不必马上还，但要在到期前凑够钱：详见“债务与"
+           "）。状态栏的“负债”就是它们的总和。点它左边的 <span class=\"btn\">债务</span><span "
+           "class=\"hint\">当前债务一览</span>，"
+           "“负债情况”（联络人本子的债务页）逐笔列出债主、他所在的城市、还债期和债款额。不必马上还，但要在到期前凑够钱"
+           "：详见“债务与"
            "放贷人”。</p>\n";
 }
 
@@ -532,7 +534,14 @@ std::string OverdueDebts() {
 
 // ---- The alarm on the scene ----
 
+// The choice line that makes a started car the gang's.
+const char DriveAwayLabel[] = "驾车离开";
+
 bool CheckAlarmWords(std::string& error) {
+    if (!Offers(StepDriveAway, DriveAwayLabel)) {
+        error = "step " + Num(StepDriveAway) + " is never offered as \"" + GbkToUtf8(DriveAwayLabel) + "\"";
+        return false;
+    }
     GTurnActionInfo leave, surrender;
     GetTurnActionInfo(TurnLeave, leave);
     GetTurnActionInfo(TurnSurrender, surrender);
@@ -616,9 +625,13 @@ std::string Alarm() {
     html += "<li><b>离开作案现场照样可以选</b>（<kbd>,</kbd>）。每选一次，团伙按车速和司机的驾驶技能拉开距离，离你 " +
             N("alarm-edge", Num(SceneEdge)) + " 远的一组就被甩掉了；警察在场时你离开满 " +
             N("alarm-chase", Num(ChaseTurns)) + " 个回合，他们就不再追上来。场上没有警察了，行动就结束。</li>\n";
-    html +=
-        "<li>偷的车已经发动了，第一次选离开时你的人先上那辆车（这一回合只做这件事），然后开着它走；车还没到手就离开，"
-        "这辆车就放弃了。选过离开之后，就不能再回头对目标下手。</li>\n";
+    html += "<li>引擎发动了，车还不算到手：回合动作仍选“对目标实施行动”，在选项里勾上<span class=\"choice\">" +
+            Html(DriveAwayLabel) +
+            "</"
+            "span>"
+            "，画面说“……你赚得了一辆……”之类，车才是你的。之后选离开，第一回合你的人先坐进那辆车（这一回合只做这件事），"
+            "然后开着它走。车到手之前就离开，选项上写着“(终止对目标车辆的行动)”，这辆车就放弃了。选过离开之后，"
+            "就不能再回头对目标下手。</li>\n";
     html += "<li>离你近的敌人有两组以上时，每多一组就有 " + N("alarm-surround", Percent(SurroundChance) + "%") +
             " 的机会把你<b>包围</b>：被包围时不能离开，只能还击，直到近处只剩一组。也可以 <kbd>G</kbd> "
             "向警方投降，那就是被捕。</li>\n";
@@ -632,9 +645,8 @@ std::string FirstAlarm() {
            " 点（左下角的“警方响应指数”），做成动静大的一步涨得更多；涨到 " + Num(FullAlarm) +
            " 时警察就来了，一旦喊话就开枪。这时<b>照样可以</b>选 <kbd>,</kbd> "
            "离开作案现场：一回合一回合地离开，直到把他们甩掉（" +
-           Num(ChaseTurns) +
-           " 个回合之后他们不再追），车已经发动了就开着它走。没有把握时，趁早离开，备好工具再来（见“行动画面与回合”）。"
-           "</li>\n";
+           Num(ChaseTurns) + " 个回合之后他们不再追）；选过<span class=\"choice\">" + Html(DriveAwayLabel) +
+           "</span>、车到了手，就开着它走。没有把握时，趁早离开，备好工具再来（见“行动画面与回合”）。</li>\n";
 }
 
 // ---- How a skill becomes the chance of a step ----
