@@ -519,16 +519,20 @@ std::string OverdueDebts() {
     html += "<li>欠的是黑帮老大时，他有 " + N("boss-follow", percent(BossFollowChance)) +
             " 的机会追到主角所在的城市；每次休息的最后一天，他还有 " +
             N("collector-visit", percent(CollectorVisitChance)) +
-            " 的机会派<b>讨债人</b>去找他所在城市街头的团伙（藏身处里的同伴躲得过）。</li>\n</ul>\n";
-    html += "<p>讨债人上门时报出欠款：点 <span class=\"btn\">支付</span>，现金够就一次还清；点 <span "
-            "class=\"btn\">拒付</span>"
-            "<span class=\"hint\">拒不支付</span>，他有 " +
-            N("collector-attack", percent(CollectorAttackChance)) +
-            " 的机会当场动手，变成一场火拼（像帮派袭击一样在行动画面上打），否则再宽限一天。还没逾期的黑帮老大也不总待"
-            "在原地："
-            "每天有 " +
-            N("boss-wander", percent(BossWanderChance)) +
-            " 的机会搬到另一座城市，找他之前先看看“债务”页上写的城市。</p>\n";
+            " 的机会派<b>讨债人</b>去找他所在城市街头的团伙（藏身处里的同伴躲得过）；</li>\n"
+            "<li>"
+            "欠的是放贷人（地下钱庄）的钱时，在他那座城市里，黑店不卖东西给你，医院、学校、车辆技师、造型师和改装车行不"
+            "接待你，"
+            "车库和藏身处也不收你的人和车，直到还清。</li>\n</ul>\n";
+    html +=
+        "<p>讨债人上门时报出欠款：点 <span class=\"btn\">支付</span>，现金够就一次还清；点 <span "
+        "class=\"btn\">拒付</span>"
+        "<span class=\"hint\">拒不支付</span>，他有 " +
+        N("collector-attack", percent(CollectorAttackChance)) +
+        " 的机会当场动手，变成一场火拼（像帮派袭击一样在行动画面上打），否则他这次先走了。还没逾期的黑帮老大也不总待"
+        "在原地："
+        "每天有 " +
+        N("boss-wander", percent(BossWanderChance)) + " 的机会搬到另一座城市，找他之前先看看“债务”页上写的城市。</p>\n";
     return html;
 }
 
