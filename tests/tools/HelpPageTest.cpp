@@ -2,6 +2,7 @@
 // read back against the tables they come from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -211,6 +212,21 @@ double FactorOf(int32_t difficulty) {
     return f;
 }
 
+// Keeps what a new game changes (the difficulty, the city, the person templates) and puts it back, with an
+// empty world, however the test ends.
+struct KeptGameState {
+    int32_t difficulty = Difficulty, city = CurrentCity, templateCount = PersonTemplateCount;
+    std::vector<GPersonTemplate> templates{PersonTemplates, PersonTemplates + MaxPersonTemplates};
+    ~KeptGameState() {
+        FreeWorld();
+        ClearWorld();
+        Difficulty = difficulty;
+        CurrentCity = city;
+        std::copy(templates.begin(), templates.end(), PersonTemplates);
+        PersonTemplateCount = templateCount;
+    }
+};
+
 // A new game at the difficulty, drawn from the seed, as the new-game dialog starts one.
 void NewGame(uint64_t seed, int32_t difficulty) {
     FreeWorld();
@@ -248,6 +264,7 @@ TEST(HelpPage, TheStartingDebtsTableShowsEachDebtsDaysAndAmountAtEveryDifficulty
     }
     EXPECT_EQ(page.find("<tr id=\"debt-" + std::to_string(StartingDebtCount + 1) + "\">"), std::string::npos);
 
+    const KeptGameState kept;
     const uint64_t seed = 6502;
     for (int32_t d = 1; d <= 4; ++d) {
         NewGame(seed + d, d);
@@ -272,9 +289,6 @@ TEST(HelpPage, TheStartingDebtsTableShowsEachDebtsDaysAndAmountAtEveryDifficulty
                   FormatMoney(static_cast<int32_t>(total)))
             << "difficulty " << d << ": the status's debt on day 1";
     }
-    FreeWorld();
-    ClearWorld();
-    PersonTemplateCount = 0;
 }
 
 // What an overdue debt brings, each figure the day's debt rules' own.
