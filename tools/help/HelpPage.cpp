@@ -407,7 +407,8 @@ std::string RateText(double rate) {
     return text;
 }
 
-std::string N(const std::string& id, const std::string& text) {
+// A figure of a generated part, marked with its id so the tests find it.
+std::string Figure(const std::string& id, const std::string& text) {
     return "<b class=\"n\" id=\"" + id + "\">" + text + "</b>";
 }
 
@@ -484,8 +485,8 @@ std::string StartingDebts() {
         "<ul>\n<li>"
         "“还债期”是开局那一天“债务”页上显示的天数，每过一天少一天；到了“今日”就该还了，再过一天就是“期限已过”。</li>\n"
         "<li>欠款每天计息，利息加进欠款里：黑帮老大开局时的日利率是 " +
-        N("boss-rate", RateText(StartingRate(GroupMafiaBoss))) + "（放贷人是 " +
-        N("shark-rate", RateText(StartingRate(GroupLoanShark))) +
+        Figure("boss-rate", RateText(StartingRate(GroupMafiaBoss))) + "（放贷人是 " +
+        Figure("shark-rate", RateText(StartingRate(GroupLoanShark))) +
         "），债主对你的好感越高，新借的钱利率越低。</li>\n"
         "<li>到黑帮老大的图钉里选中他，点 <span class=\"btn\">支付</span><span class=\"hint\">偿还贷款</span>"
         "还钱：数额框里先填着全部欠款，也可以改成一部分。</li>\n</ul>\n";
@@ -511,14 +512,14 @@ std::string OverdueDebts() {
     const auto percent = [](double chance) { return Percent(chance) + "%"; };
     std::string html = "<p>还债期过了还没还清（高级模式下再加上声望带来的宽限：" + grace +
                        "），这笔债就<b>逾期</b>了。从那天起，每一天：</p>\n<ul>\n";
-    html += "<li>它的日利率升到 " + N("overdue-rate", percent(OverdueDailyRate)) + "，债主的好感降 " +
-            N("overdue-goodwill", Num(static_cast<int64_t>(OverdueGoodwillLoss))) + " 点；</li>\n";
-    html += "<li>债主有 " + N("overdue-complaint", percent(OverdueComplaintChance)) +
-            " 的机会发来抱怨，高级模式下每次还要扣 " + N("overdue-respect", Num(-OverdueComplaintRespect)) +
+    html += "<li>它的日利率升到 " + Figure("overdue-rate", percent(OverdueDailyRate)) + "，债主的好感降 " +
+            Figure("overdue-goodwill", Num(static_cast<int64_t>(OverdueGoodwillLoss))) + " 点；</li>\n";
+    html += "<li>债主有 " + Figure("overdue-complaint", percent(OverdueComplaintChance)) +
+            " 的机会发来抱怨，高级模式下每次还要扣 " + Figure("overdue-respect", Num(-OverdueComplaintRespect)) +
             " 点声望；</li>\n";
-    html += "<li>欠的是黑帮老大时，他有 " + N("boss-follow", percent(BossFollowChance)) +
+    html += "<li>欠的是黑帮老大时，他有 " + Figure("boss-follow", percent(BossFollowChance)) +
             " 的机会追到主角所在的城市；每次休息的最后一天，他还有 " +
-            N("collector-visit", percent(CollectorVisitChance)) +
+            Figure("collector-visit", percent(CollectorVisitChance)) +
             " 的机会派<b>讨债人</b>去找他所在城市街头的团伙（藏身处里的同伴躲得过）；</li>\n"
             "<li>"
             "欠的是放贷人（地下钱庄）的钱时，在他那座城市里，黑店不卖东西给你，医院、学校、车辆技师、造型师和改装车行不"
@@ -528,11 +529,12 @@ std::string OverdueDebts() {
         "<p>讨债人上门时报出欠款：点 <span class=\"btn\">支付</span>，现金够就一次还清；点 <span "
         "class=\"btn\">拒付</span>"
         "<span class=\"hint\">拒不支付</span>，他有 " +
-        N("collector-attack", percent(CollectorAttackChance)) +
+        Figure("collector-attack", percent(CollectorAttackChance)) +
         " 的机会当场动手，变成一场火拼（像帮派袭击一样在行动画面上打），否则他这次先走了。还没逾期的黑帮老大也不总待"
         "在原地："
         "每天有 " +
-        N("boss-wander", percent(BossWanderChance)) + " 的机会搬到另一座城市，找他之前先看看“债务”页上写的城市。</p>\n";
+        Figure("boss-wander", percent(BossWanderChance)) +
+        " 的机会搬到另一座城市，找他之前先看看“债务”页上写的城市。</p>\n";
     return html;
 }
 
@@ -599,19 +601,19 @@ std::string Alarm() {
     std::string html =
         "<p>行动画面左下角的“警方响应指数”就是现场的警戒。它从所在城市的警方通缉指数起步（量表上的细线），"
         "每一回合往上涨，涨到 " +
-        N("alarm-full", Num(FullAlarm)) + " 就到了顶：</p>\n";
+        Figure("alarm-full", Num(FullAlarm)) + " 就到了顶：</p>\n";
     html += "<table class=\"alarm\">\n<tr><th>这一回合</th><th>警戒</th></tr>\n";
     html += "<tr id=\"alarm-turn\"><td>每一回合，不论做什么：按兵不动、失手、口袋里没有对应的工具</td><td>" +
-            N("alarm-turn-n", "+" + Num(TurnAlarm)) + "</td></tr>\n";
+            Figure("alarm-turn-n", "+" + Num(TurnAlarm)) + "</td></tr>\n";
     html +=
         "<tr id=\"alarm-steps\"><td colspan=\"2\">偷车时做成一步（砸车窗不论砸没砸开），按这一步的动静，代替上面那 " +
         Num(TurnAlarm) + " 点：<ul class=\"kinds\">\n" + LoudSteps() + "</ul></td></tr>\n";
     html += "<tr id=\"alarm-witness\"><td>隐匿类的一步（如砸碎车窗）被旁人看见，或扒窃时被对方发觉（机会是 100% "
             "减去隐匿技能的成功率）"
             "</td><td>" +
-            N("alarm-witness-n", "再 +" + Num(WitnessAlarm)) + "</td></tr>\n";
+            Figure("alarm-witness-n", "再 +" + Num(WitnessAlarm)) + "</td></tr>\n";
     html += "<tr id=\"alarm-lost\"><td>高级模式下，头目让团伙白白丧失一回合 / 赢得一个额外回合</td><td>" +
-            N("alarm-lost-n", "+" + Num(LostTurnAlarm)) + " / +0</td></tr>\n";
+            Figure("alarm-lost-n", "+" + Num(LostTurnAlarm)) + " / +0</td></tr>\n";
     html +=
         "<tr id=\"alarm-top\"><td>涨到 " + Num(FullAlarm) +
         "：<b>警察赶到</"
@@ -619,16 +621,16 @@ std::string Alarm() {
         "抢银行时同时再来两组，打劫超市时再来一组，而且马上开火。扒窃到了这时不能再下手，飚车赛就此中断。</td><td>" +
         Num(FullAlarm) + "</td></tr>\n";
     html += "<tr id=\"alarm-more\"><td>到顶以后，每一回合</td><td>" +
-            N("alarm-more-n", Percent(ReinforcementChance) + "%") + " 的机会再来一组警察</td></tr>\n</table>\n";
+            Figure("alarm-more-n", Percent(ReinforcementChance) + "%") + " 的机会再来一组警察</td></tr>\n</table>\n";
     html += "<h3>警察来了以后</h3>\n<ul>\n";
     html += "<li>警察在场的每一回合，他们都在记下你的人的相貌特征和车辆的痕迹；每一组警察还有 " +
-            N("alarm-shout", Percent(PoliceShoutChance) + "%") +
+            Figure("alarm-shout", Percent(PoliceShoutChance) + "%") +
             " 的机会喊话（“不许动！”“警告你，马上停车！”），喊过之后就<b>开枪</"
             "b>：他们一边靠近一边射击。被打昏的同伴，只要团伙没坐在车里，或者团伙里已经没有能动的人，就当场被捕。"
             "</li>\n";
     html += "<li><b>离开作案现场照样可以选</b>（<kbd>,</kbd>）。每选一次，团伙按车速和司机的驾驶技能拉开距离，离你 " +
-            N("alarm-edge", Num(SceneEdge)) + " 远的一组就被甩掉了；警察在场时你离开满 " +
-            N("alarm-chase", Num(ChaseTurns)) + " 个回合，他们就不再追上来。场上没有警察了，行动就结束。</li>\n";
+            Figure("alarm-edge", Num(SceneEdge)) + " 远的一组就被甩掉了；警察在场时你离开满 " +
+            Figure("alarm-chase", Num(ChaseTurns)) + " 个回合，他们就不再追上来。场上没有警察了，行动就结束。</li>\n";
     html += "<li>引擎发动了，车还不算到手：回合动作仍选“对目标实施行动”，在选项里勾上<span class=\"choice\">" +
             Html(DriveAwayLabel) +
             "</"
@@ -638,7 +640,7 @@ std::string Alarm() {
             "车到手之前离开也是先坐回停在附近的自己的车），"
             "然后开着它走。车到手之前就离开，选项上写着“(终止对目标车辆的行动)”，这辆车就放弃了。选过离开之后，"
             "就不能再回头对目标下手。</li>\n";
-    html += "<li>离你近的敌人有两组以上时，每多一组就有 " + N("alarm-surround", Percent(SurroundChance) + "%") +
+    html += "<li>离你近的敌人有两组以上时，每多一组就有 " + Figure("alarm-surround", Percent(SurroundChance) + "%") +
             " 的机会把你<b>包围</b>：被包围时不能离开，只能还击，直到近处只剩一组。也可以 <kbd>G</kbd> "
             "向警方投降，那就是被捕。</li>\n";
     html += "<li>车上的 GPS 跟踪仪没关掉就开车离开，离开时警戒直接到顶，一下来两组警察。</li>\n</ul>\n";
@@ -688,10 +690,11 @@ std::string Chances() {
     const double base = static_cast<double>(SkillToChance(0));
     const double perPoint = static_cast<double>(SkillToChance(1)) - base;
     std::string html = "<p>开锁类和电气类的一步，每试一次要过<b>两关</b>，两关都过了才算做成：</p>\n<ol>\n";
-    html += "<li><b>技能这一关</b>：成功率 = " + N("chance-base", Percent(base) + "%") + " + 技能点数 × " +
-            N("chance-point", Percent(perPoint) + "%") + "。技能按动手时的点数算：人物本身的点数，职业对口时再加 " +
-            Num(ProfessionSkillBonus) + " 点，再加上装在格子里、能加这项技能的物品，最多算 " + Num(MaxEffectiveSkill) +
-            " 点（即最多 " + Num(ShownSkillPercent(SkillChance(MaxEffectiveSkill))) + "%）。</li>\n";
+    html += "<li><b>技能这一关</b>：成功率 = " + Figure("chance-base", Percent(base) + "%") + " + 技能点数 × " +
+            Figure("chance-point", Percent(perPoint) + "%") +
+            "。技能按动手时的点数算：人物本身的点数，职业对口时再加 " + Num(ProfessionSkillBonus) +
+            " 点，再加上装在格子里、能加这项技能的物品，最多算 " + Num(MaxEffectiveSkill) + " 点（即最多 " +
+            Num(ShownSkillPercent(SkillChance(MaxEffectiveSkill))) + "%）。</li>\n";
     html += "<li><b>工具这一关</b>：工具表里的“成功概率”。</li>\n</ol>\n";
     html += "<p>没过的那一关，行动画面会说出来：“……" + skill + "不够出色，尝试失败 (成功率 " +
             Num(ShownSkillPercent(SkillChance(9))) +
