@@ -7,6 +7,7 @@
 #include "foundation/Skin.h"
 #include "foundation/Sound.h"
 #include "rules/Utilities.h"
+#include "world/Debts.h"
 #include "world/Game.h"
 #include "world/Objects.h"
 #include "world/Sounds.h"
@@ -142,7 +143,7 @@ void TfrmPopup::btnPayClick(TObject*) {
 
 void TfrmPopup::btnDontPayClick(TObject*) {
     if (lender == nullptr) return;
-    Attack = Chance(0.5);
+    Attack = Chance(CollectorAttackChance);
     const AnsiString h = GetHeroName();
     if (Attack)
         message = RandomOf6("你真让我失望，" + h + "...", "够了，我已经不能再忍了！", "我不想再听你无意义的唠叨了。",

@@ -1,10 +1,13 @@
 // Debts run down day by day: grace earned by Respect, interest, the penalty rate once overdue, the lender's
-// reminders and threats, and mafia bosses who follow an unpaying gang and come to collect.
+// reminders and threats, and mafia bosses who follow an unpaying gang and come to collect; and the amounts of
+// the debts a new game starts with.
 #include <algorithm>
+#include <cmath>
 
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "world/CityMap.h"
+#include "world/Debts.h"
 #include "world/EventLog.h"
 #include "world/Game.h"
 #include "world/Host.h"
@@ -13,8 +16,6 @@
 #include "world/State.h"
 
 namespace {
-
-const double PenaltyRate = 0.02;
 
 template <class T> bool IsListed(T* const* list, int32_t count, const void* entry) {
     for (int32_t i = 0; i < count; ++i)
@@ -87,6 +88,14 @@ AnsiString Rumour(const AnsiString& t, const AnsiString& city) {
 
 } // namespace
 
+// Worked in extended precision from the double constants, so the product lands a hair above a whole number and
+// the ceiling adds one hundred.
+int32_t StartingDebtAmount(double factor, int32_t i) {
+    long double x = (static_cast<long double>(factor) * 0.8 + static_cast<long double>(0.2)) * 80000.0L * (i + 1) *
+                    static_cast<long double>(0.01);
+    return static_cast<int32_t>(std::ceil(x)) * 100;
+}
+
 void GCityMap::ProcessDebts(int32_t n) {
     for (int32_t d = 0; d < n; ++d) {
         const bool lastDay = d == n - 1;
@@ -104,8 +113,8 @@ void GCityMap::ProcessDebts(int32_t n) {
             if (debt->DaysLeft == 0 && grace != 0) AddEvent(t + "刚从" + c + GraceNotice(grace), LogBlack, false);
             if (!IsListed(Debts, DebtCount, debt)) return;
             if (g < 0) {
-                debt->DailyRate = PenaltyRate;
-                group->Goodwill = std::max(group->Goodwill - 2.0, 0.0);
+                debt->DailyRate = OverdueDailyRate;
+                group->Goodwill = std::max(group->Goodwill - OverdueGoodwillLoss, 0.0);
             }
             // A debt that has run long saturates instead of wrapping.
             const int32_t interest = TruncatedInt32(static_cast<long double>(debt->Amount) * debt->DailyRate);
@@ -119,17 +128,17 @@ void GCityMap::ProcessDebts(int32_t n) {
                 if (g == 0) AddEvent(t + "从" + c + DueToday(), LogBlack, false);
                 if (g == -1) AddEvent(t + "从" + c + Overdue(), LogMaroon, false);
             }
-            if (g < -1 && Chance(0.1)) {
+            if (g < -1 && Chance(OverdueComplaintChance)) {
                 AnsiString text = t + "从" + c + Complaint();
                 AnsiString respect;
-                if (AdvancedMode && AddRespect(-5, respect)) text += " (" + respect + ")";
+                if (AdvancedMode && AddRespect(OverdueComplaintRespect, respect)) text += " (" + respect + ")";
                 AddEvent(text + "\n", LogMaroon, false);
             }
             if (lenderKind != GroupMafiaBoss) return;
             // The log's handlers may have taken the boss or his group away meanwhile.
             if (!IsListed(ServPlaces, ServPlaceCount, lender) || !IsListed(Groups, GroupCount, group)) return;
             if (g < 0) {
-                if (Chance(0.1)) {
+                if (Chance(BossFollowChance)) {
                     const GPerson* hero = PersonCount > 0 ? Persons[0] : nullptr;
                     const uint32_t heroCity = hero != nullptr ? GetGroupCity(hero->GroupId) : 0;
                     int32_t x = 0, y = 0;
@@ -139,10 +148,10 @@ void GCityMap::ProcessDebts(int32_t n) {
                         AddEvent(Rumour(t, GetCityName(static_cast<int32_t>(heroCity))), LogGrey, false);
                     }
                 }
-                if (lastDay && Chance(0.25) && IsListed(ServPlaces, ServPlaceCount, lender) &&
+                if (lastDay && Chance(CollectorVisitChance) && IsListed(ServPlaces, ServPlaceCount, lender) &&
                     IsListed(Groups, GroupCount, group) && !QuitRequested)
                     LenderVisit(static_cast<int32_t>(group->City), lender);
-            } else if (Chance(0.05)) {
+            } else if (Chance(BossWanderChance)) {
                 const int32_t city = Random(7) + 1;
                 int32_t x = 0, y = 0;
                 if (FindFreeCell(city, false, x, y)) MoveBossGroup(*this, group, static_cast<uint32_t>(city), x, y);

@@ -1,9 +1,8 @@
 // World generation: what a new game's seven cities hold on day 1.
-#include <cmath>
-
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "world/CityMap.h"
+#include "world/Debts.h"
 #include "world/Game.h"
 #include "world/Objects.h"
 #include "world/Setup.h"
@@ -40,14 +39,6 @@ AnsiString PickDebtReason(bool maleHero) {
                          "，因为我在怀孕后，一面要应付前男友的贪婪勒索，一面还要为孩子预存奶粉钱",
                          "，因为我在橱窗内看见一条美得令人窒息的项链", "，因为我的美容帐单已经积成了厚厚的一堆");
     }
-}
-
-// The boss's starting debt i (1 to 5). Worked in extended precision from the double constants, so the
-// product lands a hair above a whole number and the ceiling adds one hundred.
-int32_t StartingDebtAmount(double factor, int32_t i) {
-    long double x = (static_cast<long double>(factor) * 0.8 + static_cast<long double>(0.2)) * 80000.0L * (i + 1) *
-                    static_cast<long double>(0.01);
-    return static_cast<int32_t>(std::ceil(x)) * 100;
 }
 
 // A fixed group of a city: never drawn, at pin cell (0, 0); only the start city's garage and hideout have a slot.
@@ -115,7 +106,7 @@ void GCityMap::GenerateWorld(GPerson* hero) {
         CreateServPlaceGroup(c, true, GroupLoanShark, ServLender, 0);
     }
 
-    for (int32_t i = 1; i <= 5; ++i) {
+    for (int32_t i = 1; i <= StartingDebtCount; ++i) {
         const int32_t r = Random(CityCount) + 1;
         GServPlace* boss = CreateServPlaceGroup(r, true, GroupMafiaBoss, ServBoss, 0);
         if (boss == nullptr) continue;
@@ -126,7 +117,7 @@ void GCityMap::GenerateWorld(GPerson* hero) {
         debt->GroupId = boss->GroupId;
         debt->DailyRate = GetLenderDailyRate(FindGroup(boss->GroupId));
         debt->Amount = StartingDebtAmount(f, i);
-        debt->DaysLeft = 60 * i + 60;
+        debt->DaysLeft = StartingDebtDays[i - 1];
         debt->Reason = PickDebtReason(hero == nullptr || hero->Template.Male != 0);
     }
 

@@ -531,13 +531,13 @@ bool GPerson::CanHaveSkill(int32_t skill) const {
 
 int32_t GPerson::GetEffectiveSkill(int32_t skill) const {
     int64_t value = GetSkill(skill);
-    if (skill >= 1 && skill <= SkillCount && skill == Profession) value += 15;
+    if (skill >= 1 && skill <= SkillCount && skill == Profession) value += ProfessionSkillBonus;
     for (int32_t i = 0; i < ItemCount; ++i) {
         const GBagItem* item = Items[i];
         if (item->Info.Skill == skill && item->Info.Stats[0] > 0 && item->Section == item->Info.PreferredSection)
             value += item->Info.Stats[0];
     }
-    return static_cast<int32_t>(std::min<int64_t>(value, 100));
+    return static_cast<int32_t>(std::min<int64_t>(value, MaxEffectiveSkill));
 }
 
 void GPerson::GiveItemIfUsable(uint32_t itemId) {

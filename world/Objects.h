@@ -108,6 +108,10 @@ const uint8_t SkillDriving = 4;
 const uint8_t SkillLockPicking = 5;
 const uint8_t SkillElectronics = 6;
 const int SkillCount = 6;
+// What a person brings to a skill when he uses it: his own points, ProfessionSkillBonus more in his profession's
+// skill, the bonuses of the tools he wears for it, never more than MaxEffectiveSkill in all.
+const int32_t ProfessionSkillBonus = 15;
+const int32_t MaxEffectiveSkill = 100;
 
 // Professions (GPerson::Profession) take the number of the skill their holder is best at; 0 is none.
 const uint8_t ProfessionActor = SkillActing;

@@ -52,6 +52,25 @@ const int PanelFirstEnemy = 3;
 
 const int MaxStepTools = 16;
 
+// The alarm on the scene, up to FullAlarm. It starts at the city's police readiness, and each turn adds its
+// increment: TurnAlarm, or the step's own when a step succeeds (more for a loud one); LostTurnAlarm when the
+// crew loses its turn to a bad leader, nothing when a good one wins it an extra turn; a witness of a stealthy
+// step or a victim noticing his pocket picked adds WitnessAlarm more. At FullAlarm the police come, and every
+// turn after, another group of them with ReinforcementChance.
+const int32_t FullAlarm = 100;
+const int32_t TurnAlarm = 5;
+const int32_t LostTurnAlarm = 10;
+const int32_t WitnessAlarm = 10;
+const double ReinforcementChance = 0.05;
+// Each turn, each able group of the law on the scene starts the shooting with PoliceShoutChance. The opposing
+// groups stop closing in once the crew has spent ChaseTurns turns leaving in their sight, and a group as far
+// as SceneEdge from the crew is lost from the scene. Each hostile group in range beyond the first surrounds
+// the crew with SurroundChance, and a surrounded crew cannot leave until it has broken out.
+const double PoliceShoutChance = 0.1;
+const int32_t ChaseTurns = 20;
+const int32_t SceneEdge = 100;
+const double SurroundChance = 0.1;
+
 // One choice line: a crime step offered to the player.
 struct GNextWorkAction {
     uint32_t StepCode = NoStep;

@@ -46,7 +46,7 @@ bool TrackerEvent(GActionState& s) {
     AddNarrative(s, trouble + police + "\n", NarrBlack);
     if (jammer != nullptr) AddNarrative(s, "那台" + jammer->GetName() + "没发挥应有的效用...\n", NarrMaroon);
     s.LeaveTurns = 0;
-    s.AlarmLevel = 100;
+    s.AlarmLevel = FullAlarm;
     SpawnGuards(s, false);
     SpawnGuards(s, false);
     CheckFinished(s);

@@ -108,7 +108,7 @@ void PutObjectsBack(GActionState& s, GGameObject* target, GGroup* origin, GGroup
 }
 
 void LogRaceOutcome(GActionState& s, bool tomorrow, bool& crewCarLost) {
-    if (s.AlarmLevel >= 100) {
+    if (s.AlarmLevel >= FullAlarm) {
         Log("飚车比赛因警察的突然到来而被迫中断了。\n", LogGrey, tomorrow);
         return;
     }

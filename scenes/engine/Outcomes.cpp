@@ -187,7 +187,7 @@ bool Holds(const GActionState& s, When condition) {
     case When::NotPolice: return !IsPoliceTarget(s);
     case When::KeyInIgnition: return car != nullptr && car->KeyInIgnition;
     case When::WiresSleeved: return car != nullptr && car->WiresSleeved;
-    case When::AlarmBelow100: return s.AlarmLevel < 100;
+    case When::AlarmBelow100: return s.AlarmLevel < FullAlarm;
     case When::HouseDoorOpen: return s.TargetPlace != nullptr && s.TargetPlace->DoorOpen;
     case When::GlassByLock: return s.GlassByLock != 0;
     case When::CiviliansWarnedOut: return civilians && s.VictimWarnings >= WarningsBeforeForce;

@@ -13,6 +13,9 @@ namespace {
 const uint32_t Black = NarrBlack;
 const uint32_t Green = NarrGreen;
 const uint32_t Maroon = NarrMaroon;
+// The turn's alarm when the door's lock is picked or the ignition's wires are joined; the door that just opens
+// and the key in the ignition set none.
+const int32_t ForcedAlarm = 10;
 
 AnsiString ActorWord(const GActionState& s, GWordForm form) {
     return s.StepActor != nullptr ? s.StepActor->GetWord(form) : AnsiString();
@@ -35,7 +38,7 @@ void OpenDoor(GActionState& s, GGroup*, const GStepRow& row, GStepRecord& r) {
     if (car.DoorOpen || car.WindowOpen || car.CodeGrabbed) {
         r.ActionText = "打开车门";
     } else {
-        r.Increment = 10;
+        r.Increment = ForcedAlarm;
         r.ActionText = "撬开门锁";
         r.SetResult(RandomOf3("好，锁开了。", "车门打开了。", "门锁被打开了。"), Green);
     }
@@ -144,7 +147,7 @@ void StartIgnition(GActionState& s, GGroup*, const GStepRow& row, GStepRecord& r
         r.Outcome = OutcomeWiresSleeved;
         r.SetResult(RandomOf2("电线外包裹着保护套管。", "仪表板后密布着交错纵横的线路。"), Black);
     } else {
-        r.Increment = 10;
+        r.Increment = ForcedAlarm;
         r.Outcome = row.Outcome;
     }
 }
@@ -233,4 +236,13 @@ bool ResolveParkedCarStep(GActionState& s, GGroup* group, uint32_t stepCode, GSt
     // Every step of this family works on the target car; a scene without one is an error in the script.
     if (s.TargetCar == nullptr) throw std::logic_error("no target car");
     return PlayStepRow(ParkedCarSteps, s, group, stepCode, r);
+}
+
+int32_t GetCarTheftStepAlarm(uint32_t stepCode) {
+    for (const GStepRow& row : ParkedCarSteps) {
+        if (row.Step != stepCode) continue;
+        if (row.Increment != 0) return row.Increment;
+        return stepCode == StepOpenCarDoor || stepCode == StepStartIgnition ? ForcedAlarm : 0;
+    }
+    return 0;
 }

@@ -201,13 +201,13 @@ GPerson* ChooseCrewForStep(GActionState& s, GGroup* group, uint32_t stepCode) {
 
 void RaiseAlarm(GActionState& s, int32_t amount) {
     if (s.ActionCode == ActAttack || s.ActionCode == ActAttacked || amount == 0) return;
-    if (s.AlarmLevel >= 100) {
-        if (Chance(0.05)) SpawnGuards(s, true);
+    if (s.AlarmLevel >= FullAlarm) {
+        if (Chance(ReinforcementChance)) SpawnGuards(s, true);
         return;
     }
     s.AlarmLevel += amount;
-    if (s.AlarmLevel < 100) return;
-    s.AlarmLevel = 100;
+    if (s.AlarmLevel < FullAlarm) return;
+    s.AlarmLevel = FullAlarm;
     SpawnGuards(s, true);
     if (s.ActionCode == ActBankRobbery) {
         s.FightStarted = 1;

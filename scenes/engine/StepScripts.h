@@ -73,6 +73,9 @@ void RunStepScript(GStepScript script, GActionState& s, GGroup* group, uint32_t 
 
 // The parked-car theft (1001 to 1035) and the drive-away steps every car theft ends with (1900 to 1902).
 bool ResolveParkedCarStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r);
+// The alarm a turn of the parked-car theft sets when its step succeeds (the door picked, the wires joined);
+// 0 for a step that leaves the turn's own, or for no step of the theft.
+int32_t GetCarTheftStepAlarm(uint32_t stepCode);
 // Pickpocketing at an ATM (1101 to 1103).
 bool ResolvePickpocketStep(GActionState& s, GGroup* group, uint32_t stepCode, GStepRecord& r);
 // Grabbing a car's remote key code (1201 to 1205); the theft goes on with the parked-car steps.

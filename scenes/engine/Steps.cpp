@@ -19,9 +19,6 @@
 
 namespace {
 
-const int32_t WitnessAlarm = 10;
-const int32_t NoticedAlarm = 10;
-
 const char ErrorReportText[] = "发生未知错误。如果您打算向开发商发送错误报告， 以下为出错信息：";
 
 bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
@@ -250,13 +247,12 @@ bool VictimResists(GActionState& s) {
 }
 
 bool CraftFails(GActionState& s) {
-    if (s.StepSkill != SkillLockPicking && s.StepSkill != SkillElectronics) return false;
+    if (!IsCraftSkill(s.StepSkill)) return false;
     if (Chance(1.0 - s.StepChance)) {
-        // The chance is kept as a float, where 0.9 is a hair below it: the hair is not taken off the percent.
-        const auto percent = static_cast<int32_t>(std::trunc(static_cast<double>(s.StepChance) * 100.0 + 1e-4));
         AddNarrative(s,
                      Word(s.StepActor, WordPossessiveSubject) + " " + GetSkillName(s.StepSkill) +
-                         "不够出色，尝试失败 (成功率" + IntToStr(percent) + "% ～ 当前技能值)。\n",
+                         "不够出色，尝试失败 (成功率" + IntToStr(ShownSkillPercent(s.StepChance)) +
+                         "% ～ 当前技能值)。\n",
                      NarrBlack);
         return true;
     }
@@ -274,7 +270,7 @@ bool PickpocketNoticed(GActionState& s, int32_t* increment) {
     if (s.StepSkill != SkillStealth || s.StepCode != StepPickPocket || !Chance(1.0 - s.StepChance) ||
         s.Victim == nullptr)
         return false;
-    *increment += NoticedAlarm;
+    *increment += WitnessAlarm;
     const GPerson* v = s.Victim;
     const GPerson* a = s.StepActor;
     AddNarrative(
@@ -291,6 +287,13 @@ bool PickpocketNoticed(GActionState& s, int32_t* increment) {
 }
 
 } // namespace
+
+bool IsCraftSkill(uint8_t skill) { return skill == SkillLockPicking || skill == SkillElectronics; }
+
+int32_t ShownSkillPercent(float chance) {
+    // The chance is kept as a float, where 0.9 is a hair below it: the hair is not taken off the percent.
+    return static_cast<int32_t>(std::trunc(static_cast<double>(chance) * 100.0 + 1e-4));
+}
 
 bool IsPoliceTarget(const GActionState& s) { return s.TargetCar != nullptr && s.TargetCar->Model.SetType == SetPolice; }
 

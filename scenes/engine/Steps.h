@@ -9,6 +9,12 @@
 #include "scenes/engine/ActionState.h"
 #include "scenes/engine/StepCodes.h"
 
+// A step of a craft skill (lock-picking, electrics) takes two draws: the actor's skill chance, then the tool's
+// own success rate; a step of another skill draws neither.
+bool IsCraftSkill(uint8_t skill);
+// The actor's skill chance as the screen tells it after a try the skill failed: in whole percent, cut down.
+int32_t ShownSkillPercent(float chance);
+
 // Runs the chosen step for the crew group; increment is the turn's alarm increment.
 void DoTargetAction(GActionState& s, GGroup* group, int32_t* increment);
 // The narrative line of an action phrase: the actor, the phrase, the tool.

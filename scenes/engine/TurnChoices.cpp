@@ -83,7 +83,7 @@ int32_t ChooseEnemyAction(GActionState& s, int32_t panel) {
     if (panel < 0 || panel >= EnemyPanelCount) return TurnWait;
     const GGroup* group = s.EnemyGroups[panel];
     if (group == nullptr || group->Derived.Able <= 0) return TurnWait;
-    if (group->Derived.Racers > 0) return s.AlarmLevel < 100 && s.RaceLap < s.RaceLaps ? TurnRace : TurnWait;
+    if (group->Derived.Racers > 0) return s.AlarmLevel < FullAlarm && s.RaceLap < s.RaceLaps ? TurnRace : TurnWait;
 
     int64_t health = 0;
     for (int32_t i = 0; i < EnemyCount; ++i) {
@@ -95,7 +95,7 @@ int32_t ChooseEnemyAction(GActionState& s, int32_t panel) {
         choice = TurnLeave;
     else if (group->SceneDistance < -10)
         choice = TurnLeave;
-    else if (group->SceneDistance > 10 && s.LeaveTurns < 20)
+    else if (group->SceneDistance > 10 && s.LeaveTurns < ChaseTurns)
         choice = TurnApproach;
 
     const GGroupDerived& d = group->Derived;

@@ -117,7 +117,7 @@ void PlayEnemyMove(GActionState& s, GGroup* group, int32_t action) {
     if (action >= TurnRace && action <= TurnApproach) {
         DoMove(s, group, action, nullptr);
     } else if (action == TurnAttack) {
-        if (std::abs(group->SceneDistance) < 100) DoAttack(s, group, TurnAttack, s.CrewGroup);
+        if (std::abs(group->SceneDistance) < SceneEdge) DoAttack(s, group, TurnAttack, s.CrewGroup);
     } else {
         DoTurnAction(s, group, action, nullptr);
     }
@@ -158,9 +158,9 @@ void SettleDistances(GActionState& s) {
         if (group == nullptr || group->Derived.Objects == 0) continue;
         const bool racers = group->Derived.Racers > 0;
         if (racers && group->SceneDistance == 0) group->SceneDistance = RandomIntOf2(-1, 1);
-        if (group->SceneDistance > 100) group->SceneDistance = 100;
-        if (group->SceneDistance < -100) group->SceneDistance = -100;
-        if (!racers && std::abs(group->SceneDistance) == 100) {
+        if (group->SceneDistance > SceneEdge) group->SceneDistance = SceneEdge;
+        if (group->SceneDistance < -SceneEdge) group->SceneDistance = -SceneEdge;
+        if (!racers && std::abs(group->SceneDistance) == SceneEdge) {
             AddNarrative(s,
                          group->GetName() + RandomOf3("消失无踪了。", "被你越甩越远。", "已经落到视线以外了。") + "\n",
                          NarrBlack);
@@ -205,7 +205,7 @@ bool CountRaceLap(GActionState& s) {
 
 // The finish line. A race the police broke up in its last turn has no winner: the alarm is judged first.
 void JudgeRaceFinish(GActionState& s) {
-    if (s.AlarmLevel >= 100) return;
+    if (s.AlarmLevel >= FullAlarm) return;
     int32_t ahead = 0;
     const GGroup* rival = RaceLeader(s, ahead);
     if (rival == nullptr) {
@@ -266,7 +266,7 @@ void PressCrew(GActionState& s, int32_t law) {
         for (int32_t slot = 8; slot <= 10; ++slot)
             ReportSuspect(s, crew, nullptr, slot, car, -1, static_cast<float>(law * 0.02));
     }
-    if (!s.FightStarted && Chance(law * 0.1)) {
+    if (!s.FightStarted && Chance(law * PoliceShoutChance)) {
         NarratePoliceShout(s, car);
         s.FightStarted = 1;
     }
@@ -360,7 +360,7 @@ void StartAction(GActionState& s) {
         SpawnGang(s);
         break;
     case ActPoliceCheck:
-        s.AlarmLevel = 100;
+        s.AlarmLevel = FullAlarm;
         SpawnGuards(s, false);
         break;
     default: break;
@@ -414,7 +414,7 @@ void PlayTurn(GActionState& s, GTurnPlay play) {
     s.Busy = 1;
     UpdateChoices(s);
     s.View->ProcessMessages();
-    int32_t increment = 5;
+    int32_t increment = TurnAlarm;
 
     if (s.TurnAction == TurnRace && s.RaceLap == 0) NarrateRaceStart(s);
     if (play.CrewActs) PlayCrewTurn(s, increment);
@@ -431,7 +431,7 @@ void PlayTurn(GActionState& s, GTurnPlay play) {
                      NarrGreen);
         s.Surrounded = 0;
     }
-    if (play.EnemiesAct && !s.Surrounded && hostileNear >= 2 && Chance((hostileNear - 1) * 0.1)) {
+    if (play.EnemiesAct && !s.Surrounded && hostileNear >= 2 && Chance((hostileNear - 1) * SurroundChance)) {
         AddNarrative(s,
                      RandomOf7("敌人把你堵在了半路。", "敌人把你堵在了一条小路上。你的人没法从此地脱身了！",
                                "敌人从四面形成了包围圈。", "你的周围都是敌人，得想法突围！", "你的人被敌人拢在中央。",
@@ -444,7 +444,7 @@ void PlayTurn(GActionState& s, GTurnPlay play) {
     if (play.EnemiesAct && law > 0) PressCrew(s, law);
 
     if (play.CrewActs && !play.EnemiesAct) increment = 0;
-    if (play.EnemiesAct && !play.CrewActs && !play.AfterMove) increment = 10;
+    if (play.EnemiesAct && !play.CrewActs && !play.AfterMove) increment = LostTurnAlarm;
     RaiseAlarm(s, increment);
     if (raceFinish) JudgeRaceFinish(s);
 
@@ -468,7 +468,7 @@ void CheckFinished(GActionState& s) {
     if (AllCrewOut(s) || !HasAbleCrew(s)) return;
     bool goesOn = false;
     if (s.ActionCode == ActRace)
-        goesOn = s.AlarmLevel < 100 && s.RaceLap < s.RaceLaps;
+        goesOn = s.AlarmLevel < FullAlarm && s.RaceLap < s.RaceLaps;
     else
         goesOn = !s.CrewLeaving && AnyTurnActionAvailable(s, TurnTarget, TurnPoliceDatabase);
     goesOn = goesOn || AnyHostileGroupLeft(s);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -9,13 +10,17 @@
 #include "platform/core/Charset.h"
 #include "platform/core/System.h"
 #include "rules/Utilities.h"
+#include "scenes/engine/ActionState.h"
 #include "scenes/engine/StepCodes.h"
+#include "scenes/engine/StepScripts.h"
 #include "scenes/engine/StepTools.h"
 #include "scenes/engine/Steps.h"
+#include "world/Debts.h"
 #include "world/Game.h"
 #include "world/Items.h"
 #include "world/Objects.h"
 #include "world/Setup.h"
+#include "world/State.h"
 
 namespace {
 
@@ -91,8 +96,6 @@ std::string Percent(double chance) {
 
 // The name of the cell an item is worn in: its section's placeholder, as the items frame shows it.
 AnsiString CellName(int32_t section) { return GetItemName(GetSectionPlaceholderItem(section)); }
-
-bool SkillCrafted(uint8_t skill) { return skill == SkillLockPicking || skill == SkillElectronics; }
 
 // The tools of a row, each name once (two grabbers and two tool kits share a name and their numbers).
 std::vector<uint32_t> DistinctTools(const GStepToolRow& row) {
@@ -174,7 +177,7 @@ bool TheftTable(std::string& html, std::string& error) {
             auto use = std::find_if(tools.begin(), tools.end(), [id](const ToolUse& t) { return t.Id == id; });
             if (use == tools.end()) use = tools.insert(tools.end(), ToolUse{id, {}});
             use->Steps.push_back(&w);
-            use->Crafted = use->Crafted || SkillCrafted(row.Skill);
+            use->Crafted = use->Crafted || IsCraftSkill(row.Skill);
         }
         std::string note = Html(w.Note);
         if (w.Step == StepRecordCode)
@@ -376,6 +379,351 @@ std::string Stores() {
     return html;
 }
 
+// ---- The debts a new game starts with, and what one overdue brings ----
+
+const int32_t DifficultyLevels = 4; // 1 easy to 4 miracle
+
+// The world's factor of a difficulty, as the new game reads it.
+double FactorOf(int32_t difficulty) {
+    const int32_t kept = Difficulty;
+    Difficulty = difficulty;
+    const double f = GetDifficultyFactor();
+    Difficulty = kept;
+    return f;
+}
+
+// A lender's daily rate as his group starts, before any goodwill.
+double StartingRate(uint8_t kind) {
+    GGroup lender;
+    lender.Kind = kind;
+    SetupGroupKind(&lender);
+    return GetLenderDailyRate(&lender);
+}
+
+// A daily rate as the lender's panel writes it, with two decimals.
+std::string RateText(double rate) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f%%", 100.0 * rate);
+    return text;
+}
+
+// A figure of a generated part, marked with its id so the tests find it.
+std::string Figure(const std::string& id, const std::string& text) {
+    return "<b class=\"n\" id=\"" + id + "\">" + text + "</b>";
+}
+
+// The days between two starting debts when they fall due at even steps; 0 when they do not.
+int32_t DebtStep() {
+    if (StartingDebtCount < 2) return 0;
+    const int32_t step = StartingDebtDays[1] - StartingDebtDays[0];
+    for (int32_t i = 1; i < StartingDebtCount; ++i)
+        if (StartingDebtDays[i] - StartingDebtDays[i - 1] != step || step <= 0) return 0;
+    return step;
+}
+
+int32_t StartingDebtTotal(int32_t difficulty) {
+    int64_t total = 0;
+    for (int32_t i = 1; i <= StartingDebtCount; ++i) total += StartingDebtAmount(FactorOf(difficulty), i);
+    return static_cast<int32_t>(total);
+}
+
+bool CheckStartingDebts(std::string& error) {
+    if (StartingDebtCount < 2 || DebtStep() == 0) {
+        error = "the help page says the starting debts fall due one after another at even steps; the table's "
+                "days do not";
+        return false;
+    }
+    if (OverdueDailyRate <= StartingRate(GroupMafiaBoss) || OverdueDailyRate <= StartingRate(GroupLoanShark)) {
+        error = "the help page says an overdue debt's rate rises; the penalty rate is not above the lenders' own";
+        return false;
+    }
+    return true;
+}
+
+// What the new-game section tells of the debts: how many, by when, how much at the normal difficulty.
+std::string NewGameDebts() {
+    std::string days;
+    for (int32_t i = 0; i < StartingDebtCount; ++i) days += (i == 0 ? "" : "、") + Num(StartingDebtDays[i]);
+    std::string others;
+    for (int32_t d = 1; d <= DifficultyLevels; ++d) {
+        if (d == 2) continue;
+        others +=
+            (others.empty() ? "" : "，") + Html(GetDifficultyName(d)) + " " + Html(FormatMoney(StartingDebtTotal(d)));
+    }
+    return "<p>新游戏一开始，主角就已经<b>欠着 " + Num(StartingDebtCount) +
+           " 位黑帮老大的钱</b>，他们在随机的城市里，各有一笔：还债期分别是 " + days + " 天（每隔 " + Num(DebtStep()) +
+           " 天到期一笔），" + Html(GetDifficultyName(2)) + "难度下一共 " + Html(FormatMoney(StartingDebtTotal(2))) +
+           "（" + others +
+           "）。状态栏的“负债”就是它们的总和。点它左边的 <span class=\"btn\">债务</span><span "
+           "class=\"hint\">当前债务一览</span>，"
+           "“负债情况”（联络人本子的债务页）逐笔列出债主、他所在的城市、还债期和债款额。不必马上还，但要在到期前凑够钱"
+           "：详见“债务与"
+           "放贷人”。</p>\n";
+}
+
+// The five starting debts: when each falls due, its amount at each difficulty, and the rate.
+std::string StartingDebts() {
+    std::string html = "<p>每局新游戏开始时，主角欠 " + Num(StartingDebtCount) +
+                       " 位黑帮老大各一笔钱（欠债的理由各不相同，写在“债务”页上）。每位老大在七座城市中随机的一座，"
+                       "他的图钉（黑帮老大）就是还钱的地方。各笔的还债期和数额（随游戏难度而定）：</p>\n";
+    html += "<table class=\"debts\">\n<tr><th>债务</th><th>还债期</th>";
+    for (int32_t d = 1; d <= DifficultyLevels; ++d) html += "<th>" + Html(GetDifficultyName(d)) + "</th>";
+    html += "</tr>\n";
+    for (int32_t i = 1; i <= StartingDebtCount; ++i) {
+        html += "<tr id=\"debt-" + Num(i) + "\"><td>第 " + Num(i) + " 笔</td><td class=\"due\">" +
+                Num(StartingDebtDays[i - 1]) + " 天</td>";
+        for (int32_t d = 1; d <= DifficultyLevels; ++d)
+            html += "<td class=\"amount-" + Num(d) + "\">" + Html(FormatMoney(StartingDebtAmount(FactorOf(d), i))) +
+                    "</td>";
+        html += "</tr>\n";
+    }
+    html += "<tr id=\"debt-total\"><td>合计</td><td></td>";
+    for (int32_t d = 1; d <= DifficultyLevels; ++d)
+        html += "<td class=\"amount-" + Num(d) + "\">" + Html(FormatMoney(StartingDebtTotal(d))) + "</td>";
+    html += "</tr>\n</table>\n";
+    html +=
+        "<ul>\n<li>"
+        "“还债期”是开局那一天“债务”页上显示的天数，每过一天少一天；到了“今日”就该还了，再过一天就是“期限已过”。</li>\n"
+        "<li>欠款每天计息，利息加进欠款里：黑帮老大开局时的日利率是 " +
+        Figure("boss-rate", RateText(StartingRate(GroupMafiaBoss))) + "（放贷人是 " +
+        Figure("shark-rate", RateText(StartingRate(GroupLoanShark))) +
+        "），债主对你的好感越高，新借的钱利率越低。</li>\n"
+        "<li>到黑帮老大的图钉里选中他，点 <span class=\"btn\">支付</span><span class=\"hint\">偿还贷款</span>"
+        "还钱：数额框里先填着全部欠款，也可以改成一部分。</li>\n</ul>\n";
+    return html;
+}
+
+// What an overdue debt brings, each day, from the day's debt rules.
+std::string OverdueDebts() {
+    const int32_t keptRespect = Respect;
+    const bool keptMode = AdvancedMode;
+    AdvancedMode = true;
+    std::string grace;
+    int32_t last = 0;
+    for (int32_t r = 0; r <= 100; ++r) {
+        Respect = r;
+        const int32_t days = GetRespectGraceDays();
+        if (days == last) continue;
+        grace += (grace.empty() ? "" : "，") + std::string("声望 ") + Num(r) + " 起宽限 " + Num(days) + " 天";
+        last = days;
+    }
+    Respect = keptRespect;
+    AdvancedMode = keptMode;
+    const auto percent = [](double chance) { return Percent(chance) + "%"; };
+    std::string html = "<p>还债期过了还没还清（高级模式下再加上声望带来的宽限：" + grace +
+                       "），这笔债就<b>逾期</b>了。从那天起，每一天：</p>\n<ul>\n";
+    html += "<li>它的日利率升到 " + Figure("overdue-rate", percent(OverdueDailyRate)) + "，债主的好感降 " +
+            Figure("overdue-goodwill", Num(static_cast<int64_t>(OverdueGoodwillLoss))) + " 点；</li>\n";
+    html += "<li>债主有 " + Figure("overdue-complaint", percent(OverdueComplaintChance)) +
+            " 的机会发来抱怨，高级模式下每次还要扣 " + Figure("overdue-respect", Num(-OverdueComplaintRespect)) +
+            " 点声望；</li>\n";
+    html += "<li>欠的是黑帮老大时，他有 " + Figure("boss-follow", percent(BossFollowChance)) +
+            " 的机会追到主角所在的城市；每次休息的最后一天，他还有 " +
+            Figure("collector-visit", percent(CollectorVisitChance)) +
+            " 的机会派<b>讨债人</b>去找他所在城市街头的团伙（藏身处里的同伴躲得过）；</li>\n"
+            "<li>"
+            "欠的是放贷人（地下钱庄）的钱时，在他那座城市里，黑店不卖东西给你，医院、学校、车辆技师、造型师和改装车行不"
+            "接待你，"
+            "车库和藏身处也不收你的人和车，直到还清。</li>\n</ul>\n";
+    html +=
+        "<p>讨债人上门时报出欠款：点 <span class=\"btn\">支付</span>，现金够就一次还清；点 <span "
+        "class=\"btn\">拒付</span>"
+        "<span class=\"hint\">拒不支付</span>，他有 " +
+        Figure("collector-attack", percent(CollectorAttackChance)) +
+        " 的机会当场动手，变成一场火拼（像帮派袭击一样在行动画面上打），否则他这次先走了。还没逾期的黑帮老大也不总待"
+        "在原地："
+        "每天有 " +
+        Figure("boss-wander", percent(BossWanderChance)) +
+        " 的机会搬到另一座城市，找他之前先看看“债务”页上写的城市。</p>\n";
+    return html;
+}
+
+// ---- The alarm on the scene ----
+
+// The choice line that makes a started car the gang's.
+const char DriveAwayLabel[] = "驾车离开";
+
+bool CheckAlarmWords(std::string& error) {
+    if (!Offers(StepDriveAway, DriveAwayLabel)) {
+        error = "step " + Num(StepDriveAway) + " is never offered as \"" + GbkToUtf8(DriveAwayLabel) + "\"";
+        return false;
+    }
+    GTurnActionInfo leave, surrender;
+    GetTurnActionInfo(TurnLeave, leave);
+    GetTurnActionInfo(TurnSurrender, surrender);
+    if (leave.Hint != "离开作案现场" || surrender.Hint != "向警方投降") {
+        error = "the help page quotes the turn actions 离开作案现场 and 向警方投降, which the action screen names "
+                "otherwise";
+        return false;
+    }
+    if (TurnAlarm <= 0 || FullAlarm <= TurnAlarm) {
+        error = "the help page says the alarm rises each turn to its top";
+        return false;
+    }
+    for (const StepWords& w : Words) {
+        if (AnsiString(w.Crime) != "偷车") continue;
+        const int32_t alarm = GetCarTheftStepAlarm(w.Step);
+        if (alarm != 0 && alarm < TurnAlarm) {
+            error = "step " + Num(w.Step) +
+                    " raises the alarm less than a turn does; the page says a step done "
+                    "raises it more";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The car theft's steps of the defence table that set their own alarm, loudest first.
+std::string LoudSteps() {
+    std::map<int32_t, std::vector<const char*>, std::greater<int32_t>> byAlarm;
+    for (const StepWords& w : Words) {
+        if (AnsiString(w.Crime) != "偷车") continue;
+        const int32_t alarm = GetCarTheftStepAlarm(w.Step);
+        if (alarm == 0) continue;
+        auto& labels = byAlarm[alarm];
+        if (std::find_if(labels.begin(), labels.end(), [&](const char* l) { return AnsiString(l) == w.Label; }) ==
+            labels.end())
+            labels.push_back(w.Label);
+    }
+    std::string html;
+    for (const auto& [alarm, labels] : byAlarm) {
+        std::string names;
+        for (const char* label : labels)
+            names +=
+                (names.empty() ? "" : "、<wbr>") + std::string("<span class=\"choice\">") + Html(label) + "</span>";
+        html += "<li id=\"alarm-step-" + Num(alarm) + "\"><b class=\"n\">+" + Num(alarm) + "</b>：" + names + "</li>\n";
+    }
+    return html;
+}
+
+// How the alarm rises in a turn and what its top brings, from the engine's own numbers.
+std::string Alarm() {
+    std::string html =
+        "<p>行动画面左下角的“警方响应指数”就是现场的警戒。它从所在城市的警方通缉指数起步（量表上的细线），"
+        "每一回合往上涨，涨到 " +
+        Figure("alarm-full", Num(FullAlarm)) + " 就到了顶：</p>\n";
+    html += "<table class=\"alarm\">\n<tr><th>这一回合</th><th>警戒</th></tr>\n";
+    html += "<tr id=\"alarm-turn\"><td>每一回合，不论做什么：按兵不动、失手、口袋里没有对应的工具</td><td>" +
+            Figure("alarm-turn-n", "+" + Num(TurnAlarm)) + "</td></tr>\n";
+    html +=
+        "<tr id=\"alarm-steps\"><td colspan=\"2\">偷车时做成一步（砸车窗不论砸没砸开），按这一步的动静，代替上面那 " +
+        Num(TurnAlarm) + " 点：<ul class=\"kinds\">\n" + LoudSteps() + "</ul></td></tr>\n";
+    html += "<tr id=\"alarm-witness\"><td>隐匿类的一步（如砸碎车窗）被旁人看见，或扒窃时被对方发觉（机会是 100% "
+            "减去隐匿技能的成功率）"
+            "</td><td>" +
+            Figure("alarm-witness-n", "再 +" + Num(WitnessAlarm)) + "</td></tr>\n";
+    html += "<tr id=\"alarm-lost\"><td>高级模式下，头目让团伙白白丧失一回合 / 赢得一个额外回合</td><td>" +
+            Figure("alarm-lost-n", "+" + Num(LostTurnAlarm)) + " / +0</td></tr>\n";
+    html +=
+        "<tr id=\"alarm-top\"><td>涨到 " + Num(FullAlarm) +
+        "：<b>警察赶到</"
+        "b>，画面上说“你面前出现了警官”（或巡警队，入室盗窃、抢银行、打劫超市时也可能是警卫），多半开着警车；"
+        "抢银行时同时再来两组，打劫超市时再来一组，而且马上开火。扒窃到了这时不能再下手，飚车赛就此中断。</td><td>" +
+        Num(FullAlarm) + "</td></tr>\n";
+    html += "<tr id=\"alarm-more\"><td>到顶以后，每一回合</td><td>" +
+            Figure("alarm-more-n", Percent(ReinforcementChance) + "%") + " 的机会再来一组警察</td></tr>\n</table>\n";
+    html += "<h3>警察来了以后</h3>\n<ul>\n";
+    html += "<li>警察在场的每一回合，他们都在记下你的人的相貌特征和车辆的痕迹；每一组警察还有 " +
+            Figure("alarm-shout", Percent(PoliceShoutChance) + "%") +
+            " 的机会喊话（“不许动！”“警告你，马上停车！”），喊过之后就<b>开枪</"
+            "b>：他们一边靠近一边射击。被打昏的同伴，只要团伙没坐在车里，或者团伙里已经没有能动的人，就当场被捕。"
+            "</li>\n";
+    html += "<li><b>离开作案现场照样可以选</b>（<kbd>,</kbd>）。每选一次，团伙按车速和司机的驾驶技能拉开距离，离你 " +
+            Figure("alarm-edge", Num(SceneEdge)) + " 远的一组就被甩掉了；警察在场时你离开满 " +
+            Figure("alarm-chase", Num(ChaseTurns)) + " 个回合，他们就不再追上来。场上没有警察了，行动就结束。</li>\n";
+    html += "<li>引擎发动了，车还不算到手：回合动作仍选“对目标实施行动”，在选项里勾上<span class=\"choice\">" +
+            Html(DriveAwayLabel) +
+            "</"
+            "span>"
+            "，画面说“……你赚得了一辆……”之类，车才是你的。之后选离开，第一回合你的人先坐进那辆车（这一回合只做这件事；开"
+            "着自己的车来的，"
+            "车到手之前离开也是先坐回停在附近的自己的车），"
+            "然后开着它走。车到手之前就离开，选项上写着“(终止对目标车辆的行动)”，这辆车就放弃了。选过离开之后，"
+            "就不能再回头对目标下手。</li>\n";
+    html += "<li>离你近的敌人有两组以上时，每多一组就有 " + Figure("alarm-surround", Percent(SurroundChance) + "%") +
+            " 的机会把你<b>包围</b>：被包围时不能离开，只能还击，直到近处只剩一组。也可以 <kbd>G</kbd> "
+            "向警方投降，那就是被捕。</li>\n";
+    html += "<li>车上的 GPS 跟踪仪没关掉就开车离开，离开时警戒直接到顶，一下来两组警察。</li>\n</ul>\n";
+    return html;
+}
+
+// The first theft's advice: what the alarm's top brings, in short.
+std::string FirstAlarm() {
+    return "<li>每一回合现场的警戒至少涨 " + Num(TurnAlarm) +
+           " 点（左下角的“警方响应指数”），做成动静大的一步涨得更多；涨到 " + Num(FullAlarm) +
+           " 时警察就来了，一旦喊话就开枪。这时<b>照样可以</b>选 <kbd>,</kbd> "
+           "离开作案现场：一回合一回合地离开，直到把他们甩掉（" +
+           Num(ChaseTurns) + " 个回合之后他们不再追）；选过<span class=\"choice\">" + Html(DriveAwayLabel) +
+           "</span>、车到了手，就开着它走。没有把握时，趁早离开，备好工具再来（见“行动画面与回合”）。</li>\n";
+}
+
+// ---- How a skill becomes the chance of a step ----
+
+// The example of the chance table: wiring the ignition with a wire cutter.
+const uint32_t ChanceStep = StepStartIgnition;
+const uint32_t ChanceTool = ItemWireCutter;
+const int32_t ChanceSkills[] = {0, 10, 30, 60, MaxEffectiveSkill};
+
+// The skill chance of an actor with this much skill, kept as the step keeps it.
+float SkillChance(int32_t skill) { return static_cast<float>(static_cast<double>(SkillToChance(skill))); }
+
+bool CheckChanceExample(std::string& error) {
+    const GStepToolRow* row = FindStepTools(ChanceStep);
+    bool listed = false;
+    if (row != nullptr)
+        for (uint32_t id : row->Tools) listed = listed || (id != 0 && id == ChanceTool);
+    if (row == nullptr || !listed || !IsCraftSkill(row->Skill)) {
+        error = "the help page's chance example is step " + Num(ChanceStep) + " with item " + Num(ChanceTool) +
+                ", which is no craft step done with that tool";
+        return false;
+    }
+    return true;
+}
+
+std::string Chances() {
+    const GStepToolRow& row = *FindStepTools(ChanceStep);
+    const GItemInfo& tool = ItemInfo(ChanceTool);
+    const StepWords* words = FindWords(ChanceStep);
+    const std::string skill = Html(GetSkillName(row.Skill));
+    const std::string toolName = ToolName(ChanceTool);
+    const int32_t toolPercent = tool.Stats[3];
+    const double base = static_cast<double>(SkillToChance(0));
+    const double perPoint = static_cast<double>(SkillToChance(1)) - base;
+    std::string html = "<p>开锁类和电气类的一步，每试一次要过<b>两关</b>，两关都过了才算做成：</p>\n<ol>\n";
+    html += "<li><b>技能这一关</b>：成功率 = " + Figure("chance-base", Percent(base) + "%") + " + 技能点数 × " +
+            Figure("chance-point", Percent(perPoint) + "%") +
+            "。技能按动手时的点数算：人物本身的点数，职业对口时再加 " + Num(ProfessionSkillBonus) +
+            " 点，再加上装在格子里、能加这项技能的物品，最多算 " + Num(MaxEffectiveSkill) + " 点（即最多 " +
+            Num(ShownSkillPercent(SkillChance(MaxEffectiveSkill))) + "%）。</li>\n";
+    html += "<li><b>工具这一关</b>：工具表里的“成功概率”。</li>\n</ol>\n";
+    html += "<p>没过的那一关，行动画面会说出来：“……" + skill + "不够出色，尝试失败 (成功率 " +
+            Num(ShownSkillPercent(SkillChance(9))) +
+            "% ～ 当前技能值)”里的百分比只是<b>技能这一关</b>（这个例子是 9 点" + skill +
+            "），不是这一步的总成功率；“无法正确使用工具 (成功率 " + Num(toolPercent) +
+            "% ～ 当前技能值)”说的是工具这一关。一步真正做成的机会是两者相乘。下表是用" + toolName + "（" +
+            Num(toolPercent) + "%）<span class=\"choice\">" + Html(words != nullptr ? words->Label : "") +
+            "</span>的例子；每试一次警戒至少涨 " + Num(TurnAlarm) + " 点：</p>\n";
+    html += "<table class=\"chances\">\n<tr><th>" + skill +
+            "技能</th><th>技能这一关（画面上的“成功率”）</th><th>这一步做成的机会</th><th>平均要试几回合</th><th>"
+            "试这么多回合，警戒涨多少</th></tr>\n";
+    for (int32_t points : ChanceSkills) {
+        const float chance = SkillChance(points);
+        const double step = static_cast<double>(chance) * toolPercent * 0.01;
+        const double tries = 1.0 / step;
+        const int32_t roundTries = static_cast<int32_t>(tries + 0.5);
+        html += "<tr id=\"chance-" + Num(points) + "\"><td>" + Num(points) + " 点</td><td class=\"skill-chance\">" +
+                Num(ShownSkillPercent(chance)) + "%</td><td class=\"step-chance\">" + Percent(step) +
+                "%</td><td class=\"tries\">" + Num(roundTries) + "</td><td>约 " + Num(roundTries * TurnAlarm) +
+                " 点</td></tr>\n";
+    }
+    html += "</table>\n";
+    html +=
+        "<p>所以技能很低时，成功概率再高的工具也要试上许多回合，警戒早早到顶：这不是运气不好，而是换一个技能高的同伴、"
+        "或者先去学校练一练的信号。隐匿类的一步（如砸碎车窗）不过这两关，技能决定的是被旁人看见、警戒多涨 " +
+        Num(WitnessAlarm) + " 点的机会；演技类的一步（亮出枪械、令其出门）技能决定对方肯不肯听你的。</p>\n";
+    return html;
+}
+
 bool Replace(std::string& page, const std::string& marker, const std::string& part, std::string& error) {
     const std::string tag = "<!--@" + marker + "-->";
     const size_t at = page.find(tag);
@@ -392,14 +740,23 @@ bool Replace(std::string& page, const std::string& marker, const std::string& pa
 bool MakeHelpPage(const std::string& templateUtf8, std::string& page, std::string& error) {
     std::string thefts;
     if (!TheftTable(thefts, error)) return false;
+    if (!CheckStartingDebts(error) || !CheckAlarmWords(error) || !CheckChanceExample(error)) return false;
     page = templateUtf8;
     const struct {
         const char* Marker;
         std::string Part;
     } parts[] = {
-        {"thefts", GbkToUtf8(thefts)},        {"itemsframe", GbkToUtf8(ItemsFrameFigure())},
-        {"onekind", GbkToUtf8(OneOfAKind())}, {"nolevel", GbkToUtf8(NoLevelTools())},
+        {"thefts", GbkToUtf8(thefts)},
+        {"itemsframe", GbkToUtf8(ItemsFrameFigure())},
+        {"onekind", GbkToUtf8(OneOfAKind())},
+        {"nolevel", GbkToUtf8(NoLevelTools())},
         {"stores", GbkToUtf8(Stores())},
+        {"newgamedebts", GbkToUtf8(NewGameDebts())},
+        {"startdebts", GbkToUtf8(StartingDebts())},
+        {"overdue", GbkToUtf8(OverdueDebts())},
+        {"alarm", GbkToUtf8(Alarm())},
+        {"firstalarm", GbkToUtf8(FirstAlarm())},
+        {"chances", GbkToUtf8(Chances())},
     };
     for (const auto& part : parts)
         if (!Replace(page, part.Marker, part.Part, error)) return false;
