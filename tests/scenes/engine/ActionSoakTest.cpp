@@ -215,9 +215,10 @@ public:
     void LetGoOf(const GBagItem* item) override {
         if (std::erase(items, item) > 0) ++Counts->ItemsFreed;
     }
+    void LetGoOf(const GGroup* group) override { std::erase(groups, group); }
 
 private:
-    std::vector<GGroup*> groups;       // the panels' groups, for the life of the screen
+    std::vector<GGroup*> groups;       // the panels' groups, until the screen or the world lets go of them
     std::vector<GGameObject*> objects; // the panels' objects, any of them selected
     std::vector<GGameObject*> owners;  // the objects whose items the items frame may show
     std::vector<GBagItem*> items;      // the items it may show of them
@@ -583,6 +584,7 @@ public:
         if (const GServPlace* place = AsServPlace(object)) KilledLenders.push_back({place->PlaceType, place->ObjectId});
     }
     void LetGoOf(const GBagItem*) override { ++counts.ItemsRemoved; }
+    void LetGoOf(const GGroup*) override {}
     int32_t ShowMsgBox(const AnsiString& text, const AnsiString& caption, int32_t flags) override {
         if (caption == FullListCaption) Faults.push_back("a full world list: " + std::string(text));
         if (!ActionScreenOpen && (flags & MB_ICONMASK) == MB_ICONWARNING) ++counts.Refusals;
