@@ -3,6 +3,7 @@
 // and the repaints.
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -270,6 +271,9 @@ TEST_F(RunningMainWindow, AGroupShownWhereverItIsLetGoWhenDeletedOrWhenTheWorldI
         driver.MoveTo(main->frameGroup1->Img, 20, 20);
         driver.Click(main->frameGroup0->Img, 20, 20);
         EXPECT_TRUE(driver.Capture(main, shot));
+        std::filesystem::create_directories("../screenshots");
+        EXPECT_TRUE(TDriver::SavePng(shot, std::string("../screenshots/main-group-gone-") +
+                                               (c.wholeWorld ? "world" : "group") + ".png"));
         if (c.wholeWorld) {
             delete city;
             city = new SmallCity;
@@ -304,6 +308,9 @@ TEST_F(RunningMainWindow, TheOpenBookLetsGoOfARowsPlaceThatIsFreedOrOfTheWholeWo
             for (const EntryDescr& row : frmContacts->Page.Rows)
                 EXPECT_NE(reinterpret_cast<uintptr_t>(row.Icon), reinterpret_cast<uintptr_t>(city->doctor));
             EXPECT_TRUE(driver.Capture(frmContacts, shot));
+            std::filesystem::create_directories("../screenshots");
+            EXPECT_TRUE(TDriver::SavePng(shot, std::string("../screenshots/book-row-gone-") +
+                                                   (c.wholeWorld ? "world" : "doctor") + ".png"));
             driver.Click(frmContacts->btnOk);
             return true;
         };
