@@ -487,9 +487,7 @@ void TfrmMain::FormShow(TObject*) {
 
 void TfrmMain::RefreshPanels(GPanelRefresh refresh) {
     PictureFilesCheckedOnce checks;
-    if (refresh.NoCity) {
-        for (int i = 1; i < GroupPanelCount; ++i) GroupPanels[i]->Reset();
-    } else if (CurrentCity >= 1 && CurrentCity <= CityCount) {
+    if (CurrentCity >= 1 && CurrentCity <= CityCount) {
         const GCityInfo& city = Cities[CurrentCity - 1];
         frameGroup1->SetGroupById(city.CrewGroupId);
         frameGroup2->SetGroupById(city.HideoutGroupId);

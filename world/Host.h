@@ -14,16 +14,12 @@ class GServPlace;
 
 // What a refresh of the panels lets go of before it shows the world as it now is.
 struct GPanelRefresh {
-    bool NoCity = false;            // the four panels emptied instead of showing the current city's groups
     bool ClearMapSelection = false; // the map's selection and the panel that shows it
     bool ResetItems = false;        // the items frame shows no object
     bool Deselect = false;          // no panel keeps a selection (and so the items frame resets too)
 };
 // After the world changed under the panels (a load, a trip, a day's news): nothing stays selected.
 inline constexpr GPanelRefresh PanelsAfterChange{.ClearMapSelection = true, .ResetItems = true, .Deselect = true};
-// Before the world is freed: nothing shown at all.
-inline constexpr GPanelRefresh PanelsEmptied{
-    .NoCity = true, .ClearMapSelection = true, .ResetItems = true, .Deselect = true};
 
 // Who hears of a record the world is about to free: whatever shows it or points at it lets go of it, and
 // shows the world anew only once the rule that freed it is done. Whoever frees, the world tells; no caller has
