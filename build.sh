@@ -128,12 +128,12 @@ check_format() {
     rm -f "$log"
 }
 
-# Every test program once more with its tests in a random order, all side by side: a test that leans on what
-# another left behind (draws, settings, files) fails here; the order's seed is printed so a failure can be
-# repeated. A program of many tests is cut into shards, one process each (GoogleTest's GTEST_TOTAL_SHARDS and
+# Every test program once more with its tests in a shuffled order, all side by side: a test that leans on what
+# another left behind (draws, settings, files) fails here. The order's seed is written here, not drawn, so that
+# a red is a fault that the printed line repeats, whichever run met it. A program of many tests is cut into shards, one process each (GoogleTest's GTEST_TOTAL_SHARDS and
 # GTEST_SHARD_INDEX), each shuffled with the same seed, so that no single program holds the pass up.
 shuffled_runs() {
-    local pids=() names=() repeats=() failed=0 seed=$((RANDOM % 99999 + 1))
+    local pids=() names=() repeats=() failed=0 seed=4217
     mkdir -p shuffled
     echo "running each test program shuffled with --gtest_random_seed=$seed"
     for program in game/tests_*; do
@@ -343,6 +343,35 @@ soak)
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     exec ./kestrane_soak --minutes "$minutes" --seed "$seed"
     ;;
+soak-world | soak-engine)
+    # A long run of the world soak (the steps, 200,000 by default) or of the engine soak (the actions, 10,000 by
+    # default) on the checked build, with a random seed unless one is given, printed first with the command
+    # that plays the same run again. The tests play the same soaks on the seeds written beside them.
+    if [ "$1" = soak-world ]; then
+        count=${2:-200000} test=FreeSoak.DISABLED_LongRun count_variable=KESTRANE_FREE_SOAK_STEPS
+        seed_variable=KESTRANE_FREE_SOAK_SEED what=steps
+    else
+        count=${2:-10000} test=ActionSoak.DISABLED_LongRun count_variable=KESTRANE_ENGINE_SOAK_ACTIONS
+        seed_variable=KESTRANE_ENGINE_SOAK_SEED what=actions
+    fi
+    seed=${3:-$(((RANDOM * 32768 + RANDOM) % 999999 + 1))}
+    if [ $# -gt 3 ] || ! [[ $count =~ ^[0-9]+$ && $seed =~ ^[0-9]+$ ]]; then
+        echo "usage: bash build.sh $1 [$what] [seed]" >&2
+        exit 2
+    fi
+    echo "$1 of $count $what with seed $seed; again: bash build.sh $1 $count $seed"
+    need_packages
+    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRANE_SANITIZE=ON -DKESTRANE_BENCH=OFF > /dev/null
+    cmake --build build/test -j "$jobs" --target tests_scenes_engine
+    cd build/test/game
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export "$count_variable=$count" "$seed_variable=$seed"
+    ./tests_scenes_engine --gtest_also_run_disabled_tests --gtest_filter="$test" || {
+        echo "$1 FAILED; again: bash build.sh $1 $count $seed"
+        exit 1
+    }
+    ;;
 install)
     # Into the prefix given, by default the player's own ~/.local: no root needed.
     [ $# -le 2 ] || {
@@ -366,8 +395,8 @@ package)
     ls -l "$build"/kestrane_*_amd64.deb
     ;;
 *)
-    echo "usage: bash build.sh play | test [ctest options] | soak [minutes] [seed] | fuzz <target> <input file> |" \
-        "install [prefix] | uninstall [prefix] | package" >&2
+    echo "usage: bash build.sh play | test [ctest options] | soak [minutes] [seed] | soak-world [steps] [seed] |" \
+        "soak-engine [actions] [seed] | fuzz <target> <input file> | install [prefix] | uninstall [prefix] | package" >&2
     exit 2
     ;;
 esac

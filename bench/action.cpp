@@ -94,6 +94,7 @@ public:
     void CloseScreen() override { Closed = true; }
     void LetGoOf(const GGameObject*) override {}
     void LetGoOf(const GBagItem*) override {}
+    void LetGoOf(const GGroup*) override {}
 };
 
 struct Screen {

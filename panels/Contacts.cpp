@@ -107,6 +107,8 @@ void TfrmContacts::LetGoOf(const GGameObject* object) {
     if (object == nullptr) return;
     if (PageObject == object) PageObject = nullptr;
     if (PagePlace == object) PagePlace = nullptr;
+    for (EntryDescr& row : Page.Rows)
+        if (row.Icon == object) row.Icon = nullptr;
 }
 
 void TfrmContacts::Open(uint8_t kind, const AnsiString& caption, GGameObject* object, GGameObject* place) {

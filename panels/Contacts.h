@@ -37,7 +37,8 @@ public:
 
     void ClearRows();
     void ResetPage();
-    // An object that leaves the world is no longer the page's car, person or place.
+    // An object that leaves the world is no longer the page's car, person or place, and no row shows its
+    // picture.
     void LetGoOf(const GGameObject* object);
     void ShowDebts();
     void ShowQuests();

@@ -137,6 +137,17 @@ void TfGroup::LetGoOf(const GBagItem* item) {
     drawn = false;
 }
 
+void TfGroup::LetGoOf(const GGroup* group) {
+    if (group == nullptr) return;
+    if (Group == group) {
+        Reset();
+        Img->Hint = "";
+    }
+    if (HoverGroup == group) HoverGroup = nullptr;
+    if (SelectedGroup == group) SelectedGroup = nullptr;
+    drawn = false;
+}
+
 void TfGroup::ClearSelection(bool notify) {
     SelectedObject = nullptr;
     SelectedGroup = nullptr;

@@ -60,6 +60,8 @@ public:
     // the drag that would move it) and its marks.
     void LetGoOf(const GGameObject* object);
     void LetGoOf(const GBagItem* item);
+    // A group the world is about to free: the panel that shows it shows nothing, and none keeps it selected.
+    void LetGoOf(const GGroup* group);
     void ClearSelection(bool notify);
     bool HasSelection() const;
     void SelectFirstPickable();

@@ -114,6 +114,12 @@ void TfObjectInfo::LetGoOf(const GBagItem* item) {
     paintedOnce = false;
 }
 
+void TfObjectInfo::LetGoOf(const GGroup* group) {
+    if (group == nullptr || Group != group) return;
+    Clear();
+    paintedOnce = false;
+}
+
 TObjectInfoState TfObjectInfo::State() const {
     TObjectInfoState state;
     state.Group = Group;

@@ -93,6 +93,7 @@ public:
     // nothing more.
     void LetGoOf(const GGameObject* object);
     void LetGoOf(const GBagItem* item);
+    void LetGoOf(const GGroup* group);
     void ShowObject(GGroup* group, GGameObject* object);
     void ShowItem(GGameObject* owner, GBagItem* item);
     void Refresh();

@@ -112,6 +112,8 @@ void TfrmPickObject::LetGoOf(const GGameObject* object) {
     framePickGroup->LetGoOf(object);
 }
 
+void TfrmPickObject::LetGoOf(const GGroup* group) { framePickGroup->LetGoOf(group); }
+
 void TfrmPickObject::Refresh() {
     if (AsServPlace(Giver) != nullptr) {
         TBitmap picture;

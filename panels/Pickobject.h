@@ -46,6 +46,7 @@ public:
     void Refresh();
     // An object the world is about to free is no more the giver, nor the panel's to show.
     void LetGoOf(const GGameObject* object);
+    void LetGoOf(const GGroup* group);
 
     void FormCreate(TObject* Sender);
     void FormKeyPress(TObject* Sender, char& Key);

@@ -408,6 +408,11 @@ void TfrmHijack::LetGoOf(const GBagItem* item) {
     ObjectInfo->LetGoOf(item);
 }
 
+void TfrmHijack::LetGoOf(const GGroup* group) {
+    for (TfGroup* panel : Panels) panel->LetGoOf(group);
+    ObjectInfo->LetGoOf(group);
+}
+
 void TfrmHijack::RefuseLeaderChange(TObject*) { ::RefuseLeaderChange(State); }
 
 void TfrmHijack::SetDriver(TObject*) { ::SetDriver(State, AsPerson(ObjectInfo->Object)); }

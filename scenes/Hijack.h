@@ -71,6 +71,7 @@ public:
     // The panels, the details and the items let go of what the world is about to free.
     void LetGoOf(const GGameObject* object) override;
     void LetGoOf(const GBagItem* item) override;
+    void LetGoOf(const GGroup* group) override;
 
     void GroupSelect(TObject* Sender);
     void GroupMoved(GGroup* Group, GGameObject* Object);

@@ -409,9 +409,8 @@ void TfrmMain::StepFinished() {
 
 void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
     if (load) {
-        RefreshPanels(PanelsEmptied);
-        // A refused file ends the program; the autosave still holds the game that was being played, as of its
-        // last step.
+        // The panels, the frames and the map let go of the world as the load frees it. A refused file ends the
+        // program; the autosave still holds the game that was being played, as of its last step.
         if (LoadGame(fileName) != GLoadResult::Loaded) {
             // An autosave that cannot be loaded is kept aside rather than deleted with the end of the run: a
             // disk fault may have spoilt only part of it.
@@ -436,7 +435,6 @@ void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
         }
         if (NoGameChosen) return;
         GeneratingWorld = true;
-        RefreshPanels(PanelsEmptied);
         GNewGameChoice choice;
         choice.Difficulty = startNew->ChosenDifficulty;
         choice.Mode = startNew->ChosenMode;
@@ -490,9 +488,7 @@ void TfrmMain::FormShow(TObject*) {
 
 void TfrmMain::RefreshPanels(GPanelRefresh refresh) {
     PictureFilesCheckedOnce checks;
-    if (refresh.NoCity) {
-        for (int i = 1; i < GroupPanelCount; ++i) GroupPanels[i]->Reset();
-    } else if (CurrentCity >= 1 && CurrentCity <= CityCount) {
+    if (CurrentCity >= 1 && CurrentCity <= CityCount) {
         const GCityInfo& city = Cities[CurrentCity - 1];
         frameGroup1->SetGroupById(city.CrewGroupId);
         frameGroup2->SetGroupById(city.HideoutGroupId);
@@ -600,6 +596,15 @@ void TfrmMain::LetGoOf(const GBagItem* item) {
     for (TfGroup* panel : GroupPanels) panel->LetGoOf(item);
     fItems->LetGoOf(item);
     ObjectInfo->LetGoOf(item);
+}
+
+void TfrmMain::LetGoOf(const GGroup* group) {
+    // The first panel shows the map's selection and goes with it.
+    if (fMap->Map.SelectedGroup == group || frameGroup0->Group == group) frameGroup0->Hide();
+    fMap->LetGoOf(group);
+    for (TfGroup* panel : GroupPanels) panel->LetGoOf(group);
+    ObjectInfo->LetGoOf(group);
+    if (frmPickObject) frmPickObject->LetGoOf(group);
 }
 
 void TfrmMain::AddEvent(const AnsiString& text, TColor colour, bool tomorrow) { ::AddEvent(text, colour, tomorrow); }
@@ -911,8 +916,6 @@ void TfrmMain::PlaySound(int32_t number, int32_t distance) {
 }
 
 GGroup* TfrmMain::GetMapSelectedGroup() { return fMap->Map.SelectedGroup; }
-
-void TfrmMain::ClearMapSelection(bool notify) { fMap->ClearSelection(notify); }
 
 void TfrmMain::GameOver(bool retired, int32_t destination) {
     // The status behind the game-over window shows the world the summary speaks of.

@@ -136,6 +136,7 @@ public:
     // The frames, the contacts book and the pick dialog let go of what the world is about to free.
     void LetGoOf(const GGameObject* object) override;
     void LetGoOf(const GBagItem* item) override;
+    void LetGoOf(const GGroup* group) override;
     // Logs a line for today (or tomorrow) and refreshes today's view.
     void AddEvent(const AnsiString& text, TColor colour, bool tomorrow);
     void ShowTodayEvents();
@@ -219,7 +220,6 @@ public:
     void ShowSystemMessage(const AnsiString& text, const AnsiString& caption, int32_t flags) override;
     void PlaySound(int32_t number, int32_t distance) override;
     GGroup* GetMapSelectedGroup() override;
-    void ClearMapSelection(bool notify) override;
     // A map event's action and the debt collector's dialog.
     void StartAction(int32_t action, GGroup* crew, GGameObject* target) override;
     bool ShowDebtCollector(GServPlace* lender) override;

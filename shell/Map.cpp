@@ -171,6 +171,15 @@ void TfMap::ClearSelection(bool notify) {
     if (notify && OnGroupSelected) OnGroupSelected(this);
 }
 
+void TfMap::LetGoOf(const GGroup* group) {
+    if (group == nullptr) return;
+    if (Map.SelectedGroup == group) Map.ResetSelection();
+    if (HoverGroup == group) {
+        HoverGroup = nullptr;
+        imgMap->Hint = "";
+    }
+}
+
 void TfMap::imgMapMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
     HitTestGroup(X, Y);
     SelectGroup(HoverGroup);

@@ -42,6 +42,8 @@ public:
     // A fixed group is never selected; null clears the selection. Raises OnGroupSelected.
     void SelectGroup(GGroup* group);
     void ClearSelection(bool notify);
+    // A group the world is about to free is neither selected nor under the pointer; nothing is raised.
+    void LetGoOf(const GGroup* group);
 
     void imgMapMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void imgMapMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);

@@ -8,6 +8,7 @@ class NullWorldHost final : public GWorldHost {
 public:
     void LetGoOf(const GGameObject*) override {}
     void LetGoOf(const GBagItem*) override {}
+    void LetGoOf(const GGroup*) override {}
     void EventAdded() override {}
     void RefreshPanels(GPanelRefresh) override {}
     void UpdateStatus() override {}
@@ -18,7 +19,6 @@ public:
     void ShowSystemMessage(const AnsiString&, const AnsiString&, int32_t) override {}
     void PlaySound(int32_t, int32_t) override {}
     GGroup* GetMapSelectedGroup() override { return nullptr; }
-    void ClearMapSelection(bool) override {}
     void StartAction(int32_t, GGroup*, GGameObject*) override {}
     bool ShowDebtCollector(GServPlace*) override { return false; }
 };
@@ -41,6 +41,11 @@ void AboutToFree(const GGameObject* object) {
 void AboutToFree(const GBagItem* item) {
     if (ActionListener != nullptr) ActionListener->LetGoOf(item);
     Installed->LetGoOf(item);
+}
+
+void AboutToFree(const GGroup* group) {
+    if (ActionListener != nullptr) ActionListener->LetGoOf(group);
+    Installed->LetGoOf(group);
 }
 
 void SetActionListener(GFreeListener* listener) { ActionListener = listener; }

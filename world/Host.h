@@ -14,16 +14,12 @@ class GServPlace;
 
 // What a refresh of the panels lets go of before it shows the world as it now is.
 struct GPanelRefresh {
-    bool NoCity = false;            // the four panels emptied instead of showing the current city's groups
     bool ClearMapSelection = false; // the map's selection and the panel that shows it
     bool ResetItems = false;        // the items frame shows no object
     bool Deselect = false;          // no panel keeps a selection (and so the items frame resets too)
 };
 // After the world changed under the panels (a load, a trip, a day's news): nothing stays selected.
 inline constexpr GPanelRefresh PanelsAfterChange{.ClearMapSelection = true, .ResetItems = true, .Deselect = true};
-// Before the world is freed: nothing shown at all.
-inline constexpr GPanelRefresh PanelsEmptied{
-    .NoCity = true, .ClearMapSelection = true, .ResetItems = true, .Deselect = true};
 
 // Who hears of a record the world is about to free: whatever shows it or points at it lets go of it, and
 // shows the world anew only once the rule that freed it is done. Whoever frees, the world tells; no caller has
@@ -36,6 +32,9 @@ public:
     virtual void LetGoOf(const GGameObject* object) = 0;
     // The item may already have left its owner's bag; only the pointer is to be compared.
     virtual void LetGoOf(const GBagItem* item) = 0;
+    // The group is still whole when told, but the world around it may not be (the world freed whole frees its
+    // groups among the rest): only the pointer is to be compared.
+    virtual void LetGoOf(const GGroup* group) = 0;
 };
 
 // Every duty is the host's to answer: a window that forgets one does not compile. The null host, installed
@@ -56,9 +55,8 @@ public:
     virtual void ShowSystemMessage(const AnsiString& text, const AnsiString& caption, int32_t flags) = 0;
     virtual void PlaySound(int32_t number, int32_t distance) = 0;
 
-    // The city map's selected group, and clearing it.
+    // The city map's selected group; a group that leaves the world is let go of as it goes (LetGoOf).
     virtual GGroup* GetMapSelectedGroup() = 0;
-    virtual void ClearMapSelection(bool notify) = 0;
     // What the map's events ask of the window: an action played on the action screen at once (a raid's police
     // check, a fight), which does not end the day, and the debt collector's dialog, which answers true when
     // the collector turned violent. The null host starts no action and shows no collector.
@@ -66,10 +64,11 @@ public:
     virtual bool ShowDebtCollector(GServPlace* lender) = 0;
 };
 
-// The one place every free of a world object or of a bag item passes, just before the record goes: the host
-// hears of it, and so does the listener of an action being played.
+// The one place every free of a world object, a bag item or a group passes, just before the record goes: the
+// host hears of it, and so does the listener of an action being played.
 void AboutToFree(const GGameObject* object);
 void AboutToFree(const GBagItem* item);
+void AboutToFree(const GGroup* group);
 // The screen of the action being played hears of what the world frees as the host does; null when none plays.
 void SetActionListener(GFreeListener* listener);
 

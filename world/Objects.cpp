@@ -1000,7 +1000,14 @@ GDebt* AddDebt() {
     return debt;
 }
 
-bool DeleteGroup(int32_t position) { return DeleteRecord(Groups, GroupCount, position); }
+bool DeleteGroup(int32_t position) {
+    if (position < 0 || position >= GroupCount) return false;
+    GGroup* gone = Groups[position];
+    CloseGap(Groups, GroupCount, position);
+    if (gone != nullptr) AboutToFree(gone);
+    delete gone;
+    return true;
+}
 bool DeletePerson(int32_t position) { return DeleteGroupedObject(Persons, PersonCount, position); }
 bool DeleteEnemy(int32_t position) { return DeleteGroupedObject(Enemies, EnemyCount, position); }
 bool DeleteCar(int32_t position) { return DeleteGroupedObject(Cars, CarCount, position); }

@@ -442,7 +442,7 @@ GQuest* AddQuest(uint8_t questKind);
 GDebt* AddDebt();
 
 // Delete operations by list position; a position outside the list is refused with false.
-// Whatever leaves the world is freed, and the screens hear of each object and item first (AboutToFree,
+// Whatever leaves the world is freed, and the screens hear of each group, object and item first (AboutToFree,
 // world/Host.h), a placeholder that serves no more too: no caller of these has to let them go.
 bool DeleteGroup(int32_t position);
 bool DeletePerson(int32_t position);

@@ -501,7 +501,7 @@ template <class T> size_t SmallestRecord() {
 
 template <class T, size_t N> void DeleteAll(T* (&list)[N], int32_t& count) {
     for (int32_t i = 0; i < count && i < static_cast<int32_t>(N); ++i) {
-        if constexpr (std::is_base_of_v<GGameObject, T>)
+        if constexpr (std::is_base_of_v<GGameObject, T> || std::is_same_v<GGroup, T>)
             if (list[i] != nullptr) AboutToFree(list[i]);
         delete list[i];
         list[i] = nullptr;

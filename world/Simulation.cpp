@@ -95,18 +95,12 @@ void GCityMap::AdvanceDays(int32_t n) {
     ProcessDebts(n);
     GeneratePoliceNews();
     CheckGangAttacks();
-    WalkList(Groups, GroupCount, [this](GGroup* group, int32_t) {
+    // The screens that show an emptied group hear of it as it goes; this map's own selection goes after them.
+    WalkList(Groups, GroupCount, [this](GGroup* group, int32_t i) {
         if (group->Derived.Objects != 0 || KeptForGood(group)) return;
-        if (group == SelectedGroup || group == Host().GetMapSelectedGroup()) {
-            Host().ClearMapSelection(true);
-            ResetSelection();
-        }
-        // The selection's handlers may have moved the list or filled the group.
-        for (int32_t i = 0; i < GroupCount; ++i) {
-            if (Groups[i] != group) continue;
-            if (group->Derived.Objects == 0 && !KeptForGood(group)) DeleteGroup(i);
-            break;
-        }
+        const bool selected = group == SelectedGroup;
+        DeleteGroup(i);
+        if (selected) ResetSelection();
     });
 }
 

@@ -56,6 +56,7 @@ public:
     void CloseScreen() override {}
     void LetGoOf(const GGameObject*) override {}
     void LetGoOf(const GBagItem*) override {}
+    void LetGoOf(const GGroup*) override {}
 };
 
 } // namespace

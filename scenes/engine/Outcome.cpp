@@ -1,6 +1,8 @@
 #include "scenes/engine/Outcome.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "rules/Random.h"
 #include "rules/Utilities.h"
@@ -297,7 +299,46 @@ int32_t GetRaceBet(int32_t gameDay) {
     return 500 * (day < 0 ? day + 4 : day) + 500;
 }
 
+const char* GetBrokenTargetRule(int32_t actionCode, const GGameObject* target) {
+    const GCar* car = AsCar(target);
+    const GMiscPlace* place = AsMiscPlace(target);
+    const GServPlace* service = AsServPlace(target);
+    const bool streetCar = car != nullptr && !car->GangOwned;
+    auto placeOf = [place](uint8_t placeType) { return place != nullptr && place->PlaceType == placeType; };
+    switch (actionCode) {
+    case ActStealParked:
+    case ActCarjack:
+    case ActTowAway:
+    case ActKeyCode: return streetCar ? nullptr : "a theft's target is a car of the street";
+    case ActPickpocket: return placeOf(MiscAtm) ? nullptr : "a pickpocket's target is a cash machine";
+    case ActBurglary: return placeOf(MiscHouse) ? nullptr : "a burglary's target is a house";
+    case ActBankRobbery: return placeOf(MiscBank) ? nullptr : "a bank robbery's target is a bank";
+    case ActShopRobbery: return placeOf(MiscShop) ? nullptr : "a shop robbery's target is a shop";
+    case ActRace: return streetCar || placeOf(MiscRaceArea) ? nullptr : "a race is against a street car or at a race";
+    case ActAttack: return placeOf(MiscGang) ? nullptr : "an attack's opponent is a gang's place";
+    case ActPoliceCheck: return target == nullptr ? nullptr : "a police check has no target";
+    case ActAttacked:
+        if (placeOf(MiscGang)) return nullptr;
+        if (service != nullptr && (service->PlaceType == ServLender || service->PlaceType == ServBoss)) return nullptr;
+        return "the crew is attacked only by a gang or a lender";
+    default: return "no action has this code";
+    }
+}
+
 namespace {
+
+ActionRuleHandler& RuleHandler() {
+    static ActionRuleHandler handler;
+    return handler;
+}
+
+// Only a checked build reports a request the game never makes; an optimised one refuses it quietly.
+[[maybe_unused]] void ReportBrokenRule(int32_t actionCode, const char* rule) {
+    const std::string what = "action " + std::to_string(actionCode) + ": " + rule;
+    if (RuleHandler()) return RuleHandler()(what);
+    std::fprintf(stderr, "%s\n", what.c_str());
+    std::abort();
+}
 
 // The action's screen as the listener of what the world frees, for the screen's life.
 class ListeningScreen {
@@ -311,12 +352,18 @@ public:
 
 } // namespace
 
+void SetActionRuleHandler(ActionRuleHandler handler) { RuleHandler() = std::move(handler); }
+
 void PerformAction(GActionHost& host, int32_t actionCode, GGroup* crew, bool endsDay, GGameObject* target) {
     if (QuitRequested || crew == nullptr) return;
     GGroup* garage = CurrentGarage();
     if (garage == nullptr) return;
-    if (IsFight(actionCode) && target == nullptr) return;
-    if (actionCode < ActStealParked || actionCode > ActAttacked) return;
+    if (const char* rule = GetBrokenTargetRule(actionCode, target)) {
+#ifdef KESTRANE_CHECKED
+        ReportBrokenRule(actionCode, rule);
+#endif
+        return;
+    }
 
     GCar* targetCar = IsFight(actionCode) ? nullptr : AsCar(target);
     GMiscPlace* targetPlace = IsFight(actionCode) ? nullptr : AsMiscPlace(target);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "platform/core/System.h"
 #include "scenes/engine/ActionState.h"
@@ -39,8 +41,18 @@ public:
 };
 
 // The one entry point of every action (codes 6 to 17) of a crew group against a target. An invalid request
-// returns silently or with its refusal; after the action the caller runs its quit check.
+// returns silently or with its refusal; after the action the caller runs its quit check. A target the game
+// never gives for the code (see GetBrokenTargetRule) is refused, and a checked build reports it first.
 void PerformAction(GActionHost& host, int32_t actionCode, GGroup* crew, bool endsDay, GGameObject* target);
+
+// The rule a target breaks for the action code, or null where the game offers it: the object frame's buttons
+// (a street car for a theft, a race's car or area, an ATM, house, bank or shop of the street, a gang's place
+// for an attack), the day's events (a gang or a lender attacks) and a raid (a police check has no target).
+const char* GetBrokenTargetRule(int32_t actionCode, const GGameObject* target);
+// Called in a checked build with the rule a request broke. The default prints it and aborts, so that a test or
+// a soak that asks for what no player can fails at once and plainly.
+using ActionRuleHandler = std::function<void(const std::string& rule)>;
+void SetActionRuleHandler(ActionRuleHandler handler);
 
 // The refusal of an action, tested in order; "" when the action may go ahead.
 AnsiString GetActionRefusal(int32_t actionCode, const GGroup* crew, const GGroup* garage, const GCar* targetCar);

@@ -210,12 +210,11 @@ protected:
 
     GBagItem* heroShotgun = nullptr;
 
-    // A fresh city with every frame showing it and nothing selected.
+    // A fresh city with every frame showing it and nothing selected; the frames let go of the old world as a new
+    // game frees it.
     void NewCity() {
-        main->RefreshPanels(PanelsEmptied); // as a new game empties the panels first
-        main->fMap->HoverGroup = nullptr;
         delete city;
-        ClearTestWorld();
+        FreeWorld();
         city = new TradeCity;
         heroShotgun = city->hero->AddItem(ItemShotgunMossberg, 1);
         main->RefreshPanels(PanelsAfterChange);

@@ -3,6 +3,7 @@
 // and the repaints.
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "ShellFixture.h"
 #include "foundation/Links.h"
 #include "foundation/Richlabel.h"
+#include "panels/Contacts.h"
 #include "panels/Group.h"
 #include "panels/GroupRules.h"
 #include "panels/Items.h"
@@ -216,6 +218,117 @@ TEST_F(RunningMainWindow, ARestDeletesAnEmptiedGroupOnlyOnceThePanelsLetGoOfIt) 
     EXPECT_EQ(FindGroup(city->garage->Id), city->garage);
     TBitmap shot;
     EXPECT_TRUE(driver.Capture(main, shot));
+}
+
+// A group that leaves the world while the map selects it, the first panel shows it with the pointer on it and the
+// object frame shows it: whoever frees it, the group or the whole world, the window lets go of it, and paints and
+// takes the pointer again without reading it.
+TEST_F(RunningMainWindow, AGroupShownWhereverItIsLetGoWhenDeletedOrWhenTheWorldIsFreed) {
+    struct Case {
+        const char* name;
+        bool wholeWorld;
+    } cases[] = {{"the group deleted", false}, {"the world freed", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GGroup* street = MakeGroup(GroupCarPark, 1);
+        street->PinX = 10;
+        street->PinY = 3;
+        street->Update();
+        const TPoint pin = PinCentre(street);
+        driver.Click(main->fMap->imgMap, pin.x, pin.y);
+        ASSERT_EQ(main->fMap->Map.SelectedGroup, street);
+        ASSERT_EQ(main->frameGroup0->Group, street);
+        ASSERT_EQ(main->ObjectInfo->Group, street);
+        driver.MoveTo(main->fMap->imgMap, pin.x, pin.y);
+        driver.MoveTo(main->frameGroup0->Img, 100, 40);
+        main->frameGroup0->HoverGroup = street;
+        ASSERT_EQ(main->fMap->HoverGroup, street);
+        TBitmap shot;
+        ASSERT_TRUE(driver.Capture(main, shot));
+
+        const uintptr_t gone = reinterpret_cast<uintptr_t>(street);
+        if (c.wholeWorld) {
+            FreeWorld();
+        } else {
+            int32_t position = -1;
+            for (int32_t i = 0; i < GroupCount; ++i)
+                if (Groups[i] == street) position = i;
+            ASSERT_TRUE(DeleteGroup(position));
+        }
+        EXPECT_EQ(main->fMap->Map.SelectedGroup, nullptr);
+        EXPECT_EQ(main->fMap->HoverGroup, nullptr);
+        EXPECT_FALSE(main->frameGroup0->Visible);
+        for (TfGroup* panel : main->GroupPanels) {
+            EXPECT_NE(reinterpret_cast<uintptr_t>(panel->Group), gone);
+            EXPECT_NE(reinterpret_cast<uintptr_t>(panel->SelectedGroup), gone);
+            EXPECT_NE(reinterpret_cast<uintptr_t>(panel->HoverGroup), gone);
+        }
+        EXPECT_EQ(main->ObjectInfo->Group, nullptr);
+        // Painted, hovered and clicked again: nothing reads the freed group.
+        main->UpdateStatus();
+        EXPECT_TRUE(driver.Capture(main, shot));
+        driver.MoveTo(main->fMap->imgMap, pin.x, pin.y);
+        driver.MoveTo(main->frameGroup1->Img, 20, 20);
+        driver.Click(main->frameGroup0->Img, 20, 20);
+        EXPECT_TRUE(driver.Capture(main, shot));
+        std::filesystem::create_directories("../screenshots");
+        EXPECT_TRUE(TDriver::SavePng(shot, std::string("../screenshots/main-group-gone-") +
+                                               (c.wholeWorld ? "world" : "group") + ".png"));
+        if (c.wholeWorld) {
+            delete city;
+            city = new SmallCity;
+        }
+        main->RefreshPanels(PanelsAfterChange);
+    }
+}
+
+// The contacts book lists the doctor the gang is a good customer of: the doctor leaving the world, or the whole
+// world freed, while the book is open leaves no row showing its picture, and the book paints and pages on.
+TEST_F(RunningMainWindow, TheOpenBookLetsGoOfARowsPlaceThatIsFreedOrOfTheWholeWorld) {
+    struct Case {
+        const char* name;
+        bool wholeWorld;
+    } cases[] = {{"the doctor freed", false}, {"the world freed", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        city->hospital->Goodwill = 60;
+        int opened = 0;
+        OnOtherModal = [&](TForm* f) {
+            if (f != frmContacts) return false;
+            if (opened++ > 0) return true;
+            bool listed = false;
+            for (const EntryDescr& row : frmContacts->Page.Rows) listed = listed || row.Icon == city->doctor;
+            EXPECT_TRUE(listed) << "the book lists the doctor";
+            TBitmap shot;
+            EXPECT_TRUE(driver.Capture(frmContacts, shot));
+            if (c.wholeWorld)
+                FreeWorld();
+            else
+                EXPECT_TRUE(DeleteWorldObject(city->doctor, -1));
+            for (const EntryDescr& row : frmContacts->Page.Rows)
+                EXPECT_NE(reinterpret_cast<uintptr_t>(row.Icon), reinterpret_cast<uintptr_t>(city->doctor));
+            EXPECT_TRUE(driver.Capture(frmContacts, shot));
+            std::filesystem::create_directories("../screenshots");
+            EXPECT_TRUE(TDriver::SavePng(shot, std::string("../screenshots/book-row-gone-") +
+                                                   (c.wholeWorld ? "world" : "doctor") + ".png"));
+            driver.Click(frmContacts->btnOk);
+            return true;
+        };
+        driver.Click(main->btnContacts);
+        driver.Pump();
+        EXPECT_EQ(opened, 1);
+        OnOtherModal = nullptr;
+        EXPECT_TRUE(main->Visible);
+        if (c.wholeWorld) {
+            delete city;
+            city = new SmallCity;
+        } else {
+            city->doctor = AddServPlace(city->hospital, ServDoctor, 1);
+            city->hospital->Update();
+        }
+        main->RefreshPanels(PanelsAfterChange);
+        main->UpdateStatus();
+    }
 }
 
 // What the frames show of a bag may be freed by a rule that knows no window: the item taken out, or the empty

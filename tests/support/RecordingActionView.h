@@ -45,6 +45,7 @@ public:
     int Closes = 0;
     int ObjectsLetGo = 0;
     int ItemsLetGo = 0;
+    int GroupsLetGo = 0;
     // The state whose panels it shows, and whether it keeps what they show.
     const GActionState* Shows = nullptr;
     bool KeepShown = false;
@@ -105,6 +106,10 @@ public:
     void LetGoOf(const GBagItem* item) override {
         ++ItemsLetGo;
         Kept.LetGoOf(item);
+    }
+    void LetGoOf(const GGroup* group) override {
+        ++GroupsLetGo;
+        Kept.LetGoOf(group);
     }
 
     // Keeps every object of the panels' groups and every item they hold.

@@ -26,6 +26,7 @@ public:
     std::vector<AnsiString> SystemMessages;
     int ObjectsLetGo = 0;
     int ItemsLetGo = 0;
+    int GroupsLetGo = 0;
     // Whether it keeps what it is shown (an action's target, a lender); a test may keep more through Kept.
     bool KeepShown = false;
     KeptRecords Kept;
@@ -40,6 +41,10 @@ public:
     void LetGoOf(const GBagItem* item) override {
         ++ItemsLetGo;
         Kept.LetGoOf(item);
+    }
+    void LetGoOf(const GGroup* group) override {
+        ++GroupsLetGo;
+        Kept.LetGoOf(group);
     }
     void EventAdded() override {
         Kept.ReadAll();
@@ -75,7 +80,6 @@ public:
         Kept.ReadAll();
         return nullptr;
     }
-    void ClearMapSelection(bool) override { Kept.ReadAll(); }
     void StartAction(int32_t, GGroup*, GGameObject* target) override {
         Kept.ReadAll();
         if (KeepShown) Kept.Show(target);

@@ -1173,13 +1173,14 @@ TEST_F(Lists, HeroNameIsTheFirstGangPersons) {
 
 } // namespace
 
-// Whatever frees an object or an item, the host and the listener of an action being played hear of it before
-// the free: what they kept of it they let go, and reading the rest of what they keep is safe.
-TEST_F(Lists, EveryFreeOfAnObjectOrItemIsToldFirst) {
+// Whatever frees a group, an object or an item, the host and the listener of an action being played hear of it
+// before the free: what they kept of it they let go, and reading the rest of what they keep is safe.
+TEST_F(Lists, EveryFreeOfAGroupObjectOrItemIsToldFirst) {
     struct KeptListener : GFreeListener {
         KeptRecords Kept;
         void LetGoOf(const GGameObject* object) override { Kept.LetGoOf(object); }
         void LetGoOf(const GBagItem* item) override { Kept.LetGoOf(item); }
+        void LetGoOf(const GGroup* group) override { Kept.LetGoOf(group); }
     };
     struct Case {
         const char* name;
@@ -1214,11 +1215,22 @@ TEST_F(Lists, EveryFreeOfAnObjectOrItemIsToldFirst) {
              ASSERT_EQ(kept.Items(), 1u) << "the body slot is empty";
              ASSERT_TRUE(person->MoveItem(vest->Info.PreferredSection, person, person->IndexOfItem(vest), message));
          }},
+        {"a group deleted",
+         [](KeptRecords& kept, KeptRecords& action) {
+             GGroup* street = MakeGroup(GroupCarPark);
+             MakeGroup(GroupMainRoad);
+             for (KeptRecords* k : {&kept, &action}) k->Show(street);
+             ASSERT_EQ(Groups[0], street);
+             ASSERT_TRUE(DeleteGroup(0));
+         }},
         {"the world freed",
          [](KeptRecords& kept, KeptRecords& action) {
-             GPerson* person = MakePerson(MakeGroup(GroupCrew), 1);
-             GCar* car = MakeCar(MakeGroup(GroupGarage), 2);
-             for (KeptRecords* k : {&kept, &action}) k->Show(person), k->Show(car), k->Show(car->Items[0]);
+             GGroup* crew = MakeGroup(GroupCrew);
+             GPerson* person = MakePerson(crew, 1);
+             GGroup* garage = MakeGroup(GroupGarage);
+             GCar* car = MakeCar(garage, 2);
+             for (KeptRecords* k : {&kept, &action})
+                 k->Show(crew), k->Show(garage), k->Show(person), k->Show(car), k->Show(car->Items[0]);
              FreeWorld();
          }},
     };
@@ -1229,8 +1241,10 @@ TEST_F(Lists, EveryFreeOfAnObjectOrItemIsToldFirst) {
         host.Kept.Clear();
         c.run(host.Kept, action.Kept);
         SetActionListener(nullptr);
-        EXPECT_EQ(host.Kept.Objects() + host.Kept.Items(), 0u) << "the host let go of everything freed";
-        EXPECT_EQ(action.Kept.Objects() + action.Kept.Items(), 0u) << "the action's listener too";
+        EXPECT_EQ(host.Kept.Groups() + host.Kept.Objects() + host.Kept.Items(), 0u)
+            << "the host let go of everything freed";
+        EXPECT_EQ(action.Kept.Groups() + action.Kept.Objects() + action.Kept.Items(), 0u)
+            << "the action's listener too";
         host.Kept.ReadAll();
         ClearTestWorld();
     }

@@ -39,19 +39,18 @@ public:
     }
 };
 
-// A main window's map selection.
+// A main window's map selection, let go of when the world frees the group.
 class MapHost : public RecordingHost {
 public:
-    std::function<void()> OnClearSelection;
     GGroup* Selected = nullptr;
-    int Deselections = 0;
+    int SelectionsLetGo = 0;
 
     GGroup* GetMapSelectedGroup() override { return Selected; }
-    void ClearMapSelection(bool notify) override {
-        EXPECT_TRUE(notify);
-        ++Deselections;
+    void LetGoOf(const GGroup* group) override {
+        RecordingHost::LetGoOf(group);
+        if (group != Selected) return;
+        ++SelectionsLetGo;
         Selected = nullptr;
-        if (OnClearSelection) OnClearSelection();
     }
 };
 
@@ -277,7 +276,7 @@ TEST_F(Simulation, RaidIsSetOnlyWhereTheGangIsAndFiresOnTheNextCall) {
     map.OnRaid = nullptr;
 }
 
-TEST_F(Simulation, EmptyGroupsGoButACitysOwnStayAndASelectedOneIsDeselectedFirst) {
+TEST_F(Simulation, EmptyGroupsGoButACitysOwnStayAndTheScreensHearOfEachAsItGoes) {
     GGroup* fixedCrew = MakeGroup(2, 1);
     fixedCrew->Fixed = 1;
     const uint32_t emptyId = MakeGroup(6, 1)->Id;
@@ -290,9 +289,15 @@ TEST_F(Simulation, EmptyGroupsGoButACitysOwnStayAndASelectedOneIsDeselectedFirst
     Cities[0].HideoutGroupId = hideout->Id;
     map.SelectedGroup = selected;
     host.Selected = selected;
+    host.Kept.Show(FindGroup(emptyId));
+    host.Kept.Show(selected);
+    host.Kept.Show(full);
     map.AdvanceDays(1);
     EXPECT_EQ(FindGroup(Cities[0].HideoutGroupId), hideout) << "a city's own group stays without its fixed mark";
-    EXPECT_EQ(host.Deselections, 1);
+    EXPECT_EQ(host.SelectionsLetGo, 1) << "the map's selection is let go of as its group goes";
+    EXPECT_EQ(host.Kept.Groups(), 1u) << "the empty group and the selected one were let go of, the full one kept";
+    host.Kept.ReadAll();
+    host.Kept.Clear();
     EXPECT_EQ(map.SelectedGroup, nullptr);
     EXPECT_EQ(FindGroup(emptyId), nullptr);
     EXPECT_EQ(FindGroup(selectedId), nullptr);

@@ -2,8 +2,9 @@
 // code, random turn actions, choice lines, clicks, keys and car moves, each action played to its end, its outcome
 // applied to the world and the world's invariants checked after it. The screen it plays on shows everything it is
 // given, as a player who clicks every panel would see it, and reads back at each call all it last showed: an object
-// or item freed before the screen let go of it is a sanitizer report at that call.
-// KESTRANE_ENGINE_SOAK_ACTIONS=n plays n actions (a longer run), KESTRANE_ENGINE_SOAK_SEED=s repeats a run.
+// or item freed before the screen let go of it is a sanitizer report at that call. Each run has a seed written
+// below; `bash build.sh soak-engine [actions] [seed]` plays a long run with a random seed (the disabled test at
+// the end, KESTRANE_ENGINE_SOAK_ACTIONS and KESTRANE_ENGINE_SOAK_SEED).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 #include <ctime>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,8 +54,10 @@
 
 namespace {
 
-// What a run on CI plays; a longer run names its own count.
-const int64_t DefaultActions = 2500;
+// What each seed's run in the tests plays; a long run names its own count.
+const int64_t SeedActions = 1200;
+// The seeds every test run plays.
+const uint64_t SoakSeeds[] = {1, 2026, 31337};
 // A run this long plays every action code.
 const int64_t MinActionsForEveryCode = 1000;
 // A world plays this many actions at most before a new one is made; a world whose game is over is made anew at once.
@@ -67,12 +69,6 @@ const int32_t MaxTurns = 400;
 const double HangSeconds = 60;
 // The screen's caption strip takes a click as the start of a drag, not as a click on the screen.
 const int32_t CaptionStripHeight = 22;
-
-int64_t EnvNumber(const char* name, int64_t fallback) {
-    const char* text = std::getenv(name);
-    if (text == nullptr || *text == 0) return fallback;
-    return std::strtoll(text, nullptr, 10);
-}
 
 // Where the run is, for every failure and for a sanitizer's report.
 struct SoakPlace {
@@ -87,10 +83,10 @@ std::string Where() {
            std::to_string(Place.Code.load()) + ")";
 }
 
-void PrintWhere() {
-    std::fprintf(stderr, "engine soak: %s; repeat with KESTRANE_ENGINE_SOAK_SEED=%llu\n", Where().c_str(),
-                 static_cast<unsigned long long>(Place.Seed));
-}
+// The command that plays the run again, as the run was started.
+std::string Again;
+
+void PrintWhere() { std::fprintf(stderr, "engine soak: %s; again: %s\n", Where().c_str(), Again.c_str()); }
 
 bool IsCarTheft(int32_t code) { return code >= ActStealParked && code <= ActKeyCode; }
 
@@ -104,7 +100,8 @@ struct SoakCounts {
     int64_t CarsTaken = 0, Gains = 0, Losses = 0, NothingGained = 0, RacesWon = 0, TrackerAlarms = 0;
     int64_t CrewCaught = 0, CrewDead = 0, AllCrewOut = 0, ArrestDialogs = 0;
     int64_t GroupsLeft = 0; // enemy groups that left while their panel showed them
-    int64_t ItemsFreed = 0, ObjectsDeleted = 0, ItemsRemoved = 0; // items freed the screen showed
+    int64_t ItemsFreed = 0; // items freed the screen showed
+    int64_t GroupsDeleted = 0, ObjectsDeleted = 0, ItemsRemoved = 0; // what the world's host heard of
     int64_t MapActions = 0, Days = 0, Worlds = 0, GameOvers = 0, NoTarget = 0, Refusals = 0;
 };
 
@@ -215,9 +212,10 @@ public:
     void LetGoOf(const GBagItem* item) override {
         if (std::erase(items, item) > 0) ++Counts->ItemsFreed;
     }
+    void LetGoOf(const GGroup* group) override { std::erase(groups, group); }
 
 private:
-    std::vector<GGroup*> groups;       // the panels' groups, for the life of the screen
+    std::vector<GGroup*> groups;       // the panels' groups, until the screen or the world lets go of them
     std::vector<GGameObject*> objects; // the panels' objects, any of them selected
     std::vector<GGameObject*> owners;  // the objects whose items the items frame may show
     std::vector<GBagItem*> items;      // the items it may show of them
@@ -583,6 +581,7 @@ public:
         if (const GServPlace* place = AsServPlace(object)) KilledLenders.push_back({place->PlaceType, place->ObjectId});
     }
     void LetGoOf(const GBagItem*) override { ++counts.ItemsRemoved; }
+    void LetGoOf(const GGroup*) override { ++counts.GroupsDeleted; }
     int32_t ShowMsgBox(const AnsiString& text, const AnsiString& caption, int32_t flags) override {
         if (caption == FullListCaption) Faults.push_back("a full world list: " + std::string(text));
         if (!ActionScreenOpen && (flags & MB_ICONMASK) == MB_ICONWARNING) ++counts.Refusals;
@@ -814,11 +813,13 @@ protected:
             places(MiscRaceArea, false);
             break;
         case ActAttack: places(MiscGang, false); break;
-        case ActAttacked:
-            places(MiscGang, true);
-            for (int32_t i = 0; i < ServPlaceCount; ++i)
-                if (ServPlaces[i]->PlaceType == ServBoss || ServPlaces[i]->PlaceType == ServLender)
-                    found.push_back(ServPlaces[i]);
+        case ActAttacked: // as the day's events bring it: a gang of the city, or a lender of the city the gang owes
+            places(MiscGang, false);
+            for (int32_t i = 0; i < DebtCount; ++i) {
+                GServPlace* lender = FindServPlace(Debts[i]->LenderPlaceType, Debts[i]->LenderId);
+                if (lender != nullptr && GetGroupCity(lender->GroupId) == static_cast<uint32_t>(CurrentCity))
+                    found.push_back(lender);
+            }
             break;
         default: break;
         }
@@ -935,6 +936,8 @@ protected:
         CheckAfterAction(daysBefore);
     }
 
+    void Soak(uint64_t seed, int64_t total);
+
     void PrintCounts(int64_t played) const {
         static const char* const turnNames[TurnActionCount] = {"wait",   "target",   "loot",   "tracker",  "jammer",
                                                                "camera", "photo",    "cash",   "database", "race",
@@ -972,9 +975,10 @@ protected:
                     static_cast<long long>(counts.AllCrewOut), static_cast<long long>(counts.ArrestDialogs),
                     static_cast<long long>(counts.GameOvers), static_cast<long long>(counts.MapActions));
         std::printf("  let go of while shown: %lld enemy groups, %lld items freed; the world's host heard of %lld "
-                    "objects and %lld items freed\n",
+                    "groups, %lld objects and %lld items freed\n",
                     static_cast<long long>(counts.GroupsLeft), static_cast<long long>(counts.ItemsFreed),
-                    static_cast<long long>(counts.ObjectsDeleted), static_cast<long long>(counts.ItemsRemoved));
+                    static_cast<long long>(counts.GroupsDeleted), static_cast<long long>(counts.ObjectsDeleted),
+                    static_cast<long long>(counts.ItemsRemoved));
         std::fflush(stdout);
     }
 };
@@ -982,9 +986,8 @@ protected:
 // A sanitizer's report ends the process: it says first where the run was.
 void SanitizerDeath() { PrintWhere(); }
 
-TEST_F(ActionSoak, RandomActionsOfEveryCodePlayedToTheirEndsFreeNothingTheScreenShows) {
-    const int64_t total = EnvNumber("KESTRANE_ENGINE_SOAK_ACTIONS", DefaultActions);
-    Place.Seed = static_cast<uint64_t>(EnvNumber("KESTRANE_ENGINE_SOAK_SEED", std::random_device{}() & 0x7fffffff));
+void ActionSoak::Soak(uint64_t seed, int64_t total) {
+    Place.Seed = seed;
     Place.Action = -1;
     std::printf("engine soak: seed %llu, %lld actions\n", static_cast<unsigned long long>(Place.Seed),
                 static_cast<long long>(total));
@@ -1020,10 +1023,36 @@ TEST_F(ActionSoak, RandomActionsOfEveryCodePlayedToTheirEndsFreeNothingTheScreen
 #endif
     if (HasFailure()) PrintWhere();
     PrintCounts(index);
-    // A short run may miss a code by chance; the default's thousands never do.
+    // A short run may miss a code by chance; a run of a thousand or more never does.
     if (HasFailure() || total < MinActionsForEveryCode) return;
     for (int32_t c = ActStealParked; c <= ActAttacked; ++c)
         EXPECT_GT(counts.Played[c], 0) << "seed " << Place.Seed << ": action code " << c << " was never played";
+}
+
+class ActionSoakSeed : public ActionSoak, public ::testing::WithParamInterface<uint64_t> {};
+
+TEST_P(ActionSoakSeed, RandomActionsOfEveryCodePlayedToTheirEndsFreeNothingTheScreenShows) {
+    // CTest's name of the run goes on after the seed with its parameter's value.
+    Again = "bash build.sh test -R "
+            "'^Seeds/ActionSoakSeed\\.RandomActionsOfEveryCodePlayedToTheirEndsFreeNothingTheScreenShows/"
+            "Seed" +
+            std::to_string(GetParam()) + "( |$)'";
+    Soak(GetParam(), SeedActions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ActionSoakSeed, ::testing::ValuesIn(SoakSeeds),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
+
+// The long run of `bash build.sh soak-engine`, never part of a test run: its actions and seed come from the
+// command.
+TEST_F(ActionSoak, DISABLED_LongRun) {
+    const char* actions = std::getenv("KESTRANE_ENGINE_SOAK_ACTIONS");
+    const char* seed = std::getenv("KESTRANE_ENGINE_SOAK_SEED");
+    ASSERT_TRUE(actions != nullptr && seed != nullptr) << "run it with bash build.sh soak-engine [actions] [seed]";
+    Again = std::string("bash build.sh soak-engine ") + actions + " " + seed;
+    Soak(std::strtoull(seed, nullptr, 10), std::strtoll(actions, nullptr, 10));
 }
 
 } // namespace

@@ -1,13 +1,14 @@
 // A seeded soak of the world as both screens see it: random rests, dealings, moves between groups, items dragged
-// between owners and sections on the main window and on the action screen, and actions played to their ends. The
-// host keeps every object and item it is shown, and the action's view what its panels show, and each reads them
-// all on every later call: a record the world frees without telling them first is read after its free, which the
-// sanitizer reports. KESTRANE_FREE_SOAK_STEPS=n plays n steps, KESTRANE_FREE_SOAK_SEED=s repeats a run.
+// between owners and sections on the main window and on the action screen, and actions played to their ends, each
+// started as the game starts one. The host keeps every group, object and item it is shown (the map's selection,
+// the panels, the frames, the contacts book's rows), and the action's view what its panels show, and each reads
+// them all on every later call: a record the world frees without telling them first is read after its free, which
+// the sanitizer reports. Each run has a seed written below; `bash build.sh soak-world [steps] [seed]` plays a long
+// run with a random seed (the disabled test at the end, KESTRANE_FREE_SOAK_STEPS and KESTRANE_FREE_SOAK_SEED).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -32,20 +33,49 @@
 
 namespace {
 
-const int64_t DefaultSteps = 40000;
+// The steps of each seed's run in the tests; a long run names its own count.
+const int64_t SeedSteps = 15000;
+// The seeds every test run plays: 110 and 1931149526 once drew an attack on the crew's own car.
+const uint64_t SoakSeeds[] = {110, 1931149526, 7, 424242};
 const int32_t StepsPerWorld = 150;
 const int32_t MaxTurns = 60;
 
-int64_t EnvNumber(const char* name, int64_t fallback) {
-    const char* text = std::getenv(name);
-    if (text == nullptr || *text == 0) return fallback;
-    return std::strtoll(text, nullptr, 10);
-}
-
 struct FreeSoakCounts {
     int64_t Shown = 0, Drags = 0, Moved = 0, GroupMoves = 0, Dealings = 0, Rests = 0, Actions = 0, ScreenDrags = 0;
-    int64_t Turns = 0, Worlds = 0;
+    int64_t Turns = 0, Worlds = 0, BookPages = 0;
+    int64_t ByCode[ActAttacked + 1] = {}; // the actions the soak asked for, by code
 };
+
+// The actions the object frame offers for an object: a street car's theft (a police car's computer only) and
+// the second button its street gives, a place's crime, a gang's place attacked; nothing for the gang's own.
+std::vector<int32_t> OfferedActions(const GGameObject* object) {
+    std::vector<int32_t> codes;
+    const GGroup* group = object != nullptr ? FindGroup(object->GroupId) : nullptr;
+    if (group == nullptr) return codes;
+    if (const GCar* car = AsCar(object)) {
+        if (car->GangOwned) return codes;
+        codes.push_back(ActStealParked);
+        if (car->Model.SetType == SetPolice) return codes;
+        switch (group->Kind) {
+        case GroupCarPark: codes.push_back(ActKeyCode); break;
+        case GroupMainRoad: codes.push_back(ActCarjack); break;
+        case GroupRacePlace: codes.push_back(ActRace); break;
+        case GroupDowntown: codes.push_back(ActTowAway); break;
+        default: break;
+        }
+    } else if (const GMiscPlace* place = AsMiscPlace(object)) {
+        switch (place->PlaceType) {
+        case MiscAtm: codes.push_back(ActPickpocket); break;
+        case MiscRaceArea: codes.push_back(ActRace); break;
+        case MiscHouse: codes.push_back(ActBurglary); break;
+        case MiscBank: codes.push_back(ActBankRobbery); break;
+        case MiscShop: codes.push_back(ActShopRobbery); break;
+        case MiscGang: codes.push_back(ActAttack); break;
+        default: break;
+        }
+    }
+    return codes;
+}
 
 template <class T> void Collect(std::vector<GGameObject*>& into, T* const* list, int32_t count, uint32_t groupId) {
     for (int32_t i = 0; i < count; ++i)
@@ -194,13 +224,37 @@ protected:
         return OneOf(ObjectsOf(OneOf(groups)));
     }
 
-    // The main window shows an object and one of its items (an empty slot too) in its frames.
+    // The main window shows an object and one of its items (an empty slot too) in its frames, and its group on
+    // the map's selection and a panel.
     void Show() {
         GGameObject* object = Random(2) == 0 ? OneOf(GangOwners()) : SomeObjectOfTheCity();
         if (object == nullptr) return;
+        host.Kept.Show(FindGroup(object->GroupId));
         host.Kept.Show(object);
         host.Kept.Show(SomeItem(object));
         ++counts.Shown;
+    }
+
+    // The contacts book opened on one of its pages: each row shows the picture of its lender, quest giver,
+    // contact or liked service place.
+    void ShowBook() {
+        ++counts.BookPages;
+        switch (Random(3)) {
+        case 0:
+            for (int32_t i = 0; i < DebtCount; ++i)
+                host.Kept.Show(FindServPlace(Debts[i]->LenderPlaceType, Debts[i]->LenderId));
+            break;
+        case 1:
+            for (int32_t i = 0; i < QuestCount; ++i)
+                host.Kept.Show(FindServPlace(Quests[i]->GiverPlaceType, Quests[i]->GiverId));
+            break;
+        default:
+            for (int32_t i = 0; i < ContactCount; ++i) host.Kept.Show(Contacts[i]);
+            for (int32_t g = 0; g < GroupCount; ++g)
+                if (!Groups[g]->Hidden && Groups[g]->Goodwill >= 25.0)
+                    host.Kept.Show(FindServPlaceInGroup(0, Groups[g]->Id));
+            break;
+        }
     }
 
     TRemover Remover() const {
@@ -238,14 +292,46 @@ protected:
         MoveObjectToGroup(to, from, object);
     }
 
+    // An action as the game starts one: a button of the object frame for an object of the city, or a day's
+    // event (a raid's police check, an attack by a gang of the city or by a lender of the city the gang owes).
     void Act() {
         GGroup* crew = Crew();
         if (crew == nullptr) return;
-        const int32_t code = Random(ActAttacked - ActStealParked + 1) + ActStealParked;
-        GGameObject* target = code == ActPoliceCheck ? nullptr : SomeObjectOfTheCity();
+        int32_t code = ActPoliceCheck;
+        GGameObject* target = nullptr;
+        bool endsDay = false;
+        switch (Random(4)) {
+        case 0: break;
+        case 1: {
+            std::vector<GGameObject*> attackers;
+            for (int32_t i = 0; i < MiscPlaceCount; ++i)
+                if (MiscPlaces[i]->PlaceType == MiscGang &&
+                    GetGroupCity(MiscPlaces[i]->GroupId) == static_cast<uint32_t>(CurrentCity))
+                    attackers.push_back(MiscPlaces[i]);
+            for (int32_t i = 0; i < DebtCount; ++i) {
+                GServPlace* lender = FindServPlace(Debts[i]->LenderPlaceType, Debts[i]->LenderId);
+                if (lender != nullptr && GetGroupCity(lender->GroupId) == static_cast<uint32_t>(CurrentCity))
+                    attackers.push_back(lender);
+            }
+            code = ActAttacked;
+            target = OneOf(attackers);
+            if (target == nullptr) return;
+            break;
+        }
+        default: {
+            target = SomeObjectOfTheCity();
+            const std::vector<int32_t> offered = OfferedActions(target);
+            if (offered.empty()) return;
+            code = offered[static_cast<size_t>(Random(static_cast<int32_t>(offered.size())))];
+            // The object frame's actions end the day.
+            endsDay = true;
+            break;
+        }
+        }
         if (target != nullptr) host.Kept.Show(target);
         ++counts.Actions;
-        PerformAction(actions, code, crew, Random(3) == 0, target);
+        ++counts.ByCode[code];
+        PerformAction(actions, code, crew, endsDay, target);
     }
 
     // The action screen: items dragged between the crew's owners and sections, then random turns to the end.
@@ -282,8 +368,13 @@ protected:
             NewWorld();
         switch (Random(10)) {
         case 0:
-        case 1:
-        case 2: Show(); break;
+        case 1: Show(); break;
+        case 2:
+            if (Random(4) == 0)
+                ShowBook();
+            else
+                Show();
+            break;
         case 3:
         case 4: DragItem(GangOwners(), counts); break;
         case 5: Deal(); break;
@@ -293,34 +384,53 @@ protected:
             RestDays(map, 1);
             break;
         case 8:
-            if (Random(3) == 0) Act();
+            if (Random(2) == 0) Act();
             break;
         default: host.UpdateStatus(); break;
         }
         // The main window paints what it shows after every step.
         host.Kept.ReadAll();
     }
+
+    void Soak(uint64_t seed, int64_t steps) {
+        std::printf("free soak: seed %llu, %lld steps\n", static_cast<unsigned long long>(seed),
+                    static_cast<long long>(steps));
+        std::fflush(stdout);
+        RandSeed(seed);
+        for (int64_t i = 0; i < steps && !HasFatalFailure(); ++i) Step(i);
+        std::string codes;
+        for (int32_t c = ActStealParked; c <= ActAttacked; ++c)
+            codes += " " + std::to_string(c) + ":" + std::to_string(counts.ByCode[c]);
+        std::printf("  %lld worlds, %lld shown, %lld book pages, %lld drags (%lld moved, %lld on the action screen), "
+                    "%lld group moves, %lld dealings, %lld rests, %lld actions (code:asked%s), %lld turns; the host "
+                    "let go of %d groups, %d objects and %d items\n",
+                    static_cast<long long>(counts.Worlds), static_cast<long long>(counts.Shown),
+                    static_cast<long long>(counts.BookPages), static_cast<long long>(counts.Drags),
+                    static_cast<long long>(counts.Moved), static_cast<long long>(counts.ScreenDrags),
+                    static_cast<long long>(counts.GroupMoves), static_cast<long long>(counts.Dealings),
+                    static_cast<long long>(counts.Rests), static_cast<long long>(counts.Actions), codes.c_str(),
+                    static_cast<long long>(counts.Turns), host.GroupsLetGo, host.ObjectsLetGo, host.ItemsLetGo);
+        EXPECT_GT(counts.ScreenDrags, 0) << "seed " << seed;
+        EXPECT_GT(counts.Actions, 0) << "seed " << seed;
+        EXPECT_GT(host.GroupsLetGo, 0) << "seed " << seed;
+    }
 };
 
-TEST_F(FreeSoak, WhatTheWorldFreesNoScreenReadsAfter) {
-    const int64_t total = EnvNumber("KESTRANE_FREE_SOAK_STEPS", DefaultSteps);
-    const uint64_t seed =
-        static_cast<uint64_t>(EnvNumber("KESTRANE_FREE_SOAK_SEED", std::random_device{}() & 0x7fffffff));
-    std::printf("free soak: seed %llu, %lld steps (KESTRANE_FREE_SOAK_SEED repeats it)\n",
-                static_cast<unsigned long long>(seed), static_cast<long long>(total));
-    std::fflush(stdout);
-    RandSeed(seed);
-    for (int64_t i = 0; i < total && !HasFatalFailure(); ++i) Step(i);
-    std::printf("  %lld worlds, %lld shown, %lld drags (%lld moved, %lld on the action screen), %lld group moves, "
-                "%lld dealings, %lld rests, %lld actions, %lld turns; the host let go of %d objects and %d items\n",
-                static_cast<long long>(counts.Worlds), static_cast<long long>(counts.Shown),
-                static_cast<long long>(counts.Drags), static_cast<long long>(counts.Moved),
-                static_cast<long long>(counts.ScreenDrags), static_cast<long long>(counts.GroupMoves),
-                static_cast<long long>(counts.Dealings), static_cast<long long>(counts.Rests),
-                static_cast<long long>(counts.Actions), static_cast<long long>(counts.Turns), host.ObjectsLetGo,
-                host.ItemsLetGo);
-    EXPECT_GT(counts.ScreenDrags, 0);
-    EXPECT_GT(counts.Actions, 0);
+class FreeSoakSeed : public FreeSoak, public ::testing::WithParamInterface<uint64_t> {};
+
+TEST_P(FreeSoakSeed, WhatTheWorldFreesNoScreenReadsAfter) { Soak(GetParam(), SeedSteps); }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FreeSoakSeed, ::testing::ValuesIn(SoakSeeds),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
+
+// The long run of `bash build.sh soak-world`, never part of a test run: its steps and seed come from the command.
+TEST_F(FreeSoak, DISABLED_LongRun) {
+    const char* steps = std::getenv("KESTRANE_FREE_SOAK_STEPS");
+    const char* seed = std::getenv("KESTRANE_FREE_SOAK_SEED");
+    ASSERT_TRUE(steps != nullptr && seed != nullptr) << "run it with bash build.sh soak-world [steps] [seed]";
+    Soak(std::strtoull(seed, nullptr, 10), std::strtoll(steps, nullptr, 10));
 }
 
 } // namespace

@@ -220,10 +220,6 @@ const InvalidRequestsEndSilentlyCase InvalidRequestsEndSilentlyCases[] = {
     {"a quit was asked for", [](ActionTest&, GGroup*&, GGameObject*&, int32_t&) { QuitRequested = true; }},
     {"no crew group", [](ActionTest&, GGroup*& g, GGameObject*&, int32_t&) { g = nullptr; }},
     {"no garage in the city", [](ActionTest&, GGroup*&, GGameObject*&, int32_t&) { Cities[0].GarageGroupId = 0; }},
-    {"an attack without a target",
-     [](ActionTest&, GGroup*&, GGameObject*& t, int32_t& c) { t = nullptr, c = ActAttack; }},
-    {"a car theft without a target car",
-     [](ActionTest& f, GGroup*&, GGameObject*& t, int32_t& c) { t = f.StreetPlace(MiscHouse), c = ActKeyCode; }},
 };
 class InvalidRequestsEndSilently : public ActionTest,
                                    public ::testing::WithParamInterface<InvalidRequestsEndSilentlyCase> {};
@@ -243,6 +239,66 @@ TEST_P(InvalidRequestsEndSilently, EachCase) {
 INSTANTIATE_TEST_SUITE_P(ActionTest, InvalidRequestsEndSilently, ::testing::ValuesIn(InvalidRequestsEndSilentlyCases),
                          TCaseName());
 
+// A target the game never gives for the code is refused before anything is built, and a checked build names the
+// rule it broke: an attack on the crew's own car, once drawn by a soak, would free the car the crew sits in.
+TEST_F(ActionTest, ATargetTheGameNeverGivesIsRefusedNamingTheRule) {
+    struct Case {
+        const char* name;
+        int32_t code;
+        std::function<GGameObject*(ActionTest&)> target;
+        const char* rule; // null: the game gives this target
+    };
+    const Case cases[] = {
+        {"an attack on the crew's own car", ActAttack,
+         [](ActionTest& t) { return static_cast<GGameObject*>(MakeCar(t.crew, 2)); },
+         "an attack's opponent is a gang's place"},
+        {"an attack without an opponent", ActAttack, [](ActionTest&) { return nullptr; },
+         "an attack's opponent is a gang's place"},
+        {"an attack by the hero", ActAttacked, [](ActionTest& t) { return static_cast<GGameObject*>(t.hero); },
+         "the crew is attacked only by a gang or a lender"},
+        {"a key code grabbed from a house", ActKeyCode,
+         [](ActionTest& t) { return static_cast<GGameObject*>(t.StreetPlace(MiscHouse)); },
+         "a theft's target is a car of the street"},
+        {"the gang's own car stolen", ActStealParked,
+         [](ActionTest& t) { return static_cast<GGameObject*>(MakeCar(t.garage, 2)); },
+         "a theft's target is a car of the street"},
+        {"a bank robbed at a cash machine", ActBankRobbery,
+         [](ActionTest& t) { return static_cast<GGameObject*>(t.StreetPlace(MiscAtm)); },
+         "a bank robbery's target is a bank"},
+        {"a police check with a target", ActPoliceCheck,
+         [](ActionTest& t) { return static_cast<GGameObject*>(t.StreetCar()); }, "a police check has no target"},
+        {"a race without a race", ActRace, [](ActionTest&) { return nullptr; },
+         "a race is against a street car or at a race"},
+        {"a gang's place attacked", ActAttack,
+         [](ActionTest& t) { return static_cast<GGameObject*>(t.StreetPlace(MiscGang)); }, nullptr},
+        {"a gang's attack", ActAttacked,
+         [](ActionTest& t) { return static_cast<GGameObject*>(t.StreetPlace(MiscGang)); }, nullptr},
+        {"a police car's computer", ActStealParked,
+         [](ActionTest& t) { return static_cast<GGameObject*>(t.StreetCar(4, 0, SetPolice)); }, nullptr},
+    };
+    std::vector<std::string> reported;
+    SetActionRuleHandler([&reported](const std::string& rule) { reported.push_back(rule); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GGameObject* target = c.target(*this);
+        const char* rule = GetBrokenTargetRule(c.code, target);
+        EXPECT_STREQ(rule, c.rule);
+        if (c.rule == nullptr) continue;
+        reported.clear();
+        actions->Calls.clear();
+        host.MsgBoxes.clear();
+        const int32_t cars = CarCount;
+        Perform(c.code, target);
+        EXPECT_TRUE(actions->Calls.empty()) << "no screen is built";
+        EXPECT_TRUE(host.MsgBoxes.empty());
+        EXPECT_EQ(CarCount, cars);
+#ifdef KESTRANE_CHECKED
+        EXPECT_EQ(reported, (std::vector<std::string>{"action " + std::to_string(c.code) + ": " + c.rule}));
+#endif
+    }
+    SetActionRuleHandler(nullptr);
+}
+
 // ---- Race bets ----
 
 TEST(RaceBet, GrowsWithTheDayOfFour) {
@@ -255,7 +311,7 @@ TEST_F(ActionTest, RaceBetAboveCashIsRefusedAndNothingChanges) {
     crew->Update();
     GameDay = 7; // 2000
     Cash = 1999;
-    Perform(ActRace, nullptr);
+    Perform(ActRace, StreetPlace(MiscRaceArea));
     ASSERT_EQ(host.MsgBoxes.size(), 1u);
     EXPECT_TRUE(Contains(host.MsgBoxes[0].Text, "好好看告示牌！本日飚车比赛的赌注金额为："));
     EXPECT_EQ(host.MsgBoxes[0].Flags, MB_ICONWARNING);
@@ -269,7 +325,7 @@ TEST_F(ActionTest, RaceDeclinedOrDuelDeclinedDeletesTheScreen) {
     crew->Update();
     const int32_t groups = GroupCount;
     host.Answer = IDNO;
-    Perform(ActRace, nullptr);
+    Perform(ActRace, StreetPlace(MiscRaceArea));
     GCar* rival = StreetCar(2, 0, SetRacing);
     Perform(ActRace, rival);
     ASSERT_EQ(host.MsgBoxes.size(), 2u);
@@ -296,7 +352,7 @@ TEST_F(ActionTest, AcceptedRaceDrawsItsLapsAndStraights) {
         seen = {s.RaceLaps, s.StraightLapA, s.StraightLapB, s.Bet, s.Caption};
     };
     GameDay = 5;
-    Perform(ActRace, nullptr);
+    Perform(ActRace, StreetPlace(MiscRaceArea));
     EXPECT_EQ(seen.laps, 4);
     EXPECT_EQ(seen.a, 2);
     EXPECT_EQ(seen.b, 3);
@@ -324,7 +380,7 @@ TEST_F(ActionTest, RaceOutcomes) {
         s.RaceWon = 1;
         s.AlarmLevel = 40;
     };
-    Perform(ActRace, nullptr);
+    Perform(ActRace, StreetPlace(MiscRaceArea));
     EXPECT_EQ(Cash, 6000);
     EXPECT_TRUE(Contains(LastLog(), "凭借飚车赛的优异表现，你赢得了 "));
     EXPECT_EQ(LastLogColour(), Navy);
@@ -332,14 +388,14 @@ TEST_F(ActionTest, RaceOutcomes) {
 
     // Lost: the bet is paid.
     actions->Play = [](GActionState& s, RecordingActionView&) { s.RaceWon = 0, s.AlarmLevel = 40; };
-    Perform(ActRace, nullptr);
+    Perform(ActRace, StreetPlace(MiscRaceArea));
     EXPECT_EQ(Cash, 5500);
     EXPECT_TRUE(Contains(LastLog(), "由于没能得第一，你输掉了"));
     EXPECT_EQ(LastLogColour(), Maroon);
 
     // Interrupted by the police: only the line.
     actions->Play = [](GActionState& s, RecordingActionView&) { s.RaceWon = 0, s.AlarmLevel = 100; };
-    Perform(ActRace, nullptr);
+    Perform(ActRace, StreetPlace(MiscRaceArea));
     EXPECT_EQ(Cash, 5500);
     EXPECT_EQ(LastLog(), "飚车比赛因警察的突然到来而被迫中断了。\n");
 
