@@ -475,13 +475,10 @@ bool TfrmMain::CloseIfQuitRequested() {
 void TfrmMain::FormCreate(TObject*) { Brush.Style = bsClear; }
 
 void TfrmMain::FormShow(TObject*) {
-    if (QuitRequested || NoGameChosen) {
-        // A load from the welcome that failed, or the new-game dialog cancelled: no game is left to continue.
-        DeleteAutosave();
-        Close();
-    } else if (ExitChosen) {
-        Close();
-    }
+    // A load from the welcome that failed, the new-game dialog cancelled, the welcome closed or left by Exit:
+    // the program ends with no game played, and the autosave stays as it was for the next start's Continue.
+    // Only a game that ended or was abandoned deletes it (CloseIfQuitRequested).
+    if (QuitRequested || NoGameChosen || ExitChosen) Close();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -242,8 +242,10 @@ TEST_F(MainWindowTest, AQuitRequestOverAnOpenBoxClosesItAndThenTheMainWindow) {
     ClearWorld();
 }
 
-TEST_F(MainWindowTest, EveryWelcomeChoiceKeepsDeletesOrWritesTheAutosave) {
-    enum Autosave { Kept, Deleted, Written };
+// The welcome's every end leaves the autosave of the game played before exactly as it was: only a game that was
+// started or continued writes it, and none of the welcome's choices deletes it.
+TEST_F(MainWindowTest, EveryWelcomeEndKeepsTheAutosaveAndOnlyAGamePlayedWritesIt) {
+    enum Autosave { Kept, Written };
     enum Pick { NoFile, GoodFile, BadTag, CutBody };
     struct Case {
         const char* name;
@@ -255,16 +257,16 @@ TEST_F(MainWindowTest, EveryWelcomeChoiceKeepsDeletesOrWritesTheAutosave) {
         int systemBoxes;
     } cases[] = {
         {"new game started", WelcomeAnswer::New, NewGameAnswer::Start, NoFile, true, Written, 0},
-        {"new game cancelled", WelcomeAnswer::New, NewGameAnswer::Cancel, NoFile, false, Deleted, 0},
-        {"new game cancelled by Esc", WelcomeAnswer::New, NewGameAnswer::CancelByEsc, NoFile, false, Deleted, 0},
+        {"new game cancelled", WelcomeAnswer::New, NewGameAnswer::Cancel, NoFile, false, Kept, 0},
+        {"new game cancelled by Esc", WelcomeAnswer::New, NewGameAnswer::CancelByEsc, NoFile, false, Kept, 0},
         {"load of a good file", WelcomeAnswer::Load, NewGameAnswer::Start, GoodFile, true, Written, 0},
-        {"load of a bad file", WelcomeAnswer::Load, NewGameAnswer::Start, BadTag, false, Deleted, 1},
-        {"load of a file cut after its tag", WelcomeAnswer::Load, NewGameAnswer::Start, CutBody, false, Deleted, 1},
-        {"load with the file box cancelled", WelcomeAnswer::Load, NewGameAnswer::Start, NoFile, false, Deleted, 0},
+        {"load of a bad file", WelcomeAnswer::Load, NewGameAnswer::Start, BadTag, false, Kept, 1},
+        {"load of a file cut after its tag", WelcomeAnswer::Load, NewGameAnswer::Start, CutBody, false, Kept, 1},
+        {"load with the file box cancelled", WelcomeAnswer::Load, NewGameAnswer::Start, NoFile, false, Kept, 0},
         {"continue", WelcomeAnswer::Continue, NewGameAnswer::Start, NoFile, true, Written, 0},
         {"exit", WelcomeAnswer::Exit, NewGameAnswer::Start, NoFile, false, Kept, 0},
         {"Esc", WelcomeAnswer::Esc, NewGameAnswer::Start, NoFile, false, Kept, 0},
-        {"closed without a choice", WelcomeAnswer::CloseWindow, NewGameAnswer::Start, NoFile, false, Deleted, 0},
+        {"closed without a choice", WelcomeAnswer::CloseWindow, NewGameAnswer::Start, NoFile, false, Kept, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -298,7 +300,6 @@ TEST_F(MainWindowTest, EveryWelcomeChoiceKeepsDeletesOrWritesTheAutosave) {
         bool exists = FileExists(own.Autosave());
         switch (c.autosave) {
         case Kept: EXPECT_EQ(ReadFileBytes(own.Autosave()), before); break;
-        case Deleted: EXPECT_FALSE(exists); break;
         case Written:
             ASSERT_TRUE(exists);
             EXPECT_EQ(CashInGame(own.Autosave()), cashInGame);

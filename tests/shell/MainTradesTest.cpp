@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "PlayAnswers.h"
@@ -639,6 +640,56 @@ TEST_F(TradesOnScreen, ASessionEndDuringAnActionFindsTheAutosaveOfTheStepBefore)
     OnOtherModal = answer;
     EXPECT_EQ(screens, 1);
     EXPECT_EQ(atTheQuit, before);
+}
+
+// The three ends of a game that delete its autosave, each as its step ends it: the hero dead at a game over,
+// a retirement, and the action screen left by Esc and Yes to its question. Each is followed to the close the
+// step makes (CloseIfQuitRequested, as the rest or the object frame's outcome calls it).
+TEST_F(TradesOnScreen, AGameOverARetirementAndAnAbandonedActionDeleteTheAutosave) {
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"a game over",
+         [&] {
+             city->hero->SetHealth(0);
+             main->GameOver(false, 0);
+         }},
+        {"a retirement", [&] { main->GameOver(true, 1); }},
+        {"the action screen abandoned by Esc and Yes",
+         [&] {
+             sayYes = true;
+             main->PerformAction(ActPoliceCheck, city->crew, false, nullptr);
+         }},
+    };
+    auto answer = OnOtherModal;
+    OnOtherModal = [&](TForm* f) {
+        if (auto* over = dynamic_cast<TfrmGameOver*>(f)) {
+            driver.Click(over->btnExit);
+            return true;
+        }
+        if (dynamic_cast<TfrmHijack*>(f) != nullptr) {
+            driver.Key(VK_ESCAPE);
+            return true;
+        }
+        return answer(f);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuitRequested = false;
+        Application->Terminated = false;
+        city->hero->SetHealth(100);
+        main->Show();
+        ClickButton(main->btnWait); // a step of play, on disk
+        ASSERT_TRUE(FileExists(folder.Autosave()));
+        c.end();
+        EXPECT_TRUE(QuitRequested);
+        main->CloseIfQuitRequested();
+        EXPECT_TRUE(Closed());
+        EXPECT_FALSE(FileExists(folder.Autosave()));
+    }
+    OnOtherModal = answer;
 }
 
 TEST_F(TradesOnScreen, AnActionTakesTheMainWindowsPlaceAndTheCaughtHeroIsTriedOverTheScreen) {
