@@ -384,6 +384,10 @@ void TApplication::RunModal(TForm* f) {
     f->BringToFront();
     int savedDepth = processDepth;
     processDepth = 0;
+    // In a place of its own the handler that opened it waits with nothing half done: the handlers that count
+    // are the place's own.
+    const int savedHandlers = handlerDepth;
+    if (IsPlaceOfItsOwn && IsPlaceOfItsOwn(f)) handlerDepth = 0;
     Watch alive(f);
     while (alive.p) {
         if (Terminated) {
@@ -416,6 +420,7 @@ void TApplication::RunModal(TForm* f) {
         }
     }
     processDepth = savedDepth;
+    handlerDepth = savedHandlers;
     // What the form was shown for is done with: a step of the loop below finishes once its caller returns.
     stepPending = true;
     if (!alive.p) return;
@@ -497,9 +502,15 @@ bool TApplication::Housekeep() {
     return fired;
 }
 
-void TApplication::FinishStep() {
-    if (!stepPending || !OnStepFinished || handlerDepth > 0 || processDepth > 0 || !modalStack.empty() || Terminated ||
-        quitPending)
+bool TApplication::OnlyPlacesOpen() const {
+    for (const TForm* f : modalStack)
+        if (!IsPlaceOfItsOwn || !IsPlaceOfItsOwn(f)) return false;
+    return true;
+}
+
+void TApplication::FinishStep(bool ending) {
+    if (!stepPending || !OnStepFinished || handlerDepth > 0 || processDepth > 0 || !OnlyPlacesOpen() || Terminated ||
+        (quitPending && !ending))
         return;
     stepPending = false;
     HandlerRunning running(handlerDepth);

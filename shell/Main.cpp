@@ -55,6 +55,15 @@ const TColor TextColour = 138824;
 
 const char Edition[] = " Ostrel汉化版";
 
+// The one list of the windows where play goes on as in the main window: the contacts book, whose pages hire,
+// tune, disguise and hand quests in while it stays open, so that each dealing there is a finished step once
+// it shows. Every other modal window is a question asked inside a step (a message box, the pick dialog, the
+// contact's offer, the collector's visit, the arrest dialog, the trip's dialog, the new-game dialog, the
+// action screen, whose outcome is applied once it closes, the game-over window) or changes nothing in the
+// world (the sheets, the events history, the options, the about box, the user-data editor): in them no step
+// finishes.
+bool IsPlaceOfItsOwn(const TForm* f) { return f != nullptr && f == frmContacts; }
+
 // The window's own controls, in the order they are made: the buttons first, then the status texts, which are
 // never shown as controls but give FormPaint their places and colours.
 const TControlLook Disabled = TControlLook().SetEnabled(false);
@@ -310,6 +319,7 @@ void TfrmMain::ReadSettings() {
 void TfrmMain::ConnectFrames() {
     Application->OnHint = [this](TObject* s) { AppHint(s); };
     Application->OnStepFinished = [this] { StepFinished(); };
+    Application->IsPlaceOfItsOwn = IsPlaceOfItsOwn;
     OnPaintAreas = [this](std::vector<TPaintArea>& areas) { FormPaintAreas(areas); };
     fMap->OnGroupSelected = [this](TObject* s) { fMapGroupSelected(s); };
     fItems->OnChange = [this](TObject* s) { ItemsSelect(s); };
@@ -364,6 +374,7 @@ TfrmMain::~TfrmMain() {
     ReceiveContactCallsHook = nullptr;
     GameOverShowHighScores = nullptr;
     if (Application) Application->OnStepFinished = nullptr;
+    if (Application) Application->IsPlaceOfItsOwn = nullptr;
     delete SoundManager;
     SoundManager = nullptr;
     // The frames let go of the world before it goes.

@@ -211,6 +211,9 @@ protected:
 
     GBagItem* heroShotgun = nullptr;
 
+    // The autosave as the disk holds it.
+    std::vector<uint8_t> AutosaveOnDisk() { return ReadFileBytes(folder.Autosave()); }
+
     // A fresh city with every frame showing it and nothing selected.
     void NewCity() {
         main->RefreshPanels(PanelsEmptied); // as a new game empties the panels first
@@ -640,6 +643,47 @@ TEST_F(TradesOnScreen, ASessionEndDuringAnActionFindsTheAutosaveOfTheStepBefore)
     OnOtherModal = answer;
     EXPECT_EQ(screens, 1);
     EXPECT_EQ(atTheQuit, before);
+}
+
+// A hire in the contacts book is a finished step once the book shows it: on disk while the book stays open.
+// The contact's offer over the book is a question inside the hire and finishes nothing.
+TEST_F(TradesOnScreen, AHireInTheContactsBookIsOnDiskWhileTheBookStaysOpen) {
+    GContact* contact = AddContact(7, 1);
+    ASSERT_NE(contact, nullptr);
+    contact->Name = "小王";
+    contact->Wage = 250;
+    main->UpdateStatus();
+    ClickIcon(main->frameGroup1, city->hero); // the step before the hire, on disk
+    const std::vector<uint8_t> stepBefore = AutosaveOnDisk();
+    std::vector<uint8_t> atTheOffer, bookOpen, worldThen;
+    int books = 0;
+    auto answer = OnOtherModal;
+    OnOtherModal = [&](TForm* f) {
+        if (auto* book = dynamic_cast<TfrmContacts*>(f)) {
+            if (++books == 1) {
+                ClickButton(book->LinkLabels[0]);
+                bookOpen = AutosaveOnDisk();
+                GWriteStream now;
+                WriteGame(now);
+                worldThen = now.Bytes();
+            }
+            ClickButton(book->btnOk);
+            return true;
+        }
+        if (auto* dialog = dynamic_cast<TfrmContact*>(f)) {
+            atTheOffer = AutosaveOnDisk();
+            ClickButton(dialog->btnHire);
+            ClickButton(dialog->btnOk);
+            return true;
+        }
+        return answer(f);
+    };
+    ClickButton(main->btnContacts);
+    OnOtherModal = answer;
+    EXPECT_TRUE(contact->Hired);
+    EXPECT_EQ(atTheOffer, stepBefore) << "the offer is a question inside the hire";
+    EXPECT_NE(bookOpen, stepBefore);
+    EXPECT_EQ(bookOpen, worldThen) << "the hire, on disk with the book still open";
 }
 
 // The three ends of a game that delete its autosave, each as its step ends it: the hero dead at a game over,
