@@ -314,9 +314,10 @@ void TApplication::Run() {
 void TApplication::Terminate() { Terminated = true; }
 
 void TApplication::RequestQuit() {
-    // A step that finished while the request waited for its handler to return is kept before the end.
-    FinishStep();
+    // A step that finished while the request waited for its handler to return is kept before the end; from
+    // here on the program is ending, and nothing it does waits for a player.
     quitPending = true;
+    FinishStep(true);
     if (OnQuitRequest) OnQuitRequest();
     CloseNextForQuit();
 }
@@ -352,6 +353,8 @@ void TApplication::LoseDisplay() {
 void TApplication::EndForDisplayLostInCall() {
     fprintf(stderr, "The display was lost: the game ends.\n");
     // No return into the library, no destructors or exit handlers: each of them might speak to the display.
+    // The program's own end (which waits for its files, never for the display) ends the process if it is set.
+    if (OnQuitRequest) OnQuitRequest();
     _exit(0);
 }
 

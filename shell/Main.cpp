@@ -369,6 +369,7 @@ void TfrmMain::StartSession() {
 }
 
 TfrmMain::~TfrmMain() {
+    FinishWrites();
     // The book is owned by the window and goes with it.
     frmContacts = nullptr;
     ReceiveContactCallsHook = nullptr;
@@ -402,16 +403,29 @@ void TfrmMain::WriteSettings() {
     WriteRegInteger("Speedup", Speedup ? 1 : 0);
 }
 
-// Never in the middle of a step: the application calls it only with no handler running and no modal form
-// open, so a rest, a trip, an action or a dialog's question is either done or not begun. A game that ended or
-// was abandoned is not written again: its close deletes the autosave.
+// Never in the middle of a step: the application calls it only with no handler running and no question
+// open, in the main window's loop or a place of its own (IsPlaceOfItsOwn), so a rest, a trip, an action or a
+// dialog's question is either done or not begun. A game that ended or was abandoned is not written again: its
+// close deletes the autosave. What the writer met since the last step is told here, on the main thread.
 void TfrmMain::StepFinished() {
     WriteSettings();
-    if (!GameRunning || QuitRequested || GeneratingWorld || !worldShownChanged) return;
-    const AnsiString failure = Autosave.Keep();
+    if (!GameRunning || QuitRequested || GeneratingWorld) return;
     // A write that failed is tried again at the next step, whatever it changed.
-    worldShownChanged = Autosave.Behind();
-    if (!failure.empty()) ::ShowMsgBox(failure, GameCaption, MB_ICONWARNING);
+    if (worldShownChanged || Autosave.Behind()) {
+        Autosave.Keep();
+        worldShownChanged = false;
+    }
+    const AnsiString failure = Autosave.Failure();
+    if (failure.empty()) return;
+    if (Application->QuitPending())
+        std::fprintf(stderr, "%s\n", failure.c_str());
+    else
+        ::ShowMsgBox(failure, GameCaption, MB_ICONWARNING);
+}
+
+void TfrmMain::FinishWrites() {
+    const AnsiString failure = Autosave.Finish();
+    if (!failure.empty()) std::fprintf(stderr, "%s\n", failure.c_str());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -445,6 +459,8 @@ void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
             return;
         }
         if (NoGameChosen) return;
+        // The last game's autosave goes, and no write of it still on its way comes after.
+        Autosave.Delete();
         GeneratingWorld = true;
         RefreshPanels(PanelsEmptied);
         GNewGameChoice choice;
@@ -478,7 +494,7 @@ void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
 
 bool TfrmMain::CloseIfQuitRequested() {
     if (!QuitRequested) return false;
-    DeleteAutosave();
+    Autosave.Delete();
     Close();
     return true;
 }

@@ -634,7 +634,10 @@ TEST_F(MainWindowTest, EachFinishedStepThatChangedTheWorldIsTheAutosaveAndAFaile
     Start();
     ASSERT_FALSE(Closed());
     const std::string autosave = folder.Autosave();
-    auto onDisk = [&] { return ReadGameOnDisk(autosave); };
+    auto onDisk = [&] {
+        main->WaitForAutosave();
+        return ReadGameOnDisk(autosave);
+    };
     GameOnDisk g = onDisk();
     EXPECT_EQ(g.day, 1) << "the new game's start is a step";
     EXPECT_EQ(g.cash, Cash);
@@ -656,7 +659,7 @@ TEST_F(MainWindowTest, EachFinishedStepThatChangedTheWorldIsTheAutosaveAndAFaile
         Cash = 12345;
         main->UpdateStatus();
         driver.Advance(1000);
-        EXPECT_NE(ReadGameOnDisk(autosave).cash, 12345) << "written in the middle of a step";
+        EXPECT_NE(onDisk().cash, 12345) << "written in the middle of a step";
         f->Close();
         return true;
     };
@@ -668,22 +671,31 @@ TEST_F(MainWindowTest, EachFinishedStepThatChangedTheWorldIsTheAutosaveAndAFaile
     // The Save folder takes no file (the temporary file's place is taken, which stops root too).
     const std::filesystem::path blocker = autosave + ".tmp";
     std::filesystem::create_directory(blocker);
+    main->WaitForAutosave();
     const std::vector<uint8_t> before = ReadFileBytes(autosave);
     gameBoxes.clear();
+    // The writer meets the failure off the main thread; the step after it tells it, on the main thread.
+    auto nextStep = [&] {
+        main->WaitForAutosave();
+        driver.Click(main->frameGroup1, 16, 16);
+    };
     driver.Click(main->btnWait);
+    nextStep();
     ASSERT_EQ(gameBoxes.size(), 1u) << "the failure is told";
     EXPECT_NE(gameBoxes[0].find(autosave), std::string::npos) << gameBoxes[0];
     EXPECT_NE(gameBoxes[0].find("Is a directory"), std::string::npos) << "the system's reason: " << gameBoxes[0];
     driver.Click(main->btnWait);
+    nextStep();
     EXPECT_EQ(gameBoxes.size(), 1u) << "told once";
     EXPECT_EQ(ReadFileBytes(autosave), before) << "the older autosave stays";
     EXPECT_FALSE(Closed()) << "play goes on";
 
     std::filesystem::remove(blocker);
-    driver.Click(main->btnWait);
-    EXPECT_EQ(onDisk().day, GameDay) << "written again once the folder takes it";
+    nextStep();
+    EXPECT_EQ(onDisk().day, GameDay) << "written again once the folder takes it, at the next step";
     std::filesystem::create_directory(blocker);
     driver.Click(main->btnWait);
+    nextStep();
     EXPECT_EQ(gameBoxes.size(), 2u) << "a newer failure after a success is told again";
     std::filesystem::remove(blocker);
 }

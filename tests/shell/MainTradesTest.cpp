@@ -211,8 +211,11 @@ protected:
 
     GBagItem* heroShotgun = nullptr;
 
-    // The autosave as the disk holds it.
-    std::vector<uint8_t> AutosaveOnDisk() { return ReadFileBytes(folder.Autosave()); }
+    // The autosave as the disk holds it once every snapshot handed to its writer is written.
+    std::vector<uint8_t> AutosaveOnDisk() {
+        main->WaitForAutosave();
+        return ReadFileBytes(folder.Autosave());
+    }
 
     // A fresh city with every frame showing it and nothing selected.
     void NewCity() {
@@ -619,6 +622,7 @@ TEST_F(TradesOnScreen, ASessionEndDuringAnActionFindsTheAutosaveOfTheStepBefore)
     // The desktop ends the session while the action screen is open. The game ends there at once (its own
     // request ends the process); what it leaves is the autosave of the step before the action, which the
     // action did not touch.
+    main->WaitForAutosave(); // the steps before, on the disk before the file is put in their place
     {
         std::ofstream f(folder.Autosave(), std::ios::binary);
         f << "the last autosave";
@@ -726,6 +730,7 @@ TEST_F(TradesOnScreen, AGameOverARetirementAndAnAbandonedActionDeleteTheAutosave
         city->hero->SetHealth(100);
         main->Show();
         ClickButton(main->btnWait); // a step of play, on disk
+        main->WaitForAutosave();
         ASSERT_TRUE(FileExists(folder.Autosave()));
         c.end();
         EXPECT_TRUE(QuitRequested);
@@ -740,6 +745,7 @@ TEST_F(TradesOnScreen, AnActionTakesTheMainWindowsPlaceAndTheCaughtHeroIsTriedOv
     main->SetBounds(80, 60, main->Width, main->Height);
     // The step before the action, as its autosave: the trial over the screen is in the middle of the action,
     // and the loop's step after it writes the game the action left.
+    main->WaitForAutosave(); // the steps before, on the disk before the file is put in their place
     {
         std::ofstream f(folder.Autosave(), std::ios::binary);
         f << "the step before";
@@ -799,7 +805,7 @@ TEST_F(TradesOnScreen, AnActionTakesTheMainWindowsPlaceAndTheCaughtHeroIsTriedOv
     Application->Idle();
     GWriteStream now;
     WriteGame(now);
-    EXPECT_EQ(ReadFileBytes(folder.Autosave()), now.Bytes()) << "the loop's step after the action";
+    EXPECT_EQ(AutosaveOnDisk(), now.Bytes()) << "the loop's step after the action";
 }
 
 } // namespace
