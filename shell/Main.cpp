@@ -20,6 +20,7 @@
 #include "panels/Pickobject.h"
 #include "panels/Sheets.h"
 #include "platform/core/Charset.h"
+#include "platform/core/Registry.h"
 #include "rules/Random.h"
 #include "rules/Utilities.h"
 #include "scenes/Hijack.h"
@@ -426,6 +427,7 @@ void TfrmMain::StepFinished() {
 void TfrmMain::FinishWrites() {
     const AnsiString failure = Autosave.Finish();
     if (!failure.empty()) std::fprintf(stderr, "%s\n", failure.c_str());
+    TRegistry::FinishWrites();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -125,8 +125,9 @@ public:
     int AutosaveWrites() const { return Autosave.Writes(); }
     // Returns once the autosave's writer wrote every snapshot it was handed (or failed to).
     void WaitForAutosave() { Autosave.Wait(); }
-    // Where the program ends, however it ends: returns once the autosave handed to its writer is on the
-    // disk; a failure not yet told goes to the standard error, since nobody answers a box now.
+    // Where the program ends, however it ends: returns once the autosave and the settings handed to their
+    // writers are on the disk; a failure not yet told goes to the standard error, since nobody answers a box
+    // now.
     void FinishWrites();
 
     // ---- Panels and events log ----
