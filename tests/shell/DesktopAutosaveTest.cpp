@@ -43,6 +43,7 @@ const TPoint ObjectButton1 = Point(5 + 4 + 50, 39 + 233 + 13);
 const TPoint ObjectButton3 = Point(5 + 120 + 27, 39 + 261 + 13);
 const TPoint QuestsButton = Point(509 + 13, 30 + 13);
 const TPoint ContactsButton = Point(537 + 13, 30 + 13);
+const TPoint TuningButton = Point(5 + 159 + 17, 39 + 207 + 9);
 // The contacts book's first row's link, and the contact's offer's buttons, in their windows.
 const TPoint BookFirstLink = Point(548 + 16, 80 + 8);
 const TPoint OfferHire = Point(258 + 50, 242 + 13);
@@ -80,7 +81,10 @@ struct TCalmGame {
     std::vector<uint8_t> autosave;
     // The same with the boss's debt overdue and the boss in the start city: his collector calls in a rest.
     std::vector<uint8_t> overdue;
-    TPoint carPark, store, storeIcon, cheapestSlot;
+    // The same with a racing car of the gang's in its garage, none of its parts tuned yet, each $100 at the
+    // city's repair shop.
+    std::vector<uint8_t> tuning;
+    TPoint carPark, store, storeIcon, cheapestSlot, garageCar;
 };
 
 TPoint InGroup(const GGroup* g, const GGameObject* object) {
@@ -179,6 +183,24 @@ std::string MakeCalm(TCalmGame& calm) {
     GWriteStream o;
     WriteGame(o);
     calm.overdue = o.Bytes();
+
+    FreeWorld();
+    ClearWorld();
+    if (ReadGame(calm.autosave.data(), calm.autosave.size(), "calm.sav") != GLoadResult::Loaded)
+        return "the calm game does not load";
+    GGroup* garage = FindGroup(Cities[CurrentCity - 1].GarageGroupId);
+    if (!garage || !FindServPlaceInCity(ServRepairShop, static_cast<uint32_t>(CurrentCity))) return "no repair shop";
+    GCar* racer = nullptr;
+    for (int32_t row = 0; row < CarModelCount && !racer; ++row)
+        if (CarModels[row].SetType == SetRacing && CarModels[row].Speed < 85) racer = AddCar(garage, row + 1);
+    if (!racer) return "no racing car for the garage";
+    racer->GangOwned = 1;
+    for (GTuningSlot& slot : racer->TuningSlots) slot.Installed = 0, slot.Price = 100;
+    garage->Update();
+    calm.garageCar = Plus(Point(571, 76 + 96 * 3), InGroup(garage, racer));
+    GWriteStream t;
+    WriteGame(t);
+    calm.tuning = t.Bytes();
     FreeWorld();
     ClearWorld();
     return "";
@@ -235,7 +257,27 @@ struct TKillCase {
     bool eitherStep;      // killed while a step may be finishing: the step before or its own, whole either way
     bool overdue = false; // played from the game whose boss's collector calls
     int signal = SIGKILL; // SIGTERM ends the game as a logout does: it waits for its writes, and ends with 0
+    bool tuning = false;  // played from the game whose garage holds a racing car
 };
+
+// The garage's racing car, its tuning page, the page's first part bought in the pick dialog, the book left
+// open.
+std::string TuningInTheBook(TGameRun& game, const TWindowPlace& main, const TCalmGame& calm, TOnDisk& last) {
+    const int32_t cash = last.cash;
+    TWindowPlace book, pick;
+    Click(game, main, calm.garageCar);
+    Click(game, main, TuningButton);
+    if (!game.WaitForWindow(640, 415, book)) return "no tuning page";
+    game.Click(book.x + BookFirstLink.x, book.y + BookFirstLink.y);
+    const unsigned long picker = OtherWindow(game, {main.id, book.id});
+    if (picker == 0 || !game.PlaceOf(picker, pick)) return "no pick dialog";
+    SleepMs(300);
+    game.Click(pick.x + 100, pick.y + 298); // its OK
+    if (!WaitForAutosave(
+            game, [&](const TOnDisk& d) { return d.whole && d.cash < cash; }, &last))
+        return "the purchase left no autosave with less cash";
+    return game.WaitForWindow(640, 415, book, 1000) ? "" : "the book closed";
+}
 
 // The contacts book's first contact hired, his offer closed, the book left open.
 std::string HireInTheBook(TGameRun& game, const TWindowPlace& main, const TCalmGame&, TOnDisk& last) {
@@ -404,6 +446,9 @@ TEST_F(DesktopAutosave, KilledAtAnyPointTheGameContinuesFromItsLastFinishedStepW
          true},
         {"the contacts book still open after a hire in it", HireInTheBook, false},
         {"the contacts book still open after a hire in it, SIGTERM", HireInTheBook, false, false, SIGTERM},
+        {"the contacts book still open after a tuning page's purchase", TuningInTheBook, false, false, SIGKILL, true},
+        {"the contacts book still open after a tuning page's purchase, SIGTERM", TuningInTheBook, false, false, SIGTERM,
+         true},
         {"the contacts book still open after a quest handed in", QuestInTheBook, false},
         {"the contacts book still open after a quest handed in, SIGTERM", QuestInTheBook, false, false, SIGTERM},
     };
@@ -412,7 +457,7 @@ TEST_F(DesktopAutosave, KilledAtAnyPointTheGameContinuesFromItsLastFinishedStepW
         TVirtualDisplay display;
         ASSERT_TRUE(display.Running()) << "the virtual display did not start";
         TGameRun game(GameExecutable());
-        WriteFileBytes(game.Autosave(), c.overdue ? calm.overdue : calm.autosave);
+        WriteFileBytes(game.Autosave(), c.overdue ? calm.overdue : c.tuning ? calm.tuning : calm.autosave);
         ASSERT_TRUE(game.Start(display.Name));
         TWindowPlace welcome, main;
         ASSERT_TRUE(game.WaitForWindow(405, 239, welcome));
@@ -430,7 +475,8 @@ TEST_F(DesktopAutosave, KilledAtAnyPointTheGameContinuesFromItsLastFinishedStepW
         kill(game.Pid(), c.signal);
         ASSERT_TRUE(game.WaitForExit(60000));
         if (c.signal == SIGKILL)
-            ASSERT_TRUE(WIFSIGNALED(game.Status) && WTERMSIG(game.Status) == SIGKILL) << "the game ended before the kill";
+            ASSERT_TRUE(WIFSIGNALED(game.Status) && WTERMSIG(game.Status) == SIGKILL)
+                << "the game ended before the kill";
         else
             ASSERT_TRUE(WIFEXITED(game.Status) && WEXITSTATUS(game.Status) == 0) << game.StandardError();
         const TOnDisk killed = ReadAutosave(game.Autosave());
