@@ -630,6 +630,49 @@ GameOnDisk ReadGameOnDisk(const std::string& path) {
 // after a step that changed the world, not after one that changed nothing, never while the step still runs
 // (a dialog it opened is up), and a write that fails is told once, the older file left, until a write
 // succeeded again.
+// An end never waits for a player: a failure the writer met, due to be told at the step the end finishes, goes
+// to the standard error, never to a box, and the end waits for the writes on their way.
+TEST_F(MainWindowTest, AFailureToldAsTheProgramEndsGoesToTheStandardErrorNeverToABox) {
+    Start();
+    ASSERT_FALSE(Closed());
+    const std::string autosave = folder.Autosave();
+    main->WaitForAutosave();
+    const std::vector<uint8_t> before = ReadFileBytes(autosave);
+    const std::filesystem::path blocker = autosave + ".tmp";
+    std::filesystem::create_directory(blocker);
+    gameBoxes.clear();
+    driver.Click(main->btnWait); // its write fails, off the main thread
+    main->WaitForAutosave();
+    int ends = 0;
+    Application->OnQuitRequest = [&] {
+        main->FinishWrites();
+        ++ends;
+    };
+    // A press, handled, and the desktop's request to end acted on before the loop finished its step: the end
+    // finishes it, and what it tells goes to the standard error.
+    testing::internal::CaptureStderr();
+    for (TBackendEvent::Kind kind : {TBackendEvent::MouseDown, TBackendEvent::MouseUp}) {
+        TBackendEvent press;
+        press.kind = kind;
+        press.form = main;
+        const TPoint at = main->frameGroup1->ClientToScreen(Point(16, 16));
+        press.x = at.x;
+        press.y = at.y;
+        press.button = mbLeft;
+        press.clicks = 1;
+        Application->Dispatch(press);
+    }
+    Application->RequestQuit();
+    driver.Pump();
+    const std::string told = testing::internal::GetCapturedStderr();
+    Application->OnQuitRequest = nullptr;
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(gameBoxes.empty()) << "a box opened inside the end: " << gameBoxes[0];
+    EXPECT_NE(told.find("Cannot write game data to " + autosave), std::string::npos) << told;
+    EXPECT_EQ(ReadFileBytes(autosave), before) << "the older autosave stays, whole";
+    std::filesystem::remove(blocker);
+}
+
 TEST_F(MainWindowTest, EachFinishedStepThatChangedTheWorldIsTheAutosaveAndAFailedWriteIsToldOnce) {
     Start();
     ASSERT_FALSE(Closed());
