@@ -312,6 +312,32 @@ test)
         fuzz_loaders
     fi
     ;;
+tsan)
+    # The game and its tests under ThreadSanitizer, in build/tsan: the tests of the files written off the main
+    # thread (the writer, the settings, the autosave through the main window, the game killed and ended on a
+    # display), or the CTest options given; `tsan soak [minutes] [seed]` soaks the game so built instead.
+    need_packages
+    cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRANE_TSAN=ON -DKESTRANE_BENCH=OFF
+    # The game ends by _exit with SDL's threads unjoined, on purpose (nothing may speak to a lost display):
+    # those are no leaks worth a report.
+    export TSAN_OPTIONS="halt_on_error=0 second_deadlock_stack=1 report_thread_leaks=0 ${TSAN_OPTIONS:-}"
+    if [ "${2:-}" = soak ]; then
+        minutes=${3:-5}
+        seed=${4:-$(((RANDOM * 32768 + RANDOM) % 999999 + 1))}
+        echo "soak of $minutes minutes under ThreadSanitizer with seed $seed; again: bash build.sh tsan soak $minutes $seed"
+        cmake --build build/tsan -j "$jobs" --target kestrane_soak
+        cd build/tsan/game
+        exec ./kestrane_soak --minutes "$minutes" --seed "$seed"
+    fi
+    cmake --build build/tsan -j "$jobs"
+    cd build/tsan
+    selection=(-R '^(DiskWriter|Registry|Settings|MainWindowTest|TradesOnScreen|PlayedStretch|DesktopAutosave|DesktopGameTest|EachWindowEitherOrder/DesktopLogout)\.')
+    [ $# -gt 1 ] && selection=("${@:2}")
+    ctest --output-on-failure -j "$jobs" "${selection[@]}" || {
+        repeat_failed_tests
+        exit 1
+    }
+    ;;
 fuzz-build)
     build_fuzz_targets
     ;;
@@ -396,7 +422,8 @@ package)
     ;;
 *)
     echo "usage: bash build.sh play | test [ctest options] | soak [minutes] [seed] | soak-world [steps] [seed] |" \
-        "soak-engine [actions] [seed] | fuzz <target> <input file> | install [prefix] | uninstall [prefix] | package" >&2
+        "soak-engine [actions] [seed] | tsan [ctest options | soak [minutes] [seed]] | fuzz <target> <input file> |" \
+        "install [prefix] | uninstall [prefix] | package" >&2
     exit 2
     ;;
 esac

@@ -1,12 +1,16 @@
-// The autosave each finished step writes, on a world grown by a year of rests: a rest with the step's autosave
-// after it against a rest without, and the step's autosave alone (the world written to bytes, compared with
-// the last write, then written durably: a temporary file flushed to the disk, renamed, the folder flushed)
-// against a raw durable write of the same bytes (one file opened, written, flushed to the disk, closed), in the
-// same run, taken in turns so that a change of the machine's load meets both alike.
+// The autosave each finished step keeps, on a world grown by a year of rests: a rest with the step's autosave
+// after it (on the main thread: the world written to bytes, compared with the last snapshot and handed to the
+// writer) against a rest without, and the writer's durable write (a temporary file flushed to the disk, renamed,
+// the folder flushed) against a raw durable write of the same bytes (one file opened, written, flushed to the
+// disk, closed), taken in turns so that a change of the machine's load meets both alike. A second column in the
+// same run: the program runs itself again with libkestrane_slowfsync.so preloaded, every fsync 100 ms slower.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <thread> // the clocks: <chrono> alone does not compile under the GBK charset
 #include <unistd.h>
 #include <vector>
@@ -79,9 +83,20 @@ bool RawDurableWrite(const std::string& path, const std::vector<uint8_t>& bytes)
     return ::close(fd) == 0 && ok;
 }
 
-} // namespace
+// One column of the table: the figures of one run, each the median and the spread of its rounds.
+struct TColumn {
+    Spread without, with, step, write, raw, serialise;
+    size_t bytes = 0;
+    int handed = 0;
+    bool shown = false;
+};
 
-int main() {
+const char* const FigureNames[] = {"without", "with", "step", "write", "raw", "serialise"};
+
+Spread* Figures(TColumn& c) { return &c.without; }
+
+TColumn Measure() {
+    TColumn column;
     const std::string folder = MakeProgramFolder();
     Window = StartMainWindow(folder, AnswerWithDefaults);
     Window->Show();
@@ -95,25 +110,26 @@ int main() {
     // Timed as the player meets a rest: drawn on the display, when there is one (run under xvfb-run).
     std::string why;
     std::unique_ptr<TBackend> display = getenv("DISPLAY") ? CreateSdlBackend(&why) : nullptr;
-    const bool shown = display != nullptr;
-    if (shown) Application->SetBackend(std::move(display));
+    column.shown = display != nullptr;
+    if (column.shown) Application->SetBackend(std::move(display));
     for (int i = 0; i < 5; ++i) Rest();
-    std::printf("rests %s\n", shown ? "shown on the display" : "painted without a display (no DISPLAY)");
     GWriteStream s;
     WriteGame(s);
-    std::printf("the world after %d rests: %zu bytes saved, day %d%s\n", grow, s.Bytes().size(), GameDay,
-                QuitRequested ? ", the game over" : "");
+    column.bytes = s.Bytes().size();
 
-    std::vector<double> without, with, autosave, raw, serialise;
+    std::vector<double> without, with, steps, writes, raw, serialise;
     const std::string rawFile = folder + "Save/raw.bin";
     for (int round = 0; round < rounds; ++round) {
         KeepCalm();
         without.push_back(Time(Rest));
         KeepCalm();
         const double rest = Time(Rest);
-        const double written = Time(step);
-        with.push_back(rest + written);
-        autosave.push_back(written);
+        // On the main thread: the world to bytes, handed to the writer.
+        const double handed = Time(step);
+        with.push_back(rest + handed);
+        steps.push_back(handed);
+        // Off it: the writer's durable write, from the hand-over to the file in place (nothing else waits).
+        writes.push_back(Time([] { Window->WaitForAutosave(); }));
         const std::vector<uint8_t> bytes = ReadBytes(GetAutosaveFileName());
         raw.push_back(Time([&] { RawDurableWrite(rawFile, bytes); }));
         serialise.push_back(Time([] {
@@ -121,21 +137,89 @@ int main() {
             WriteGame(w);
         }));
     }
-    const Spread a = SpreadOf(without), b = SpreadOf(with), c = SpreadOf(autosave), d = SpreadOf(raw);
-    std::printf("a rest without its autosave: %.2f ms median (%.2f-%.2f) of %d\n", a.median, a.min, a.max, rounds);
-    std::printf("a rest with its autosave: %.2f ms median (%.2f-%.2f), %.2f x the rest without (goal: at most "
-                "1.25)\n",
-                b.median, b.min, b.max, b.median / a.median);
-    std::printf("the autosave alone: %.2f ms median (%.2f-%.2f)\n", c.median, c.min, c.max);
-    std::printf("a raw durable write of the same bytes: %.2f ms median (%.2f-%.2f); the autosave %.2f x it (goal: "
-                "at most 2)\n",
-                d.median, d.min, d.max, c.median / d.median);
-    const Spread e = SpreadOf(serialise);
-    std::printf("of the autosave, the world written to bytes in memory: %.2f ms median (%.2f-%.2f)\n", e.median, e.min,
-                e.max);
-    std::printf("autosave files written: %d\n", Window->AutosaveWrites());
+    column.without = SpreadOf(without);
+    column.with = SpreadOf(with);
+    column.step = SpreadOf(steps);
+    column.write = SpreadOf(writes);
+    column.raw = SpreadOf(raw);
+    column.serialise = SpreadOf(serialise);
+    column.handed = Window->AutosaveWrites();
     delete Window;
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
+    return column;
+}
+
+std::string ThisProgram() {
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+}
+
+// The second column: this program again, every fsync 100 ms slower, its figures read back from its output.
+bool MeasureWithSlowFsync(TColumn& column) {
+    const std::string program = ThisProgram();
+    const std::string preload = program.substr(0, program.rfind('/') + 1) + "libkestrane_slowfsync.so";
+    if (::access(preload.c_str(), R_OK) != 0) return false;
+    const std::string command = "KESTRANE_BENCH_SLOW_FSYNC=1 LD_PRELOAD='" + preload + "' '" + program + "'";
+    FILE* child = ::popen(command.c_str(), "r");
+    if (child == nullptr) return false;
+    int found = 0;
+    char line[256];
+    while (std::fgets(line, sizeof(line), child) != nullptr) {
+        char name[32];
+        double median = 0, min = 0, max = 0;
+        if (std::sscanf(line, "figure %31s %lf %lf %lf", name, &median, &min, &max) != 4) continue;
+        for (int i = 0; i < 6; ++i)
+            if (std::string(name) == FigureNames[i]) Figures(column)[i] = {median, min, max}, ++found;
+    }
+    return ::pclose(child) == 0 && found == 6;
+}
+
+std::string Cell(const Spread& s) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.2f ms (%.2f-%.2f)", s.median, s.min, s.max);
+    return text;
+}
+
+std::string Ratio(double r) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.2f x", r);
+    return text;
+}
+
+void Row(const char* figure, const std::string& a, const std::string& b, const char* goal) {
+    std::printf("| %s | %s | %s | %s |\n", figure, a.c_str(), b.c_str(), goal);
+}
+
+} // namespace
+
+int main() {
+    if (getenv("KESTRANE_BENCH_SLOW_FSYNC")) {
+        // The second column's run: its figures for the first to read.
+        TColumn c = Measure();
+        for (int i = 0; i < 6; ++i)
+            std::printf("figure %s %.3f %.3f %.3f\n", FigureNames[i], Figures(c)[i].median, Figures(c)[i].min,
+                        Figures(c)[i].max);
+        return 0;
+    }
+    const TColumn a = Measure();
+    TColumn b;
+    const bool slow = MeasureWithSlowFsync(b);
+    std::printf("rests %s; the world %zu bytes saved; %d snapshots handed to the writer\n",
+                a.shown ? "shown on the display" : "painted without a display (no DISPLAY)", a.bytes, a.handed);
+    if (!slow) std::printf("the second column could not be measured (libkestrane_slowfsync.so beside the program)\n");
+    Row("figure (median, min-max)", "this disk", "every fsync 100 ms slower", "goal");
+    Row("---", "---", "---", "---");
+    Row("a rest without its autosave", Cell(a.without), Cell(b.without), "");
+    Row("a rest with its autosave (the step on the main thread)", Cell(a.with), Cell(b.with), "");
+    Row("  against the rest without", Ratio(a.with.median / a.without.median), Ratio(b.with.median / b.without.median),
+        "at most 1.5 x");
+    Row("of it, the world to bytes and handed to the writer", Cell(a.step), Cell(b.step), "");
+    Row("the autosave's write, off the main thread", Cell(a.write), Cell(b.write), "");
+    Row("a raw durable write of the same bytes", Cell(a.raw), Cell(b.raw), "");
+    Row("  the autosave's write against it", Ratio(a.write.median / a.raw.median), Ratio(b.write.median / b.raw.median),
+        "at most 2 x");
+    Row("the world written to bytes in memory", Cell(a.serialise), Cell(b.serialise), "");
     return 0;
 }

@@ -314,9 +314,10 @@ void TApplication::Run() {
 void TApplication::Terminate() { Terminated = true; }
 
 void TApplication::RequestQuit() {
-    // A step that finished while the request waited for its handler to return is kept before the end.
-    FinishStep();
+    // A step that finished while the request waited for its handler to return is kept before the end; from
+    // here on the program is ending, and nothing it does waits for a player.
     quitPending = true;
+    FinishStep(true);
     if (OnQuitRequest) OnQuitRequest();
     CloseNextForQuit();
 }
@@ -352,6 +353,8 @@ void TApplication::LoseDisplay() {
 void TApplication::EndForDisplayLostInCall() {
     fprintf(stderr, "The display was lost: the game ends.\n");
     // No return into the library, no destructors or exit handlers: each of them might speak to the display.
+    // The program's own end (which waits for its files, never for the display) ends the process if it is set.
+    if (OnQuitRequest) OnQuitRequest();
     _exit(0);
 }
 
@@ -384,6 +387,10 @@ void TApplication::RunModal(TForm* f) {
     f->BringToFront();
     int savedDepth = processDepth;
     processDepth = 0;
+    // In a place of its own the handler that opened it waits with nothing half done: the handlers that count
+    // are the place's own.
+    const int savedHandlers = handlerDepth;
+    if (IsPlaceOfItsOwn && IsPlaceOfItsOwn(f)) handlerDepth = 0;
     Watch alive(f);
     while (alive.p) {
         if (Terminated) {
@@ -416,6 +423,7 @@ void TApplication::RunModal(TForm* f) {
         }
     }
     processDepth = savedDepth;
+    handlerDepth = savedHandlers;
     // What the form was shown for is done with: a step of the loop below finishes once its caller returns.
     stepPending = true;
     if (!alive.p) return;
@@ -497,9 +505,15 @@ bool TApplication::Housekeep() {
     return fired;
 }
 
-void TApplication::FinishStep() {
-    if (!stepPending || !OnStepFinished || handlerDepth > 0 || processDepth > 0 || !modalStack.empty() || Terminated ||
-        quitPending)
+bool TApplication::OnlyPlacesOpen() const {
+    for (const TForm* f : modalStack)
+        if (!IsPlaceOfItsOwn || !IsPlaceOfItsOwn(f)) return false;
+    return true;
+}
+
+void TApplication::FinishStep(bool ending) {
+    if (!stepPending || !OnStepFinished || handlerDepth > 0 || processDepth > 0 || !OnlyPlacesOpen() || Terminated ||
+        (quitPending && !ending))
         return;
     stepPending = false;
     HandlerRunning running(handlerDepth);

@@ -90,13 +90,18 @@ public:
     // in place of the closing of the forms and must not return. A program that keeps what it must as it goes
     // has nothing left to do then, and ends at once.
     std::function<void()> OnQuitRequest;
-    // Runs when the main form is back in its own loop after a step of input (a press, a release, a key, a
-    // window moved), once after the start, and before a request to end is acted on: no handler runs, no modal
-    // form is open, nothing is half done. What a program keeps on disk as it goes is kept here.
+    // Runs when the player is back in a loop of a place of play after a step of input (a press, a release, a
+    // key, a window moved), once after the start, and before a request to end is acted on: no handler of that
+    // place runs, no question is open over it, nothing is half done. What a program keeps on disk as it goes is
+    // kept here.
     std::function<void()> OnStepFinished;
+    // Which modal forms are places of play of their own, where the player deals and the form stays open (the
+    // program says, at one place): back in such a form's loop a step finishes as in the main form's. Every
+    // other modal form is a question asked inside a step, and while one is open no step finishes.
+    std::function<bool(const TForm*)> IsPlaceOfItsOwn;
     // For the back end that met a loss of the display inside a call into the desktop's libraries (a window
     // hidden, shown or moved), where the call would wait on the dead connection for good: says so and ends
-    // the process with status 0, without a return into the library.
+    // the process with status 0, through OnQuitRequest where it is set, without a return into the library.
     [[noreturn]] void EndForDisplayLostInCall();
     // One round of the loop: paints, fires due timers, waits for the next event or timer and handles it.
     void HandleMessage();
@@ -209,7 +214,10 @@ private:
     // Handlers running now (an event's or a timer's), and whether input came since the last finished step.
     int handlerDepth = 0;
     bool stepPending = true;
-    void FinishStep();
+    // The step is kept: when `ending`, also for the quit being acted on now.
+    void FinishStep(bool ending = false);
+    // Every modal form open is a place of its own (none is open, or each is a place).
+    bool OnlyPlacesOpen() const;
     bool quitPending = false;
     // The forms asked to close for the pending quit that have not closed since. A modal form's close may open
     // a question of its own, which the quit closes in turn; the form below, which refused, must stay known as

@@ -30,9 +30,11 @@ int main() {
     // Held until the process ends, so a second copy started meanwhile finds the folder taken.
     static TFileLock folderLock;
     if (!TakeGameFolder(folderLock)) return SecondCopyStatus;
-    // What the game keeps is on disk as each step of play finishes: an end asked for from outside (a signal,
-    // a logout, the display gone) has nothing left to write, and ends at once.
+    // What the game keeps is handed to its writers as each step of play finishes: an end asked for from
+    // outside (a signal, a logout, the display gone) has nothing left to write, waits only for the writes on
+    // their way, and ends.
     Application->OnQuitRequest = [] {
+        if (frmMain) frmMain->FinishWrites();
         std::fflush(nullptr);
         _exit(0);
     };

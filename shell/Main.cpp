@@ -20,6 +20,7 @@
 #include "panels/Pickobject.h"
 #include "panels/Sheets.h"
 #include "platform/core/Charset.h"
+#include "platform/core/Registry.h"
 #include "rules/GameFolders.h"
 #include "rules/Random.h"
 #include "rules/Utilities.h"
@@ -55,6 +56,15 @@ namespace {
 const TColor TextColour = 138824;
 
 const char Edition[] = " Ostrel汉化版";
+
+// The one list of the windows where play goes on as in the main window: the contacts book, whose pages hire,
+// tune, disguise and hand quests in while it stays open, so that each dealing there is a finished step once
+// it shows. Every other modal window is a question asked inside a step (a message box, the pick dialog, the
+// contact's offer, the collector's visit, the arrest dialog, the trip's dialog, the new-game dialog, the
+// action screen, whose outcome is applied once it closes, the game-over window) or changes nothing in the
+// world (the sheets, the events history, the options, the about box, the user-data editor): in them no step
+// finishes.
+bool IsPlaceOfItsOwn(const TForm* f) { return f != nullptr && f == frmContacts; }
 
 // The window's own controls, in the order they are made: the buttons first, then the status texts, which are
 // never shown as controls but give FormPaint their places and colours.
@@ -311,6 +321,7 @@ void TfrmMain::ReadSettings() {
 void TfrmMain::ConnectFrames() {
     Application->OnHint = [this](TObject* s) { AppHint(s); };
     Application->OnStepFinished = [this] { StepFinished(); };
+    Application->IsPlaceOfItsOwn = IsPlaceOfItsOwn;
     OnPaintAreas = [this](std::vector<TPaintArea>& areas) { FormPaintAreas(areas); };
     fMap->OnGroupSelected = [this](TObject* s) { fMapGroupSelected(s); };
     fItems->OnChange = [this](TObject* s) { ItemsSelect(s); };
@@ -360,11 +371,13 @@ void TfrmMain::StartSession() {
 }
 
 TfrmMain::~TfrmMain() {
+    FinishWrites();
     // The book is owned by the window and goes with it.
     frmContacts = nullptr;
     ReceiveContactCallsHook = nullptr;
     GameOverShowHighScores = nullptr;
     if (Application) Application->OnStepFinished = nullptr;
+    if (Application) Application->IsPlaceOfItsOwn = nullptr;
     delete SoundManager;
     SoundManager = nullptr;
     // The frames let go of the world before it goes.
@@ -392,16 +405,30 @@ void TfrmMain::WriteSettings() {
     WriteRegInteger("Speedup", Speedup ? 1 : 0);
 }
 
-// Never in the middle of a step: the application calls it only with no handler running and no modal form
-// open, so a rest, a trip, an action or a dialog's question is either done or not begun. A game that ended or
-// was abandoned is not written again: its close deletes the autosave.
+// Never in the middle of a step: the application calls it only with no handler running and no question
+// open, in the main window's loop or a place of its own (IsPlaceOfItsOwn), so a rest, a trip, an action or a
+// dialog's question is either done or not begun. A game that ended or was abandoned is not written again: its
+// close deletes the autosave. What the writer met since the last step is told here, on the main thread.
 void TfrmMain::StepFinished() {
     WriteSettings();
-    if (!GameRunning || QuitRequested || GeneratingWorld || !worldShownChanged) return;
-    const AnsiString failure = Autosave.Keep();
+    if (!GameRunning || QuitRequested || GeneratingWorld) return;
     // A write that failed is tried again at the next step, whatever it changed.
-    worldShownChanged = Autosave.Behind();
-    if (!failure.empty()) ::ShowMsgBox(failure, GameCaption, MB_ICONWARNING);
+    if (worldShownChanged || Autosave.Behind()) {
+        Autosave.Keep();
+        worldShownChanged = false;
+    }
+    const AnsiString failure = Autosave.Failure();
+    if (failure.empty()) return;
+    if (Application->QuitPending())
+        std::fprintf(stderr, "%s\n", failure.c_str());
+    else
+        ::ShowMsgBox(failure, GameCaption, MB_ICONWARNING);
+}
+
+void TfrmMain::FinishWrites() {
+    const AnsiString failure = Autosave.Finish();
+    if (!failure.empty()) std::fprintf(stderr, "%s\n", failure.c_str());
+    TRegistry::FinishWrites();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -434,6 +461,8 @@ void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
             return;
         }
         if (NoGameChosen) return;
+        // The last game's autosave goes, and no write of it still on its way comes after.
+        Autosave.Delete();
         GeneratingWorld = true;
         GNewGameChoice choice;
         choice.Difficulty = startNew->ChosenDifficulty;
@@ -466,7 +495,7 @@ void TfrmMain::StartGame(bool newGame, bool load, const AnsiString& fileName) {
 
 bool TfrmMain::CloseIfQuitRequested() {
     if (!QuitRequested) return false;
-    DeleteAutosave();
+    Autosave.Delete();
     Close();
     return true;
 }
@@ -474,13 +503,10 @@ bool TfrmMain::CloseIfQuitRequested() {
 void TfrmMain::FormCreate(TObject*) { Brush.Style = bsClear; }
 
 void TfrmMain::FormShow(TObject*) {
-    if (QuitRequested || NoGameChosen) {
-        // A load from the welcome that failed, or the new-game dialog cancelled: no game is left to continue.
-        DeleteAutosave();
-        Close();
-    } else if (ExitChosen) {
-        Close();
-    }
+    // A load from the welcome that failed, the new-game dialog cancelled, the welcome closed or left by Exit:
+    // the program ends with no game played, and the autosave stays as it was for the next start's Continue.
+    // Only a game that ended or was abandoned deletes it (CloseIfQuitRequested).
+    if (QuitRequested || NoGameChosen || ExitChosen) Close();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

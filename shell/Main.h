@@ -121,8 +121,14 @@ public:
     bool CloseIfQuitRequested();
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);
-    // How many times the autosave was written this run.
+    // How many snapshots of the world were handed to the autosave's writer this run.
     int AutosaveWrites() const { return Autosave.Writes(); }
+    // Returns once the autosave's writer wrote every snapshot it was handed (or failed to).
+    void WaitForAutosave() { Autosave.Wait(); }
+    // Where the program ends, however it ends: returns once the autosave and the settings handed to their
+    // writers are on the disk; a failure not yet told goes to the standard error, since nobody answers a box
+    // now.
+    void FinishWrites();
 
     // ---- Panels and events log ----
     void RefreshPanels(GPanelRefresh refresh) override;
@@ -226,7 +232,7 @@ public:
 
 private:
     // Each finished step of play ends here: the settings that changed and the world, when it changed, are
-    // written, so that no end of the program has anything left to write.
+    // handed to their writers, so that no end of the program has anything left to do but wait for them.
     GAutosave Autosave;
     // Every change of the world reaches the screen through UpdateStatus or the events log: a step that used
     // neither (a selection, a sheet looked at) changed nothing to write, and the world is not even read then.

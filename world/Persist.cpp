@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <unistd.h>
 
+#include "platform/core/DiskWriter.h"
 #include "world/EventLog.h"
 #include "world/Game.h"
 #include "world/Host.h"
@@ -61,63 +62,15 @@ ReadResult ReadWholeFile(const AnsiString& path, std::vector<uint8_t>& bytes) {
 
 enum class WriteResult { Ok, CannotCreate, CannotWrite };
 
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// The bytes go to a file beside the target, flushed to the disk, which replaces it only once every write, the
-// flush and the close have succeeded; the folder is flushed after the rename, so that the new name survives a
-// power cut too. A crash at any moment leaves the old file or the new one, whole: a failed save never costs
-// the player the file he had. `error` is the system's reason of a failure.
-WriteResult WriteFileSafely(const AnsiString& path, const std::vector<uint8_t>& bytes, int& error) {
-    error = 0;
-    size_t slash = path.rfind('/');
-    AnsiString folder = ".";
-    if (slash != AnsiString::npos && slash > 0) {
-        folder = path.substr(0, slash);
-        struct stat st;
-        if (stat(folder.c_str(), &st) != 0) mkdir(folder.c_str(), 0777);
-    }
-    AnsiString temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = errno;
-        return WriteResult::CannotCreate;
-    }
-    bool ok = WriteAll(fd, bytes);
-    ok = ok && ::fsync(fd) == 0;
-    if (!ok) error = errno;
-    if (::close(fd) != 0 && ok) {
-        error = errno;
-        ok = false;
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = errno;
-        ok = false;
-    }
-    if (!ok) {
-        std::remove(temp.c_str());
-        return WriteResult::CannotWrite;
-    }
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        // The file is in place whatever this gives: a file system that cannot flush a folder keeps it anyway.
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return WriteResult::Ok;
-}
-
+// A whole new file or the old one, whatever happens on the way (WriteFileDurably).
 WriteResult WriteFileSafely(const AnsiString& path, const std::vector<uint8_t>& bytes) {
     int error = 0;
-    return WriteFileSafely(path, bytes, error);
+    switch (WriteFileDurably(path, bytes, error)) {
+    case TDurableWrite::Written: return WriteResult::Ok;
+    case TDurableWrite::NotCreated: return WriteResult::CannotCreate;
+    case TDurableWrite::NotWritten: break;
+    }
+    return WriteResult::CannotWrite;
 }
 
 // Tags compare without regard to ASCII letter case; the tag is plain ASCII.
@@ -599,13 +552,6 @@ GLoadResult LoadGame(const AnsiString& path) {
     }
     FileMessage("Cannot read from " + path + ".");
     return GLoadResult::RefusedWorldIntact;
-}
-
-AnsiString WriteAutosave(const std::vector<uint8_t>& bytes) {
-    const AnsiString path = GetAutosaveFileName();
-    int error = 0;
-    if (WriteFileSafely(path, bytes, error) == WriteResult::Ok) return AnsiString();
-    return "Cannot write game data to " + path + ": " + std::strerror(error) + ".";
 }
 
 void ClearWorld() {

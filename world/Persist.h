@@ -49,6 +49,8 @@ public:
         Data.insert(Data.end(), p, p + size);
     }
     const std::vector<uint8_t>& Bytes() const { return Data; }
+    // The bytes given away; the stream is empty after.
+    std::vector<uint8_t> TakeBytes() { return std::move(Data); }
     void Reserve(size_t size) { Data.reserve(size); }
 
 private:
@@ -302,10 +304,6 @@ enum class GLoadResult { Loaded, RefusedWorldIntact, RefusedWorldFreed };
 
 bool SaveGame(const AnsiString& path);
 GLoadResult LoadGame(const AnsiString& path);
-// The game file's bytes written over the autosave as the save writes a file, durably (flushed to the disk, the
-// old file replaced only by a whole new one); empty when written, else the message that says which file and
-// the system's reason.
-AnsiString WriteAutosave(const std::vector<uint8_t>& bytes);
 // Empties the world lists and the city table without freeing anything; Enemies are left alone.
 void ClearWorld();
 // Deletes every object of the saved lists; Cities and Enemies are left alone.

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,6 +83,8 @@ bool StampOf(const std::string& file, KeyStamp& stamp) {
 struct TRegistry::LoadedKey {
     KeyStamp stamp;
     std::map<AnsiString, Value> values;
+    // Written by this program, its stamp not yet taken from the disk.
+    bool ours = false;
 };
 
 uint64_t TRegistry::fileReads = 0;
@@ -193,21 +195,28 @@ bool TRegistry::OpenKey(const AnsiString& key, bool canCreate) {
     CloseKey();
     file = KeyFile(key);
     KeyStamp stamp;
+    auto& cache = Loaded();
+    auto it = cache.find(file);
+    if (it != cache.end() && it->second.ours) {
+        // The key as this program last wrote it, on its way to the disk or there. Once the writer is done the
+        // file's stamp is its own, and a later change by another program is read again.
+        if (Writer().Report().Idle && StampOf(file, stamp)) {
+            it->second.stamp = stamp;
+            it->second.ours = false;
+        }
+        values = it->second.values;
+        open = true;
+        return true;
+    }
     if (!StampOf(file, stamp)) {
         if (!canCreate) return false;
         std::error_code ec;
         fs::create_directories(fs::path(file).parent_path(), ec);
-        try {
-            values.clear();
-            Store();
-        } catch (const ERegistryException&) {
-            return false;
-        }
+        values.clear();
+        Store();
         open = true;
         return true;
     }
-    auto& cache = Loaded();
-    auto it = cache.find(file);
     if (it == cache.end() || !(it->second.stamp == stamp)) {
         LoadedKey fresh;
         fresh.stamp = stamp;
@@ -271,36 +280,46 @@ void TRegistry::Put(const AnsiString& name, const Value& v) {
 
 void TRegistry::Store() {
     ++fileWrites;
-    std::string temp = file + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw ERegistryException("cannot write settings");
-        out << Header << '\n';
-        for (const auto& [name, v] : values) {
-            out << (v.isInteger ? 'i' : 's') << '\t' << Escape(name) << '\t';
-            if (v.isInteger)
-                out << v.integer;
-            else
-                out << Escape(v.text);
-            out << '\n';
-        }
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temp.c_str());
-            throw ERegistryException("cannot write settings");
-        }
+    std::ostringstream out;
+    out << Header << '\n';
+    for (const auto& [name, v] : values) {
+        out << (v.isInteger ? 'i' : 's') << '\t' << Escape(name) << '\t';
+        if (v.isInteger)
+            out << v.integer;
+        else
+            out << Escape(v.text);
+        out << '\n';
     }
-    if (std::rename(temp.c_str(), file.c_str()) != 0) {
-        std::remove(temp.c_str());
-        Loaded().erase(file);
-        throw ERegistryException("cannot write settings");
-    }
-    // What was written is what the next open reads: no need to read it back from the disk.
+    const std::string text = out.str();
+    TellWriteFailure();
+    Writer().Hand(file, std::vector<uint8_t>(text.begin(), text.end()));
+    // What was handed is what the next open reads, on its way to the disk or there: no need to read it back.
     LoadedKey kept;
     kept.values = values;
-    if (StampOf(file, kept.stamp))
-        Loaded().insert_or_assign(file, std::move(kept));
-    else
-        Loaded().erase(file);
+    kept.ours = true;
+    Loaded().insert_or_assign(file, std::move(kept));
+}
+
+TDiskWriter& TRegistry::Writer() {
+    // Never destroyed, as the cache: a window closed after the exit handlers may still write a setting.
+    static auto* writer = new TDiskWriter();
+    return *writer;
+}
+
+void TRegistry::FinishWrites() {
+    Writer().Wait();
+    TellWriteFailure();
+    // What is on the disk now is this program's: a change seen from here on is another program's.
+    for (auto& [file, key] : Loaded())
+        if (key.ours && StampOf(file, key.stamp)) key.ours = false;
+}
+
+void TRegistry::TellWriteFailure() {
+    static int told = 0;
+    const TDiskWriter::TReport report = Writer().Report();
+    if (report.Error == told) return;
+    told = report.Error;
+    if (report.Error != 0)
+        std::fprintf(stderr, "Settings: cannot write %s: %s; the settings before stay.\n", report.Path.c_str(),
+                     std::strerror(report.Error));
 }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/DiskWriter.h"
 #include "platform/core/System.h"
 
 enum TRootKey { HKEY_CURRENT_USER };
@@ -32,8 +33,10 @@ public:
     AnsiString ReadString(const AnsiString& name);
     // A missing value or a value of another type raises ERegistryException.
     int32_t ReadInteger(const AnsiString& name);
-    // A write that changes the value goes to disk at once, through a temporary file renamed over the old
-    // one; a failure raises. Writing the value the key already holds writes nothing.
+    // A write that changes the value is handed at once to the settings' writer, a thread that puts the key's
+    // file on the disk as the autosave is written (a temporary file, flushed, renamed over the old one, the
+    // folder flushed); a failure is told on the standard error once. Writing the value the key already holds
+    // writes nothing.
     void WriteString(const AnsiString& name, const AnsiString& value);
     void WriteInteger(const AnsiString& name, int32_t value);
 
@@ -41,8 +44,10 @@ public:
     static std::string KeyFile(const AnsiString& key);
     // How many times a key file has been read from the disk since the program started.
     static uint64_t FileReads();
-    // How many times a key file has been written since the program started.
+    // How many times a key file has been handed to the writer since the program started.
     static uint64_t FileWrites();
+    // Returns once every key file handed to the writer is on the disk (or failed, which is told).
+    static void FinishWrites();
     // The longest line a value needs (a long path, escaped); a longer line is skipped unread.
     static constexpr size_t MaxLineBytes = 16384;
 
@@ -59,6 +64,8 @@ private:
     static bool ReadKeyFile(const std::string& file, std::map<AnsiString, Value>& read);
     // The key files read so far, by file.
     static std::map<std::string, LoadedKey>& Loaded();
+    static TDiskWriter& Writer();
+    static void TellWriteFailure();
     static uint64_t fileReads;
     static uint64_t fileWrites;
 

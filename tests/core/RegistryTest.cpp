@@ -143,6 +143,7 @@ TEST_F(Registry, AKeyFileIsReadOnceAndAgainOnlyWhenAnotherProgramChangedIt) {
     ASSERT_TRUE(reg.OpenKey(key, false));
     EXPECT_EQ(reg.ReadInteger("B"), 2);
     EXPECT_EQ(TRegistry::FileReads() - before, 1u);
+    TRegistry::FinishWrites(); // what this program wrote is on the disk before another program changes it
     std::ofstream(file, std::ios::binary | std::ios::trunc) << "kestrane-settings 1\ni\tA\t33\n";
     ASSERT_TRUE(reg.OpenKey(key, false));
     EXPECT_EQ(reg.ReadInteger("A"), 33) << "a file changed on the disk is read again";
@@ -197,6 +198,7 @@ TEST_F(Registry, WritesLeaveNoTemporaryFiles) {
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(key, true));
     for (int i = 0; i < 5; ++i) reg.WriteInteger("V" + std::to_string(i), i);
+    TRegistry::FinishWrites();
     auto dir = std::filesystem::path(TRegistry::KeyFile(key)).parent_path();
     int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir)) {

@@ -169,6 +169,7 @@ TEST_F(Settings, ReadersGiveDefaultsAndNeverCreateTheKey) {
     EXPECT_EQ(ReadRegInteger("StartsCount"), 0);
     EXPECT_FALSE(std::filesystem::exists(TRegistry::KeyFile(SettingsKey)));
     WriteRegInteger("StartsCount", 1);
+    TRegistry::FinishWrites();
     EXPECT_TRUE(std::filesystem::exists(TRegistry::KeyFile(SettingsKey)));
 }
 
@@ -225,6 +226,7 @@ TEST_F(Settings, NumbersOutsideTheirRangeReadAsTheSettingsDefault) {
 TEST_F(Settings, EveryReadAfterTheFirstComesFromWhatWasReadBefore) {
     WriteRegInteger("MuteSound", 1);
     WriteRegString("PrevNickName", "老王");
+    TRegistry::FinishWrites(); // on the disk before another program adds to it
     std::ofstream(TRegistry::KeyFile(SettingsKey), std::ios::app) << "i\tSpeedup\t1\n";
     uint64_t before = TRegistry::FileReads();
     const char* names[] = {"FormLeft",       "FormTop",        "MuteSound", "MuteMusic",   "SoundVolume",

@@ -3,6 +3,7 @@
 // back; also a second copy started from a fresh folder, which has no Save folder yet. On a display of the
 // test's own; skipped, with a message, where Xvfb or xdotool is missing. KESTRANE_GAME names another
 // executable to run instead.
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -41,12 +42,21 @@ const TPoint MapPanelAt = Point(571, 76);
 const TPoint ItemsAt = Point(5, 352);
 const TPoint ObjectButton1 = Point(5 + 4 + 50, 39 + 233 + 13);
 const TPoint ObjectButton3 = Point(5 + 120 + 27, 39 + 261 + 13);
+const TPoint QuestsButton = Point(509 + 13, 30 + 13);
+const TPoint ContactsButton = Point(537 + 13, 30 + 13);
+const TPoint TuningButton = Point(5 + 159 + 17, 39 + 207 + 9);
+// The contacts book's first row's link, and the contact's offer's buttons, in their windows.
+const TPoint BookFirstLink = Point(548 + 16, 80 + 8);
+const TPoint OfferHire = Point(258 + 50, 242 + 13);
+const TPoint OfferOk = Point(258 + 50, 270 + 13);
+// The reward of the quest the calm game's hero can hand in at once.
+const int32_t QuestReward = 1234;
 
 TPoint Plus(TPoint a, TPoint b) { return Point(a.x + b.x, a.y + b.y); }
 
 struct TOnDisk {
     bool whole = false;
-    int32_t day = -1, cash = -1;
+    int32_t day = -1, cash = -1, persons = -1;
     std::vector<uint8_t> bytes;
 };
 
@@ -57,7 +67,7 @@ TOnDisk ReadAutosave(const std::string& path) {
     if (d.bytes.empty()) return d;
     d.whole = ReadGame(d.bytes.data(), d.bytes.size(), "autosave.sav") == GLoadResult::Loaded && PersonCount > 0 &&
               Persons[0]->Hero;
-    if (d.whole) d.day = GameDay, d.cash = Cash;
+    if (d.whole) d.day = GameDay, d.cash = Cash, d.persons = PersonCount;
     FreeWorld();
     ClearWorld();
     return d;
@@ -65,12 +75,17 @@ TOnDisk ReadAutosave(const std::string& path) {
 
 // A new game made calm for the test, played from its autosave by every case: no police raid, no gang attack,
 // no lender's visit can open a window in the middle of the rests; with the points of the start city's car
-// park (a car in it) and of a store's cheapest item, found in the world the game will show.
+// park (a car in it) and of a store's cheapest item, found in the world the game will show. The contacts
+// book's first contact looks for work and the gang has room for him, and its first quest is a job the hero
+// can hand in at once, to a place of the start city.
 struct TCalmGame {
     std::vector<uint8_t> autosave;
     // The same with the boss's debt overdue and the boss in the start city: his collector calls in a rest.
     std::vector<uint8_t> overdue;
-    TPoint carPark, store, storeIcon, cheapestSlot;
+    // The same with a racing car of the gang's in its garage, none of its parts tuned yet, each $100 at the
+    // city's repair shop.
+    std::vector<uint8_t> tuning;
+    TPoint carPark, store, storeIcon, cheapestSlot, garageCar;
 };
 
 TPoint InGroup(const GGroup* g, const GGameObject* object) {
@@ -117,6 +132,32 @@ std::string MakeCalm(TCalmGame& calm) {
             cheapest = it;
     }
     if (!cheapest || cheapest->GetBuyPrice(GetGroupGoodwill(store)) > Cash) return "nothing the hero can pay";
+    const GServPlace* giver = nullptr;
+    for (int32_t i = 0; i < ServPlaceCount && !giver; ++i) {
+        const GServPlace* p = ServPlaces[i];
+        const GGroup* g = FindGroup(p->GroupId);
+        if (p->PlaceType != ServStore && g && g->City == static_cast<uint32_t>(CurrentCity)) giver = p;
+    }
+    if (!giver) return "no place to give a quest";
+    uint32_t freeId = 0;
+    for (uint32_t id = 1; id <= 16 && !freeId; ++id)
+        if (!FindPerson(id)) freeId = id;
+    GContact* contact = AddContact(freeId, 1);
+    GQuest* quest = AddQuest(QuestSkillJob);
+    if (!contact || !quest) return "no room for a contact or a quest";
+    contact->Hired = contact->Dead = contact->Jailed = 0;
+    contact->Wage = 10;
+    std::rotate(Contacts, Contacts + ContactCount - 1, Contacts + ContactCount);
+    quest->GiverPlaceType = giver->PlaceType;
+    quest->GiverId = giver->ObjectId;
+    quest->Skill = 0;
+    quest->SkillLevel = 0;
+    quest->Reward = QuestReward;
+    quest->Count = 1;
+    quest->DaysLeft = 30;
+    quest->Text = "一件小事。";
+    std::rotate(Quests, Quests + QuestCount - 1, Quests + QuestCount);
+    Respect = 60;
     calm.carPark = Plus(MapAt, PinCentre(carPark));
     calm.store = Plus(MapAt, PinCentre(storeGroup));
     calm.storeIcon = Plus(MapPanelAt, InGroup(storeGroup, store));
@@ -143,6 +184,24 @@ std::string MakeCalm(TCalmGame& calm) {
     GWriteStream o;
     WriteGame(o);
     calm.overdue = o.Bytes();
+
+    FreeWorld();
+    ClearWorld();
+    if (ReadGame(calm.autosave.data(), calm.autosave.size(), "calm.sav") != GLoadResult::Loaded)
+        return "the calm game does not load";
+    GGroup* garage = FindGroup(Cities[CurrentCity - 1].GarageGroupId);
+    if (!garage || !FindServPlaceInCity(ServRepairShop, static_cast<uint32_t>(CurrentCity))) return "no repair shop";
+    GCar* racer = nullptr;
+    for (int32_t row = 0; row < CarModelCount && !racer; ++row)
+        if (CarModels[row].SetType == SetRacing && CarModels[row].Speed < 85) racer = AddCar(garage, row + 1);
+    if (!racer) return "no racing car for the garage";
+    racer->GangOwned = 1;
+    for (GTuningSlot& slot : racer->TuningSlots) slot.Installed = 0, slot.Price = 100;
+    garage->Update();
+    calm.garageCar = Plus(Point(571, 76 + 96 * 3), InGroup(garage, racer));
+    GWriteStream t;
+    WriteGame(t);
+    calm.tuning = t.Bytes();
     FreeWorld();
     ClearWorld();
     return "";
@@ -198,7 +257,63 @@ struct TKillCase {
     TBringUp bringUp;
     bool eitherStep;      // killed while a step may be finishing: the step before or its own, whole either way
     bool overdue = false; // played from the game whose boss's collector calls
+    int signal = SIGKILL; // SIGTERM ends the game as a logout does: it waits for its writes, and ends with 0
+    bool tuning = false;  // played from the game whose garage holds a racing car
 };
+
+// The garage's racing car, its tuning page, the page's first part bought in the pick dialog, the book left
+// open.
+std::string TuningInTheBook(TGameRun& game, const TWindowPlace& main, const TCalmGame& calm, TOnDisk& last) {
+    const int32_t cash = last.cash;
+    TWindowPlace book, pick;
+    Click(game, main, calm.garageCar);
+    Click(game, main, TuningButton);
+    if (!game.WaitForWindow(640, 415, book)) return "no tuning page";
+    game.Click(book.x + BookFirstLink.x, book.y + BookFirstLink.y);
+    const unsigned long picker = OtherWindow(game, {main.id, book.id});
+    if (picker == 0 || !game.PlaceOf(picker, pick)) return "no pick dialog";
+    SleepMs(300);
+    game.Click(pick.x + 100, pick.y + 298); // its OK
+    if (!WaitForAutosave(
+            game, [&](const TOnDisk& d) { return d.whole && d.cash < cash; }, &last))
+        return "the purchase left no autosave with less cash";
+    return game.WaitForWindow(640, 415, book, 1000) ? "" : "the book closed";
+}
+
+// The contacts book's first contact hired, his offer closed, the book left open.
+std::string HireInTheBook(TGameRun& game, const TWindowPlace& main, const TCalmGame&, TOnDisk& last) {
+    const int32_t persons = last.persons;
+    TWindowPlace book, offer;
+    Click(game, main, ContactsButton);
+    if (!game.WaitForWindow(640, 415, book)) return "no contacts book";
+    game.Click(book.x + BookFirstLink.x, book.y + BookFirstLink.y);
+    if (!game.WaitForWindow(362, 299, offer)) return "no offer";
+    SleepMs(300);
+    game.Click(offer.x + OfferHire.x, offer.y + OfferHire.y);
+    SleepMs(400);
+    game.Click(offer.x + OfferOk.x, offer.y + OfferOk.y);
+    if (!WaitForAutosave(
+            game, [&](const TOnDisk& d) { return d.whole && d.persons == persons + 1; }, &last))
+        return "the hire left no autosave with the contact in the gang";
+    return game.WaitForWindow(640, 415, book, 1000) ? "" : "the book closed";
+}
+
+// The book's first quest talked over, its message box closed, the reward taken, the book left open.
+std::string QuestInTheBook(TGameRun& game, const TWindowPlace& main, const TCalmGame&, TOnDisk& last) {
+    const int32_t cash = last.cash;
+    TWindowPlace book, box;
+    Click(game, main, QuestsButton);
+    if (!game.WaitForWindow(640, 415, book)) return "no quests page";
+    game.Click(book.x + BookFirstLink.x, book.y + BookFirstLink.y);
+    const unsigned long told = OtherWindow(game, {main.id, book.id});
+    if (told == 0 || !game.PlaceOf(told, box)) return "the giver said nothing";
+    SleepMs(300);
+    game.Click(box.x + box.w - 55, box.y + box.h - 16); // its OK
+    if (!WaitForAutosave(
+            game, [&](const TOnDisk& d) { return d.whole && d.cash == cash + QuestReward; }, &last))
+        return "the quest handed in left no autosave with its reward";
+    return game.WaitForWindow(640, 415, book, 1000) ? "" : "the book closed";
+}
 
 class DesktopAutosave : public ::testing::Test {
 protected:
@@ -330,13 +445,20 @@ TEST_F(DesktopAutosave, KilledAtAnyPointTheGameContinuesFromItsLastFinishedStepW
              return std::string();
          },
          true},
+        {"the contacts book still open after a hire in it", HireInTheBook, false},
+        {"the contacts book still open after a hire in it, SIGTERM", HireInTheBook, false, false, SIGTERM},
+        {"the contacts book still open after a tuning page's purchase", TuningInTheBook, false, false, SIGKILL, true},
+        {"the contacts book still open after a tuning page's purchase, SIGTERM", TuningInTheBook, false, false, SIGTERM,
+         true},
+        {"the contacts book still open after a quest handed in", QuestInTheBook, false},
+        {"the contacts book still open after a quest handed in, SIGTERM", QuestInTheBook, false, false, SIGTERM},
     };
     for (const TKillCase& c : cases) {
         SCOPED_TRACE(c.name);
         TVirtualDisplay display;
         ASSERT_TRUE(display.Running()) << "the virtual display did not start";
         TGameRun game(GameExecutable());
-        WriteFileBytes(game.Autosave(), c.overdue ? calm.overdue : calm.autosave);
+        WriteFileBytes(game.Autosave(), c.overdue ? calm.overdue : c.tuning ? calm.tuning : calm.autosave);
         ASSERT_TRUE(game.Start(display.Name));
         TWindowPlace welcome, main;
         ASSERT_TRUE(game.WaitForWindow(405, 239, welcome));
@@ -351,9 +473,13 @@ TEST_F(DesktopAutosave, KilledAtAnyPointTheGameContinuesFromItsLastFinishedStepW
         }
         ASSERT_EQ(missing, "") << game.StandardError();
 
-        kill(game.Pid(), SIGKILL);
+        kill(game.Pid(), c.signal);
         ASSERT_TRUE(game.WaitForExit(60000));
-        ASSERT_TRUE(WIFSIGNALED(game.Status) && WTERMSIG(game.Status) == SIGKILL) << "the game ended before the kill";
+        if (c.signal == SIGKILL)
+            ASSERT_TRUE(WIFSIGNALED(game.Status) && WTERMSIG(game.Status) == SIGKILL)
+                << "the game ended before the kill";
+        else
+            ASSERT_TRUE(WIFEXITED(game.Status) && WEXITSTATUS(game.Status) == 0) << game.StandardError();
         const TOnDisk killed = ReadAutosave(game.Autosave());
         ASSERT_TRUE(killed.whole) << "the autosave left by the kill does not load";
         if (c.eitherStep) {

@@ -362,8 +362,15 @@ TEST_F(DesktopGameTest, AnAutosaveThatCannotBeWrittenIsToldOnceAndTheNextStepAft
         }
         return 0ul;
     };
+    // The writer meets the failure off the main thread; the game tells it at the step after, on its main
+    // thread: a click on the events log, which changes nothing, until the box shows.
+    auto nextStep = [&] { game.Click(main.x + 300, main.y + 520); };
     rest();
-    const unsigned long box = otherWindow(20000);
+    unsigned long box = 0;
+    for (int tries = 0; tries < 10 && box == 0; ++tries) {
+        nextStep();
+        box = otherWindow(2000);
+    }
     ASSERT_NE(box, 0u) << "the failure was not told\n" << game.StandardError();
     usleep(300 * 1000);
     ::mkdir("../screenshots", 0777);
@@ -374,6 +381,8 @@ TEST_F(DesktopGameTest, AnAutosaveThatCannotBeWrittenIsToldOnceAndTheNextStepAft
     for (int waited = 0; waited < 10000 && otherWindow(100) != 0; waited += 100) usleep(100 * 1000);
     ASSERT_EQ(otherWindow(100), 0u) << "the box did not close";
     rest();
+    usleep(1000 * 1000);
+    nextStep();
     EXPECT_EQ(otherWindow(3000), 0u) << "told twice";
     EXPECT_FALSE(game.Ended()) << "play goes on";
     EXPECT_EQ(ReadFileBytes(game.Autosave()), before) << "the older autosave stays";

@@ -243,8 +243,10 @@ TEST_F(MainWindowTest, AQuitRequestOverAnOpenBoxClosesItAndThenTheMainWindow) {
     ClearWorld();
 }
 
-TEST_F(MainWindowTest, EveryWelcomeChoiceKeepsDeletesOrWritesTheAutosave) {
-    enum Autosave { Kept, Deleted, Written };
+// The welcome's every end leaves the autosave of the game played before exactly as it was: only a game that was
+// started or continued writes it, and none of the welcome's choices deletes it.
+TEST_F(MainWindowTest, EveryWelcomeEndKeepsTheAutosaveAndOnlyAGamePlayedWritesIt) {
+    enum Autosave { Kept, Written };
     enum Pick { NoFile, GoodFile, BadTag, CutBody };
     struct Case {
         const char* name;
@@ -256,16 +258,16 @@ TEST_F(MainWindowTest, EveryWelcomeChoiceKeepsDeletesOrWritesTheAutosave) {
         int systemBoxes;
     } cases[] = {
         {"new game started", WelcomeAnswer::New, NewGameAnswer::Start, NoFile, true, Written, 0},
-        {"new game cancelled", WelcomeAnswer::New, NewGameAnswer::Cancel, NoFile, false, Deleted, 0},
-        {"new game cancelled by Esc", WelcomeAnswer::New, NewGameAnswer::CancelByEsc, NoFile, false, Deleted, 0},
+        {"new game cancelled", WelcomeAnswer::New, NewGameAnswer::Cancel, NoFile, false, Kept, 0},
+        {"new game cancelled by Esc", WelcomeAnswer::New, NewGameAnswer::CancelByEsc, NoFile, false, Kept, 0},
         {"load of a good file", WelcomeAnswer::Load, NewGameAnswer::Start, GoodFile, true, Written, 0},
-        {"load of a bad file", WelcomeAnswer::Load, NewGameAnswer::Start, BadTag, false, Deleted, 1},
-        {"load of a file cut after its tag", WelcomeAnswer::Load, NewGameAnswer::Start, CutBody, false, Deleted, 1},
-        {"load with the file box cancelled", WelcomeAnswer::Load, NewGameAnswer::Start, NoFile, false, Deleted, 0},
+        {"load of a bad file", WelcomeAnswer::Load, NewGameAnswer::Start, BadTag, false, Kept, 1},
+        {"load of a file cut after its tag", WelcomeAnswer::Load, NewGameAnswer::Start, CutBody, false, Kept, 1},
+        {"load with the file box cancelled", WelcomeAnswer::Load, NewGameAnswer::Start, NoFile, false, Kept, 0},
         {"continue", WelcomeAnswer::Continue, NewGameAnswer::Start, NoFile, true, Written, 0},
         {"exit", WelcomeAnswer::Exit, NewGameAnswer::Start, NoFile, false, Kept, 0},
         {"Esc", WelcomeAnswer::Esc, NewGameAnswer::Start, NoFile, false, Kept, 0},
-        {"closed without a choice", WelcomeAnswer::CloseWindow, NewGameAnswer::Start, NoFile, false, Deleted, 0},
+        {"closed without a choice", WelcomeAnswer::CloseWindow, NewGameAnswer::Start, NoFile, false, Kept, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,7 +301,6 @@ TEST_F(MainWindowTest, EveryWelcomeChoiceKeepsDeletesOrWritesTheAutosave) {
         bool exists = FileExists(own.Autosave());
         switch (c.autosave) {
         case Kept: EXPECT_EQ(ReadFileBytes(own.Autosave()), before); break;
-        case Deleted: EXPECT_FALSE(exists); break;
         case Written:
             ASSERT_TRUE(exists);
             EXPECT_EQ(CashInGame(own.Autosave()), cashInGame);
@@ -630,11 +631,57 @@ GameOnDisk ReadGameOnDisk(const std::string& path) {
 // after a step that changed the world, not after one that changed nothing, never while the step still runs
 // (a dialog it opened is up), and a write that fails is told once, the older file left, until a write
 // succeeded again.
+// An end never waits for a player: a failure the writer met, due to be told at the step the end finishes, goes
+// to the standard error, never to a box, and the end waits for the writes on their way.
+TEST_F(MainWindowTest, AFailureToldAsTheProgramEndsGoesToTheStandardErrorNeverToABox) {
+    Start();
+    ASSERT_FALSE(Closed());
+    const std::string autosave = folder.Autosave();
+    main->WaitForAutosave();
+    const std::vector<uint8_t> before = ReadFileBytes(autosave);
+    const std::filesystem::path blocker = autosave + ".tmp";
+    std::filesystem::create_directory(blocker);
+    gameBoxes.clear();
+    driver.Click(main->btnWait); // its write fails, off the main thread
+    main->WaitForAutosave();
+    int ends = 0;
+    Application->OnQuitRequest = [&] {
+        main->FinishWrites();
+        ++ends;
+    };
+    // A press, handled, and the desktop's request to end acted on before the loop finished its step: the end
+    // finishes it, and what it tells goes to the standard error.
+    testing::internal::CaptureStderr();
+    for (TBackendEvent::Kind kind : {TBackendEvent::MouseDown, TBackendEvent::MouseUp}) {
+        TBackendEvent press;
+        press.kind = kind;
+        press.form = main;
+        const TPoint at = main->frameGroup1->ClientToScreen(Point(16, 16));
+        press.x = at.x;
+        press.y = at.y;
+        press.button = mbLeft;
+        press.clicks = 1;
+        Application->Dispatch(press);
+    }
+    Application->RequestQuit();
+    driver.Pump();
+    const std::string told = testing::internal::GetCapturedStderr();
+    Application->OnQuitRequest = nullptr;
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(gameBoxes.empty()) << "a box opened inside the end: " << gameBoxes[0];
+    EXPECT_NE(told.find("Cannot write game data to " + autosave), std::string::npos) << told;
+    EXPECT_EQ(ReadFileBytes(autosave), before) << "the older autosave stays, whole";
+    std::filesystem::remove(blocker);
+}
+
 TEST_F(MainWindowTest, EachFinishedStepThatChangedTheWorldIsTheAutosaveAndAFailedWriteIsToldOnce) {
     Start();
     ASSERT_FALSE(Closed());
     const std::string autosave = folder.Autosave();
-    auto onDisk = [&] { return ReadGameOnDisk(autosave); };
+    auto onDisk = [&] {
+        main->WaitForAutosave();
+        return ReadGameOnDisk(autosave);
+    };
     GameOnDisk g = onDisk();
     EXPECT_EQ(g.day, 1) << "the new game's start is a step";
     EXPECT_EQ(g.cash, Cash);
@@ -656,7 +703,7 @@ TEST_F(MainWindowTest, EachFinishedStepThatChangedTheWorldIsTheAutosaveAndAFaile
         Cash = 12345;
         main->UpdateStatus();
         driver.Advance(1000);
-        EXPECT_NE(ReadGameOnDisk(autosave).cash, 12345) << "written in the middle of a step";
+        EXPECT_NE(onDisk().cash, 12345) << "written in the middle of a step";
         f->Close();
         return true;
     };
@@ -668,22 +715,31 @@ TEST_F(MainWindowTest, EachFinishedStepThatChangedTheWorldIsTheAutosaveAndAFaile
     // The Save folder takes no file (the temporary file's place is taken, which stops root too).
     const std::filesystem::path blocker = autosave + ".tmp";
     std::filesystem::create_directory(blocker);
+    main->WaitForAutosave();
     const std::vector<uint8_t> before = ReadFileBytes(autosave);
     gameBoxes.clear();
+    // The writer meets the failure off the main thread; the step after it tells it, on the main thread.
+    auto nextStep = [&] {
+        main->WaitForAutosave();
+        driver.Click(main->frameGroup1, 16, 16);
+    };
     driver.Click(main->btnWait);
+    nextStep();
     ASSERT_EQ(gameBoxes.size(), 1u) << "the failure is told";
     EXPECT_NE(gameBoxes[0].find(autosave), std::string::npos) << gameBoxes[0];
     EXPECT_NE(gameBoxes[0].find("Is a directory"), std::string::npos) << "the system's reason: " << gameBoxes[0];
     driver.Click(main->btnWait);
+    nextStep();
     EXPECT_EQ(gameBoxes.size(), 1u) << "told once";
     EXPECT_EQ(ReadFileBytes(autosave), before) << "the older autosave stays";
     EXPECT_FALSE(Closed()) << "play goes on";
 
     std::filesystem::remove(blocker);
-    driver.Click(main->btnWait);
-    EXPECT_EQ(onDisk().day, GameDay) << "written again once the folder takes it";
+    nextStep();
+    EXPECT_EQ(onDisk().day, GameDay) << "written again once the folder takes it, at the next step";
     std::filesystem::create_directory(blocker);
     driver.Click(main->btnWait);
+    nextStep();
     EXPECT_EQ(gameBoxes.size(), 2u) << "a newer failure after a success is told again";
     std::filesystem::remove(blocker);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "PlayAnswers.h"
@@ -209,6 +210,12 @@ protected:
     }
 
     GBagItem* heroShotgun = nullptr;
+
+    // The autosave as the disk holds it once every snapshot handed to its writer is written.
+    std::vector<uint8_t> AutosaveOnDisk() {
+        main->WaitForAutosave();
+        return ReadFileBytes(folder.Autosave());
+    }
 
     // A fresh city with every frame showing it and nothing selected; the frames let go of the old world as a new
     // game frees it.
@@ -614,6 +621,7 @@ TEST_F(TradesOnScreen, ASessionEndDuringAnActionFindsTheAutosaveOfTheStepBefore)
     // The desktop ends the session while the action screen is open. The game ends there at once (its own
     // request ends the process); what it leaves is the autosave of the step before the action, which the
     // action did not touch.
+    main->WaitForAutosave(); // the steps before, on the disk before the file is put in their place
     {
         std::ofstream f(folder.Autosave(), std::ios::binary);
         f << "the last autosave";
@@ -640,10 +648,103 @@ TEST_F(TradesOnScreen, ASessionEndDuringAnActionFindsTheAutosaveOfTheStepBefore)
     EXPECT_EQ(atTheQuit, before);
 }
 
+// A hire in the contacts book is a finished step once the book shows it: on disk while the book stays open.
+// The contact's offer over the book is a question inside the hire and finishes nothing.
+TEST_F(TradesOnScreen, AHireInTheContactsBookIsOnDiskWhileTheBookStaysOpen) {
+    GContact* contact = AddContact(7, 1);
+    ASSERT_NE(contact, nullptr);
+    contact->Name = "小王";
+    contact->Wage = 250;
+    main->UpdateStatus();
+    ClickIcon(main->frameGroup1, city->hero); // the step before the hire, on disk
+    const std::vector<uint8_t> stepBefore = AutosaveOnDisk();
+    std::vector<uint8_t> atTheOffer, bookOpen, worldThen;
+    int books = 0;
+    auto answer = OnOtherModal;
+    OnOtherModal = [&](TForm* f) {
+        if (auto* book = dynamic_cast<TfrmContacts*>(f)) {
+            if (++books == 1) {
+                ClickButton(book->LinkLabels[0]);
+                bookOpen = AutosaveOnDisk();
+                GWriteStream now;
+                WriteGame(now);
+                worldThen = now.Bytes();
+            }
+            ClickButton(book->btnOk);
+            return true;
+        }
+        if (auto* dialog = dynamic_cast<TfrmContact*>(f)) {
+            atTheOffer = AutosaveOnDisk();
+            ClickButton(dialog->btnHire);
+            ClickButton(dialog->btnOk);
+            return true;
+        }
+        return answer(f);
+    };
+    ClickButton(main->btnContacts);
+    OnOtherModal = answer;
+    EXPECT_TRUE(contact->Hired);
+    EXPECT_EQ(atTheOffer, stepBefore) << "the offer is a question inside the hire";
+    EXPECT_NE(bookOpen, stepBefore);
+    EXPECT_EQ(bookOpen, worldThen) << "the hire, on disk with the book still open";
+}
+
+// The three ends of a game that delete its autosave, each as its step ends it: the hero dead at a game over,
+// a retirement, and the action screen left by Esc and Yes to its question. Each is followed to the close the
+// step makes (CloseIfQuitRequested, as the rest or the object frame's outcome calls it).
+TEST_F(TradesOnScreen, AGameOverARetirementAndAnAbandonedActionDeleteTheAutosave) {
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"a game over",
+         [&] {
+             city->hero->SetHealth(0);
+             main->GameOver(false, 0);
+         }},
+        {"a retirement", [&] { main->GameOver(true, 1); }},
+        {"the action screen abandoned by Esc and Yes",
+         [&] {
+             sayYes = true;
+             main->PerformAction(ActPoliceCheck, city->crew, false, nullptr);
+         }},
+    };
+    auto answer = OnOtherModal;
+    OnOtherModal = [&](TForm* f) {
+        if (auto* over = dynamic_cast<TfrmGameOver*>(f)) {
+            driver.Click(over->btnExit);
+            return true;
+        }
+        if (dynamic_cast<TfrmHijack*>(f) != nullptr) {
+            driver.Key(VK_ESCAPE);
+            return true;
+        }
+        return answer(f);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuitRequested = false;
+        Application->Terminated = false;
+        city->hero->SetHealth(100);
+        main->Show();
+        ClickButton(main->btnWait); // a step of play, on disk
+        main->WaitForAutosave();
+        ASSERT_TRUE(FileExists(folder.Autosave()));
+        c.end();
+        EXPECT_TRUE(QuitRequested);
+        main->CloseIfQuitRequested();
+        EXPECT_TRUE(Closed());
+        EXPECT_FALSE(FileExists(folder.Autosave()));
+    }
+    OnOtherModal = answer;
+}
+
 TEST_F(TradesOnScreen, AnActionTakesTheMainWindowsPlaceAndTheCaughtHeroIsTriedOverTheScreen) {
     main->SetBounds(80, 60, main->Width, main->Height);
     // The step before the action, as its autosave: the trial over the screen is in the middle of the action,
     // and the loop's step after it writes the game the action left.
+    main->WaitForAutosave(); // the steps before, on the disk before the file is put in their place
     {
         std::ofstream f(folder.Autosave(), std::ios::binary);
         f << "the step before";
@@ -703,7 +804,7 @@ TEST_F(TradesOnScreen, AnActionTakesTheMainWindowsPlaceAndTheCaughtHeroIsTriedOv
     Application->Idle();
     GWriteStream now;
     WriteGame(now);
-    EXPECT_EQ(ReadFileBytes(folder.Autosave()), now.Bytes()) << "the loop's step after the action";
+    EXPECT_EQ(AutosaveOnDisk(), now.Bytes()) << "the loop's step after the action";
 }
 
 } // namespace

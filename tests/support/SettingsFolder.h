@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Registry.h"
 #include "support/TempFolder.h"
 
 class SettingsFolder {
@@ -15,6 +16,8 @@ public:
         setenv("XDG_CONFIG_HOME", folder.Path.c_str(), 1);
     }
     ~SettingsFolder() {
+        // The settings handed to the writer land before their folder goes.
+        TRegistry::FinishWrites();
         if (previous)
             setenv("XDG_CONFIG_HOME", previous->c_str(), 1);
         else
