@@ -44,6 +44,9 @@ sudo=$([ "$(id -u)" -eq 0 ] || echo "sudo ")
 # build/test/fuzz-corpus and, for the readers, from the game's own generated files (the small pictures, every
 # cursor, the shortest sounds). An input that fails is kept, and the line that plays it again is printed.
 fuzz_targets=(savegame_read savegame userdata scores bitmap cursor ogg)
+# The mutations are drawn from this seed, not from the clock: a run makes the same inputs in the same order, and
+# only how far it gets in its seconds depends on the machine.
+fuzz_seed=4217
 
 # Builds the fuzz targets named (all of them when none is).
 build_fuzz_targets() {
@@ -77,9 +80,9 @@ fuzz_loaders() {
         # tenth as many inputs and reaches no code that its first 80 KB and the smaller seeds do not.
         local limit=()
         [ "$target" = savegame_read ] && limit=(-max_len=80000)
-        echo "fuzzing the $target reader for $seconds s from $(find "$work" -type f | wc -l) seeds"
+        echo "fuzzing the $target reader for $seconds s from $(find "$work" -type f | wc -l) seeds, mutation seed $fuzz_seed"
         LSAN_OPTIONS="suppressions=$suppressions" build/fuzz/fuzz/fuzz_$target -max_total_time="$seconds" \
-            "${limit[@]}" -rss_limit_mb=1536 -print_final_stats=1 -artifact_prefix="$found/" "$work" \
+            -seed="$fuzz_seed" "${limit[@]}" -rss_limit_mb=1536 -print_final_stats=1 -artifact_prefix="$found/" "$work" \
             > "build/fuzz/work/$target.log" 2>&1 &
         pids+=($!)
     done
