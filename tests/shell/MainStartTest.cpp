@@ -632,7 +632,9 @@ GameOnDisk ReadGameOnDisk(const std::string& path) {
 // (a dialog it opened is up), and a write that fails is told once, the older file left, until a write
 // succeeded again.
 // An end never waits for a player: a failure the writer met, due to be told at the step the end finishes, goes
-// to the standard error, never to a box, and the end waits for the writes on their way.
+// to the standard error, never to a box, and the end waits for the writes on their way. The rest's own step
+// may already have told it, if the writer failed at once: then the end has nothing to tell, for a failure is
+// told once.
 TEST_F(MainWindowTest, AFailureToldAsTheProgramEndsGoesToTheStandardErrorNeverToABox) {
     Start();
     ASSERT_FALSE(Closed());
@@ -644,13 +646,14 @@ TEST_F(MainWindowTest, AFailureToldAsTheProgramEndsGoesToTheStandardErrorNeverTo
     gameBoxes.clear();
     driver.Click(main->btnWait); // its write fails, off the main thread
     main->WaitForAutosave();
+    const size_t toldBefore = gameBoxes.size();
     int ends = 0;
     Application->OnQuitRequest = [&] {
         main->FinishWrites();
         ++ends;
     };
-    // A press, handled, and the desktop's request to end acted on before the loop finished its step: the end
-    // finishes it, and what it tells goes to the standard error.
+    // A press handled, and the desktop's request to end acted on before the loop finished its step: the end
+    // finishes it.
     testing::internal::CaptureStderr();
     for (TBackendEvent::Kind kind : {TBackendEvent::MouseDown, TBackendEvent::MouseUp}) {
         TBackendEvent press;
@@ -668,8 +671,9 @@ TEST_F(MainWindowTest, AFailureToldAsTheProgramEndsGoesToTheStandardErrorNeverTo
     const std::string told = testing::internal::GetCapturedStderr();
     Application->OnQuitRequest = nullptr;
     EXPECT_EQ(ends, 1);
-    EXPECT_TRUE(gameBoxes.empty()) << "a box opened inside the end: " << gameBoxes[0];
-    EXPECT_NE(told.find("Cannot write game data to " + autosave), std::string::npos) << told;
+    EXPECT_EQ(gameBoxes.size(), toldBefore) << "a box opened inside the end: " << gameBoxes.back();
+    const bool toldOnStderr = told.find("Cannot write game data to " + autosave) != std::string::npos;
+    EXPECT_EQ(toldBefore + (toldOnStderr ? 1 : 0), 1u) << "told once: " << told;
     EXPECT_EQ(ReadFileBytes(autosave), before) << "the older autosave stays, whole";
     std::filesystem::remove(blocker);
 }
