@@ -631,10 +631,10 @@ GameOnDisk ReadGameOnDisk(const std::string& path) {
 // after a step that changed the world, not after one that changed nothing, never while the step still runs
 // (a dialog it opened is up), and a write that fails is told once, the older file left, until a write
 // succeeded again.
-// An end never waits for a player: a failure the writer met, due to be told at the step the end finishes, goes
-// to the standard error, never to a box, and the end waits for the writes on their way. The rest's own step
-// may already have told it, if the writer failed at once: then the end has nothing to tell, for a failure is
-// told once.
+// An end never waits for a player: a failure the writer meets with the step the end finishes goes to the
+// standard error, never to a box, and the end waits for the writes on their way. The rest is handled but its
+// step left to the end, so that its write, which fails, is handed over only by the end: whenever the writer
+// fails, the end is the one that tells it.
 TEST_F(MainWindowTest, AFailureToldAsTheProgramEndsGoesToTheStandardErrorNeverToABox) {
     Start();
     ASSERT_FALSE(Closed());
@@ -644,22 +644,18 @@ TEST_F(MainWindowTest, AFailureToldAsTheProgramEndsGoesToTheStandardErrorNeverTo
     const std::filesystem::path blocker = autosave + ".tmp";
     std::filesystem::create_directory(blocker);
     gameBoxes.clear();
-    driver.Click(main->btnWait); // its write fails, off the main thread
-    main->WaitForAutosave();
-    const size_t toldBefore = gameBoxes.size();
     int ends = 0;
     Application->OnQuitRequest = [&] {
         main->FinishWrites();
         ++ends;
     };
-    // A press handled, and the desktop's request to end acted on before the loop finished its step: the end
-    // finishes it.
+    // The rest's press, handled, and the desktop's request to end acted on before the loop finished its step.
     testing::internal::CaptureStderr();
     for (TBackendEvent::Kind kind : {TBackendEvent::MouseDown, TBackendEvent::MouseUp}) {
         TBackendEvent press;
         press.kind = kind;
         press.form = main;
-        const TPoint at = main->frameGroup1->ClientToScreen(Point(16, 16));
+        const TPoint at = main->btnWait->ClientToScreen(Point(4, 4));
         press.x = at.x;
         press.y = at.y;
         press.button = mbLeft;
@@ -671,9 +667,8 @@ TEST_F(MainWindowTest, AFailureToldAsTheProgramEndsGoesToTheStandardErrorNeverTo
     const std::string told = testing::internal::GetCapturedStderr();
     Application->OnQuitRequest = nullptr;
     EXPECT_EQ(ends, 1);
-    EXPECT_EQ(gameBoxes.size(), toldBefore) << "a box opened inside the end: " << gameBoxes.back();
-    const bool toldOnStderr = told.find("Cannot write game data to " + autosave) != std::string::npos;
-    EXPECT_EQ(toldBefore + (toldOnStderr ? 1 : 0), 1u) << "told once: " << told;
+    EXPECT_TRUE(gameBoxes.empty()) << "a box opened inside the end: " << gameBoxes[0];
+    EXPECT_NE(told.find("Cannot write game data to " + autosave), std::string::npos) << told;
     EXPECT_EQ(ReadFileBytes(autosave), before) << "the older autosave stays, whole";
     std::filesystem::remove(blocker);
 }
